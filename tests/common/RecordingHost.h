@@ -1,0 +1,37 @@
+// A host that records what core code shows the user and answers from a script.
+#pragma once
+
+#include <deque>
+#include <vector>
+#include <wx/string.h>
+
+#include "support/host/Host.h"
+
+class RecordingHost : public IHost
+{
+public:
+    struct MessageCall {
+        wxString text;
+        wxString caption;
+        int style;
+    };
+
+    RecordingHost() { SetHost(this); }
+    ~RecordingHost() override { SetHost(nullptr); }
+
+    void OutputLine(const wxString& line) override { lines.push_back(line); }
+    int Message(const wxString& text, const wxString& caption, int style) override;
+    bool Progress(int percent, const wxString& text) override;
+    void Busy(bool on, const wxString& text) override;
+
+    // Answers given to the next Message() calls, in order; when none are left,
+    // Message() answers Yes for a question and Ok otherwise.
+    std::deque<int> answers;
+    // Progress() answers false (cancel) once this many calls have been made; -1 never.
+    int cancelAfter = -1;
+
+    std::vector<wxString> lines;
+    std::vector<MessageCall> messages;
+    std::vector<int> progress;
+    std::vector<wxString> busy;
+};

@@ -1,0 +1,123 @@
+#include "tests/common/TestUtil.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+
+namespace testutil {
+
+std::string SourceDir() { return KAVEL_SOURCE_DIR; }
+std::string SharedDir() { return KAVEL_SHARED_DIR; }
+std::string BuildDir() { return KAVEL_BUILD_DIR; }
+std::string TestsDir() { return KAVEL_TESTS_DIR; }
+std::string Python() { return KAVEL_PYTHON; }
+
+TempDir::TempDir()
+{
+    std::string templ = std::filesystem::temp_directory_path().string() + "/kaveltest-XXXXXX";
+    char* p = mkdtemp(templ.data());
+    path_ = p ? p : "";
+}
+
+TempDir::~TempDir()
+{
+    if (!path_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+}
+
+std::string ShellQuote(const std::string& s)
+{
+    std::string r = "'";
+    for (char c : s) {
+        if (c == '\'')
+            r += "'\\''";
+        else
+            r += c;
+    }
+    return r + "'";
+}
+
+int Run(const std::string& command, std::string* out, const std::string* input)
+{
+    std::string cmd = command;
+    std::string inFile;
+    if (input) {
+        char name[] = "/tmp/kaveltest-in-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0)
+            return -1;
+        inFile = name;
+        size_t done = 0;
+        while (done < input->size()) {
+            const ssize_t w = write(fd, input->data() + done, input->size() - done);
+            if (w <= 0)
+                break;
+            done += static_cast<size_t>(w);
+        }
+        close(fd);
+        cmd = "(" + cmd + ") < " + ShellQuote(inFile);
+    }
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        if (!inFile.empty())
+            unlink(inFile.c_str());
+        return -1;
+    }
+    std::string data;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        data.append(buf, n);
+    const int st = pclose(p);
+    if (!inFile.empty())
+        unlink(inFile.c_str());
+    if (out)
+        *out = data;
+    if (st == -1)
+        return -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+bool ReadFile(const std::string& path, std::string& data)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        return false;
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    data = ss.str();
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& data)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f)
+        return false;
+    f.write(data.data(), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(f);
+}
+
+std::string Hex(const void* data, size_t len)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    std::string r;
+    for (size_t i = 0; i < len; ++i) {
+        if (i)
+            r += ' ';
+        r += digits[p[i] >> 4];
+        r += digits[p[i] & 15];
+    }
+    return r;
+}
+
+std::string Hex(const std::string& bytes) { return Hex(bytes.data(), bytes.size()); }
+
+} // namespace testutil

@@ -1,0 +1,46 @@
+// Paths and small helpers shared by the tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testutil {
+
+// Folders known to the build.
+std::string SourceDir();  // the project's source tree
+std::string SharedDir();  // ../shared beside the checkout
+std::string BuildDir();   // the build tree
+std::string TestsDir();   // tests/ in the source tree
+std::string Python();     // Debian's python3
+
+// A fresh, empty folder below the system temp folder, removed by the destructor.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Runs a shell command; returns its exit status (-1 when it could not run).
+// Its standard output goes to `out` when given; `input` is fed to its standard input.
+int Run(const std::string& command, std::string* out = nullptr, const std::string* input = nullptr);
+
+// Quotes a text for the shell.
+std::string ShellQuote(const std::string& s);
+
+// Whole-file read and write of bytes.
+bool ReadFile(const std::string& path, std::string& data);
+bool WriteFile(const std::string& path, const std::string& data);
+
+// "01 AB ..." text of bytes, for readable failures.
+std::string Hex(const std::string& bytes);
+std::string Hex(const void* data, size_t len);
+
+} // namespace testutil

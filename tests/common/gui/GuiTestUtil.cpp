@@ -1,0 +1,56 @@
+#include "tests/common/gui/GuiTestUtil.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include "tests/common/TestUtil.h"
+
+namespace guitest {
+
+void Yield(int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        while (wxTheApp->Pending())
+            wxTheApp->Dispatch();
+        wxTheApp->ProcessIdle();
+        if (ms > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+std::string ScreenshotDir()
+{
+    const std::string dir = testutil::BuildDir() + "/screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+wxBitmap Capture(wxWindow* win)
+{
+    const wxSize size = win->GetClientSize();
+    wxBitmap bmp(size.x, size.y, 24);
+    wxMemoryDC mem(bmp);
+    wxClientDC dc(win);
+    mem.Blit(0, 0, size.x, size.y, &dc, 0, 0);
+    mem.SelectObject(wxNullBitmap);
+    return bmp;
+}
+
+std::string SaveScreenshot(const wxBitmap& bmp, const std::string& name)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const std::string path = ScreenshotDir() + "/" + name + ".png";
+    return bmp.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
+}
+
+} // namespace guitest

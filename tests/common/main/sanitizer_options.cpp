@@ -1,0 +1,59 @@
+// Sanitizer defaults of the test programs, and the test environment.
+// GUI programs also suppress the memory GTK, GLib, fontconfig and the X
+// libraries keep until exit; our own code is never suppressed.
+#include <cstdlib>
+
+extern "C" {
+
+const char* __asan_default_options()
+{
+    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1";
+}
+
+const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+#ifdef KAVEL_GUI_TESTS
+const char* __lsan_default_suppressions()
+{
+    return "leak:libgtk-3\n"
+           "leak:libgdk-3\n"
+           "leak:libglib-2\n"
+           "leak:libgobject-2\n"
+           "leak:libgio-2\n"
+           "leak:libfontconfig\n"
+           "leak:libpango\n"
+           "leak:libcairo\n"
+           "leak:libharfbuzz\n"
+           "leak:libX11\n"
+           "leak:libxcb\n"
+           "leak:libatk\n"
+           "leak:libatspi\n"
+           "leak:libdbus\n"
+           "leak:libEGL\n"
+           "leak:libGLX\n"
+           "leak:libgdk_pixbuf\n"
+           "leak:libpixman\n"
+           "leak:libfreetype\n"
+           "leak:libgdk_pixbuf\n";
+}
+#endif
+}
+
+namespace {
+// The test environment: program data under the build tree, C locale for
+// numbers, no accessibility bus for GTK.
+struct TestEnvironment {
+    TestEnvironment()
+    {
+        setenv("KAVEL_HOME", KAVEL_BUILD_DIR "/testhome", 0);
+        setenv("LC_NUMERIC", "C", 1);
+#ifdef KAVEL_GUI_TESTS
+        setenv("NO_AT_BRIDGE", "1", 1);
+        setenv("GDK_BACKEND", "x11", 1);
+#endif
+    }
+} g_testEnvironment;
+} // namespace

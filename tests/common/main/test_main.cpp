@@ -1,0 +1,12 @@
+// Main of the headless test programs: wxBase initialised, then GoogleTest.
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    wxInitializer init;
+    if (!init.IsOk())
+        return 2;
+    return RUN_ALL_TESTS();
+}
