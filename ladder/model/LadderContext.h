@@ -1,0 +1,22 @@
+// What an operand needs to know of the open project: its controller model and
+// its subroutine blocks. The project document answers it; without a project the
+// model is 8 and there are no subroutines.
+#pragma once
+
+#include <cstdint>
+
+class ILadderContext
+{
+public:
+    virtual ~ILadderContext() = default;
+
+    // Controller model of the open project (8 when no project is open).
+    virtual int CurPlcType() const = 0;
+    // The open project has a subroutine block with this number.
+    virtual bool HasSubroutine(uint32_t number) const = 0;
+};
+
+// The installed context (the no-project answers until one is installed).
+const ILadderContext& LadderContext();
+// Installs the context (nullptr restores the no-project answers). The caller keeps ownership.
+void SetLadderContext(const ILadderContext* context);
