@@ -1,0 +1,105 @@
+#include "support/gui/AboutDialog.h"
+
+#include <wx/collpane.h>
+#include <wx/display.h>
+#include <wx/hyperlink.h>
+#include <wx/intl.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+namespace {
+wxString OnePerLine(const wxArrayString& names)
+{
+    wxString s;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i)
+            s += '\n';
+        s += names[i];
+    }
+    return s;
+}
+} // namespace
+
+void wxGenericAboutDialog_my::AddTextLine(const wxString& text)
+{
+    if (!text.empty())
+        m_text->Add(new wxStaticText(this, wxID_ANY, text), wxSizerFlags().Border(wxDOWN).Centre());
+}
+
+void wxGenericAboutDialog_my::AddPane(const wxString& title, const wxString& text)
+{
+    wxCollapsiblePane* pane = new wxCollapsiblePane(this, wxID_ANY, title);
+    wxStaticText* body = new wxStaticText(pane->GetPane(), wxID_ANY, text, wxDefaultPosition,
+                                          wxDefaultSize, wxALIGN_CENTRE);
+    body->Wrap(wxGetDisplaySize().x / 3);
+    m_text->Add(pane, wxSizerFlags(0).Expand().Border(wxBOTTOM));
+}
+
+bool wxGenericAboutDialog_my::Create(const wxAboutDialogInfo& info, wxWindow* parent,
+                                     const wxBitmap* banner)
+{
+    if (!wxDialog::Create(parent, wxID_ANY, wxString::Format(_("About %s"), info.GetName()),
+                          wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
+        return false;
+
+    // The text column, laid out as the library's generic about dialog does.
+    m_text = new wxBoxSizer(wxVERTICAL);
+    wxString nameAndVersion = info.GetName();
+    if (info.HasVersion())
+        nameAndVersion << ' ' << info.GetVersion();
+    wxStaticText* title = new wxStaticText(this, wxID_ANY, nameAndVersion);
+    wxFont big(*wxNORMAL_FONT);
+    big.SetFractionalPointSize(big.GetFractionalPointSize() + 2.0);
+    big.SetWeight(wxFONTWEIGHT_BOLD);
+    title->SetFont(big);
+    m_text->Add(title, wxSizerFlags().Centre().Border());
+    m_text->AddSpacer(wxSizerFlags::GetDefaultBorder());
+
+    AddTextLine(info.GetCopyrightToDisplay());
+    AddTextLine(info.GetDescription());
+    if (info.HasWebSite())
+        m_text->Add(new wxHyperlinkCtrl(this, wxID_ANY, info.GetWebSiteDescription(), info.GetWebSiteURL()),
+                    wxSizerFlags().Border(wxDOWN).Centre());
+    if (info.HasLicence())
+        AddPane(_("License"), info.GetLicence());
+    if (info.HasDevelopers())
+        AddPane(_("Developers"), OnePerLine(info.GetDevelopers()));
+    if (info.HasDocWriters())
+        AddPane(_("Documentation writers"), OnePerLine(info.GetDocWriters()));
+    if (info.HasArtists())
+        AddPane(_("Artists"), OnePerLine(info.GetArtists()));
+    if (info.HasTranslators())
+        AddPane(_("Translators"), OnePerLine(info.GetTranslators()));
+    DoAddCustomControls();
+
+    wxBoxSizer* iconAndText = new wxBoxSizer(wxHORIZONTAL);
+    const wxIcon icon = info.GetIcon();
+    if (icon.IsOk())
+        iconAndText->Add(new wxStaticBitmap(this, wxID_ANY, icon), wxSizerFlags().Border(wxRIGHT));
+    iconAndText->Add(m_text, wxSizerFlags(1).Expand());
+
+    wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+    if (banner && banner->IsOk()) {
+        wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+        row->AddStretchSpacer();
+        row->Add(new wxStaticBitmap(this, wxID_ANY, *banner), wxSizerFlags().CentreVertical());
+        row->AddStretchSpacer();
+        top->Add(row, wxSizerFlags(0).Expand().Border());
+    }
+    top->Add(iconAndText, wxSizerFlags(1).Expand().Border());
+    if (wxSizer* buttons = CreateButtonSizer(wxOK))
+        top->Add(buttons, wxSizerFlags().Expand().Border());
+
+    SetSizerAndFit(top);
+    Centre();
+    return true;
+}
+
+void wxGenericAboutBox_my(const wxAboutDialogInfo& info, wxWindow* parent, const wxBitmap* banner)
+{
+    wxGenericAboutDialog_my dlg;
+    if (dlg.Create(info, parent, banner))
+        dlg.ShowModal();
+}
