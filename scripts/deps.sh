@@ -9,7 +9,8 @@ pkgs=(g++ cmake ninja-build pkg-config ccache
 if [ "${1:-}" = "test" ]; then
   pkgs+=(xvfb xauth socat srecord gzip openssl libc-bin
          python3 python3-intelhex python3-xlrd python3-pymodbus
-         libmodbus-dev sdcc sdcc-ucsim)
+         libmodbus-dev sdcc sdcc-ucsim
+         python3-serial libx11-dev)
 fi
 
 missing=()

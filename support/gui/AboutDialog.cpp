@@ -55,7 +55,7 @@ bool wxGenericAboutDialog_my::Create(const wxAboutDialogInfo& info, wxWindow* pa
     big.SetWeight(wxFONTWEIGHT_BOLD);
     title->SetFont(big);
     m_text->Add(title, wxSizerFlags().Centre().Border());
-    m_text->AddSpacer(wxSizerFlags::GetDefaultBorder());
+    m_text->AddSpacer(5);  // the library dialog's gap below the title
 
     AddTextLine(info.GetCopyrightToDisplay());
     AddTextLine(info.GetDescription());

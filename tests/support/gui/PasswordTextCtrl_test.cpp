@@ -176,6 +176,24 @@ TEST_F(PasswordBox, ClipboardAndModifierKeysDoNothing)
         EXPECT_EQ(box_->GetValue(), "secret");
         EXPECT_EQ(ClipboardText(), "pasted");
     }
+    // Selecting the text does not hand it to the primary selection either.
+    box_->ChangeValue("secret");
+    Focus();
+    sim_.Char(WXK_END);
+    sim_.Char(WXK_HOME, wxMOD_SHIFT);
+    Settle();
+    EXPECT_EQ(box_->GetStringSelection().length(), 6u);
+    wxTheClipboard->UsePrimarySelection(true);
+    wxString primary;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data))
+            primary = data.GetText();
+        wxTheClipboard->Close();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
+    EXPECT_NE(primary, "secret");
+
     EXPECT_FALSE(box_->CanCopy());
     EXPECT_FALSE(box_->CanCut());
     EXPECT_FALSE(box_->CanPaste());
