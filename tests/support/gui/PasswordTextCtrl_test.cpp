@@ -239,6 +239,15 @@ TEST_F(PasswordBox, RightAndMiddleClickPasteNothing)
     sim_.MouseClick(wxMOUSE_BTN_MIDDLE);
     Settle();
     EXPECT_EQ(box_->GetValue(), "ok");
+
+    // Give the primary selection up again (the clipboard frees its data then).
+    wxTheClipboard->UsePrimarySelection(true);
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    wxTheClipboard->UsePrimarySelection(false);
+    guitest::Yield(50);
 }
 
 TEST_F(PasswordBox, EnterAndTab)
