@@ -1,0 +1,183 @@
+#include "comm/modbus/ReplyCheck.h"
+
+#include "comm/modbus/Handshake.h"
+
+#include <atomic>
+
+namespace {
+
+class NullStore : public IReplyStore
+{
+public:
+    int StoreReadBlock(const uint8_t*, uint16_t, uint8_t, uint8_t) override { return 1; }
+    int StoreSrcHead(const uint8_t*) override { return 0; }
+    void SetPlcRunStatus(const uint8_t*) override {}
+    void SetPlcDevInfo(const uint8_t*) override {}
+    int SetPlcDevInfoChecked(const uint8_t*) override { return 3; }
+    void SetPlcExtStatus(const uint8_t*) override {}
+    void SetPlcInfoBlock(const uint8_t*) override {}
+    void SetPlcMode(uint8_t) override {}
+};
+
+NullStore g_nullStore;
+std::atomic<IReplyStore*> g_store {nullptr};
+
+constexpr uint8_t kBad = 3;
+
+using Check = uint8_t (*)(const uint8_t* r, uint16_t n, const StrModbusReq& q);
+
+uint8_t Accept(const uint8_t*, uint16_t, const StrModbusReq&) { return 0; }
+
+uint8_t BlockRead(const uint8_t* r, uint16_t n, const StrModbusReq& q)
+{
+    if (n < 4 || q.reqLen < 5 || r[1] != q.pdu[1] || r[2] != q.pdu[2])
+        return kBad;
+    const uint8_t count = q.pdu[2];
+    if (n < count + 3u)
+        return kBad;
+    const uint16_t address = static_cast<uint16_t>((q.pdu[3] << 8) | q.pdu[4]);
+    return ReplyCheck_MapStoreStatus(ReplyStore().StoreReadBlock(r + 3, address, count, q.pdu[1]));
+}
+
+uint8_t BlockWrite(const uint8_t* r, uint16_t n, const StrModbusReq& q)
+{
+    return n == 2 && r[1] == q.pdu[1] ? 0 : kBad;
+}
+
+uint8_t LengthOne(const uint8_t*, uint16_t n, const StrModbusReq&) { return n == 1 ? 0 : kBad; }
+uint8_t LengthTwo(const uint8_t*, uint16_t n, const StrModbusReq&) { return n == 2 ? 0 : kBad; }
+uint8_t AtLeastFour(const uint8_t*, uint16_t n, const StrModbusReq&) { return n >= 4 ? 0 : kBad; }
+
+uint8_t HandshakeAnswer(const uint8_t* r, const StrModbusReq& q)
+{
+    if (q.reqLen < 7)
+        return kBad;
+    const uint8_t letter1 = q.pdu[4];
+    const uint8_t check = q.pdu[6];
+    if (r[4] != Handshake_AnswerByte(check, letter1))
+        return kBad;
+    const uint8_t kind = r[2];
+    const uint8_t modeLetter = r[3];
+    if (kind == Handshake_AcceptKind) {
+        const int mode = Handshake_ModeOfLetter(modeLetter);
+        if (mode < 0)
+            return kBad;
+        ReplyStore().SetPlcMode(static_cast<uint8_t>(mode));
+        return 0;
+    }
+    if (kind == Handshake_GatewayKind) {
+        if (modeLetter == Handshake_ModeLetter(3)) {
+            ReplyStore().SetPlcMode(0x80 | 3);
+            return 0;
+        }
+        ReplyStore().SetPlcMode(0x80 | 2);
+        return kBad;
+    }
+    return kBad;
+}
+
+uint8_t Control(const uint8_t* r, uint16_t n, const StrModbusReq& q)
+{
+    if (n < 2)
+        return kBad;
+    IReplyStore& s = ReplyStore();
+    switch (r[1]) {
+    case 0x01:
+        return n == 5 ? HandshakeAnswer(r, q) : kBad;
+    case 0x02:
+        if (n != 26)
+            return kBad;
+        s.SetPlcRunStatus(r + 2);
+        return 0;
+    case 0x03:
+        return n >= 3 && q.reqLen >= 3 && r[2] == q.pdu[2] ? 0 : kBad;
+    case 0x04:
+        if (n != 26)
+            return kBad;
+        s.SetPlcDevInfo(r + 2);
+        return 0;
+    case 0x05:
+        if (n != 30)
+            return kBad;
+        s.SetPlcExtStatus(r + 2);
+        return 0;
+    case 0x07:
+        return 0;
+    case 0x08:
+        if (n != 18)
+            return kBad;
+        return ReplyCheck_MapStoreStatus(s.StoreSrcHead(r + 2));
+    case 0x09:
+        if (n != 26)
+            return kBad;
+        return s.SetPlcDevInfoChecked(r + 2) == 0 ? 0 : kBad;
+    case 0x0A:
+        if (n != 103)
+            return kBad;
+        s.SetPlcInfoBlock(r + 3);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+uint8_t FileSystem(const uint8_t* r, uint16_t n, const StrModbusReq&)
+{
+    if (n < 3)
+        return kBad;
+    bool ok = false;
+    switch (r[1]) {
+    case 0x01: ok = n == r[2] + 3u; break;
+    case 0x02: ok = n == 3; break;
+    case 0x33: ok = n == 6; break;
+    case 0x34: ok = n >= 5 && n == r[4] + 5u; break;
+    case 0x35: ok = n == r[2] + 3u; break;
+    case 0x36: ok = n == 4; break;
+    default: ok = false; break;
+    }
+    return ok ? 0 : kBad;
+}
+
+struct Entry {
+    uint8_t code;
+    Check check;
+};
+
+const Entry kTable[] = {
+    {0x04, Accept},      {0x03, Accept},     {0x10, Accept},    {0x06, Accept},
+    {0x01, Accept},      {0x05, Accept},     {0x0F, Accept},    {0x02, Accept},
+    {0x16, Accept},      {0x41, BlockRead},  {0x42, BlockWrite}, {0x44, LengthOne},
+    {0x46, LengthOne},   {0x45, Control},    {0x09, LengthTwo}, {0x18, AtLeastFour},
+    {0x47, FileSystem},  {0x48, Accept},     {0x00, nullptr},
+};
+
+} // namespace
+
+IReplyStore& ReplyStore()
+{
+    IReplyStore* s = g_store.load();
+    return s ? *s : g_nullStore;
+}
+
+void SetReplyStore(IReplyStore* store) { g_store.store(store); }
+
+uint8_t ReplyCheck_MapStoreStatus(int status)
+{
+    switch (status) {
+    case 0: return 0;
+    case 1: return 2;
+    case 10: return 6;
+    default: return 4;
+    }
+}
+
+uint8_t ModbusReplyCheck(const uint8_t* pdu, uint16_t* len, StrModbusReq* req)
+{
+    if (!pdu || !len || !req || *len == 0)
+        return kBad;
+    for (const Entry* e = kTable; e->code; ++e) {
+        if (e->code == pdu[0])
+            return e->check(pdu, *len, *req);
+    }
+    return 1;
+}

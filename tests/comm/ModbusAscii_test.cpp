@@ -1,0 +1,122 @@
+// The ASCII framing on the in-process fake line.
+#include "tests/comm/MasterFixture.h"
+
+#include <thread>
+
+using namespace mastertest;
+using fakeline::Ascii;
+using fakeline::Bytes;
+
+namespace {
+
+const std::string kRead1 = Bytes({0x03, 0x00, 0x00, 0x00, 0x01});
+const std::string kAnswer = Bytes({0x01, 0x03, 0x02, 0x00, 0x2A});
+const std::string kGood = Ascii(kAnswer);
+
+class AsciiMaster : public MasterOnFakeLine
+{
+protected:
+    void SetUp() override
+    {
+        MasterOnFakeLine::SetUp();
+        settings.eMode = MB_MODE_ASCII;
+    }
+};
+
+TEST_F(AsciiMaster, RequestOnTheWire)
+{
+    AnswerAlways({{kGood}});
+    ASSERT_EQ(Open(), 0);
+    EXPECT_EQ(Ask(kRead1, 4).result, 0);
+    ASSERT_EQ(line.RequestCount(), 1u);
+    EXPECT_EQ(line.Requests()[0], ":010300000001FB\r\n");
+}
+
+TEST_F(AsciiMaster, RepliesAndTheirResults)
+{
+    struct Case {
+        const char* name;
+        fakeline::Reply reply;
+        int result;
+    };
+    std::string badLrc = kGood;
+    badLrc[badLrc.size() - 3] = badLrc[badLrc.size() - 3] == '0' ? '1' : '0';
+    const std::vector<Case> cases = {
+        {"whole", {{kGood}}, 0},
+        {"in two reads, the first without its line end", {{kGood.substr(0, 6)}, {kGood.substr(6), 15}}, 0},
+        {"CR and LF apart", {{kGood.substr(0, kGood.size() - 1)}, {"\n", 15}}, 0},
+        {"character by character", [] {
+             fakeline::Reply r;
+             for (char c : kGood)
+                 r.push_back({std::string(1, c), 1});
+             return r;
+         }(), 0},
+        {"':' restarts decoding", {{":0103" + kGood}}, 0},
+        {"noise before the ':'", {{"xyz\r\n" + kGood}}, 0},
+        {"lower-case hex", {{Ascii(Bytes({0x01, 0x03, 0x02, 0xAB, 0xCD}), true)}}, 14},
+        {"lower-case hex that sums to 0", {{":0103020a00FB\r\n"}}, 14},
+        {"odd number of digits", {{":0103020020D\r\n"}}, 14},
+        {"bad LRC", {{badLrc}}, 14},
+        {"2 bytes", {{Ascii(Bytes({0x01}))}}, 13},
+        {"exception 2", {{Ascii(Bytes({0x01, 0x83, 0x02}))}}, 2},
+        {"another station", {{Ascii(Bytes({0x02, 0x03, 0x02, 0x00, 0x2A}))}}, 16},
+        {"no line feed", {{kGood.substr(0, kGood.size() - 1)}}, 15},
+        {"something else instead of the line feed", {{kGood.substr(0, kGood.size() - 1) + "X"}}, 15},
+        {"another function code, then the answer", {{Ascii(Bytes({0x01, 0x04, 0x02, 0x00, 0x2A}))}, {kGood, 20}}, 0},
+        {"silence", {}, 15},
+        {"a frame over 256 bytes", {{":" + std::string(600, '0') + "\r\n"}}, 15},
+    };
+    ASSERT_EQ(Open(), 0);
+    for (const Case& c : cases) {
+        AnswerAlways(c.reply);
+        const auto t0 = std::chrono::steady_clock::now();
+        const StrModbusReq q = Ask(kRead1, 4);
+        EXPECT_EQ(q.result, c.result) << c.name;
+        EXPECT_LT(MsSince(t0), 1500) << c.name;
+        if (c.result == 0) {
+            EXPECT_EQ(testutil::Hex(ReplyOf(q)), "03 02 00 2A") << c.name;
+        }
+        AnswerAlways({{kGood}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(Ask(kRead1, 4).result, 0) << "after " << c.name;
+    }
+}
+
+TEST_F(AsciiMaster, EndlessFrameEndsAtTheWaitLimitAndTheLinkRecovers)
+{
+    // The slave never ends its frame: the attempt is given up after the wait
+    // limit, and the transaction does not stay pending.
+    line.SetResponder([&](const std::string&, int i) {
+        fakeline::Reply r;
+        if (i == 0) {
+            for (int k = 0; k < 420; ++k)
+                r.push_back({":0", 10});
+        } else {
+            r.push_back({kGood});
+        }
+        return r;
+    });
+    ASSERT_EQ(Open(), 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(Ask(kRead1, 4).result, 15);
+    EXPECT_GE(MsSince(t0), 3900);
+    EXPECT_EQ(master.dones.back(), (AskDone {0, false, 15}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(Ask(kRead1, 4, 1).result, 0);
+}
+
+TEST(AsciiTransport, SendWhileReceivingIsRefused)
+{
+    CModBusAscii t;
+    const uint8_t pdu[] = {0x03, 0, 0, 0, 1};
+    t.RxByte(':');
+    t.RxByte('0');
+    EXPECT_EQ(t.Send(1, pdu, sizeof pdu), 5);
+    // A frame end returns it to idle; then sending works.
+    t.RxByte('1');
+    t.RxByte('\r');
+    t.RxByte('\n');
+    EXPECT_EQ(t.Send(1, pdu, sizeof pdu), 0);
+}
+
+} // namespace
