@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <thread>
 #include <unistd.h>
 
 CModBusBase::CModBusBase()
@@ -171,6 +172,8 @@ bool CModBusBase::WaitDone(std::chrono::steady_clock::time_point deadline, const
     while (std::chrono::steady_clock::now() < spinUntil) {
         if (!IsBusy() || (open && !open->load()))
             return !IsBusy();
+        // Let the worker run when it shares the processor with us.
+        std::this_thread::yield();
     }
     std::unique_lock<std::mutex> lk(m_mx);
     m_cv.wait_until(lk, deadline, [&] { return !IsBusy() || (open && !open->load()); });

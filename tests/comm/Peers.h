@@ -122,6 +122,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     bool Ok() const { return Exists(a_) && Exists(b_); }
+    // Ends socat: both pseudo-terminals hang up.
+    void Stop() { socat_.Stop(); }
     const std::string& A() const { return a_; }
     const std::string& B() const { return b_; }
 
