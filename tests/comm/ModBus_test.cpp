@@ -212,10 +212,10 @@ TEST_F(RtuMaster, LineFailureClosesTheLink)
 {
     ASSERT_EQ(Open(), 0);
     line.HangUp();
-    for (int i = 0; i < 200 && master.IsLinkOpen(); ++i)
+    for (int i = 0; i < 200 && (master.IsLinkOpen() || master.closed.load() < 1); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(master.IsLinkOpen());
-    EXPECT_GE(master.closed, 1);
+    EXPECT_GE(master.closed.load(), 1);
     EXPECT_EQ(Ask(kRead1, 4).result, 12);
 }
 

@@ -279,10 +279,10 @@ TEST_F(TcpMaster, ClosedConnectionClosesTheLink)
     server.SetScript([](const std::string&, int) { return ScriptServer::Answer {"", 0, true}; });
     ASSERT_EQ(master.OpenLink(settings), 0);
     EXPECT_NE(Ask(kRead1, 1, 3).result, 0);
-    for (int i = 0; i < 200 && master.IsLinkOpen(); ++i)
+    for (int i = 0; i < 200 && (master.IsLinkOpen() || master.closed.load() < 1); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(master.IsLinkOpen());
-    EXPECT_GE(master.closed, 1);
+    EXPECT_GE(master.closed.load(), 1);
     EXPECT_EQ(Ask().result, 12);
     // A new open connects again and starts the ids from 0.
     AnswerWith(kAnswer);
