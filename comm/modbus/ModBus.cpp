@@ -1,5 +1,7 @@
 #include "comm/modbus/ModBus.h"
 
+#include "support/serial/ComPorts.h"
+
 #include <wx/log.h>
 
 #include <chrono>
@@ -225,8 +227,9 @@ int CModBus::OpenLink(const LinkSettings& settings)
         break;
     default: {
         std::string path = settings.m_sComPath;
-        if (path.empty() && m_resolver)
-            path = m_resolver(settings.ucPort);
+        if (path.empty())
+            path = m_resolver ? m_resolver(settings.ucPort)
+                              : ComPorts_PathOf(settings.ucPort).utf8_string();
         r = OpenSerial(settings.eMode, settings.nSlaveUid, path, settings.ulBaudRate,
                        settings.eParity, settings.TimerOutRec);
         break;

@@ -61,7 +61,8 @@ public:
     std::recursive_mutex& AskLock() { return m_askLock; }
 
     // Where serial lines come from (tests put a stand-in there) and how port
-    // numbers become device paths when the settings hold no path.
+    // numbers become device paths when the settings hold no path (by default
+    // the machine's numbered port list).
     void SetSerialFactory(SerialFactory factory);
     void SetComPortResolver(ComPortResolver resolver);
     // Why the last open failed, for messages ("" after a good open).

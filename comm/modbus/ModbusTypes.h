@@ -82,6 +82,6 @@ struct LinkSettings {
     char m_sUsbID[100] = "";
     uint32_t m_UsbdwTimeOut = 3000;
     // Device path of the serial port (/dev/ttyUSB0, a pseudo-terminal ...). When
-    // empty, ucPort is turned into a path by the installed port resolver.
+    // empty, ucPort is looked up in the machine's numbered port list.
     char m_sComPath[100] = "";
 };

@@ -180,10 +180,11 @@ TEST_F(RtuMaster, OpenResults)
     EXPECT_NE(master.LastOpenError(), "");
     line.RefuseOpen(false);
     settings.m_sComPath[0] = 0;
-    EXPECT_EQ(Open(), 3) << "no path and no resolver";
+    master.SetComPortResolver([](int) { return std::string(); });
+    EXPECT_EQ(Open(), 3) << "no device for the port number";
     EXPECT_FALSE(master.IsLinkOpen());
 
-    // A port number becomes a device path through the resolver.
+    // Without a path, the port number becomes a device path through the resolver.
     master.SetComPortResolver([](int n) { return "fake-com" + std::to_string(n); });
     settings.ucPort = 3;
     settings.eParity = 2;

@@ -1,6 +1,7 @@
 // The master against independent Modbus slaves: libmodbus (RTU on a pseudo-terminal,
 // TCP on 127.0.0.1) and pymodbus (RTU, ASCII and TCP), and the exact bytes on the line.
 #include "comm/serial/SerialPort.h"
+#include "support/serial/ComPorts.h"
 #include "tests/comm/MasterFixture.h"
 #include "tests/comm/Peers.h"
 
@@ -253,6 +254,21 @@ TEST_F(FarSide, AsciiRequestIsExact)
     TearDown();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], ":010300000001FB\r\n");
+}
+
+TEST_F(FarSide, PortNumberFromThePortList)
+{
+    // Settings that hold only a port number find the device in the machine's list.
+    ComPorts_AddExtraPath(wxString::FromUTF8(pty.B()));
+    const int number = ComPorts_NumberOf(wxString::FromUTF8(pty.B()));
+    ASSERT_GT(number, 0);
+    ASSERT_LT(number, 256);
+    settings.m_sComPath[0] = 0;
+    settings.ucPort = static_cast<uint8_t>(number);
+    Serve({{{Rtu(Bytes({0x01, 0x03, 0x02, 0x00, 0x2A}))}}});
+    ASSERT_EQ(master.OpenLink(settings), 0) << master.LastOpenError();
+    StrModbusReq q = Request(1, Bytes({0x03, 0x00, 0x00, 0x00, 0x01}), 4);
+    EXPECT_TRUE(master.ModbusMasterAsk(q, 0));
 }
 
 // Garbage, truncated, oversized and split replies on a real terminal line: each
