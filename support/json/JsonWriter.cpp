@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include <wx/mstream.h>
 
 #include "support/json/JsonInternal.h"
 #include "support/json/JsonUtf8.h"
@@ -15,6 +14,20 @@ const char kCommentConversionError[] =
     "<JsonWriter::WriteComment(): error converting the string to UTF-8>";
 const char kStringConversionError[] =
     "<JsonWriter::WriteStringValue(): error converting the string to a UTF8 buffer>";
+
+// Collects the bytes of the text form; grows geometrically.
+class StringOutputStream : public wxOutputStream
+{
+public:
+    std::string bytes;
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(buffer), size);
+        return size;
+    }
+};
 
 } // namespace
 
@@ -31,13 +44,9 @@ JsonWriter::~JsonWriter() = default;
 
 void JsonWriter::Write(const JsonValue& value, wxString& str)
 {
-    wxMemoryOutputStream os;
+    StringOutputStream os;
     Write(value, os);
-    const size_t len = os.GetSize();
-    std::string bytes(len, '\0');
-    if (len > 0)
-        os.CopyTo(&bytes[0], len);
-    if (!JsonUtf8_Decode(bytes, str))
+    if (!JsonUtf8_Decode(os.bytes, str))
         str.clear();
 }
 

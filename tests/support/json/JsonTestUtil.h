@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -214,6 +215,39 @@ inline std::string Typed(const JsonValue& v)
         return QuoteText(v.AsString());
     default:
         return Canon(v);
+    }
+}
+
+// The value as the writer keeps it: doubles to 10 significant digits, and
+// infinities and NaN (which JSON cannot hold) as null.
+inline JsonValue Rounded(const JsonValue& v)
+{
+    switch (v.GetRefData() ? v.GetRefData()->m_type : JSONTYPE_INVALID) {
+    case JSONTYPE_DOUBLE: {
+        const double d = v.AsDouble();
+        if (!std::isfinite(d))
+            return JsonValue();
+        char buf[40];
+        locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        snprintf(buf, sizeof buf, "%.10g", d);
+        const double back = strtod_l(buf, nullptr, c);
+        freelocale(c);
+        return JsonValue(back);
+    }
+    case JSONTYPE_ARRAY: {
+        JsonValue out(JSONTYPE_ARRAY);
+        for (int i = 0; i < v.Size(); ++i)
+            out.Append(Rounded(*v.Find(static_cast<unsigned>(i))));
+        return out;
+    }
+    case JSONTYPE_OBJECT: {
+        JsonValue out(JSONTYPE_OBJECT);
+        for (const auto& m : *v.AsMap())
+            out[m.first] = Rounded(m.second);
+        return out;
+    }
+    default:
+        return v;
     }
 }
 
