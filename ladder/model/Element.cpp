@@ -36,6 +36,7 @@ void CElement::Init(int type, CRungRow* row, CLadderRowLayout* column, int flags
     wireHit_ = 0;
     extra_ = 0;
     boxOwner_ = nullptr;
+    state_.Reset();
     type_ = type;
     row_ = row;
     position_.column = column;

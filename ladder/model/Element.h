@@ -9,6 +9,7 @@
 
 #include "ladder/model/CrossRefEntry.h"
 #include "ladder/model/ElementPostion.h"
+#include "ladder/model/ElementState.h"
 
 class CElementParam;
 class CLadderRowLayout;
@@ -118,6 +119,9 @@ public:
     void SetInstEnabled(bool enabled) { instEnabled_ = enabled; }
     CElementPostion& GetPosition() { return position_; }
     const CElementPostion& GetPosition() const { return position_; }
+    // Net ids and monitor bytes (cleared by Init).
+    CElementState& GetState() { return state_; }
+    const CElementState& GetState() const { return state_; }
 
     // Transient states of the canvases.
     bool GetShowHoverPart() const { return showHoverPart_; }
@@ -139,6 +143,7 @@ private:
 
     CElementPostion position_;
     CElement* boxOwner_ = nullptr;
+    CElementState state_;
     bool showHoverPart_ = false;
     int hoverPart_ = 0;
     bool marked_ = false;

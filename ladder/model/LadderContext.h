@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CSymbolTables;
+
 class ILadderContext
 {
 public:
@@ -14,6 +16,8 @@ public:
     virtual int CurPlcType() const = 0;
     // The open project has a subroutine block with this number.
     virtual bool HasSubroutine(uint32_t number) const = 0;
+    // The open project's symbol tables (null without a project).
+    virtual CSymbolTables* SymbolTables() const { return nullptr; }
 };
 
 // The installed context (the no-project answers until one is installed).

@@ -4,13 +4,39 @@
 
 #include "ladder/model/ElemTypes.h"
 #include "ladder/model/Element.h"
+#include "ladder/model/LadderLayout.h"
+#include "ladder/model/LadderRowLayout.h"
 #include "ladder/model/Rung.h"
 
-CRungRow::CRungRow(CRung* rung) : rung_(rung) {}
+CRungRow::CRungRow(CRung* rung) : rung_(rung)
+{
+    ResetSize();
+}
 
 CRungRow::~CRungRow()
 {
-    Clear();
+    DropElements();
+}
+
+void CRungRow::ResetSize()
+{
+    const ILadderMetrics& m = LadderLayoutMetrics();
+    gap_ = m.RowGap();
+    height_ = m.RowHeight();
+    band_ = 0;
+}
+
+void CRungRow::Changed()
+{
+    if (rung_)
+        rung_->OnGridChanged();
+}
+
+void CRungRow::DropElements()
+{
+    for (CElement* e : elements_)
+        delete e;
+    elements_.clear();
 }
 
 CElement* CRungRow::GetAt(int j) const
@@ -50,25 +76,34 @@ CElement* CRungRow::Prev(const CElement* e) const
 
 void CRungRow::InsertAt(int j, CElement* e)
 {
-    if (!e)
+    if (!e || Contains(e))
         return;
     j = std::clamp(j, 0, GetCount());
     elements_.insert(elements_.begin() + j, e);
+    if (rung_ && rung_->IndexOfRow(this) >= 0)
+        rung_->OnRowCells(this);
+    Changed();
 }
 
 void CRungRow::DeleteAt(int j)
 {
     if (j < 0 || j >= GetCount())
         return;
-    delete elements_[j];
+    CElement* e = elements_[j];
+    if (e->IsBox())
+        e->ReleaseBoxCells();
     elements_.erase(elements_.begin() + j);
+    delete e;
+    Changed();
 }
 
 void CRungRow::Clear()
 {
     for (CElement* e : elements_)
-        delete e;
-    elements_.clear();
+        if (e->IsBox())
+            e->ReleaseBoxCells();
+    DropElements();
+    Changed();
 }
 
 bool CRungRow::IsFreeOrBodyOnly() const
@@ -87,6 +122,23 @@ bool CRungRow::HasLinkOrBoxCell() const
             return true;
     }
     return false;
+}
+
+void CRungRow::FillEmpty()
+{
+    Clear();
+    const int columns = rung_ ? rung_->GetColumnCount() : 0;
+    for (int j = 0; j < columns; ++j) {
+        const bool last = j == columns - 1;
+        CElement* e = new CElement;
+        e->Init(last ? ElemId::NOP : ElemId::HLINE, this, rung_->GetColumnCell(j), j == 0 ? ElemLink::Rail : 0);
+        elements_.push_back(e);
+    }
+    if (columns > 0)
+        if (CLadderRowLayout* out = rung_->GetColumnCell(columns - 1))
+            out->SetWidth(LadderLayoutMetrics().CoilWidth());
+    ResetSize();
+    Changed();
 }
 
 void CRungRow::FillFree()
@@ -108,7 +160,46 @@ void CRungRow::FillFree()
                 flags |= ElemLink::Down;
         }
         CElement* e = new CElement;
-        e->Init(ElemId::FREE, this, rung_ ? rung_->GetColumnCell(j) : nullptr, flags);
+        e->Init(ElemId::FREE, this, rung_->GetColumnCell(j), flags);
         elements_.push_back(e);
     }
+    ResetSize();
+    Changed();
+}
+
+void CRungRow::UnlinkNeighbours()
+{
+    if (!rung_)
+        return;
+    CRungRow* above = rung_->PrevRow(this);
+    CRungRow* below = rung_->NextRow(this);
+    for (int j = 1; j < GetCount(); ++j) {
+        const int flags = elements_[j]->GetFlags() & ElemLink::Rail;
+        if (flags == ElemLink::Up) {
+            if (CElement* a = above ? above->GetAt(j) : nullptr)
+                a->SetFlags(a->GetFlags() & ~ElemLink::Down);
+        } else if (flags == ElemLink::Down) {
+            if (CElement* b = below ? below->GetAt(j) : nullptr)
+                b->SetFlags(b->GetFlags() & ~ElemLink::Up);
+        }
+    }
+}
+
+void CRungRow::Revalidate()
+{
+    for (CElement* e : elements_)
+        e->Reparse();
+}
+
+void CRungRow::CollectSymbols(wxArrayString& names) const
+{
+    for (const CElement* e : elements_)
+        e->CollectOperandTexts(names);
+}
+
+void CRungRow::VisitElements(std::vector<CCrossRefEntry>& results, const wxString& text, CProgramBlock* block,
+                             int row) const
+{
+    for (int j = 0; j < GetCount(); ++j)
+        elements_[j]->AddCrossRefEntries(results, text, block, row, j);
 }
