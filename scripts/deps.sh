@@ -10,7 +10,7 @@ if [ "${1:-}" = "test" ]; then
   pkgs+=(xvfb xauth socat srecord gzip openssl libc-bin locales
          python3 python3-intelhex python3-xlrd python3-pymodbus
          libmodbus-dev sdcc sdcc-ucsim
-         python3-serial libx11-dev)
+         python3-serial libx11-dev fonts-droid-fallback)
 fi
 
 missing=()
