@@ -1,0 +1,25 @@
+#include "ladder/model/gui/PlcModuleLists.h"
+
+#include <wx/arrstr.h>
+#include <wx/ctrlsub.h>
+
+#include "ladder/model/PlcModuleAccess.h"
+
+void PlcModule_FillSeries(wxItemContainer& ctrl)
+{
+    ctrl.Clear();
+    wxArrayString names;
+    for (const wxString& name : PlcModule_SeriesNames())
+        names.Add(name);
+    if (!names.empty())
+        ctrl.Append(names);
+}
+
+void PlcModule_FillModelsOfSeries(wxItemContainer& ctrl, const wxString& series)
+{
+    ctrl.Clear();
+    if (ctrl.HasClientObjectData())
+        return;
+    for (const auto& [name, id] : PlcModule_ModelsOfSeries(series))
+        ctrl.Append(name, wxUIntToPtr(static_cast<unsigned>(id)));
+}
