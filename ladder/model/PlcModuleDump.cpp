@@ -1,5 +1,7 @@
 #include "ladder/model/PlcModuleDump.h"
 
+#include <string>
+
 #include <wx/log.h>
 
 #include "ladder/model/ElemTypes.h"
@@ -116,9 +118,9 @@ bool plc_module_DumpRamMap(const Str_PlcModule& m, const wxString& folder)
     if (!path.EndsWith("/"))
         path += "/";
     path += file;
-    const wxScopedCharBuffer utf8 = plc_module_DumpText(m).utf8_str();
+    const std::string utf8(plc_module_DumpText(m).utf8_str());
     wxString error;
-    if (!SafeFile_Write(path, utf8.data(), utf8.length(), 0644, &error)) {
+    if (!SafeFile_Write(path, utf8, 0644, &error)) {
         wxLogInfo("%s not written: %s", path, error);
         return false;
     }

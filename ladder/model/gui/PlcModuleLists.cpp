@@ -17,9 +17,8 @@ void PlcModule_FillSeries(wxItemContainer& ctrl)
 
 void PlcModule_FillModelsOfSeries(wxItemContainer& ctrl, const wxString& series)
 {
+    // Emptying the control also drops any typed client objects it held.
     ctrl.Clear();
-    if (ctrl.HasClientObjectData())
-        return;
     for (const auto& [name, id] : PlcModule_ModelsOfSeries(series))
         ctrl.Append(name, wxUIntToPtr(static_cast<unsigned>(id)));
 }

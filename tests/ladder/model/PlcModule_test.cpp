@@ -189,6 +189,7 @@ TEST(PlcModule, FolderListingRules)
     std::filesystem::create_directory(folder + "sub.datz");
     ASSERT_TRUE(WritePackage(folder + "sub.datz/e.datz", ModelMembers("Nested", 9)));
     ASSERT_TRUE(WritePackage(folder + "f.datz", ModelMembers("Small", 2)));
+    ASSERT_TRUE(WritePackage(folder + "g.datz", ModelMembers(std::string(40, 'L'), 3))); // name cut to 31
 
     LogRecorder log;
     ModuleTable table(folder);
@@ -196,7 +197,8 @@ TEST(PlcModule, FolderListingRules)
     ASSERT_NE(plc_module_At(5), nullptr);
     EXPECT_STREQ(plc_module_At(5)->txtType, "First");
     EXPECT_STREQ(plc_module_At(2)->txtType, "Small");
-    for (int i : {0, 1, 3, 4, 6, -1})
+    EXPECT_EQ(std::string(plc_module_At(3)->txtType), std::string(31, 'L'));
+    for (int i : {0, 1, 4, 6, -1})
         EXPECT_EQ(plc_module_At(i), nullptr) << i;
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0], wxString::FromUTF8("Second,First的型号重复,无法加载Second"));
