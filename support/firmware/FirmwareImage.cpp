@@ -126,6 +126,11 @@ bool inDataPack_Make(inDataPack& record, ImageHeaderRec& header)
 
 bool Image_Write(const wxString& outPath, const ImageHeaderRec& header)
 {
+    // The image is laid out in a fresh store; a ROM package held in the store (loaded
+    // before the image was made) is put back afterwards instead of being lost.
+    PackStore& store = PackStore_Get();
+    PackStore held = std::move(store);
+    store = PackStore();
     PackStore_ResetTypeName(header.type.c_str());
     const uint8_t main = PackStore_Get().type;
     bool ok = (main == kPackKindPlc || main == kPackKindRtu) && header.count <= kPackMaxSections;
@@ -141,7 +146,7 @@ bool Image_Write(const wxString& outPath, const ImageHeaderRec& header)
     std::string fileName;
     ok = ok && PackText_FromWide(Path_FileName(outPath), fileName) && PackStore_SetName(fileName) &&
          PackSummary_Write() && Image_WriteFile(outPath, PackSummary_Buffer());
-    PackStore_Reset();
+    store = std::move(held);
     return ok;
 }
 

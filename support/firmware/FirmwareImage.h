@@ -69,8 +69,8 @@ bool inDataPack_Pack(inDataPack& record);
 // Fills the header and the record's output path; false for a bad type, no usable folder,
 // or a folder, name or path over 255 characters.
 bool inDataPack_Make(inDataPack& record, ImageHeaderRec& header);
-// Lays the header's sections into the store, writes the summary and the file; the store
-// is empty afterwards. True when the file was written.
+// Lays the header's sections into a fresh section store, writes the summary and the
+// file, and gives the store back what it held before. True when the file was written.
 bool Image_Write(const wxString& outPath, const ImageHeaderRec& header);
 // The payload of the sections in the store.
 std::string Image_BuildPayload();

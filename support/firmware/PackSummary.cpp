@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include <wx/string.h>
 
 #include "support/firmware/PackKind.h"
+#include "support/json/JsonReader.h"
+#include "support/json/JsonValue.h"
+#include "support/json/JsonWriter.h"
 #include "support/firmware/PackStore.h"
 #include "support/text/Cp936.h"
 
@@ -13,6 +17,48 @@ namespace {
 // One byte more than the buffer, always NUL, so the text can be read as a C string.
 char g_buffer[kPackSummarySize + 1];
 time_t (*g_clock)() = nullptr;
+
+// Parsed fields, replaced by each successful parse.
+struct Parsed {
+    std::string type;
+    std::string name;
+    std::vector<std::string> datas;
+    std::vector<std::string> sources;
+    JsonValue value;
+};
+
+Parsed& State()
+{
+    static Parsed parsed;
+    return parsed;
+}
+
+// CP936 text of a wide text; empty when it has no CP936 form.
+std::string Narrow(const wxString& text)
+{
+    std::string out;
+    if (!Cp936_Encode(text, out))
+        out.clear();
+    return out;
+}
+
+// The member as text when it is a string, else empty. The lookup adds a missing member
+// as null, so the rewritten summary shows every key looked up.
+std::string StringMember(JsonValue& object, const char* key)
+{
+    JsonValue& member = object[wxString(key)];
+    return member.IsString() ? Narrow(member.AsString()) : std::string();
+}
+
+std::vector<std::string> ListMember(JsonValue& object, const char* key)
+{
+    std::vector<std::string> list;
+    JsonValue& member = object[wxString(key)];
+    if (member.IsArray())
+        for (int i = 0; i < member.Size(); ++i)
+            list.push_back(Narrow(member.ItemAt(static_cast<unsigned>(i)).AsString()));
+    return list;
+}
 
 // A JSON string of a CP936 text; false when the bytes are not CP936.
 bool Quote(const std::string& text, wxString& out)
@@ -124,4 +170,70 @@ const char* PackSummary_Load(std::string_view description)
     if (description.data())
         std::memcpy(g_buffer, description.data(), std::min(description.size(), kPackSummarySize));
     return g_buffer;
+}
+
+bool PackSummary_Parse(const char* text, bool withSources)
+{
+    wxString wide;
+    if (!text || !Cp936_Decode(text, std::strlen(text), wide))
+        return false;
+    JsonValue value;
+    JsonReader reader(JSONREADFLAG_LENIENT, 30);
+    if (reader.Parse(wide, &value) != 0)
+        return false;
+    Parsed& p = State();
+    p.value = value;
+    p.type.clear();
+    p.name.clear();
+    p.datas.clear();
+    if (withSources)
+        p.sources.clear();
+    // Only an object has members to look up; any other root leaves the fields empty.
+    if (!p.value.IsObject())
+        return true;
+    p.type = StringMember(p.value, "type");
+    p.name = StringMember(p.value, "name");
+    p.datas = ListMember(p.value, "Datas");
+    if (withSources) {
+        p.sources = ListMember(p.value, "srcs");
+        p.value[wxString("product")];
+    }
+    return true;
+}
+
+std::string PackSummary_Type()
+{
+    return State().type;
+}
+
+std::string PackSummary_Name()
+{
+    return State().name;
+}
+
+size_t PackSummary_DataCount()
+{
+    return State().datas.size();
+}
+
+const std::string* PackSummary_DataName(size_t index)
+{
+    return index < State().datas.size() ? &State().datas[index] : nullptr;
+}
+
+size_t PackSummary_SourceCount()
+{
+    return State().sources.size();
+}
+
+const std::string* PackSummary_SourceName(size_t index)
+{
+    return index < State().sources.size() ? &State().sources[index] : nullptr;
+}
+
+std::string PackSummary_Text()
+{
+    wxString text;
+    JsonWriter(JSONWRITESTYLE_PRETTY, 0, 3).Write(State().value, text);
+    return Narrow(text);
 }

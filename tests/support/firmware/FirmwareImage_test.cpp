@@ -34,12 +34,20 @@ protected:
 TEST_F(FirmwareImageTest, ProgramAndParameterImageBesideTheSource)
 {
     fs::create_directories(dir_.file("prj"));
+    // A foreign ROM package held in the store neither shapes the image nor is lost.
+    PackStore_ResetType(32);
+    PackStore_Get().flags = 0x80;
+    ASSERT_TRUE(PackStore_AddSection("app", 3, 0x08000000, 32, "App(code)"));
     wxString made;
     ASSERT_EQ(inDataPack_PlcImage("\x01\x02\x03\x04\x05", 5, "\xA0\xB0\xC0", 3, "",
                                   dir_.file("prj/Demo.PRG"), &made),
               0);
     EXPECT_EQ(made, dir_.file("prj/Plc_Demo.image"));
-    EXPECT_EQ(PackStore_Get().count, 0);  // the store is emptied again
+    const PackStore& held = PackStore_Get();
+    EXPECT_EQ(held.type, 32);
+    EXPECT_EQ(held.flags, 0x80);
+    ASSERT_EQ(held.count, 1);
+    EXPECT_EQ(held.sections[0].description, "App(code)");
 
     fwcheck::Fields f = Decode(dir_.file("prj/Plc_Demo.image"));
     EXPECT_EQ(f["summary_keys"], "product,type,name,dt,DataCnt,Datas");
