@@ -175,3 +175,87 @@ TEST_F(PackSummaryTest, AppendsABlockBehindTheTextWhenItFits)
     EXPECT_EQ(PackSummary_Buffer()[10], 0);
     EXPECT_EQ(PackSummary_Buffer()[11], 0);
 }
+
+TEST_F(PackSummaryTest, ParsesWhatTheWriterWrote)
+{
+    const std::string name = Gbk("固件 \"v2\" \\ 乗.romx");
+    PackStore_ResetType(32);
+    ASSERT_TRUE(PackStore_SetName(name));
+    ASSERT_TRUE(PackStore_AddSection("x", 1, 0, 32, Gbk("应用(code)")));
+    ASSERT_TRUE(PackStore_AddSection("y", 1, 0, 33, "App(e2rom)"));
+    ASSERT_TRUE(PackStore_AddSource("Plc_Demo.image"));
+    ASSERT_TRUE(PackSummary_Write());
+
+    ASSERT_TRUE(PackSummary_Parse(PackSummary_Buffer(), true));
+    EXPECT_EQ(PackSummary_Type(), "image_App");
+    EXPECT_EQ(PackSummary_Name(), name);
+    ASSERT_EQ(PackSummary_DataCount(), 2u);
+    EXPECT_EQ(*PackSummary_DataName(0), Gbk("应用(code)"));
+    EXPECT_EQ(*PackSummary_DataName(1), "App(e2rom)");
+    EXPECT_EQ(PackSummary_DataName(2), nullptr);
+    ASSERT_EQ(PackSummary_SourceCount(), 1u);
+    EXPECT_EQ(*PackSummary_SourceName(0), "Plc_Demo.image");
+    EXPECT_EQ(PackSummary_SourceName(1), nullptr);
+
+    // The rewritten summary is JSON again and names the same package.
+    const std::string text = PackSummary_Text();
+    EXPECT_NE(text.find('\n'), std::string::npos);
+    ASSERT_TRUE(testutil::WriteFile(dir_.file("text"), text));
+    int rc = -1;
+    fwcheck::Fields f = fwcheck::Decode("summary-decode", dir_.file("text"), &rc);
+    ASSERT_EQ(rc, 0) << f["error"];
+    EXPECT_EQ(f["summary.name"], "固件 \"v2\" \\ 乗.romx");
+    EXPECT_EQ(f["summary.Datas"], "应用(code)|App(e2rom)");
+}
+
+TEST_F(PackSummaryTest, ParseKeepsOrEmptiesFields)
+{
+    ASSERT_TRUE(PackSummary_Parse("{\"type\":\"image_Plc\",\"name\":\"A.image\",\"Datas\":[\"p\"],"
+                                  "\"srcs\":[\"s1\",\"s2\"]}",
+                                  true));
+    EXPECT_EQ(PackSummary_SourceCount(), 2u);
+
+    // Text that does not parse changes nothing.
+    for (const char* bad : {"{\"type\":", "", "not json at all {", "{\"a\" 1}"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(PackSummary_Parse(bad, true));
+        EXPECT_EQ(PackSummary_Type(), "image_Plc");
+        EXPECT_EQ(PackSummary_Name(), "A.image");
+        EXPECT_EQ(PackSummary_DataCount(), 1u);
+        EXPECT_EQ(PackSummary_SourceCount(), 2u);
+    }
+    EXPECT_FALSE(PackSummary_Parse(nullptr, true));
+    EXPECT_FALSE(PackSummary_Parse("{\"name\":\"\x81\"}", true));  // not CP936
+
+    // Without sources the source list stays; missing keys and non-strings empty the rest.
+    ASSERT_TRUE(PackSummary_Parse("{\"type\":5,\"Datas\":[\"a\",7,true]}", false));
+    EXPECT_EQ(PackSummary_Type(), "");
+    EXPECT_EQ(PackSummary_Name(), "");
+    ASSERT_EQ(PackSummary_DataCount(), 3u);
+    EXPECT_EQ(*PackSummary_DataName(1), "7");
+    EXPECT_EQ(*PackSummary_DataName(2), "true");
+    EXPECT_EQ(PackSummary_SourceCount(), 2u);
+
+    // A summary without "Datas" has no section names; its rewriting shows the keys looked
+    // up as null.
+    ASSERT_TRUE(PackSummary_Parse("{\"type\":\"image_App\",\"name\":\"B.romx\"}", true));
+    EXPECT_EQ(PackSummary_DataCount(), 0u);
+    EXPECT_EQ(PackSummary_SourceCount(), 0u);
+    ASSERT_TRUE(testutil::WriteFile(dir_.file("t.py"),
+                                    "import json,sys\n"
+                                    "o=json.loads(open(sys.argv[1],encoding='cp936').read())\n"
+                                    "print(sorted(k for k,v in o.items() if v is None))\n"));
+    ASSERT_TRUE(testutil::WriteFile(dir_.file("text"), PackSummary_Text()));
+    std::string out;
+    ASSERT_EQ(testutil::Run(testutil::ShellQuote(testutil::Python()) + " " +
+                                testutil::ShellQuote(dir_.file("t.py")) + " " +
+                                testutil::ShellQuote(dir_.file("text")),
+                            &out),
+              0);
+    EXPECT_EQ(out, "['Datas', 'product', 'srcs']\n");
+
+    // A root that is not an object parses and leaves every field empty.
+    ASSERT_TRUE(PackSummary_Parse("[1,2]", true));
+    EXPECT_EQ(PackSummary_Type(), "");
+    EXPECT_EQ(PackSummary_DataCount(), 0u);
+}
