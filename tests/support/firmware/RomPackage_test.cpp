@@ -237,6 +237,26 @@ TEST_F(RomPackageTest, LoadRefusals)
         EXPECT_EQ(list.count, 0u);
     }
 
+    // Payload byte 2 of 255 gives flags 0.
+    ASSERT_TRUE(romx_Load(Build("Pkg.romx", Spec("image_App", "Pkg.romx", kTemplateSections, kCarried,
+                                                 ",\"flags\":255"))));
+    EXPECT_EQ(PackStore_Get().flags, 0);
+
+    // A version-3 container has a 360-byte description area; its summary is read from it.
+    std::string payload3;
+    ASSERT_TRUE(Image_LoadFile(Build("Pkg.romx", good), payload3));
+    const std::string summary3 = "{\"type\":\"image_App\",\"name\":\"V3.bin\",\"Datas\":[\"a\",\"b\"]}";
+    ASSERT_TRUE(testutil::WriteFile(dir_.file("plain"), payload3));
+    ASSERT_TRUE(testutil::WriteFile(dir_.file("desc"), summary3 + std::string(400, 'x')));
+    ASSERT_EQ(packcheck::Run("datz-build 3 " + ShellQuote(dir_.file("plain")) + " " +
+                             ShellQuote(dir_.file("V3.bin")) + " " + ShellQuote(dir_.file("desc"))),
+              0);
+    std::string back;
+    ASSERT_TRUE(Image_LoadFile(dir_.file("V3.bin"), back));  // text without NUL ends with the area
+    EXPECT_EQ(back, payload3);
+    EXPECT_EQ(PackSummary_TextLength(), 360u);
+    EXPECT_EQ(PackSummary_DataCount(), 2u);  // the lenient reader passes over the filler
+
     // A container without a description area.
     ASSERT_TRUE(testutil::WriteFile(dir_.file("plain"), std::string(144, '\0')));
     ASSERT_EQ(packcheck::Run("datz-build 1 " + ShellQuote(dir_.file("plain")) + " " +
