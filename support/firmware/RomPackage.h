@@ -33,7 +33,8 @@ constexpr size_t kRomxMarkerAt = 140;
 // this program's own; packages it saves read back with them, templates made with other
 // values do not. The shift is 255 (every byte raised by one): 0xFF is never a byte of
 // CP936 text, so no text byte becomes the NUL that ends the block. A text holding 0xFF
-// cannot be carried.
+// cannot be carried. The shift only keeps the text from being read at a glance; it
+// protects nothing, so the carried text is plain data.
 constexpr uint8_t kRomxCarriedMarker[6] = {0xA5, 'K', 'v', 'C', 'b', 0x5A};
 constexpr uint8_t kRomxCarriedShift = 0xFF;
 constexpr size_t kRomxCarriedMax = 1016;  // longest carried text
