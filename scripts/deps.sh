@@ -7,7 +7,7 @@ pkgs=(g++ cmake ninja-build pkg-config ccache
       libwxgtk3.2-dev libwxgtk-webview3.2-dev zlib1g-dev libfparser-dev
       libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-}" = "test" ]; then
-  pkgs+=(xvfb xauth socat srecord gzip openssl libc-bin locales
+  pkgs+=(xvfb xauth xclip socat srecord gzip openssl libc-bin locales
          python3 python3-intelhex python3-xlrd python3-pymodbus
          libmodbus-dev sdcc sdcc-ucsim
          python3-serial libx11-dev fonts-droid-fallback)

@@ -1,8 +1,11 @@
 #include "tests/common/gui/GuiTestUtil.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <gtest/gtest.h>
+#include <wx/debug.h>
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
@@ -20,6 +23,7 @@ void Yield(int ms)
     do {
         while (wxTheApp->Pending())
             wxTheApp->Dispatch();
+        wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
         if (ms > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -51,6 +55,53 @@ std::string SaveScreenshot(const wxBitmap& bmp, const std::string& name)
         wxImage::AddHandler(new wxPNGHandler);
     const std::string path = ScreenshotDir() + "/" + name + ".png";
     return bmp.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
+}
+
+int RunPumping(const std::string& command, std::string* out, const std::string* input)
+{
+    std::atomic<bool> done{false};
+    int rc = -1;
+    std::thread worker([&]() {
+        rc = testutil::Run(command, out, input);
+        done = true;
+    });
+    while (!done)
+        Yield(5);
+    worker.join();
+    return rc;
+}
+
+namespace {
+AssertCatcher* g_catcher = nullptr;
+
+void OnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                const wxString& msg)
+{
+    ReportAssert(wxString::Format("%s:%d %s: %s %s", file, line, func, cond, msg).ToStdString());
+}
+} // namespace
+
+void ReportAssert(const std::string& text)
+{
+    if (g_catcher)
+        g_catcher->messages_.push_back(text);
+    else
+        ADD_FAILURE() << "wx assertion: " << text;
+}
+
+AssertCatcher::AssertCatcher() : previous_(g_catcher)
+{
+    g_catcher = this;
+}
+
+AssertCatcher::~AssertCatcher()
+{
+    g_catcher = previous_;
+}
+
+void InstallAssertHandler()
+{
+    wxSetAssertHandler(OnWxAssert);
 }
 
 } // namespace guitest

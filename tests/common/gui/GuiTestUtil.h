@@ -2,13 +2,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class wxWindow;
 class wxBitmap;
 
 namespace guitest {
 
-// Runs the event loop until no events are pending, or for at least `ms` milliseconds.
+// Runs the event loop until no events are pending, or for at least `ms` milliseconds;
+// queued events (wxQueueEvent, CallAfter) and idle handlers run too.
 void Yield(int ms = 0);
 
 // Folder where GUI tests leave screenshots for review (created on demand).
@@ -19,5 +21,34 @@ wxBitmap Capture(wxWindow* win);
 
 // Saves a bitmap as PNG in the screenshot folder; returns the full path or "" on failure.
 std::string SaveScreenshot(const wxBitmap& bmp, const std::string& name);
+
+// Runs a shell command (testutil::Run) on a worker thread while this thread
+// keeps the event loop going, so the command may talk to this program's
+// windows (the clipboard of the test display, for instance).
+int RunPumping(const std::string& command, std::string* out = nullptr,
+               const std::string* input = nullptr);
+
+// Reports one wx assertion: to the living AssertCatcher, else as a test failure.
+void ReportAssert(const std::string& text);
+
+// wx assertions fail the running test. While an AssertCatcher lives they are
+// collected in it instead, for tests that expect them.
+class AssertCatcher
+{
+public:
+    AssertCatcher();
+    ~AssertCatcher();
+    AssertCatcher(const AssertCatcher&) = delete;
+    AssertCatcher& operator=(const AssertCatcher&) = delete;
+    const std::vector<std::string>& messages() const { return messages_; }
+
+private:
+    friend void ReportAssert(const std::string& text);
+    AssertCatcher* previous_;
+    std::vector<std::string> messages_;
+};
+
+// Installs the assertion handler above (the GUI test main does it).
+void InstallAssertHandler();
 
 } // namespace guitest

@@ -1,9 +1,13 @@
 // Main of the GUI test programs: a wxApp made before wxEntryStart, then GoogleTest.
 // Listing tests needs no display, so wx is not started for --gtest_list_tests.
+// wx assertions fail the test that raised them instead of opening a dialog.
 #include <cstring>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
+
+#include "tests/common/gui/GuiTestUtil.h"
 
 namespace {
 class TestApp : public wxApp
@@ -28,7 +32,15 @@ int main(int argc, char** argv)
         return 2;
     if (!wxTheApp->CallOnInit())
         return 2;
-    const int rc = RUN_ALL_TESTS();
+    guitest::InstallAssertHandler();
+    int rc;
+    {
+        // An active event loop, as in the program, so that pending events
+        // (paints, clipboard requests, timers) run when a test yields.
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        rc = RUN_ALL_TESTS();
+    }
     wxTheApp->OnExit();
     wxEntryCleanup();
     return rc;

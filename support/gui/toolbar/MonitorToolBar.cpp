@@ -1,0 +1,24 @@
+#include "support/gui/toolbar/MonitorToolBar.h"
+
+#include <wx/intl.h>
+#include <wx/toolbar.h>
+
+#include "support/gui/images/ImageBitmaps.h"
+#include "support/images/ImageSets.h"
+
+wxToolBar* MonitorToolBar_Create(wxWindow* parent)
+{
+    wxToolBar* bar = new wxToolBar(parent, wxID_ANY, wxPoint(4, 4), wxSize(20, 20),
+                                   wxTB_FLAT | wxTB_NODIVIDER | wxBORDER_NONE, "toolbar");
+    bar->SetToolBitmapSize(wxSize(16, 16));
+    const wxString modeHelp = _("Mode select:") + "\"" + _("monitor") + "\",\"" + _("Pin Invert") +
+                              "\",\"" + _("Count Enable") + "\"";
+    bar->AddTool(ID_MONITOR_START, _("Start monitor"), ImageXpm_ToBitmap(myXpm_Monitor(15), 16, bar),
+                 _("Start monitor of data"));
+    bar->AddTool(ID_MONITOR_STOP, _("Stop monitor"), ImageXpm_ToBitmap(myXpm_Monitor(16), 16, bar),
+                 _("Stop monitor of data"));
+    bar->AddTool(ID_MONITOR_MODE, _("Mode select"), ImageXpm_ToBitmap(myXpm_Monitor(13), 16, bar),
+                 modeHelp);
+    bar->Realize();
+    return bar;
+}
