@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -67,6 +68,13 @@ public:
         records_ -= std::min<int>(static_cast<int>(n), std::max(0, records_ - static_cast<int>(pos)));
         Tell(wxGRIDTABLE_NOTIFY_ROWS_DELETED, static_cast<int>(pos), static_cast<int>(n));
         return true;
+    }
+
+    void SetColLabelValue(int col, const wxString& label) override { labels_[col] = label; }
+    wxString GetColLabelValue(int col) override
+    {
+        const auto it = labels_.find(col);
+        return it != labels_.end() ? it->second : TagGridTableBase::GetColLabelValue(col);
     }
 
     bool IsCellFlagged(int row, int col) override { return flagged.count({row, col}) > 0; }
@@ -135,5 +143,6 @@ private:
 
     int cols_;
     int records_;
+    std::map<int, wxString> labels_;
     std::vector<std::vector<wxString>> rows_;
 };
