@@ -109,7 +109,7 @@ void CModBus::LoadRequest(const StrModbusReq& req, CModBusBase* t)
     t->SetBusy();
     t->TakeResult();
     t->PostEvent(MB_EV_SEND);
-    t->Wake();
+    t->WakeIfWaiting();
 }
 
 bool CModBus::GiveUp(CModBusBase* t)

@@ -22,6 +22,13 @@ CModBusBase::~CModBusBase()
         ::close(m_wakeFd);
 }
 
+namespace {
+
+// Gives way to the thread being waited for when it shares our processor.
+inline void CpuRelax() { std::this_thread::yield(); }
+
+} // namespace
+
 uint64_t CModBusBase::NowMs()
 {
     using namespace std::chrono;
@@ -105,6 +112,21 @@ bool CModBusBase::TakePending(uint32_t& ev)
     return true;
 }
 
+bool CModBusBase::SpinForEvent(uint32_t& ev, int us)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+    m_spinning.store(true);
+    bool got = false;
+    do {
+        if ((got = TakePending(ev)) || Interrupted())
+            break;
+        CpuRelax();
+    } while (std::chrono::steady_clock::now() < until);
+    m_spinning.store(false);
+    // An event posted while we spun came without a wake-up: look once more.
+    return got || TakePending(ev);
+}
+
 bool CModBusBase::GetEvent(uint32_t& ev)
 {
     if (TakePending(ev))
@@ -172,8 +194,7 @@ bool CModBusBase::WaitDone(std::chrono::steady_clock::time_point deadline, const
     while (std::chrono::steady_clock::now() < spinUntil) {
         if (!IsBusy() || (open && !open->load()))
             return !IsBusy();
-        // Let the worker run when it shares the processor with us.
-        std::this_thread::yield();
+        CpuRelax();
     }
     std::unique_lock<std::mutex> lk(m_mx);
     m_cv.wait_until(lk, deadline, [&] { return !IsBusy() || (open && !open->load()); });

@@ -70,6 +70,12 @@ public:
     void NotifyAll();
     // Interrupts a blocking wait of the worker thread.
     void Wake();
+    // Wakes the worker unless it is looking for events right now.
+    void WakeIfWaiting()
+    {
+        if (!m_spinning.load())
+            Wake();
+    }
 
     void EnableRxTx(bool rx, bool tx);
     void SetSerialFactory(SerialFactory f) { m_factory = std::move(f); }
@@ -92,6 +98,9 @@ protected:
     bool Interrupted() const { return m_abandon.load() || m_stopping.load(); }
     // Hands out the pending event, if any.
     bool TakePending(uint32_t& ev);
+    // Looks for an event for up to `us` microseconds, yielding the processor
+    // meanwhile: a caller that asks again at once then needs no wake-up.
+    bool SpinForEvent(uint32_t& ev, int us);
     void PutByte(uint8_t b);
     // Writes the collected bytes in one go; false on a failed or short write.
     bool WriteCollected(int timeoutMs);
@@ -135,5 +144,6 @@ private:
     std::atomic<bool> m_error {false};
     std::atomic<bool> m_busy {false};
     int m_wakeFd = -1;
+    std::atomic<bool> m_spinning {false};
     SerialFactory m_factory;
 };

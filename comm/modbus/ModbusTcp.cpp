@@ -156,6 +156,7 @@ bool CModbusTCP::WriteAll(const uint8_t* p, size_t n, int timeoutMs)
 bool CModbusTCP::ReadAtLeast(uint32_t need, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
     while (m_rxLen < need) {
         const ssize_t r = recv(m_sock, m_rx + m_rxLen, sizeof m_rx - m_rxLen, MSG_DONTWAIT);
         if (r > 0) {
@@ -175,6 +176,12 @@ bool CModbusTCP::ReadAtLeast(uint32_t need, int timeoutMs)
         const int left = MsLeft(deadline);
         if (left == 0)
             return false;
+        // On a fast link the reply is there within microseconds: look again a
+        // few times before sleeping on the socket.
+        if (std::chrono::steady_clock::now() < spinUntil) {
+            std::this_thread::yield();
+            continue;
+        }
         const int w = WaitIo(m_sock, left);
         if ((w & WAIT_WAKE) && Interrupted())
             return false;
@@ -230,6 +237,7 @@ int CModbusTCP::Send(uint8_t station, const uint8_t* pdu, uint16_t len)
         return MB_FRAME_SHORT;
     }
     PostEvent(station == 0 ? MB_EV_SENT : MB_EV_FRAME);
+    m_justDone = true;
     return 0;
 }
 
@@ -252,6 +260,12 @@ bool CModbusTCP::GetEvent(uint32_t& ev)
     if (m_sock < 0 || m_peerClosed) {
         ev = MB_EV_IOFAIL;
         return true;
+    }
+    // Right after a transaction the next request often follows at once.
+    if (m_justDone) {
+        m_justDone = false;
+        if (SpinForEvent(ev, 200))
+            return true;
     }
     // Idle: watch the socket so that a closed connection ends the link.
     const int w = WaitIo(m_sock, 50);

@@ -42,5 +42,6 @@ private:
     std::atomic<uint32_t> m_sockSeconds {1};
     int m_sock = -1;
     bool m_peerClosed = false;
+    bool m_justDone = false;  // an exchange just ended (worker only)
     uint16_t m_tid = 0;
 };

@@ -1,6 +1,7 @@
 // Requests per second of ModbusMasterAsk against the libmodbus TCP server on
 // loopback, side by side with libmodbus's own client on the same server in the
-// same run. Rounds alternate between the two clients.
+// same run. Short rounds alternate between the two clients, so that a change of
+// machine load hits both alike; the median of the per-round ratios is printed too.
 //
 //   comm_ModbusTcp_bench [seconds-per-round [rounds]]
 #include "comm/modbus/ModBus.h"
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -99,8 +102,8 @@ double OurRound(int port, double seconds, long& bad)
 
 int main(int argc, char** argv)
 {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 0.5;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 10;
     testutil::TempDir dir;
     const int port = peers::FreePort();
     peers::Process server;
@@ -126,6 +129,7 @@ int main(int argc, char** argv)
     }
 
     double sumTheirs = 0, sumOurs = 0;
+    std::vector<double> ratios;
     long bad = 0;
     std::printf("FC3, %d registers, 127.0.0.1, %g s per round\n", kRegs, seconds);
     for (int r = 0; r < rounds; ++r) {
@@ -133,11 +137,16 @@ int main(int argc, char** argv)
         const double ours = OurRound(port, seconds, bad);
         sumTheirs += theirs;
         sumOurs += ours;
+        if (theirs > 0)
+            ratios.push_back(ours / theirs);
         std::printf("round %d: libmodbus %.0f req/s, ModbusMasterAsk %.0f req/s, ratio %.3f\n", r + 1,
                     theirs, ours, theirs > 0 ? ours / theirs : 0.0);
     }
-    std::printf("total:   libmodbus %.0f req/s, ModbusMasterAsk %.0f req/s, ratio %.3f, failed requests %ld\n",
-                sumTheirs / rounds, sumOurs / rounds, sumTheirs > 0 ? sumOurs / sumTheirs : 0.0, bad);
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+    std::printf("total:   libmodbus %.0f req/s, ModbusMasterAsk %.0f req/s, ratio %.3f, median ratio %.3f, "
+                "failed requests %ld\n",
+                sumTheirs / rounds, sumOurs / rounds, sumTheirs > 0 ? sumOurs / sumTheirs : 0.0, median, bad);
     server.Stop();
     return bad == 0 ? 0 : 1;
 }
