@@ -11,6 +11,8 @@
 #include "ladder/model/ElementPostion.h"
 #include "ladder/model/ElementState.h"
 
+class ByteReader;
+class ByteWriter;
 class CElementParam;
 class CLadderRowLayout;
 class CProgramBlock;
@@ -59,6 +61,12 @@ public:
     CElementParam* GetParam(int index) const;
     // Re-checks the instruction and every operand against the current model.
     void Reparse();
+
+    // Project stream record: type (big-endian u16), link bits, extra word
+    // (big-endian u16), then one text per operand slot of the type. Load fails
+    // for an unknown type and for a missing operand text.
+    bool Save(ByteWriter& out) const;
+    bool Load(ByteReader& in);
 
     // Navigation (null or false where there is no such cell).
     CRung* GetRung() const { return rung_; }

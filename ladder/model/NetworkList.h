@@ -11,6 +11,8 @@
 #include "ladder/model/CrossRefEntry.h"
 #include "ladder/model/SymbolHash.h"
 
+class ByteReader;
+class ByteWriter;
 class CElement;
 class CProgramBlock;
 class CRung;
@@ -78,6 +80,11 @@ public:
     // Removes the empty rows of every rung and deletes rungs left without rows;
     // returns the number of rungs deleted.
     int RemoveEmptyRungs();
+
+    // Project stream record: rung count, rungs, local symbol count, symbols.
+    // Load empties the list first; loaded rungs are numbered 1..n.
+    bool Save(ByteWriter& out) const;
+    bool Load(ByteReader& in);
 
     // Numbering and lookup.
     void Renumber();

@@ -11,6 +11,8 @@
 
 #include "ladder/model/CrossRefEntry.h"
 
+class ByteReader;
+class ByteWriter;
 class CElement;
 class CLadderRowLayout;
 class CNetworkList;
@@ -119,6 +121,12 @@ public:
     // the cells are bound to their columns. False (the caller keeps the row)
     // beyond the size limit or for a row of another rung.
     bool AppendRow(CRungRow* row);
+    // Project stream record (format 4; format 1 of old streams is read too):
+    // counts, rung word, one zeroed record per column, rows, head element and
+    // comment. Load empties the rung first and refuses grids over the size limit.
+    static constexpr int RecordFormat = 4;
+    bool Save(ByteWriter& out);
+    bool Load(ByteReader& in);
     // Empty hook before the list deletes the rung.
     void BeforeDelete() {}
 

@@ -8,6 +8,8 @@
 
 #include "ladder/model/CrossRefEntry.h"
 
+class ByteReader;
+class ByteWriter;
 class CElement;
 class CProgramBlock;
 class CRung;
@@ -43,6 +45,11 @@ public:
     void DeleteAt(int j);
     // Deletes all elements (boxes release their cells first).
     void Clear();
+
+    // Project stream record: element count, then the elements left to right.
+    // Load fails for a row wider than the rung's column records.
+    bool Save(ByteWriter& out) const;
+    bool Load(ByteReader& in);
 
     // Every element is FREE or BODY (also for an empty row).
     bool IsFreeOrBodyOnly() const;

@@ -4,6 +4,9 @@
 
 #include <wx/string.h>
 
+class ByteReader;
+class ByteWriter;
+
 class CSymbol
 {
 public:
@@ -21,6 +24,10 @@ public:
     void SetAddress(const wxString& address) { address_ = address; }
     const wxString& GetComment() const { return comment_; }
     void SetComment(const wxString& comment) { comment_ = comment; }
+
+    // Project stream record: name, address and comment texts.
+    bool Save(ByteWriter& out) const;
+    bool Load(ByteReader& in);
 
     // Pixel widths measured when the index was last rebuilt.
     int GetAddressWidth() const { return addressWidth_; }

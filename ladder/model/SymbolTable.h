@@ -6,6 +6,8 @@
 
 #include "ladder/model/SymbolHash.h"
 
+class ByteReader;
+class ByteWriter;
 class CSymbolTable;
 class CSymbolTables;
 
@@ -40,6 +42,11 @@ public:
     const CSymbolHash& Symbols() const { return symbols_; }
     // Deletes every symbol.
     void Clear() { symbols_.Clear(); }
+
+    // Project stream record: name, symbol count, symbols. Load replaces the
+    // symbols and rebuilds the indexes.
+    bool Save(ByteWriter& out) const;
+    bool Load(ByteReader& in);
 
     int GetKind() const { return kind_; }
     int GetNumber() const { return number_; }

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+class ByteReader;
+class ByteWriter;
 class CSymbol;
 class CSymbolTable;
 
@@ -65,6 +67,12 @@ public:
     bool InsertTable(CSymbolTable* table);
     // Detaches the table from its view, closes its page and deletes it; true.
     bool RemoveTable(CSymbolTable* table);
+
+    // Project stream section of the user tables: a zero byte, the count, the
+    // tables after table 0. Load starts from table 0 alone and numbers the
+    // loaded tables 1..n.
+    bool Save(ByteWriter& out) const;
+    bool Load(ByteReader& in);
 
     // The first symbol of that name in the user tables (table 0 is never
     // searched); null for an empty name.
