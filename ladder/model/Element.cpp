@@ -8,13 +8,15 @@
 #include "ladder/model/Rung.h"
 #include "ladder/model/RungRow.h"
 
-CElement::CElement()
+CElement::CElement() : position_(this)
 {
+    state_.element = this;
     ResetStates();
 }
 
-CElement::CElement(CRung* rung) : type_(ElemId::RUNLABLE), rung_(rung)
+CElement::CElement(CRung* rung) : position_(this), type_(ElemId::RUNLABLE), rung_(rung)
 {
+    state_.element = this;
     ResetStates();
 }
 
@@ -56,7 +58,7 @@ void CElement::CopyConstruct(const CElement& other)
     type_ = other.type_;
     extra_ = other.extra_;
     flags_ = other.flags_;
-    position_.width = other.position_.width;
+    position_.ownWidth = other.position_.ownWidth;
     rung_ = other.rung_;
     boxOwner_ = nullptr;
     instEnabled_ = true;
@@ -73,8 +75,8 @@ void CElement::ResetStates()
     hot_ = false;
     marked_ = false;
     showHoverPart_ = false;
-    position_.width = 50;
-    position_.widthInUse = false;
+    position_.ownWidth = 50;
+    position_.useOwnWidth = false;
 }
 
 void CElement::CreateParams()

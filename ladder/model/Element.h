@@ -10,14 +10,30 @@
 #include "ladder/model/CrossRefEntry.h"
 #include "ladder/model/ElementPostion.h"
 #include "ladder/model/ElementState.h"
+#include "ladder/model/ModelRect.h"
 
 class ByteReader;
 class ByteWriter;
 class CElementParam;
 class CLadderRowLayout;
+class ILadderMetrics;
+class ILadderTextMeasure;
 class CProgramBlock;
 class CRung;
 class CRungRow;
+
+// Which part of a cell a point is on (hit tests and drop hints).
+namespace HitPart {
+enum : int {
+    None = 0,
+    Cell = 1,  // place into the cell itself
+    Left = 2,  // insert to the left
+    Right = 3, // insert to the right
+    Above = 4, // insert above
+    Below = 5, // insert below
+    Wire = 6,  // the cell's left vertical link (only in the wire hit)
+};
+}
 
 // Vertical link bits of a cell's left edge.
 namespace ElemLink {
@@ -112,6 +128,26 @@ public:
                             int row, int column);
     // Registers every non-constant operand with the cross reference.
     void RegisterCrossRefs(ICrossRefSink& table, int row, int column, CProgramBlock* block);
+
+    // Geometry (ElementGeometry.cpp).
+    // Sets the column width the element's class needs: coils and boxes force
+    // their width, contacts only widen; with symbol display on, the width grows
+    // for the symbol names. Always false.
+    bool UpdateWidth(const ILadderMetrics& metrics, const ILadderTextMeasure& measure);
+    bool UpdateWidth();
+    void FitOperandWidth(const ILadderMetrics& metrics, const ILadderTextMeasure& measure);
+    void FitBoxOperandWidth(const ILadderMetrics& metrics, const ILadderTextMeasure& measure);
+    void FitMultiRowWidth(const ILadderMetrics& metrics, const ILadderTextMeasure& measure);
+    // The edge band of the cell (HitPart) a point inside the cell is in.
+    int HitTestPart(ModelPoint p, const ILadderMetrics& metrics) const;
+    int HitTestPart(ModelPoint p) const;
+    // The first operand whose text rectangle holds the point; null when none.
+    CElementParam* HitTestParam(ModelPoint p) const;
+    // The cell whose left link zone (or whole body) holds the point: `element`,
+    // or a PIN cell below it when it is a multi-row box. The hit cell's wire
+    // hit becomes HitPart::Wire. Null when nothing is hit.
+    static CElement* HitTestWire(ModelPoint p, CElement* element, bool wholeBody, const ILadderMetrics& metrics);
+    static CElement* HitTestWire(ModelPoint p, CElement* element, bool wholeBody);
 
     // Fields.
     int GetType() const { return type_; }

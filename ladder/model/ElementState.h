@@ -2,6 +2,9 @@
 // the monitor bytes of the power-flow display. Never stored or copied.
 #pragma once
 
+class CElement;
+class IPlcMemImage;
+
 // Net ids of the two power rails; -1 is no net.
 namespace NetId {
 enum : int {
@@ -19,6 +22,17 @@ struct CElementState {
     bool operandOn = false;    // the element's own condition from the memory image
     bool bodyPowered = false;  // the body is drawn powered
     bool lastState = false;    // previous state, for the edge contacts
+    CElement* element = nullptr; // the owning element
 
-    void Reset() { *this = CElementState(); }
+    // Clears every state; the owner stays.
+    void Reset() { *this = CElementState{.element = element}; }
+
+    // Sets operandOn (and lastState for the edge contacts) from the bits and
+    // values of `image`; without an image the memory reads as zero. Boxes and
+    // structure cells keep their state.
+    void Evaluate(const IPlcMemImage* image);
+    // The same with the open project's image.
+    void Evaluate();
+    // The monitor's double click on a cell.
+    void ToggleBodyPowered() { bodyPowered = !bodyPowered; }
 };

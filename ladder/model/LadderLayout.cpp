@@ -1,5 +1,8 @@
 #include "ladder/model/LadderLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const CFixedLadderMetrics& FixedMetrics()
@@ -18,6 +21,21 @@ const ILadderMetrics* g_metrics = nullptr;
 const ILadderTextMeasure* g_measure = nullptr;
 
 } // namespace
+
+int ILadderMetrics::LineWidth() const
+{
+    return std::max(2, static_cast<int>(std::lround(1.2 * ContentScale())));
+}
+
+int ILadderMetrics::CompContactWidth() const
+{
+    return static_cast<int>(std::lround(120 * ContentScale()));
+}
+
+int ILadderMetrics::BoxWidth() const
+{
+    return static_cast<int>(std::lround(140 * ContentScale()));
+}
 
 int CFixedTextMeasure::TextWidth(const wxString& text) const
 {

@@ -34,6 +34,19 @@ public:
     virtual bool ShowRungComment() const = 0;
     // The symbol rows under each rung are shown.
     virtual bool ShowSymbolRows() const = 0;
+
+    // Element metrics. The head width is LeftMargin(), the body height RowHeight().
+    // Line width: 1.2 x scale rounded, at least 2.
+    virtual int LineWidth() const;
+    // Cell margin m: 5 x the line width.
+    virtual int CellMargin() const { return 5 * LineWidth(); }
+    // Width of the edge bands of a cell's hit test (m).
+    virtual int HitBand() const { return CellMargin(); }
+    // Widths of a comparison contact and of a box: the settings' defaults x scale.
+    virtual int CompContactWidth() const;
+    virtual int BoxWidth() const;
+    // Symbol names are shown inside the elements.
+    virtual bool ShowSymbols() const { return false; }
 };
 
 class ILadderTextMeasure
@@ -66,6 +79,10 @@ public:
     int initRows = 1;
     bool showRungComment = true;
     bool showSymbolRows = false;
+    int cellMargin = 10;
+    int compContactWidth = 120;
+    int boxWidth = 140;
+    bool showSymbols = false;
 
     double ContentScale() const override { return scale; }
     int LeftMargin() const override { return leftMargin; }
@@ -79,6 +96,10 @@ public:
     int InitRows() const override { return initRows; }
     bool ShowRungComment() const override { return showRungComment; }
     bool ShowSymbolRows() const override { return showSymbolRows; }
+    int CellMargin() const override { return cellMargin; }
+    int CompContactWidth() const override { return compContactWidth; }
+    int BoxWidth() const override { return boxWidth; }
+    bool ShowSymbols() const override { return showSymbols; }
 };
 
 // A measure with a fixed advance per character (wide characters count twice)

@@ -1,6 +1,11 @@
-// A rectangle in logical drawing units, for model objects that remember where
-// they were drawn (the core library has no GUI geometry types).
+// A point and a rectangle in logical drawing units, for model objects that
+// remember where they were drawn (the core library has no GUI geometry types).
 #pragma once
+
+struct ModelPoint {
+    int x = 0;
+    int y = 0;
+};
 
 struct ModelRect {
     int x = 0;
@@ -13,4 +18,5 @@ struct ModelRect {
     {
         return px >= x && py >= y && px < x + width && py < y + height;
     }
+    bool Contains(ModelPoint p) const { return Contains(p.x, p.y); }
 };

@@ -506,8 +506,8 @@ TEST(Element, ResetAndInitClearTransientStates)
     e.SetMarked(true);
     e.SetShowHoverPart(true);
     e.SetExtra(9);
-    e.GetPosition().width = 80;
-    e.GetPosition().widthInUse = true;
+    e.GetPosition().ownWidth = 80;
+    e.GetPosition().useOwnWidth = true;
     e.SetCellState(true);
     e.ResetStates();
     EXPECT_EQ(e.GetHoverPart(), 0);
@@ -516,8 +516,8 @@ TEST(Element, ResetAndInitClearTransientStates)
     EXPECT_FALSE(e.IsMarked());
     EXPECT_FALSE(e.IsHot());
     EXPECT_FALSE(e.GetShowHoverPart());
-    EXPECT_EQ(e.GetPosition().width, 50);
-    EXPECT_FALSE(e.GetPosition().widthInUse);
+    EXPECT_EQ(e.GetPosition().ownWidth, 50);
+    EXPECT_FALSE(e.GetPosition().useOwnWidth);
     EXPECT_EQ(e.GetExtra(), 9);
     e.Init(E::OUT, nullptr, nullptr, 0);
     EXPECT_EQ(e.GetExtra(), 0);

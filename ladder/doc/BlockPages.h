@@ -1,0 +1,58 @@
+// The pages that show a program block: its ladder page in the ladder child
+// frame and its instruction-list page. The editor and the views implement them.
+#pragma once
+
+class CElement;
+class CProgramBlock;
+
+// Command id a page closes itself on (posted by CProgramBlock::DetachViews).
+constexpr int BlockPageCloseCommand = 6131;
+
+class ILadderPage
+{
+public:
+    virtual ~ILadderPage() = default;
+    // View codes of ViewCode.
+    virtual void OnViewHint(int code) = 0;
+    // Attaches the page to a block, or (null) detaches it.
+    virtual void SetProgramBlock(CProgramBlock* block) = 0;
+    // Moves the cursor of the page's canvas to the element; the element shown or null.
+    virtual CElement* ShowElement(CElement* element) = 0;
+    // Posts BlockPageCloseCommand to the page.
+    virtual void PostClose() = 0;
+};
+
+class IStlPage
+{
+public:
+    virtual ~IStlPage() = default;
+    virtual void SetProgramBlock(CProgramBlock* block) = 0;
+    // Rebuilds the block's instruction-list text.
+    virtual void Regenerate() = 0;
+    virtual void PostClose() = 0;
+};
+
+// Codes the document and its blocks send to the pages of a block.
+namespace ViewCode {
+enum : int {
+    Refresh = 1,        // refresh and show the selected element
+    RedrawNoCursor = 4, // redraw without a cursor
+    CompileFailed = 5,  // refresh after a failed compile
+    SymbolsChanged = 9, // the symbol tables changed
+    TextsChanged = 8,   // rung texts changed: re-measure and redraw
+    MonitorOn = 11,
+    MonitorOff = 12,
+    RestoreCursor = 13, // restore the cursor held before the compile
+    // To the ladder child frame.
+    RefreshFind = 14,
+    CloseFind = 15,
+};
+}
+
+// Codes sent to the I/O configuration tool.
+namespace IoConfigCode {
+enum : int {
+    Opened = 2,  // after a new or opened project
+    Cleared = 3, // when the project is cleared
+};
+}

@@ -1,0 +1,15 @@
+// The project's cross reference as the document holds it: the views' table of
+// operand uses. The project views implement it; without them the document keeps
+// a table that records nothing.
+#pragma once
+
+#include "ladder/model/CrossRefEntry.h"
+
+class ICrossReference : public ICrossRefSink
+{
+public:
+    // Closes the cross-reference view and clears the lists.
+    virtual void Detach() = 0;
+    // false: marks the table out of date (when it was not) and refreshes its view.
+    virtual void Update(bool upToDate) = 0;
+};

@@ -1,0 +1,396 @@
+#include "ladder/doc/LadderDoc.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#include "ladder/doc/BlockPages.h"
+#include "ladder/doc/CrossReference.h"
+#include "ladder/doc/LadderDocHost.h"
+#include "ladder/doc/ProgramBlock.h"
+#include "ladder/doc/ProgramBlocks.h"
+#include "ladder/doc/ProjectFileNames.h"
+#include "ladder/model/CodeGenTarget.h"
+#include "ladder/model/MemImageMonitor.h"
+#include "ladder/model/MemoryTables.h"
+#include "ladder/model/PlcMemImage.h"
+#include "ladder/model/Rung.h"
+#include "ladder/model/RungText.h"
+#include "ladder/model/SymbolTables.h"
+#include "support/host/Host.h"
+#include "support/time/Clock.h"
+
+namespace {
+
+// A cross reference that records nothing, for documents without views.
+class CNullCrossReference : public ICrossReference
+{
+public:
+    void AddEntry(const CCrossRefEntry&) override {}
+    void Detach() override {}
+    void Update(bool) override {}
+};
+
+} // namespace
+
+CLadderDoc::CLadderDoc(ILadderDocHost* host)
+    : host_(host ? host : &SilentLadderDocHost()),
+      param_(DefaultPlcParam()),
+      blocks_(std::make_unique<CProgramBlocks>(this)),
+      symbols_(std::make_unique<CSymbolTables>(this))
+{
+    crossRef_ = host_->CreateCrossReference(*this);
+    if (!crossRef_)
+        crossRef_ = std::make_unique<CNullCrossReference>();
+    SetCodeGenTarget(CodeGen::Default);
+    SetLadderContext(this);
+}
+
+CLadderDoc::~CLadderDoc()
+{
+    ClearContents();
+    ReplaceMemImage(nullptr);
+    crossRef_.reset();
+    SetCodeGenTarget(CodeGen::Default);
+    blocks_.reset();
+    if (&LadderContext() == this)
+        SetLadderContext(nullptr);
+}
+
+void CLadderDoc::ReplaceMemImage(std::unique_ptr<IPlcMemImage> image)
+{
+    // Readers of the current image never meet the one being deleted.
+    if (CurrentMemImage() == memImage_.get())
+        SetCurrentMemImage(image.get());
+    memImage_ = std::move(image);
+}
+
+// Flows.
+
+bool CLadderDoc::QuerySave()
+{
+    if (!modified_)
+        return true;
+    wxString name;
+    GetDisplayName(name);
+    wxString caption = host_->AppDisplayName();
+    if (caption.empty())
+        caption = wxGetTranslation("Warning");
+    const wxString format = wxGetTranslation(
+        wxString::FromUTF8("Do you want to save changes to project %s?\n\t\t当前文档未保存，是否保存%s?"));
+    const wxString text = wxString::Format(format, name, name);
+    switch (Host().Message(text, caption, IHost::StyleYesNoCancel | IHost::IconQuestion)) {
+    case IHost::No:
+        SetModified(false);
+        return true;
+    case IHost::Yes:
+        return Save();
+    case IHost::Cancel:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool CLadderDoc::Close()
+{
+    if (!QuerySave())
+        return false;
+    Discard();
+    return true;
+}
+
+bool CLadderDoc::Save()
+{
+    if (!modified_ && saved_)
+        return true;
+    bool renamed = false;
+    bool result;
+    if (!path_.empty() && saved_) {
+        const wxString path = MakeSavePath(path_);
+        renamed = path != path_;
+        SetTitle(wxFileName(path).GetFullName());
+        SetFileName(path);
+        result = SaveFile(path);
+    } else {
+        result = SaveAs();
+    }
+    if (!result)
+        return false;
+    saved_ = true;
+    if (renamed)
+        host_->AddRecentFile(path_);
+    return true;
+}
+
+bool CLadderDoc::SaveAs()
+{
+    wxString folder, name, ext;
+    if (!path_.empty())
+        wxFileName::SplitPath(path_, &folder, &name, &ext);
+    const wxString path = host_->ChooseSaveFile(wxGetTranslation("Save as"), folder, name, ext, GetSaveFileFilter());
+    if (path.empty())
+        return false;
+    SetFileName(path);
+    SetTitle(wxFileName(path).GetFullName());
+    const bool result = SaveFile(path);
+    if (result) {
+        saved_ = true;
+        host_->AddRecentFile(path);
+    }
+    return result;
+}
+
+bool CLadderDoc::CloseProject()
+{
+    const bool result = QuerySave();
+    if (result) {
+        ClearContents();
+        modified_ = false;
+        saved_ = false;
+        open_ = false;
+        locked_ = false;
+        SetCodeGenTarget(CodeGen::Default);
+        UpdateFrameTitle();
+    }
+    return result;
+}
+
+bool CLadderDoc::InitNew()
+{
+    const wxString name = MakeUntitledName();
+    SetFileName(name);
+    SetTitle(name);
+    bool result = true;
+    if (model_ < 9999) {
+        ResetModel();
+        memoryTables_->Reset();
+        statusTables_->Reset();
+        symbols_->Reset();
+        result = blocks_->CreateDefaultBlocks();
+        NotifyIoConfig(IoConfigCode::Opened);
+    }
+    open_ = true;
+    locked_ = false;
+    return result;
+}
+
+bool CLadderDoc::Discard()
+{
+    ClearContents();
+    SetModified(false);
+    saved_ = true;
+    path_.clear();
+    open_ = false;
+    UpdateFrameTitle();
+    return true;
+}
+
+bool CLadderDoc::GetDisplayName(wxString& name) const
+{
+    if (!title_.empty())
+        name = title_;
+    else if (!path_.empty())
+        name = wxFileName(path_).GetFullName();
+    else
+        name = wxGetTranslation("unnamed");
+    return true;
+}
+
+bool CLadderDoc::ClearContents()
+{
+    NotifyIoConfig(IoConfigCode::Cleared);
+    if (host_->IsViewOpen(ViewKey::SysBlock))
+        host_->DestroyViewPages(ViewKey::SysBlock);
+    for (const char* key : {ViewKey::Symbol, ViewKey::Status, ViewKey::Cross, ViewKey::Memory})
+        if (host_->IsViewOpen(key))
+            host_->CloseView(key);
+    crossRef_->Detach();
+    if (blocks_)
+        blocks_->RemoveAll();
+    memoryTables_.reset();
+    symbols_.reset();
+    statusTables_.reset();
+    host_->ReleaseConfigDoc();
+    header_.Reset(static_cast<uint32_t>(Clock_Now()));
+    param_ = DefaultPlcParam();
+    compiled_ = false;
+    model_ = 9999;
+    open_ = false;
+    host_->RefreshWorkspace();
+    return true;
+}
+
+void CLadderDoc::ResetModel()
+{
+    // The new containers exist before the old ones go, so nothing that asks the
+    // document during the deletes finds a freed list.
+    auto oldBlocks = std::move(blocks_);
+    blocks_ = std::make_unique<CProgramBlocks>(this);
+    oldBlocks.reset();
+    auto oldSymbols = std::move(symbols_);
+    symbols_ = std::make_unique<CSymbolTables>(this);
+    oldSymbols.reset();
+    ReplaceMemImage(host_->CreateMemImage(static_cast<int>(model_)));
+    SetCurrentMemImage(memImage_.get());
+    memoryTables_ = std::make_unique<CMemoryTables>();
+    statusTables_ = std::make_unique<CStatusTables>();
+}
+
+// Flags and names.
+
+void CLadderDoc::SetModified(bool modified)
+{
+    modified_ = modified;
+    if (modified) {
+        compiled_ = false;
+        crossRef_->Update(false);
+    }
+    UpdateFrameTitle();
+}
+
+void CLadderDoc::SetViewMode(bool on)
+{
+    monitor_ = on;
+    if (blocks_)
+        blocks_->NotifyAll(on ? ViewCode::MonitorOn : ViewCode::MonitorOff);
+}
+
+wxString CLadderDoc::GetFrameTitle() const
+{
+    return (path_.empty() ? title_ : path_) + (modified_ ? "*" : "");
+}
+
+void CLadderDoc::UpdateFrameTitle()
+{
+    host_->SetFrameTitle(GetFrameTitle());
+}
+
+void CLadderDoc::SetTitle(const wxString& title)
+{
+    title_ = title;
+    UpdateFrameTitle();
+}
+
+void CLadderDoc::SetFileName(const wxString& path)
+{
+    path_ = path;
+    const wxFileName name(path);
+    folder_ = name.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    baseName_ = name.GetName();
+    extension_ = name.GetExt();
+    UpdateFrameTitle();
+}
+
+bool CLadderDoc::SetTargetType(uint32_t model)
+{
+    if (memImage_)
+        memImage_->SetPlcType(static_cast<int>(model));
+    model_ = model;
+    ReparseAllOperands();
+    SetModified(true);
+    return true;
+}
+
+void CLadderDoc::NotifyIoConfig(int code)
+{
+    host_->IoConfigRefresh(code);
+}
+
+// Walks.
+
+void CLadderDoc::DeleteAllComments()
+{
+    if (!blocks_)
+        return;
+    for (CProgramBlock* b : blocks_->AllBlocks())
+        b->DeleteComments();
+    blocks_->NotifyAll(ViewCode::TextsChanged);
+    blocks_->SetModified(true);
+}
+
+void CLadderDoc::ReparseAllOperands()
+{
+    if (!blocks_)
+        return;
+    for (CProgramBlock* b : blocks_->AllBlocks())
+        b->ReparseOperands();
+    blocks_->NotifyAll(ViewCode::Refresh);
+}
+
+void CLadderDoc::ForAllBlocks(std::vector<CCrossRefEntry>& results, const wxString& text, int flag)
+{
+    if (!blocks_)
+        return;
+    for (const CProgramBlocks::List* list :
+         {&blocks_->MainList(), &blocks_->SubroutineList(), &blocks_->InterruptList()})
+        for (CProgramBlock* b : *list)
+            if (CNetworkList* networks = b->GetNetworks())
+                networks->VisitElements(results, text, flag);
+}
+
+void CLadderDoc::ForEachBlockCollect()
+{
+    if (!blocks_)
+        return;
+    CMemImageMonitor monitor(memImage_.get());
+    for (CProgramBlock* b : blocks_->AllBlocks())
+        if (CNetworkList* networks = b->GetNetworks())
+            networks->EvaluatePowerFlow(&monitor);
+}
+
+void CLadderDoc::ResolveAll()
+{
+    if (blocks_)
+        blocks_->UpdateSymbolRows();
+    if (symbols_)
+        symbols_->AfterLoad();
+}
+
+// ILadderContext and ISymbolTablesHost.
+
+bool CLadderDoc::HasSubroutine(uint32_t number) const
+{
+    return blocks_ && blocks_->FindSubroutine(number);
+}
+
+void CLadderDoc::RecountAllSymbolUse()
+{
+    if (blocks_)
+        blocks_->UpdateSymbolRows();
+}
+
+void CLadderDoc::NotifyAllBlocks(int code)
+{
+    if (blocks_)
+        blocks_->NotifyAll(code);
+}
+
+std::vector<std::pair<wxString, wxString>> CLadderDoc::ProgramBlockNames() const
+{
+    std::vector<std::pair<wxString, wxString>> names;
+    if (blocks_)
+        for (const CProgramBlock* b : blocks_->AllBlocks())
+            names.emplace_back(b->GetName(), b->GetShortName());
+    return names;
+}
+
+void CLadderDoc::ShowSymbolTablePage(CSymbolTable& table, bool activate)
+{
+    host_->ShowSymbolTablePage(table, activate);
+}
+
+void CLadderDoc::CloseSymbolTablePage(CSymbolTable& table)
+{
+    host_->CloseSymbolTablePage(table);
+}
+
+void CLadderDoc::EnsureSymbolView()
+{
+    host_->OpenView(ViewKey::Symbol);
+}
+
+void CLadderDoc::CloseSymbolView()
+{
+    if (host_->IsViewOpen(ViewKey::Symbol))
+        host_->CloseView(ViewKey::Symbol);
+}

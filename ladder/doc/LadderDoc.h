@@ -1,0 +1,172 @@
+// The open ladder project: its program blocks, header and parameter records,
+// symbol, status and memory tables, controller memory image and cross
+// reference, with the file name, title and document flags, and the new, save,
+// save-as and close flows. The main frame holds at most one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "ladder/doc/ProjectRecords.h"
+#include "ladder/model/CrossRefEntry.h"
+#include "ladder/model/LadderContext.h"
+#include "ladder/model/SymbolTables.h"
+
+class CMemoryTables;
+class CProgramBlocks;
+class CStatusTables;
+class ICrossReference;
+class ILadderDocHost;
+class IPlcMemImage;
+class wxMemoryInputStream;
+class wxMemoryOutputStream;
+
+class CLadderDoc : public ILadderContext, public ISymbolTablesHost
+{
+public:
+    // The document answers the ladder model's questions (LadderContext) from now
+    // on. A null host is one without windows.
+    explicit CLadderDoc(ILadderDocHost* host = nullptr);
+    ~CLadderDoc() override;
+
+    CLadderDoc(const CLadderDoc&) = delete;
+    CLadderDoc& operator=(const CLadderDoc&) = delete;
+
+    // Virtual operations, in the order of the document's interface.
+    // True when the caller may go on: nothing to save, saved, or the user said No.
+    virtual bool QuerySave();
+    virtual bool Close();
+    virtual bool Save();
+    virtual bool SaveAs();
+    // Not supported: false.
+    virtual bool Revert() { return false; }
+    virtual bool CloseProject();
+    virtual bool InitNew();
+    // The project files and streams. This class has no file format of its own:
+    // each answers false until a derived document or a later layer provides it.
+    virtual bool OpenFile(const wxString& path);
+    virtual bool ReadStreamV6(wxMemoryInputStream& in);
+    virtual bool ReadStreamV5(wxMemoryInputStream& in);
+    virtual bool SaveFile(const wxString& path);
+    virtual bool PackV5(std::vector<uint8_t>& out);
+    virtual bool PackV6(std::vector<uint8_t>& out);
+    virtual bool WriteStreamV6(wxMemoryOutputStream& out);
+    virtual bool WriteStreamV5(wxMemoryOutputStream& out);
+    virtual bool Discard();
+    virtual bool GetDisplayName(wxString& name) const;
+    virtual bool ClearContents();
+
+    // Recreates the blocks, symbol tables, memory image and table lists for the model.
+    void ResetModel();
+
+    // Flags.
+    bool IsOpen() const { return open_; }
+    void SetOpen(bool open) { open_ = open; }
+    bool IsLocked() const override { return locked_; }
+    void SetLocked(bool locked) { locked_ = locked; }
+    bool IsModified() const { return modified_; }
+    // Setting also clears the compiled flag and marks the cross reference out of
+    // date; both refresh the frame title.
+    void SetModified(bool modified) override;
+    bool IsSaved() const { return saved_; }
+    void SetSaved(bool saved) { saved_ = saved; }
+    bool IsCompiled() const { return compiled_; }
+    void SetCompiled(bool compiled) { compiled_ = compiled; }
+    bool IsMonitoring() const { return monitor_; }
+    // Monitoring on or off: view code 11 or 12 to every block.
+    void SetViewMode(bool on);
+
+    // Names. The frame title is the path (or the title) and "*" while modified.
+    void SetTitle(const wxString& title);
+    // Stores the path and splits it into folder (with its trailing separator),
+    // base name and extension.
+    void SetFileName(const wxString& path);
+    wxString GetFilePath() const { return path_; }
+    wxString GetTitle() const { return title_; }
+    wxString GetDirectory() const { return folder_; }
+    wxString GetBaseName() const { return baseName_; }
+    wxString GetExtension() const { return extension_; }
+    // The title the frame shows.
+    wxString GetFrameTitle() const;
+
+    // Controller model (9999: not set).
+    uint32_t GetPlcType() const { return model_; }
+    void SetPlcType(uint32_t model) { model_ = model; }
+    // Changes the model of an open project: the image follows, every operand is
+    // parsed again and the project is modified; true.
+    bool SetTargetType(uint32_t model);
+
+    // Records.
+    ProjectHeaderRec& Header() { return header_; }
+    const ProjectHeaderRec& Header() const { return header_; }
+    PlcParamRec& PlcParam() { return param_; }
+    const PlcParamRec& PlcParam() const { return param_; }
+
+    // Owned objects; the lists and the image may be null (see ResetModel and ClearContents).
+    CProgramBlocks* GetBlocks() const { return blocks_.get(); }
+    CSymbolTables* GetSymbolTables() const { return symbols_.get(); }
+    CMemoryTables* GetMemoryTables() const { return memoryTables_.get(); }
+    CStatusTables* GetStatusTables() const { return statusTables_.get(); }
+    IPlcMemImage* GetMemImage() const { return memImage_.get(); }
+    ICrossReference& GetCrossReference() const { return *crossRef_; }
+    // Operand texts the last compile found in use (the compiler fills it).
+    wxArrayString& UsedOperands() { return usedOperands_; }
+    ILadderDocHost& GetHost() const { return *host_; }
+
+    // A state code for the I/O configuration tool.
+    void NotifyIoConfig(int code);
+
+    // Walks over all blocks.
+    void DeleteAllComments();
+    void ReparseAllOperands();
+    // The find dialog's search (main, subroutine, interrupt list).
+    void ForAllBlocks(std::vector<CCrossRefEntry>& results, const wxString& text, int flag);
+    // The monitor's refresh: every rung recomputes its power flow from the image.
+    void ForEachBlockCollect();
+    void ResolveAll();
+
+    // ILadderContext.
+    int CurPlcType() const override { return static_cast<int>(model_); }
+    bool HasSubroutine(uint32_t number) const override;
+    CSymbolTables* SymbolTables() const override { return symbols_.get(); }
+
+    // ISymbolTablesHost.
+    void RecountAllSymbolUse() override;
+    void NotifyAllBlocks(int code) override;
+    std::vector<std::pair<wxString, wxString>> ProgramBlockNames() const override;
+    void ShowSymbolTablePage(CSymbolTable& table, bool activate) override;
+    void CloseSymbolTablePage(CSymbolTable& table) override;
+    void EnsureSymbolView() override;
+    void CloseSymbolView() override;
+
+private:
+    void UpdateFrameTitle();
+    void ReplaceMemImage(std::unique_ptr<IPlcMemImage> image);
+
+    ILadderDocHost* host_;
+    uint32_t model_ = 9999;
+    bool open_ = false;
+    bool locked_ = false;
+    wxString path_;
+    wxString title_;
+    wxString folder_;
+    wxString baseName_;
+    wxString extension_;
+    bool modified_ = false;
+    bool saved_ = false;
+    bool compiled_ = false;
+    bool monitor_ = false;
+    ProjectHeaderRec header_;
+    PlcParamRec param_;
+    std::unique_ptr<IPlcMemImage> memImage_;
+    wxArrayString usedOperands_;
+    std::unique_ptr<CProgramBlocks> blocks_;
+    std::unique_ptr<CMemoryTables> memoryTables_;
+    std::unique_ptr<CSymbolTables> symbols_;
+    std::unique_ptr<CStatusTables> statusTables_;
+    std::unique_ptr<ICrossReference> crossRef_;
+};

@@ -1,0 +1,44 @@
+// The document's project files and streams. The formats are written by the
+// project stream and project file layers; until then a document opens and
+// saves nothing.
+#include "ladder/doc/LadderDoc.h"
+
+bool CLadderDoc::OpenFile(const wxString&)
+{
+    return false;
+}
+
+bool CLadderDoc::ReadStreamV6(wxMemoryInputStream&)
+{
+    return false;
+}
+
+bool CLadderDoc::ReadStreamV5(wxMemoryInputStream&)
+{
+    return false;
+}
+
+bool CLadderDoc::SaveFile(const wxString&)
+{
+    return false;
+}
+
+bool CLadderDoc::PackV5(std::vector<uint8_t>&)
+{
+    return false;
+}
+
+bool CLadderDoc::PackV6(std::vector<uint8_t>&)
+{
+    return false;
+}
+
+bool CLadderDoc::WriteStreamV6(wxMemoryOutputStream&)
+{
+    return false;
+}
+
+bool CLadderDoc::WriteStreamV5(wxMemoryOutputStream&)
+{
+    return false;
+}

@@ -1,0 +1,20 @@
+#include "ladder/doc/LadderDocHost.h"
+
+#include "ladder/doc/CrossReference.h"
+#include "ladder/model/PlcMemImage.h"
+
+std::unique_ptr<IPlcMemImage> ILadderDocHost::CreateMemImage(int)
+{
+    return nullptr;
+}
+
+std::unique_ptr<ICrossReference> ILadderDocHost::CreateCrossReference(CLadderDoc&)
+{
+    return nullptr;
+}
+
+ILadderDocHost& SilentLadderDocHost()
+{
+    static ILadderDocHost host;
+    return host;
+}

@@ -1,0 +1,123 @@
+// One program block of a project: the main block, a subroutine or an interrupt
+// routine, with its rungs, selection and undo stack, and the pages showing it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "ladder/model/NetworkList.h"
+
+class CElement;
+class CProgramBlocks;
+class CRung;
+class CUndoObj;
+class ILadderPage;
+class IStlPage;
+
+namespace BlockType {
+enum : int {
+    Main = 1,       // "Main" / OB
+    Subroutine = 2, // SBR
+    Interrupt = 3,  // INT
+};
+}
+
+class CProgramBlock : public INetworkListOwner
+{
+public:
+    CProgramBlock(int type, CProgramBlocks* owner);
+    // Deletes the rungs and the undo steps. Pages must have been detached.
+    ~CProgramBlock() override;
+
+    CProgramBlock(const CProgramBlock&) = delete;
+    CProgramBlock& operator=(const CProgramBlock&) = delete;
+
+    // Creates the block's network list with one empty rung and makes it active.
+    bool CreateNetworks();
+    // Adopts a network list read elsewhere (the project stream) and makes it active.
+    void SetNetworks(std::unique_ptr<CNetworkList> networks);
+    // The list the compiler reads (null before CreateNetworks).
+    CNetworkList* GetNetworks() const { return active_; }
+
+    CProgramBlocks* GetOwner() const { return owner_; }
+    int GetType() const { return type_; }
+    uint32_t GetNumber() const { return number_; }
+    void SetNumber(uint32_t number) { number_ = number; }
+    // The user's name, else "Main", "OB-%d", "SBR-%d", "INT-%d" ("ErrType").
+    wxString GetName() const;
+    // "OB%d", "SBR%d", "INT%d" ("ErrType"); never the user's name.
+    wxString GetShortName() const;
+    const wxString& GetUserName() const { return userName_; }
+    void SetUserName(const wxString& name) { userName_ = name; }
+
+    // Carried through the project stream unchanged.
+    uint32_t GetSaveTime() const { return saveTime_; }
+    void SetSaveTime(uint32_t t) { saveTime_ = t; }
+    uint32_t GetSpare() const { return spare_; }
+    void SetSpare(uint32_t spare) { spare_ = spare; }
+    const wxString& GetText1() const { return text1_; }
+    void SetText1(const wxString& text) { text1_ = text; }
+    const wxString& GetText2() const { return text2_; }
+    void SetText2(const wxString& text) { text2_ = text; }
+
+    // Pages (set by the frames that show the block).
+    ILadderPage* GetLadderPage() const { return ladderPage_; }
+    void SetLadderPage(ILadderPage* page) { ladderPage_ = page; }
+    IStlPage* GetStlPage() const { return stlPage_; }
+    void SetStlPage(IStlPage* page) { stlPage_ = page; }
+    // Passes a view code to the ladder page.
+    void NotifyView(int code);
+    void RefreshView();
+    // After the block was compiled: ok 13 then 1, else 5; the instruction list
+    // is regenerated.
+    void RefreshViews(bool ok);
+    CElement* ShowElement(CElement* element);
+    // Tells both pages they show no block, asks them to close and forgets them.
+    void DetachViews();
+
+    // Selection.
+    CElement* GetSelectedElement() const { return selected_; }
+    void SetSelectedElement(CElement* element) { selected_ = element; }
+    std::vector<CRung*>& SelectedRungs() { return selectedRungs_; }
+    bool CanCopy() const;
+    bool CanCut() const { return CanCopy(); }
+    bool CanPaste() const;
+    // Orders the selected rungs by number (stable).
+    void SortSelection();
+
+    // Undo steps, newest first.
+    bool CanUndo() const { return !undo_.empty(); }
+    void PushUndo(std::unique_ptr<CUndoObj> step);
+    void ClearUndo();
+    const std::vector<std::unique_ptr<CUndoObj>>& UndoSteps() const { return undo_; }
+
+    void SetModified(bool modified);
+
+    // Walks of the document.
+    void DeleteComments();
+    void ReparseOperands();
+    void UpdateSymbolRows();
+
+    // INetworkListOwner.
+    void OnNetworkListChanged(int code) override { NotifyView(code); }
+
+private:
+    CProgramBlocks* owner_;
+    uint32_t saveTime_ = 0;
+    uint32_t spare_ = 0;
+    wxString text1_;
+    wxString text2_;
+    wxString userName_;
+    int type_;
+    uint32_t number_ = 0;
+    CNetworkList* active_ = nullptr;
+    std::unique_ptr<CNetworkList> networks_;
+    ILadderPage* ladderPage_ = nullptr;
+    IStlPage* stlPage_ = nullptr;
+    CElement* selected_ = nullptr;
+    std::vector<CRung*> selectedRungs_;
+    std::vector<std::unique_ptr<CUndoObj>> undo_;
+};

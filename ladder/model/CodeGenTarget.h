@@ -1,0 +1,18 @@
+// The code-generation target of the open project, as its header carries it;
+// 0 while no project is open.
+#pragma once
+
+namespace CodeGen {
+enum : int {
+    Default = 0, // "compile_default"
+    Mcs51 = 1,   // "compile_mcs51"
+    Stm32 = 2,   // "compile_stm32"
+    Normal = 3,  // "compile_normal"
+    C = 4,       // "compile_c"
+};
+}
+
+int CodeGenTarget();
+void SetCodeGenTarget(int target);
+// "compile_default" .. "compile_c"; "" for other values.
+const char* CodeGenTarget_Name(int target);

@@ -1,0 +1,33 @@
+// What the ladder model reads of the controller memory image: the bits and
+// values the online monitor shows. The communication layer owns the real
+// image; the open project creates one for its model and publishes it.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/string.h>
+
+class CElementParam;
+
+class IPlcMemImage
+{
+public:
+    virtual ~IPlcMemImage() = default;
+
+    virtual int GetPlcType() const = 0;
+    // Takes a new model (the area layout follows it); true.
+    virtual bool SetPlcType(int model) = 0;
+    // The bit at an operand area and bit address: 0 or 1 (0 outside the image).
+    virtual int GetBit(int area, uint32_t address) const = 0;
+    // The operand's current value as a 32-bit word (signed 16-bit kinds
+    // sign-extended, reals as their float bits).
+    virtual uint32_t GetValue(const CElementParam& operand) const = 0;
+    // The operand's current value as display text; true.
+    virtual bool GetValueText(wxString& text, const CElementParam& operand) const = 0;
+};
+
+// The open project's image (null without one). Code without a document pointer
+// reads the image through it.
+IPlcMemImage* CurrentMemImage();
+// Set by the project document when it makes or drops its image.
+void SetCurrentMemImage(IPlcMemImage* image);
