@@ -13,11 +13,11 @@
 #include "ladder/model/MemImageMonitor.h"
 #include "ladder/model/MemoryTables.h"
 #include "ladder/model/PlcMemImage.h"
+#include "ladder/model/ProjectClock.h"
 #include "ladder/model/Rung.h"
 #include "ladder/model/RungText.h"
 #include "ladder/model/SymbolTables.h"
 #include "support/host/Host.h"
-#include "support/time/Clock.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ bool CLadderDoc::ClearContents()
     symbols_.reset();
     statusTables_.reset();
     host_->ReleaseConfigDoc();
-    header_.Reset(static_cast<uint32_t>(Clock_Now()));
+    header_.Reset(ProjectClock_Now());
     param_ = DefaultPlcParam();
     compiled_ = false;
     model_ = 9999;

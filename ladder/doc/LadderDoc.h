@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -22,8 +23,8 @@ class CStatusTables;
 class ICrossReference;
 class ILadderDocHost;
 class IPlcMemImage;
-class wxMemoryInputStream;
-class wxMemoryOutputStream;
+class ByteReader;
+class ByteWriter;
 
 class CLadderDoc : public ILadderContext, public ISymbolTablesHost
 {
@@ -49,13 +50,14 @@ public:
     // The project files and streams. This class has no file format of its own:
     // each answers false until a derived document or a later layer provides it.
     virtual bool OpenFile(const wxString& path);
-    virtual bool ReadStreamV6(wxMemoryInputStream& in);
-    virtual bool ReadStreamV5(wxMemoryInputStream& in);
+    virtual bool ReadStreamV6(ByteReader& in);
+    virtual bool ReadStreamV5(ByteReader& in);
     virtual bool SaveFile(const wxString& path);
-    virtual bool PackV5(std::vector<uint8_t>& out);
-    virtual bool PackV6(std::vector<uint8_t>& out);
-    virtual bool WriteStreamV6(wxMemoryOutputStream& out);
-    virtual bool WriteStreamV5(wxMemoryOutputStream& out);
+    // The .dev form and the ladder block of the project.
+    virtual bool PackV5(std::string& out);
+    virtual bool PackV6(std::string& out);
+    virtual bool WriteStreamV6(ByteWriter& out);
+    virtual bool WriteStreamV5(ByteWriter& out);
     virtual bool Discard();
     virtual bool GetDisplayName(wxString& name) const;
     virtual bool ClearContents();

@@ -8,12 +8,12 @@ bool CLadderDoc::OpenFile(const wxString&)
     return false;
 }
 
-bool CLadderDoc::ReadStreamV6(wxMemoryInputStream&)
+bool CLadderDoc::ReadStreamV6(ByteReader&)
 {
     return false;
 }
 
-bool CLadderDoc::ReadStreamV5(wxMemoryInputStream&)
+bool CLadderDoc::ReadStreamV5(ByteReader&)
 {
     return false;
 }
@@ -23,22 +23,22 @@ bool CLadderDoc::SaveFile(const wxString&)
     return false;
 }
 
-bool CLadderDoc::PackV5(std::vector<uint8_t>&)
+bool CLadderDoc::PackV5(std::string&)
 {
     return false;
 }
 
-bool CLadderDoc::PackV6(std::vector<uint8_t>&)
+bool CLadderDoc::PackV6(std::string&)
 {
     return false;
 }
 
-bool CLadderDoc::WriteStreamV6(wxMemoryOutputStream&)
+bool CLadderDoc::WriteStreamV6(ByteWriter&)
 {
     return false;
 }
 
-bool CLadderDoc::WriteStreamV5(wxMemoryOutputStream&)
+bool CLadderDoc::WriteStreamV5(ByteWriter&)
 {
     return false;
 }

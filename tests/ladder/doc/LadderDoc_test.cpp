@@ -20,11 +20,11 @@
 #include "ladder/model/Symbol.h"
 #include "ladder/model/SymbolTable.h"
 #include "support/host/Host.h"
-#include "support/time/Clock.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
 #include "tests/ladder/doc/DocTestEnv.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
+#include "tests/ladder/model/StreamTestUtil.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ TEST(LadderDoc, NewProjectWithoutModelIsNamedAndOpenButEmpty)
 TEST(LadderDoc, ClearContentsLeavesTheResetHeaderAndTheDefaultParameterRecord)
 {
     DocFixture f;
-    FrozenClock clock(0x5F5E1234);
+    streamtest::FrozenClock clock(0x5F5E1234);
     f.NewProject();
     // Something in every part of the records that the reset must undo.
     f.doc.Header().bytes.fill(0xEE);

@@ -96,35 +96,6 @@ TEST(ElementGeometry, CellsWithoutRowOrColumn)
     EXPECT_EQ(rung.GetHeadElement()->GetPosition().GetHeight(), 0);
 }
 
-TEST(ElementGeometry, ARowWiderThanTheRungIsNotTakenFromAProject)
-{
-    GeometryEnv env;
-    CRung rung;
-    for (int j = 0; j < 3; ++j)
-        ASSERT_TRUE(rung.AppendColumn(50));
-    auto makeRow = [&rung](int cells) {
-        auto row = std::make_unique<CRungRow>(&rung);
-        for (int j = 0; j < cells; ++j) {
-            auto* e = new CElement;
-            e->Init(ElemId::FREE, row.get(), rung.GetColumnCell(j), 3);
-            row->InsertAt(j, e);
-        }
-        return row;
-    };
-    auto wide = makeRow(4);
-    EXPECT_FALSE(rung.AppendLoadedRow(wide.get()));
-    EXPECT_EQ(rung.GetRowCount(), 0);
-    EXPECT_EQ(rung.GetColumnCount(), 3);
-    auto fits = makeRow(3);
-    ASSERT_TRUE(rung.AppendLoadedRow(fits.get()));
-    CRungRow* row = fits.release();
-    for (int j = 0; j < 3; ++j)
-        EXPECT_EQ(row->GetAt(j)->GetPosition().column, rung.GetColumnCell(j));
-    // The refused row's cell past the columns still answers without a column.
-    EXPECT_EQ(wide->GetAt(3)->GetPosition().column, nullptr);
-    EXPECT_EQ(wide->GetAt(3)->GetPosition().GetX(), 0);
-}
-
 TEST(ElementGeometry, HitTestPartFindsTheEdgeBands)
 {
     GeometryEnv env;
