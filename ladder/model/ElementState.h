@@ -23,6 +23,10 @@ struct CElementState {
     bool bodyPowered = false;  // the body is drawn powered
     bool lastState = false;    // previous state, for the edge contacts
     CElement* element = nullptr; // the owning element
+    // Input rows of a multi-row box, written by the compiler on the box (index 0)
+    // and on its PIN cells (1, 2 ..).
+    int boxInputCount = 0;
+    int boxInputIndex = 0;
 
     // Clears every state; the owner stays.
     void Reset() { *this = CElementState{.element = element}; }
