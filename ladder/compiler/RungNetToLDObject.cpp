@@ -21,6 +21,9 @@ namespace {
 // before the bounded search takes over.
 constexpr uint64_t kExactSearchBudget = 2000000;
 
+// Trace mask of the analyser's diagnostics (wxLog::AddTraceMask shows them).
+const char* const kTraceMask = "kavel-rung";
+
 int NewId(int row, int col)
 {
     return (row << 8) | col;
@@ -345,7 +348,7 @@ bool CRungNetToLDObject::GetNetTable_x()
             driven.insert(cell.m_xWire_R.xWireid);
     for (const LDOBJECT_Connect& cell : m_ppTable)
         if (TypeOf(cell) != ElemId::HLINE && cell.m_xWire_L.xWireid != -1 && !driven.count(cell.m_xWire_L.xWireid))
-            wxLogDebug("%s", wxString::FromUTF8("pObj->m_xWire_L.xWireid错误，悬空"));
+            wxLogTrace(kTraceMask, "%s", wxString::FromUTF8("pObj->m_xWire_L.xWireid错误，悬空"));
     return true;
 }
 
@@ -564,12 +567,18 @@ void CRungNetToLDObject::LinkCell(LDOBJECT_Connect& cell)
     } else {
         object->SetElement(e, cell.m_nRow, cell.m_nCol);
     }
-    auto* link = new CLDObjectLink(cell.LeftNetID, cell.RightNetID, object);
+    AddLink(cell.LeftNetID, cell.RightNetID, object);
+}
+
+CLDObjectLink* CRungNetToLDObject::AddLink(int left, int right, CLDObject* object)
+{
+    auto* link = new CLDObjectLink(left, right, object);
     link->pos_ = m_LinkList.insert(m_LinkList.end(), link);
     if (link->IsShortCircuit())
         ++shortCircuits_;
-    GetNetIDObject(cell.LeftNetID)->AddInput(link);
-    GetNetIDObject(cell.RightNetID)->AddOutput(link);
+    GetNetIDObject(left)->AddInput(link);
+    GetNetIDObject(right)->AddOutput(link);
+    return link;
 }
 
 bool CRungNetToLDObject::AddElements()

@@ -76,6 +76,8 @@ public:
     CNetIDObject* FindNetIDObject(int id) const;
     uint32_t GetDistance(int id) const;
     void ClearNetIDObjects();
+    // A new link (owning `object`) fed by net `left` and driving net `right`.
+    CLDObjectLink* AddLink(int left, int right, CLDObject* object);
     // Removes the link from the link list and deletes it (not its object).
     void RemoveLink(CLDObjectLink* link);
     void SetLinkRight(CLDObjectLink* link, int id);

@@ -108,6 +108,24 @@ TEST(NetLinks, TheLongestPathCounts)
     EXPECT_EQ(a.GetDistance(NetId::Gnd), 3u);
 }
 
+TEST(NetLinks, DistancesWhenLinksFormALoop)
+{
+    // I0.1 leads from net 1 to net 258 and I0.2 back to net 1; the walk from
+    // the rail does not enter a net twice on one path.
+    CompilerEnv env;
+    CRung* rung = env.Rung({"||:I0.0 - - - OUT:Q0.0", ". ^||:I0.1 ||:I0.2 ^. ."});
+    CRungNetToLDObject a;
+    a.Begin(rung, nullptr);
+    ASSERT_TRUE(a.BuildNets());
+    a.set_distance();
+    EXPECT_EQ(rung->GetElementAt(1, 2)->GetState().rightNet, 1);
+    EXPECT_EQ(a.GetDistance(1), 1u);
+    EXPECT_EQ(a.GetDistance(258), 2u);
+    EXPECT_EQ(a.GetDistance(NetId::Gnd), 2u);
+    EXPECT_EQ(a.AOCollapse(), false);
+    EXPECT_EQ(env.Codes(), std::vector<int>{3});
+}
+
 TEST(NetLinks, OutputsOnTheRightRailAreInRowOrder)
 {
     // Row 1's coil hangs on the rail and is linked first, with the rail's net.

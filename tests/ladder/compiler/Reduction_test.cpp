@@ -135,6 +135,61 @@ TEST(Reduction, ALoneLoopIsAShortCircuit)
     EXPECT_EQ(env.Codes(), std::vector<int>{3});
 }
 
+TEST(Reduction, ALoopBehindManyPathsEndsQuickly)
+{
+    // Rows 0 and 1 are 39 parallel pairs in series (2^39 paths from the rail);
+    // rows 2 and 3 hold a loop: I1.0 leads from net X to Y and I1.1 back to X.
+    const int cols = 40;
+    std::vector<std::string> rows(4);
+    for (int c = 0; c < cols; ++c) {
+        const std::string link0 = c == 0 ? "" : "v";
+        const std::string link1 = c == 0 ? "" : "^";
+        const bool last = c == cols - 1;
+        const std::string sep = c ? " " : "";
+        rows[0] += sep + link0 + (last ? "OUT:Q0.0" : "||:I0.0");
+        rows[1] += sep + link1 + (last ? "." : "||:I0.1");
+        rows[2] += sep + (c == 0 ? "||:I0.2" : last ? "0OUT:Q0.1" : "0-");
+        rows[3] += sep + (c == 1 ? "^||:I1.0" : c == 2 ? "0||:I1.1" : c == 3 ? "^." : c ? "0." : ".");
+    }
+    CompilerEnv env;
+    EXPECT_EQ(Rung2LDObj(env.Rung(rows), nullptr), nullptr);
+    EXPECT_EQ(env.Codes(), std::vector<int>{3});
+}
+
+TEST(Reduction, AnOutputBranchWithNowhereToGoFailsTheRung)
+{
+    // The outputs fed from net 1 hold an MPS and an MPR branch but no MPP or OUT
+    // branch the next one could follow: the coil would be lost, so message 5.
+    CompilerEnv env;
+    CRung* rung = env.Rung({"||:I0.0 ||:I0.1 OUT:Q0.0", "||:I0.2 ||:I0.3 OUT:Q0.1", ". . OUT:Q0.2"});
+    auto leaf = [&](int r, int c) {
+        auto* e = new CLDEle;
+        e->SetElement(rung->GetElementAt(r, c), r, c);
+        return e;
+    };
+    auto* group = new CLDRungSeg(LDLogic::Out);
+    for (int r : {0, 1}) {
+        auto* branch = new CLDRungSeg(r == 0 ? LDLogic::Mps : LDLogic::Mpr);
+        branch->AddChild(leaf(r, 1));
+        branch->AddChild(leaf(r, 2));
+        group->AddChild(branch);
+    }
+    CRungNetToLDObject a;
+    a.Begin(rung, nullptr);
+    a.AddLink(NetId::Vcc, 1, leaf(0, 0));
+    CLDObjectLink* q = a.AddLink(1, NetId::Gnd, group);
+    CLDObjectLink* p = a.AddLink(1, NetId::Gnd, leaf(2, 2));
+    EXPECT_FALSE(a.AOCollapse());
+    EXPECT_EQ(env.Codes(), std::vector<int>{5});
+    // Nothing was moved: both links still hold their objects.
+    EXPECT_EQ(a.Links().size(), 3u);
+    EXPECT_EQ(q->m_pLDObject, group);
+    EXPECT_EQ(group->GetChildCount(), 2);
+    ASSERT_NE(p->m_pLDObject, nullptr);
+    EXPECT_EQ(p->m_pLDObject->GetParent(), nullptr);
+    a.Reset();
+}
+
 TEST(Reduction, StepLogOfARung)
 {
     CompilerEnv env;
