@@ -47,8 +47,12 @@ public:
     virtual bool Revert() { return false; }
     virtual bool CloseProject();
     virtual bool InitNew();
-    // The project files and streams. This class has no file format of its own:
-    // each answers false until a derived document or a later layer provides it.
+    // The project files (they answer false until the file layer provides them)
+    // and the project streams. Version 6 has the section directory, version 5
+    // the same parts back to back. Writing appends to an empty writer and stamps
+    // the header's and the blocks' save times. Reading starts at the reader's
+    // beginning and changes the document in place; a failed read leaves it
+    // partly filled.
     virtual bool OpenFile(const wxString& path);
     virtual bool ReadStreamV6(ByteReader& in);
     virtual bool ReadStreamV5(ByteReader& in);
@@ -64,6 +68,42 @@ public:
 
     // Recreates the blocks, symbol tables, memory image and table lists for the model.
     void ResetModel();
+
+    // Stream sections: the header (its times, model, target and password form
+    // are brought up to date first) and the parameter record (older records of
+    // 188 and 108 bytes are read too).
+    bool WriteHeader(ByteWriter& out);
+    bool ReadHeader(ByteReader& in);
+    bool WritePlcParam(ByteWriter& out);
+    bool ReadPlcParam(ByteReader& in);
+
+    // Header texts, stored as CP936 in their fields and cut on a character
+    // boundary to the field size less one; each marks the project modified.
+    // False, and nothing changed, for a text without a CP936 form.
+    bool SetVersionText(const wxString& text);
+    bool SetCompany(const wxString& text);
+    bool SetAuthor(const wxString& text);
+    bool SetIoConfigText(const wxString& text);
+    // The comment field holds the user's comment and, from the first
+    // "RamRes={\n" on, the RAM-resource block. Each setter keeps the other
+    // part; false, and nothing changed, when the result does not fit the field.
+    bool SetComment(const wxString& text);
+    bool SetRamResText(const wxString& text);
+    // The user's comment / the RAM-resource block as CP936 text (at most 1023
+    // bytes); valid until the next call.
+    const char* GetComment();
+    const char* GetRamResText();
+    // Stores the hashed form of a password (its first 32 bytes); an empty text
+    // removes the password.
+    bool SetPassword(const wxString& text);
+    // True when the typed text opens the project (always without a password);
+    // old files' text form is accepted.
+    bool CheckPassword(const wxString& typed) const;
+    // Takes over a parameter record uploaded from the controller: "Z", a byte,
+    // the record (170 bytes of version 2 or 188 of version 1), and 0xA5 at 173
+    // for version 2 and later. False, and nothing changed, for a buffer too
+    // short for its version or with the wrong markers.
+    bool LoadPlcParam(const uint8_t* buffer, size_t length);
 
     // Flags.
     bool IsOpen() const { return open_; }
@@ -147,6 +187,13 @@ public:
 
 private:
     void UpdateFrameTitle();
+    // The closing steps of a read: symbol rows, symbol tables, format word.
+    void AfterStreamRead();
+    bool ReadAreaSection(ByteReader& in);
+    bool SetHeaderText(size_t offset, size_t size, const wxString& text);
+    // The comment field as text: false when its bytes are not CP936.
+    bool CommentText(wxString& text) const;
+    bool StoreComment(const wxString& text);
     void ReplaceMemImage(std::unique_ptr<IPlcMemImage> image);
 
     ILadderDocHost* host_;
@@ -164,6 +211,8 @@ private:
     bool monitor_ = false;
     ProjectHeaderRec header_;
     PlcParamRec param_;
+    char commentBuffer_[ProjectHeaderRec::CommentSize] = {};
+    char ramResBuffer_[ProjectHeaderRec::CommentSize] = {};
     std::unique_ptr<IPlcMemImage> memImage_;
     wxArrayString usedOperands_;
     std::unique_ptr<CProgramBlocks> blocks_;

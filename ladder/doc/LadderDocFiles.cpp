@@ -1,19 +1,8 @@
-// The document's project files and streams. The formats are written by the
-// project stream and project file layers; until then a document opens and
-// saves nothing.
+// The document's project files. The file formats are written by the project
+// file layer; until then a document opens and saves no file.
 #include "ladder/doc/LadderDoc.h"
 
 bool CLadderDoc::OpenFile(const wxString&)
-{
-    return false;
-}
-
-bool CLadderDoc::ReadStreamV6(ByteReader&)
-{
-    return false;
-}
-
-bool CLadderDoc::ReadStreamV5(ByteReader&)
 {
     return false;
 }
@@ -29,16 +18,6 @@ bool CLadderDoc::PackV5(std::string&)
 }
 
 bool CLadderDoc::PackV6(std::string&)
-{
-    return false;
-}
-
-bool CLadderDoc::WriteStreamV6(ByteWriter&)
-{
-    return false;
-}
-
-bool CLadderDoc::WriteStreamV5(ByteWriter&)
 {
     return false;
 }

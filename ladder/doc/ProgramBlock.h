@@ -10,10 +10,13 @@
 
 #include "ladder/model/NetworkList.h"
 
+class ByteReader;
+class ByteWriter;
 class CElement;
 class CProgramBlocks;
 class CRung;
 class CUndoObj;
+class CUndoObjUnit;
 class ILadderPage;
 class IStlPage;
 
@@ -88,10 +91,30 @@ public:
     // Orders the selected rungs by number (stable).
     void SortSelection();
 
+    // Project stream record: kind and number, spare word, save time (stamped
+    // now), user name, the two texts and the network list. Load keeps the low
+    // byte of the number word; a list read without rungs gets one empty rung.
+    bool Save(ByteWriter& out);
+    bool Load(ByteReader& in);
+
     // Undo steps, newest first.
     bool CanUndo() const { return !undo_.empty(); }
     void PushUndo(std::unique_ptr<CUndoObj> step);
     void ClearUndo();
+    // The step for the selected rungs (before they are cut or deleted): each
+    // goes back to its place; when all rungs are selected the empty rung left
+    // behind goes first. False, and nothing pushed, without a selection or
+    // networks, or when a rung cannot be serialised.
+    bool MakeUndoStep();
+    // Applies and removes the newest step; false when there is none.
+    bool Undo();
+    // Serialises the rung into the unit: its number as index and its record.
+    bool MakeUndoUnit(CUndoObjUnit& unit, CRung& rung);
+    // The unit actions (kinds 0..3).
+    void UndoDeleteRung(const CUndoObjUnit& unit);
+    void UndoInsertRung(const CUndoObjUnit& unit);
+    void UndoReplaceRung(const CUndoObjUnit& unit);
+    void UndoDeleteRungs(const CUndoObjUnit& unit, const CUndoObj& step);
     const std::vector<std::unique_ptr<CUndoObj>>& UndoSteps() const { return undo_; }
 
     void SetModified(bool modified);
@@ -105,6 +128,13 @@ public:
     void OnNetworkListChanged(int code) override { NotifyView(code); }
 
 private:
+    // A rung rebuilt from a unit's record, owned by the networks; null when
+    // the record does not read.
+    std::unique_ptr<CRung> RungFromUnit(const CUndoObjUnit& unit);
+    // Drops the selection pointers into a rung that is about to go.
+    void ForgetRung(const CRung* rung);
+    void SelectForUndo(CElement* element);
+
     CProgramBlocks* owner_;
     uint32_t saveTime_ = 0;
     uint32_t spare_ = 0;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+class ByteReader;
+class ByteWriter;
 class CLadderDoc;
 class CProgramBlock;
 
@@ -53,6 +55,13 @@ public:
     void DeleteAllBlocks();
     // Closes the instruction-list and ladder frames and deletes every block.
     void RemoveAll();
+
+    // Project stream section: the subroutine, interrupt and main lists, each a
+    // count and its blocks. Load adds the blocks read to the lists, keeping
+    // their numbers, and sorts each list; false at the first block that fails
+    // to read or does not fit its list.
+    bool Save(ByteWriter& out) const;
+    bool Load(ByteReader& in);
 
     void NotifyAll(int code);
     void SetModified(bool modified);

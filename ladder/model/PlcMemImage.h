@@ -3,6 +3,7 @@
 // image; the open project creates one for its model and publishes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <wx/string.h>
@@ -24,6 +25,10 @@ public:
     virtual uint32_t GetValue(const CElementParam& operand) const = 0;
     // The operand's current value as display text; true.
     virtual bool GetValueText(wxString& text, const CElementParam& operand) const = 0;
+    // Bytes for the start of an operand area (MB, VB), as old project streams
+    // carry them; the caller has checked them against the area's size. An image
+    // that keeps no area bytes ignores them.
+    virtual void SetAreaStart(int /*area*/, const uint8_t* /*data*/, size_t /*length*/) {}
 };
 
 // The open project's image (null without one). Code without a document pointer
