@@ -153,7 +153,7 @@ bool CRung::Load(ByteReader& in)
             return false;
     for (uint32_t i = 0; i < rows; ++i) {
         auto row = std::make_unique<CRungRow>(this);
-        if (!row->Load(in) || !AppendLoadedRow(row.get()))
+        if (!row->Load(in) || !AppendRow(row.get()))
             return false;
         row.release();
     }
