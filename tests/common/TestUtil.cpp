@@ -31,6 +31,23 @@ TempDir::~TempDir()
     }
 }
 
+std::map<std::string, std::string> KeyValueLines(const std::string& text)
+{
+    std::map<std::string, std::string> fields;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(pos, end - pos);
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            fields[line.substr(0, eq)] = line.substr(eq + 1);
+        pos = end + 1;
+    }
+    return fields;
+}
+
 std::string ShellQuote(const std::string& s)
 {
     std::string r = "'";

@@ -1,6 +1,7 @@
 // Paths and small helpers shared by the tests.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ private:
 // Runs a shell command; returns its exit status (-1 when it could not run).
 // Its standard output goes to `out` when given; `input` is fed to its standard input.
 int Run(const std::string& command, std::string* out = nullptr, const std::string* input = nullptr);
+
+// The "key=value" lines of a tool's output, by key (lines without '=' are skipped).
+std::map<std::string, std::string> KeyValueLines(const std::string& text);
 
 // Quotes a text for the shell.
 std::string ShellQuote(const std::string& s);

@@ -14,6 +14,7 @@
 #include "support/file/SafeFile.h"
 #include "support/pack/Datz.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/LogRecorder.h"
 
 namespace moduletest {
 
@@ -38,28 +39,7 @@ public:
     ModuleTable& operator=(const ModuleTable&) = delete;
 };
 
-// Collects every log line while it lives.
-class LogRecorder : public wxLog
-{
-public:
-    LogRecorder() : previous_(wxLog::SetActiveTarget(this)), verbose_(wxLog::GetVerbose())
-    {
-        wxLog::SetVerbose(true);
-    }
-    ~LogRecorder() override
-    {
-        wxLog::SetActiveTarget(previous_);
-        wxLog::SetVerbose(verbose_);
-    }
-    std::vector<wxString> lines;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override { lines.push_back(msg); }
-
-private:
-    wxLog* previous_;
-    bool verbose_;
-};
+using testutil::LogRecorder;
 
 using Members = std::vector<std::pair<std::string, std::string>>;
 

@@ -14,6 +14,7 @@
 #include "ladder/model/OperandTypes.h"
 #include "ladder/model/ParamProcess.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/LogRecorder.h"
 #include "tests/ladder/model/LadderTestEnv.h"
 
 namespace {
@@ -22,28 +23,7 @@ using laddertest::LadderEnv;
 namespace K = OperandKind;
 namespace T = OperandType;
 
-// Collects the texts logged at any level.
-class LogRecorder : public wxLog
-{
-public:
-    LogRecorder() : previous_(wxLog::SetActiveTarget(this)), verbose_(wxLog::GetVerbose())
-    {
-        wxLog::SetVerbose(true);
-    }
-    ~LogRecorder() override
-    {
-        wxLog::SetActiveTarget(previous_);
-        wxLog::SetVerbose(verbose_);
-    }
-    std::vector<wxString> lines;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override { lines.push_back(msg); }
-
-private:
-    wxLog* previous_;
-    bool verbose_;
-};
+using testutil::LogRecorder;
 
 } // namespace
 

@@ -22,20 +22,8 @@ inline int Run(const std::string& command, const std::string& a, const std::stri
         cmd += " " + testutil::ShellQuote(b);
     std::string out;
     const int rc = testutil::Run(cmd, &out);
-    if (fields) {
-        fields->clear();
-        size_t pos = 0;
-        while (pos < out.size()) {
-            size_t end = out.find('\n', pos);
-            if (end == std::string::npos)
-                end = out.size();
-            const std::string line = out.substr(pos, end - pos);
-            const size_t eq = line.find('=');
-            if (eq != std::string::npos)
-                (*fields)[line.substr(0, eq)] = line.substr(eq + 1);
-            pos = end + 1;
-        }
-    }
+    if (fields)
+        *fields = testutil::KeyValueLines(out);
     return rc;
 }
 
