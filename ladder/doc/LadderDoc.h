@@ -47,9 +47,8 @@ public:
     virtual bool Revert() { return false; }
     virtual bool CloseProject();
     virtual bool InitNew();
-    // The project files (they answer false until the file layer provides them)
-    // and the project streams. Version 6 has the section directory, version 5
-    // the same parts back to back. Writing appends to an empty writer and stamps
+    // The project files and the project streams. Version 6 has the section
+    // directory, version 5 the same parts back to back. Writing appends to an empty writer and stamps
     // the header's and the blocks' save times. Reading starts at the reader's
     // beginning and changes the document in place; a failed read leaves it
     // partly filled.
@@ -62,6 +61,24 @@ public:
     virtual bool PackV6(std::string& out);
     virtual bool WriteStreamV6(ByteWriter& out);
     virtual bool WriteStreamV5(ByteWriter& out);
+    // Project files: .devx (device configuration and ladder block), .dev6 (the
+    // ladder block) and .dev (the .dev form). Files are written whole or not at
+    // all; a file that cannot be read or written is reported to the user.
+    bool ReadDevx(const wxString& path);
+    bool WriteDevx(const wxString& path);
+    // Loads a .dev or .dev6 file, or the same bytes, into the document in place of
+    // its program, keeping its controller and code-generation target; the project
+    // is then modified and keeps its path and title. A failed read leaves the
+    // program cleared.
+    bool OpenKeepViews(const wxString& path);
+    bool LoadKeepViews(const std::string& bytes);
+    // Asks for a .dev file and loads it with OpenKeepViews.
+    bool ImportDev();
+    // Asks for a path and writes the project there as .dev (target "compile_default"
+    // in its header); the document's path, title and modified flag stay.
+    bool ExportDev();
+    // Closes the project's views and clears the locked flag.
+    void CloseViews();
     virtual bool Discard();
     virtual bool GetDisplayName(wxString& name) const;
     virtual bool ClearContents();
@@ -194,6 +211,8 @@ private:
     // The comment field as text: false when its bytes are not CP936.
     bool CommentText(wxString& text) const;
     bool StoreComment(const wxString& text);
+    bool ReadDevxBytes(const std::string& bytes);
+    bool ReadProjectBytes(const std::string& bytes);
     void ReplaceMemImage(std::unique_ptr<IPlcMemImage> image);
 
     ILadderDocHost* host_;

@@ -1,6 +1,7 @@
 #include "ladder/doc/LadderDocHost.h"
 
 #include "ladder/doc/CrossReference.h"
+#include "ladder/doc/ProjectConfig.h"
 #include "ladder/model/PlcMemImage.h"
 
 std::unique_ptr<IPlcMemImage> ILadderDocHost::CreateMemImage(int)
@@ -11,6 +12,11 @@ std::unique_ptr<IPlcMemImage> ILadderDocHost::CreateMemImage(int)
 std::unique_ptr<ICrossReference> ILadderDocHost::CreateCrossReference(CLadderDoc&)
 {
     return nullptr;
+}
+
+void ILadderDocHost::ReleaseConfigDoc()
+{
+    ProjectConfig_Release();
 }
 
 ILadderDocHost& SilentLadderDocHost()

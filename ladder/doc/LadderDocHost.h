@@ -49,6 +49,9 @@ public:
     virtual void RefreshWorkspace() {}
     // Closes or saves the open project as the user chooses and starts a new one.
     virtual void NewProject() {}
+    // After a project was loaded into the document: the welcome page closes, the
+    // status bar and workspace tree are refreshed.
+    virtual void OnDocChanged() {}
 
     // Child views by key (ViewKey).
     virtual bool IsViewOpen(const wxString& /*key*/) const { return false; }
@@ -82,6 +85,12 @@ public:
     {
         return wxString();
     }
+    // The open-file selector; "" when cancelled.
+    virtual wxString ChooseOpenFile(const wxString& /*message*/, const wxString& /*folder*/, const wxString& /*name*/,
+                                    const wxString& /*extension*/, const wxString& /*filter*/)
+    {
+        return wxString();
+    }
     // The number entry dialog; false when cancelled.
     virtual bool AskNumber(const wxString& /*message*/, const wxString& /*prompt*/, const wxString& /*caption*/,
                            long /*value*/, long /*min*/, long /*max*/, long& /*result*/)
@@ -97,8 +106,8 @@ public:
     virtual std::unique_ptr<IPlcMemImage> CreateMemImage(int model);
     // The cross reference of a new document (null: one that records nothing).
     virtual std::unique_ptr<ICrossReference> CreateCrossReference(CLadderDoc& doc);
-    // Destroys the device configuration document when one exists.
-    virtual void ReleaseConfigDoc() {}
+    // Destroys the device configuration document when one exists (ProjectConfig_Release).
+    virtual void ReleaseConfigDoc();
 };
 
 // A host without windows.

@@ -32,13 +32,9 @@ wxString FieldText(const char* field, size_t size)
     return text;
 }
 
-// Position of `key` at the start of a line of `text` at or after `from`.
 size_t FindKey(const wxString& text, const wxString& key, size_t from = 0)
 {
-    for (size_t at = text.find(key, from); at != wxString::npos; at = text.find(key, at + 1))
-        if (at == 0 || text[at - 1] == '\n')
-            return at;
-    return wxString::npos;
+    return plc_RamResFindKey(text, key, from);
 }
 
 // The value after `key` up to the line break before `end`; false when either is missing.
@@ -61,14 +57,8 @@ bool Between(const wxString& text, const wxString& key, const wxString& end, wxS
 // Base-2 digits; -1 (all bits) when the text is not a number of at most 32 digits.
 uint32_t BinaryValue(const wxString& text)
 {
-    if (text.empty() || text.length() > 32)
-        return 0xFFFFFFFFu;
-    uint32_t v = 0;
-    for (wxUniChar c : text) {
-        if (c != '0' && c != '1')
-            return 0xFFFFFFFFu;
-        v = (v << 1) | (c == '1' ? 1u : 0u);
-    }
+    uint32_t v = 0xFFFFFFFFu;
+    plc_LinkFlagsParse(text, v);
     return v;
 }
 
@@ -78,6 +68,36 @@ int Wrap(int64_t v)
 }
 
 } // namespace
+
+size_t plc_RamResFindKey(const wxString& text, const wxString& key, size_t from)
+{
+    for (size_t at = text.find(key, from); at != wxString::npos; at = text.find(key, at + 1))
+        if (at == 0 || text[at - 1] == '\n')
+            return at;
+    return wxString::npos;
+}
+
+wxString plc_LinkFlagsDigits(uint32_t flags)
+{
+    wxString digits;
+    for (int b = 7; b >= 0; --b)
+        digits += (flags >> b) & 1u ? '1' : '0';
+    return digits;
+}
+
+bool plc_LinkFlagsParse(const wxString& text, uint32_t& flags)
+{
+    if (text.empty() || text.length() > 32)
+        return false;
+    uint32_t v = 0;
+    for (wxUniChar c : text) {
+        if (c != '0' && c != '1')
+            return false;
+        v = (v << 1) | (c == '1' ? 1u : 0u);
+    }
+    flags = v;
+    return true;
+}
 
 void plc_RamResBlockText(wxString& out, int index)
 {
@@ -92,10 +112,7 @@ void plc_RamResBlockText(wxString& out, int index)
         out += wxString::Format("%s,%d\n", k.name, m->ram.*k.field);
     out += "mcu," + FieldText(m->mcuText, sizeof m->mcuText) + "\n";
     out += "cpath," + m->cpath + "\n";
-    wxString bits;
-    for (int b = 7; b >= 0; --b)
-        bits += (m->link >> b) & 1u ? '1' : '0';
-    out += "link," + bits + "\n}\n";
+    out += "link," + plc_LinkFlagsDigits(m->link) + "\n}\n";
 }
 
 void plc_RamResApply(const wxString& block, int index)

@@ -4,6 +4,7 @@
 // texts that generated controller-core sources carry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <wx/string.h>
@@ -22,3 +23,11 @@ void plc_RamResText(wxString& out, int index);
 void plc_RamResDefines(wxString& out, int index);
 // "link: " and the names of the set flags, each followed by ", ".
 void plc_LinkFlagsText(uint32_t flags, wxString& out);
+
+// The block text helpers the project's own block operations share.
+// Position of `key` where it starts a line of `text` (at or after `from`); npos when none.
+size_t plc_RamResFindKey(const wxString& text, const wxString& key, size_t from = 0);
+// The link flags as a block writes them: eight binary digits, bit 7 first.
+wxString plc_LinkFlagsDigits(uint32_t flags);
+// Reads 1 to 32 binary digits; false (and `flags` unchanged) for any other text.
+bool plc_LinkFlagsParse(const wxString& text, uint32_t& flags);

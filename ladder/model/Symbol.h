@@ -6,6 +6,7 @@
 
 class ByteReader;
 class ByteWriter;
+class wxFile;
 
 class CSymbol
 {
@@ -28,6 +29,9 @@ public:
     // Project stream record: name, address and comment texts.
     bool Save(ByteWriter& out) const;
     bool Load(ByteReader& in);
+    // Symbol file record (SymbolFile.h): the same three texts; each is attempted.
+    bool SaveToFile(wxFile& file) const;
+    bool LoadFromFile(wxFile& file);
 
     // Pixel widths measured when the index was last rebuilt.
     int GetAddressWidth() const { return addressWidth_; }

@@ -8,6 +8,7 @@
 
 class ByteReader;
 class ByteWriter;
+class wxFile;
 class CSymbolTable;
 class CSymbolTables;
 
@@ -47,6 +48,11 @@ public:
     // symbols and rebuilds the indexes.
     bool Save(ByteWriter& out) const;
     bool Load(ByteReader& in);
+    // The table as a symbol file (SymbolFile.h) on a file the caller opened.
+    // Loading replaces the symbols; after a failure the symbols read so far stay
+    // and the indexes are rebuilt.
+    bool SaveToFile(wxFile& file) const;
+    bool LoadFromFile(wxFile& file);
 
     int GetKind() const { return kind_; }
     int GetNumber() const { return number_; }
