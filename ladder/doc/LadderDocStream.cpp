@@ -5,6 +5,7 @@
 
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlocks.h"
+#include "ladder/doc/RamResDoc.h"
 #include "ladder/model/CodeGenTarget.h"
 #include "ladder/model/MemoryTables.h"
 #include "ladder/model/OperandTypes.h"
@@ -140,6 +141,7 @@ bool CLadderDoc::ReadHeader(ByteReader& in)
     model_ = header_.PlcType();
     SetCodeGenTarget(header_.CodeGenTarget());
     locked_ = ProjectPassword_IsSet(header_.Field(ProjectHeaderRec::OffPassword), header_.PasswordForm());
+    c_plc_RamRes_updata_formDoc(*this);
     return true;
 }
 

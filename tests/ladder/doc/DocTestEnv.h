@@ -29,6 +29,7 @@ public:
     std::vector<std::string> calls;
     std::set<std::string> openViews;
     std::string saveAnswer;          // path the file selector returns
+    std::string openAnswer;          // path the open-file selector returns
     bool numberOk = true;
     long numberAnswer = 0;
     int clipboard = 0;
@@ -105,6 +106,15 @@ public:
                         "|" + Str(filter));
         return wxString::FromUTF8(saveAnswer);
     }
+    wxString ChooseOpenFile(const wxString& message, const wxString& folder, const wxString& name,
+                            const wxString& extension, const wxString& filter) override
+    {
+        calls.push_back("choose open " + Str(message) + "|" + Str(folder) + "|" + Str(name) + "|" +
+                        Str(extension) + "|" + Str(filter));
+        return wxString::FromUTF8(openAnswer);
+    }
+    void NewProject() override { calls.push_back("new project"); }
+    void OnDocChanged() override { calls.push_back("doc changed"); }
     bool AskNumber(const wxString& message, const wxString& prompt, const wxString& caption, long value, long min,
                    long max, long& result) override
     {
