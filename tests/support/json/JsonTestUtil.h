@@ -2,6 +2,8 @@
 // comparisons, the python3 json checker and a decimal-comma locale.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -286,8 +288,14 @@ inline locale_t CommaLocale()
         const std::string dir = testutil::BuildDir() + "/test-locales";
         const std::string name = dir + "/de_DE.UTF-8";
         if (!std::filesystem::exists(name + "/LC_NUMERIC")) {
+            // Tests run in parallel: compile into a folder of our own, then rename it into
+            // place; whoever renames first wins and the others drop their copy.
             std::filesystem::create_directories(dir);
-            testutil::Run("localedef -i de_DE -f UTF-8 " + testutil::ShellQuote(name) + " 2>/dev/null");
+            const std::string own = name + ".tmp" + std::to_string(getpid());
+            testutil::Run("localedef -i de_DE -f UTF-8 " + testutil::ShellQuote(own) + " 2>/dev/null");
+            std::error_code ec;
+            std::filesystem::rename(own, name, ec);
+            std::filesystem::remove_all(own, ec);
         }
         // glibc keeps a little memory of a locale loaded through LOCPATH.
 #ifdef __SANITIZE_ADDRESS__
