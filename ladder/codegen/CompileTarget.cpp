@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include <wx/log.h>
+
+#include "ladder/compiler/LDCopileUtilites.h"
 #include "ladder/model/McuKind.h"
 #include "ladder/model/PlcModuleAccess.h"
 
@@ -105,4 +108,17 @@ CompileTargetFns CompileTarget_Select(int number, int model)
     // A function a target left out stays unset: the compiler's gate then fails
     // that step.
     return TheRegistry().fns[number];
+}
+
+void g_Copile_Init(int number)
+{
+    LDCopileUtilites& c = LDCompiler();
+    const CompileTargetFns f = CompileTarget_Select(number, static_cast<int>(c.modelIndex));
+    c.onBlockBegin = f.blockBegin ? LDCopileUtilites::RecordCallback(f.blockBegin) : nullptr;
+    c.onRomLink = f.romLink ? LDCopileUtilites::RecordCallback(f.romLink) : nullptr;
+    c.onBlockCheck = f.blockCheck ? LDCopileUtilites::RecordCallback(f.blockCheck) : nullptr;
+    c.onRecord = f.record ? LDCopileUtilites::RecordCallback(f.record) : nullptr;
+    c.onImageFinish = f.imageFinish ? LDCopileUtilites::FinishCallback(f.imageFinish) : nullptr;
+    c.onPatch = f.patch16 ? LDCopileUtilites::PatchCallback(f.patch16) : nullptr;
+    wxLogInfo("g_Copile_Init: %s", Copile_TargetName(number));
 }

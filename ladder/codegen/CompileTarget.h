@@ -52,3 +52,7 @@ void CompileTarget_ResetRegistry();
 // functions, 0 those of the target the model's MCU kind names, any other number
 // the None target's.
 CompileTargetFns CompileTarget_Select(int number, int model);
+
+// Installs the functions of target `number` (for the compiler's model) as the
+// compiler's six callbacks and logs the target's name.
+void g_Copile_Init(int number);

@@ -2,8 +2,12 @@
 
 #include <cstring>
 
+#include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/DevParamAccess.h"
+#include "ladder/compiler/IlInsRec.h"
 #include "ladder/compiler/RetentiveRanges.h"
+#include "ladder/doc/LadderDoc.h"
+#include "ladder/doc/ProjectRecords.h"
 #include "ladder/model/PlcModuleAccess.h"
 #include "support/bytes/ByteIO.h"
 
@@ -88,4 +92,45 @@ int ParamHead_Build(uint8_t* record, int model, bool padToModel, std::vector<uns
         image.push_back(0xA5);
     }
     return 0;
+}
+
+namespace {
+
+CLadderDoc* OpenDoc()
+{
+    return CompileHost().OpenDocument();
+}
+
+} // namespace
+
+void compile_FillDevParamHead()
+{
+    if (CLadderDoc* doc = OpenDoc())
+        ParamHead_FillFromDevice(doc->PlcParam().bytes.data());
+}
+
+void compile_CopyDevParamHead()
+{
+    if (CLadderDoc* doc = OpenDoc())
+        ParamHead_CopyToDevice(doc->PlcParam().bytes.data());
+}
+
+bool compile_MakeProgramHead(PlcParamRec& record, wxString* log)
+{
+    CLadderDoc* doc = OpenDoc();
+    const int model = doc ? static_cast<int>(doc->GetPlcType()) : PlcModule_IdNotSet();
+    return ParamHead_Prepare(record.bytes.data(), model, log);
+}
+
+int compile_BuildParamImage(IlInsRec* rec, wxString* log, bool padToModel)
+{
+    if (!rec || !rec->paramImage)
+        return 99999;
+    if (!rec->paramRec) {
+        rec->paramHeadSize = 0;
+        rec->paramImage->clear();
+        return 99999;
+    }
+    return ParamHead_Build(rec->paramRec->bytes.data(), static_cast<int>(rec->modelIndex), padToModel,
+                           *rec->paramImage, rec->paramHeadSize, log);
 }

@@ -61,3 +61,16 @@ uint8_t ParamHead_Xor(const uint8_t* record);
 // model's program-head size is above ParamHead_MaxImageBytes.
 int ParamHead_Build(uint8_t* record, int model, bool padToModel, std::vector<unsigned char>& image,
                     uint32_t& headSize, wxString* log);
+
+struct IlInsRec;
+struct PlcParamRec;
+
+// The open project's record and the device image (through the compile host's
+// open document; nothing without one).
+void compile_FillDevParamHead();
+void compile_CopyDevParamHead();
+// Prepares a record for a head for the open project's model.
+bool compile_MakeProgramHead(PlcParamRec& record, wxString* log);
+// The head building of a target's image finish on the instruction record: its
+// parameter record, model, parameter image and head size.
+int compile_BuildParamImage(IlInsRec* rec, wxString* log, bool padToModel);

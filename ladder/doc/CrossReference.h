@@ -12,4 +12,7 @@ public:
     virtual void Detach() = 0;
     // false: marks the table out of date (when it was not) and refreshes its view.
     virtual void Update(bool upToDate) = 0;
+    // Before a compile: drops the collected operand uses and both usage lists.
+    virtual void ClearEntries() {}
+    virtual void ClearUsage() {}
 };

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class CElementParam;
@@ -29,6 +30,8 @@ public:
     // carry them; the caller has checked them against the area's size. An image
     // that keeps no area bytes ignores them.
     virtual void SetAreaStart(int /*area*/, const uint8_t* /*data*/, size_t /*length*/) {}
+    // After a compile: the operand texts the program uses, sorted ascending.
+    virtual void ApplyTextList(const wxArrayString& /*texts*/) {}
 };
 
 // The open project's image (null without one). Code without a document pointer

@@ -319,73 +319,84 @@ inline std::map<int, bool> PowerFlow(const Grid& g, uint32_t inputs)
 // LDN push, AND/ANDN/OR/ORN combine with the top, ANDB/ORB combine the top two,
 // MPS pushes a copy of the top, MPR (MRD) reads the value below, MPP pops, OUT
 // writes the top. Inputs are I0.0 .. (bit k = I(k/8).(k%8)), outputs Q0.0 ...
-// False, with a reason, for an instruction it does not know or a stack fault.
+// Load refuses an instruction it does not know; Run refuses a stack fault.
 class StackMachine
 {
 public:
-    bool Run(const std::vector<std::string>& lines, uint32_t inputs, std::map<int, bool>& outputs, std::string& why)
+    bool Load(const std::vector<std::string>& lines, std::string& why)
     {
-        std::vector<bool> st;
+        ops_.clear();
         for (const std::string& line : lines) {
             std::istringstream in(line);
-            std::string op, operand;
-            in >> op >> operand;
-            if (op.empty() || op == "NetWork")
+            std::string name, operand;
+            in >> name >> operand;
+            if (name.empty() || name == "NetWork")
                 continue;
-            auto need = [&](size_t n) {
-                if (st.size() < n) {
-                    why = "stack underflow at " + line;
-                    return false;
-                }
-                return true;
+            Op op;
+            op.text = line;
+            static const std::map<std::string, Code> codes = {
+                {"LD", Ld},     {"LDN", Ldn},   {"AND", And},   {"ANDN", Andn}, {"OR", Or},   {"ORN", Orn},
+                {"ANDB", Andb}, {"ORB", Orb},   {"MPS", Mps},   {"MPR", Mpr},   {"MRD", Mpr}, {"MPP", Mpp},
+                {"OUT", Out},
             };
-            if (op == "LD" || op == "LDN" || op == "AND" || op == "ANDN" || op == "OR" || op == "ORN") {
-                int bit;
-                if (!Bit(operand, 'I', bit)) {
-                    why = "bad input in " + line;
-                    return false;
-                }
-                const bool neg = op.back() == 'N';
-                const bool v = (((inputs >> bit) & 1) != 0) != neg;
-                if (op[0] == 'L')
-                    st.push_back(v);
-                else if (!need(1))
-                    return false;
-                else if (op[0] == 'A')
-                    st.back() = st.back() && v;
-                else
-                    st.back() = st.back() || v;
-            } else if (op == "ANDB" || op == "ORB") {
-                if (!need(2))
-                    return false;
-                const bool a = st.back();
-                st.pop_back();
-                st.back() = op == "ANDB" ? (st.back() && a) : (st.back() || a);
-            } else if (op == "MPS") {
-                if (!need(1))
-                    return false;
-                st.push_back(st.back());
-            } else if (op == "MPR" || op == "MRD") {
-                if (!need(2))
-                    return false;
-                st.back() = st[st.size() - 2];
-            } else if (op == "MPP") {
-                if (!need(2))
-                    return false;
-                st.pop_back();
-            } else if (op == "OUT") {
-                int bit;
-                if (!need(1) || !Bit(operand, 'Q', bit)) {
-                    why = why.empty() ? "bad output in " + line : why;
-                    return false;
-                }
-                outputs[bit] = st.back();
-            } else {
+            auto c = codes.find(name);
+            if (c == codes.end()) {
                 why = "unknown instruction " + line;
                 return false;
             }
+            op.code = c->second;
+            if (op.code <= Orn && !Bit(operand, 'I', op.bit)) {
+                why = "bad input in " + line;
+                return false;
+            }
+            if (op.code == Out && !Bit(operand, 'Q', op.bit)) {
+                why = "bad output in " + line;
+                return false;
+            }
+            ops_.push_back(op);
         }
         return true;
+    }
+
+    bool Run(uint32_t inputs, std::map<int, bool>& outputs, std::string& why) const
+    {
+        std::vector<bool> st;
+        for (const Op& op : ops_) {
+            const size_t need = op.code == Ld || op.code == Ldn ? 0
+                                : op.code == Andb || op.code == Orb || op.code == Mpr || op.code == Mpp ? 2
+                                                                                                        : 1;
+            if (st.size() < need) {
+                why = "stack underflow at " + op.text;
+                return false;
+            }
+            const bool v = op.code <= Orn && ((((inputs >> op.bit) & 1) != 0) != (op.code == Ldn || op.code == Andn ||
+                                                                               op.code == Orn));
+            switch (op.code) {
+            case Ld:
+            case Ldn: st.push_back(v); break;
+            case And:
+            case Andn: st.back() = st.back() && v; break;
+            case Or:
+            case Orn: st.back() = st.back() || v; break;
+            case Andb:
+            case Orb: {
+                const bool a = st.back();
+                st.pop_back();
+                st.back() = op.code == Andb ? (st.back() && a) : (st.back() || a);
+                break;
+            }
+            case Mps: st.push_back(st.back()); break;
+            case Mpr: st.back() = st[st.size() - 2]; break;
+            case Mpp: st.pop_back(); break;
+            case Out: outputs[op.bit] = st.back(); break;
+            }
+        }
+        return true;
+    }
+
+    bool Run(const std::vector<std::string>& lines, uint32_t inputs, std::map<int, bool>& outputs, std::string& why)
+    {
+        return Load(lines, why) && Run(inputs, outputs, why);
     }
 
     // "I1.3" -> 11.
@@ -399,6 +410,15 @@ public:
         bit = byte * 8 + b;
         return true;
     }
+
+private:
+    enum Code { Ld, Ldn, And, Andn, Or, Orn, Andb, Orb, Mps, Mpr, Mpp, Out };
+    struct Op {
+        Code code = Ld;
+        int bit = 0;
+        std::string text;
+    };
+    std::vector<Op> ops_;
 };
 
 inline std::string OperandOf(char area, int bit)

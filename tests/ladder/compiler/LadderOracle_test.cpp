@@ -3,6 +3,8 @@
 // were laid out from.
 #include <gtest/gtest.h>
 
+#include "ladder/compiler/CompileDriver.h"
+#include "tests/ladder/compiler/CompilerTestUtil.h"
 #include "tests/ladder/compiler/LadderOracle.h"
 
 using namespace oracle;
@@ -57,4 +59,103 @@ TEST(LadderOracle, StackMachineFollowsTheWorkedExamples)
     std::string why;
     EXPECT_FALSE(m.Run({"ANDB"}, 0, out, why));
     EXPECT_FALSE(m.Run({"LD        I0.0", "XOR       I0.1"}, 0, out, why));
+}
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const std::string& l : lines)
+        s += l + "\n";
+    return s;
+}
+
+// The grid as a rung of the list: contacts on I, coils on Q.
+void AddRung(compilertest::CompilerEnv& env, const Grid& g)
+{
+    std::vector<std::string> rows;
+    for (const auto& line : g.cells) {
+        std::string row;
+        for (size_t c = 0; c < line.size(); ++c) {
+            const Cell& cell = line[c];
+            std::string text = c == 0 ? "+" : cell.flags == 3 ? "+" : cell.flags == 1 ? "v" : cell.flags == 2 ? "^" : "";
+            switch (cell.type) {
+            case Cell::Free: text += "."; break;
+            case Cell::HLine: text += "-"; break;
+            case Cell::Contact: text += "||:" + OperandOf('I', cell.var); break;
+            case Cell::ContactNot: text += "|/|:" + OperandOf('I', cell.var); break;
+            case Cell::Coil: text += "OUT:" + OperandOf('Q', cell.var); break;
+            }
+            row += (c ? " " : "") + text;
+        }
+        rows.push_back(row);
+    }
+    env.Rung(rows);
+}
+
+} // namespace
+
+// Blocks of random networks compiled to instruction lists; each network's list
+// run for every input combination must switch each coil as its expression says.
+TEST(LadderOracle, CompiledListsComputeTheExpressions)
+{
+    std::mt19937 rng(77001);
+    constexpr int kBlocks = 60, kPerBlock = 50;
+    int networks = 0, stackOps = 0, blockOps = 0;
+    for (int b = 0; b < kBlocks; ++b) {
+        compilertest::CompilerEnv env;
+        std::vector<Network> nets;
+        for (int k = 0; k < kPerBlock; ++k) {
+            nets.push_back(RandomNetwork(rng, kVars));
+            AddRung(env, nets.back().Lay());
+        }
+        LDCompiler().blockTitle = "Main(OB0)";
+        LDCompiler().blockKind = 1;
+        const int result = LDDriver().compile_x(env.list);
+        if (result != 0) {
+            const int failed = env.list.GetRungCount() > 0 ? static_cast<int>(env.list.IlLines().size()) : 0;
+            (void)failed;
+            std::string at;
+            for (int k = 0; k < static_cast<int>(nets.size()); ++k)
+                if (env.list.GetRung(k)->ContainsElement(env.list.CompileMsg().GetElement()))
+                    at = "network " + std::to_string(k + 1) + ": " + Describe(nets[k]) + "\n" + Picture(nets[k].Lay());
+            FAIL() << (env.host.lines.empty() ? "" : std::string(env.host.lines.back().utf8_str())) << "\n" << at;
+        }
+
+        // Split the block's list at its network lines.
+        std::vector<std::vector<std::string>> perNet;
+        for (const wxString& l : env.list.IlLines()) {
+            const std::string line(l.utf8_str());
+            if (line.rfind("NetWork ", 0) == 0)
+                perNet.emplace_back();
+            else {
+                ASSERT_FALSE(perNet.empty());
+                perNet.back().push_back(line);
+                stackOps += line == "MPS" || line == "MPR" || line == "MPP";
+                blockOps += line == "ANDB" || line == "ORB";
+            }
+        }
+        ASSERT_EQ(perNet.size(), nets.size());
+        for (size_t k = 0; k < nets.size(); ++k) {
+            const Network& n = nets[k];
+            StackMachine m;
+            std::string why;
+            ASSERT_TRUE(m.Load(perNet[k], why)) << why << "\n" << Describe(n);
+            for (uint32_t in = 0; in < (1u << kVars); ++in) {
+                std::map<int, bool> out;
+                ASSERT_TRUE(m.Run(in, out, why)) << why << "\n" << Describe(n);
+                for (const OutputSpec& o : n.Outputs()) {
+                    ASSERT_EQ(out.count(o.out), 1u) << "Q" << o.out << " never written\n" << Describe(n);
+                    ASSERT_EQ(out.at(o.out), o.Eval(in)) << Describe(n) << "\n" << Picture(n.Lay()) << "inputs " << in
+                                                         << "\n" << Joined(perNet[k]);
+                }
+            }
+            ++networks;
+        }
+    }
+    EXPECT_EQ(networks, kBlocks * kPerBlock);
+    // The random networks reach the stack and block instructions often.
+    EXPECT_GT(stackOps, networks / 4);
+    EXPECT_GT(blockOps, networks / 4);
 }

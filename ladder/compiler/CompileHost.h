@@ -1,0 +1,47 @@
+// What a compile asks of the program around it: the open project, its
+// controller source image, the RAM-resource steps of the C output, the API
+// references of the C-core generator, the debug level and the developer folder
+// the compile writes its dumps and images into. The application shell
+// implements it; until one is installed there is no open project.
+#pragma once
+
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class CLadderDoc;
+
+class ICompileHost
+{
+public:
+    virtual ~ICompileHost() = default;
+
+    // The project open in the main frame; null when none is.
+    virtual CLadderDoc* OpenDocument() = 0;
+    // Empties `out` and builds the controller source image of the open project
+    // into it: 0, or -1 (no main frame), -2 (project not ready), -3 (no model,
+    // or the project could not be packed).
+    virtual int BuildSourceImage(std::vector<unsigned char>& out);
+    // Model 240: the document's RAM-resource block into the model; false when
+    // that fails.
+    virtual bool RefreshRamResForC(CLadderDoc& doc);
+    // Other models: whether the RAM-resource block asks for C output.
+    virtual bool WantsCOutput(CLadderDoc& doc);
+    // With C output on: whether options and program allow it; false with the
+    // reason in `message`.
+    virtual bool CheckCOutput(wxString& message);
+    // Empties the API reference map of the C-core generation.
+    virtual void ResetApiReferences() {}
+    // Command-line debug level; dumps and image files are written from 5 on.
+    virtual int DebugLevel() const { return 0; }
+    // Where dumps and image files go (a setting of the shell).
+    virtual wxString DeveloperFolder() const;
+    // The program's data folder under which the C-core templates lie.
+    virtual wxString DataFolder() const;
+};
+
+// The installed host; a host without a project until one is installed.
+ICompileHost& CompileHost();
+// Installs a host (nullptr restores the default). The caller keeps ownership.
+void SetCompileHost(ICompileHost* host);
