@@ -67,6 +67,15 @@ wxString HeaderText(const ProjectHeaderRec& h, size_t offset)
     return text;
 }
 
+// The developer folder is made on first use; when it cannot be, the writes
+// into it fail and say so.
+void MakeFolder(const wxString& dir)
+{
+    wxLogNull quiet;
+    if (!wxFileName::DirExists(dir))
+        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+}
+
 wxString WithSlash(const wxString& folder)
 {
     return folder.EndsWith("/") ? folder : folder + "/";
@@ -468,7 +477,7 @@ void LDCompileDriver::compile_WriteOutputs(const wxString& folder)
     if (folder.empty())
         return;
     const wxString dir = WithSlash(folder);
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    MakeFolder(dir);
     const std::pair<const char*, const ByteBuf*> files[] = {
         {"Compile_x_plcParam.Bin", &GetParam1Buf()},  {"Compile_x_plcPrg.Bin", &GetPrgBuf()},
         {"Compile_x_c_plcPrg.Bin", &GetCPrgBuf()},    {"Compile_x_plcSrc.Bin", &GetSrcBuf()},
@@ -485,7 +494,7 @@ void LDCompileDriver::WriteDumps(const wxString& folder)
     if (folder.empty())
         return;
     const wxString dir = WithSlash(folder);
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    MakeFolder(dir);
     wxArrayString usedOperands;
     if (doc_)
         usedOperands = doc_->UsedOperands();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ladder/model/ElemTypes.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 
 namespace compilertest {
@@ -39,7 +40,11 @@ public:
             members[0].second = "txtType,T" + std::to_string(m.type) + "\ntxtSerial,Test\ntype," +
                                 std::to_string(m.type) + "\nmcu," + m.mcu + "\n";
             members[1].second = "ParamLen," + std::to_string(m.paramLen) + "\nsubCnt,8\nintsubCnt,4\n";
-            members[3].second = "I,1\nQ,1\nM,1\nV,1\nVB,1\nVW,1\nMB,1\nMW,1\nT,1\nC,1\nTcur,1\nCcur,1\n";
+            members[3].second = "I,1\nQ,1\nM,1\nS,1\nV,1\nVB,1\nVW,1\nMB,1\nMW,1\nT,1\nC,1\nTcur,1\nCcur,1\n";
+            // Every instruction enabled.
+            members[4].second.clear();
+            for (int id = ElemType_First; id < ElemType_End; ++id)
+                members[4].second += std::string(ElemType_NameOf(id)) + ",1\n";
             ok_ = ok_ && moduletest::WritePackage(folder + "/m" + std::to_string(m.type) + ".datz", members);
         }
         table_ = std::make_unique<moduletest::ModuleTable>(folder + "/");
