@@ -295,8 +295,9 @@ TEST_F(DriverTest, FailingStepsAfterTheBlocks)
         EXPECT_EQ(std::count(g_target.calls.begin(), g_target.calls.end(), "link3"), c.linked ? 1 : 0);
         EXPECT_TRUE(doc->IsCompiled()) << "every block compiled";
         EXPECT_FALSE(docHost.Called("crossref fresh"));
-        if (host.sourceResult != 0)
+        if (host.sourceResult != 0) {
             EXPECT_TRUE(GetSrcBuf().empty());
+        }
         docHost.Take();
     }
 }
