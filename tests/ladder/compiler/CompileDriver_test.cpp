@@ -226,7 +226,7 @@ TEST_F(DriverTest, WholeCompileLinesAgainstTheGoldenList)
 TEST_F(DriverTest, BlocksCompileInOrderAndTheFirstErrorStops)
 {
     CProgramBlocks& blocks = *doc->GetBlocks();
-    for (int type : {3, 2, 2}) { // INT-1, SBR-1, SBR-2
+    for (int type : {3, 2, 2, 2}) { // INT-1, SBR-1, SBR-2, SBR-3
         CProgramBlock* b = blocks.CreateBlock(type);
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->CreateNetworks());
@@ -237,7 +237,8 @@ TEST_F(DriverTest, BlocksCompileInOrderAndTheFirstErrorStops)
         if (c.rfind("begin", 0) == 0)
             begins.push_back(c);
     EXPECT_EQ(begins, (std::vector<std::string>{"begin3 1 0", "begin3 3 0", "begin3 3 1", "begin3 2 0", "begin3 2 1",
-                                                "begin3 2 2"}));
+                                                "begin3 2 2", "begin3 2 3"}));
+    EXPECT_EQ(Utf8(out.lines)[6], " SBR-3(SBR3) ......... 成功!");
 
     // An error in the first interrupt block: no later block, no parameter step.
     Sbr(1).GetNetworks()->SetCompileMsg(62, nullptr);

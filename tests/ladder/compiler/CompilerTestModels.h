@@ -36,9 +36,11 @@ public:
         const std::string folder = dir_.file("Module");
         std::filesystem::create_directory(folder);
         for (const TestModel& m : models) {
-            moduletest::Members members = moduletest::ModelMembers("T" + std::to_string(m.type), m.type, m.ram);
-            members[0].second = "txtType,T" + std::to_string(m.type) + "\ntxtSerial,Test\ntype," +
-                                std::to_string(m.type) + "\nmcu," + m.mcu + "\n";
+            const std::string type = std::to_string(m.type);
+            std::string name = "T";
+            name += type;
+            moduletest::Members members = moduletest::ModelMembers(name, m.type, m.ram);
+            members[0].second = "txtType," + name + "\ntxtSerial,Test\ntype," + type + "\nmcu," + m.mcu + "\n";
             members[1].second = "ParamLen," + std::to_string(m.paramLen) + "\nsubCnt,8\nintsubCnt,4\n";
             members[3].second = "I,1\nQ,1\nM,1\nS,1\nV,1\nVB,1\nVW,1\nMB,1\nMW,1\nT,1\nC,1\nTcur,1\nCcur,1\n";
             // Every instruction enabled.
