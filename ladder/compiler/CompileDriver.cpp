@@ -227,7 +227,7 @@ int LDCompileDriver::compile_x_all()
                 return kFailed;
             }
             wxString why;
-            if (!host.CheckCOutput(why)) {
+            if (!host.CheckCOutput(*doc_, why)) {
                 wxLogInfo("%s", why);
                 return kFailed;
             }
@@ -269,7 +269,7 @@ int LDCompileDriver::compile_x_all()
         if (result == 0) {
             // The download sends the source image with the program: a compile
             // without one is not a successful compile.
-            if (host.BuildSourceImage(GetSrcBuf()) != 0) {
+            if (host.BuildSourceImage(*doc_, GetSrcBuf()) != 0) {
                 GetSrcBuf().clear();
                 Out(StepLine("SrcImage", false));
                 result = kFailed;

@@ -1,6 +1,10 @@
 #include "ladder/compiler/CompileHost.h"
 
+#include <string>
+
 #include "ladder/compiler/RamResCfg.h"
+#include "ladder/doc/LadderSrcMrg.h"
+#include "ladder/doc/RamResDoc.h"
 #include "support/file/SafeFile.h"
 
 namespace {
@@ -15,27 +19,28 @@ ICompileHost* g_host = nullptr;
 
 } // namespace
 
-int ICompileHost::BuildSourceImage(std::vector<unsigned char>& out)
+int ICompileHost::BuildSourceImage(CLadderDoc& doc, std::vector<unsigned char>& out)
 {
-    // The source image needs the project's packed form, which the project files
-    // provide; without them there is none to build.
-    out.clear();
-    return -3;
+    std::string image;
+    const int result = BuildSrcImage(&doc, image);
+    out.assign(image.begin(), image.end());
+    return result;
 }
 
-bool ICompileHost::RefreshRamResForC(CLadderDoc&)
+bool ICompileHost::RefreshRamResForC(CLadderDoc& doc)
 {
-    return false;
+    return c_plc_RamRes_updata_formDoc(doc, &RamResConfig().texts[RamResCfg::ChipFamily]);
 }
 
-bool ICompileHost::WantsCOutput(CLadderDoc&)
+bool ICompileHost::WantsCOutput(CLadderDoc& doc)
 {
-    return false;
+    RamResCfg& r = RamResConfig();
+    return is_to_c_out_formDoc_RamRes_when_Copile(doc, r.model, r.texts[RamResCfg::ChipFamily]);
 }
 
-bool ICompileHost::CheckCOutput(wxString&)
+bool ICompileHost::CheckCOutput(CLadderDoc& doc, wxString& message)
 {
-    return true;
+    return RamRes_c_n_Chk_formDoc(doc, message);
 }
 
 wxString ICompileHost::DeveloperFolder() const

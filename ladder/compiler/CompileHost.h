@@ -2,7 +2,8 @@
 // controller source image, the RAM-resource steps of the C output, the API
 // references of the C-core generator, the debug level and the developer folder
 // the compile writes its dumps and images into. The application shell
-// implements it; until one is installed there is no open project.
+// implements the open project and the settings; the project steps default to
+// those of the project model. Until a host is installed there is no open project.
 #pragma once
 
 #include <vector>
@@ -19,18 +20,19 @@ public:
 
     // The project open in the main frame; null when none is.
     virtual CLadderDoc* OpenDocument() = 0;
-    // Empties `out` and builds the controller source image of the open project
-    // into it: 0, or -1 (no main frame), -2 (project not ready), -3 (no model,
-    // or the project could not be packed).
-    virtual int BuildSourceImage(std::vector<unsigned char>& out);
-    // Model 240: the document's RAM-resource block into the model; false when
-    // that fails.
+    // Empties `out` and builds the controller source image of the project into
+    // it: 0, or -1 (no project), -2 (project not ready), -3 (no model, or the
+    // project could not be packed).
+    virtual int BuildSourceImage(CLadderDoc& doc, std::vector<unsigned char>& out);
+    // Model 240: the document's RAM-resource block into the model, its chip
+    // family into the RAM-resource record; false when that fails.
     virtual bool RefreshRamResForC(CLadderDoc& doc);
-    // Other models: whether the RAM-resource block asks for C output.
+    // Other models: whether the RAM-resource block asks for C output (its chip
+    // family goes into the RAM-resource record).
     virtual bool WantsCOutput(CLadderDoc& doc);
     // With C output on: whether options and program allow it; false with the
     // reason in `message`.
-    virtual bool CheckCOutput(wxString& message);
+    virtual bool CheckCOutput(CLadderDoc& doc, wxString& message);
     // Empties the API reference map of the C-core generation.
     virtual void ResetApiReferences() {}
     // Command-line debug level; dumps and image files are written from 5 on.

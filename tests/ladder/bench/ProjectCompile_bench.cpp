@@ -51,7 +51,7 @@ class BenchHost : public ICompileHost
 public:
     CLadderDoc* doc = nullptr;
     CLadderDoc* OpenDocument() override { return doc; }
-    int BuildSourceImage(std::vector<unsigned char>& out) override
+    int BuildSourceImage(CLadderDoc&, std::vector<unsigned char>& out) override
     {
         out.assign(64, 0x88);
         return 0;

@@ -101,7 +101,7 @@ public:
     std::vector<std::string> calls;
 
     CLadderDoc* OpenDocument() override { return doc; }
-    int BuildSourceImage(std::vector<unsigned char>& out) override
+    int BuildSourceImage(CLadderDoc&, std::vector<unsigned char>& out) override
     {
         calls.push_back("source");
         out.clear();
@@ -115,7 +115,7 @@ public:
         return refreshOk;
     }
     bool WantsCOutput(CLadderDoc&) override { return wantsC; }
-    bool CheckCOutput(wxString& message) override
+    bool CheckCOutput(CLadderDoc&, wxString& message) override
     {
         calls.push_back("check c");
         if (!checkOk)
@@ -514,4 +514,24 @@ TEST_F(DriverTest, TargetInstallation)
     EXPECT_TRUE(LDCompiler().onRomLink(&rec));
     EXPECT_NE(std::string(log.lines.back().utf8_str()).find("compile_None"), std::string::npos);
     LDCompiler().genOn = false;
+}
+
+TEST_F(DriverTest, SourceImageAndRamResourcesFromTheProject)
+{
+    // A host that only knows the open project: the source image is the
+    // project's own and a project without a RAM-resource block asks no C output.
+    struct ProjectOnly : ICompileHost {
+        CLadderDoc* doc = nullptr;
+        CLadderDoc* OpenDocument() override { return doc; }
+    } plain;
+    plain.doc = doc.get();
+    SetCompileHost(&plain);
+    ASSERT_EQ(g_Copile_x_all(0), 0) << Utf8(out.lines).back();
+    const ByteBuf& src = GetSrcBuf();
+    ASSERT_GT(src.size(), 18u);
+    EXPECT_EQ(src[2], 0x55);
+    EXPECT_EQ(src[3], 0xAA);
+    EXPECT_EQ(Get16BE(src.data()) + (Get16BE(src.data()) % 2), src.size()) << "length, then the pad to even";
+    EXPECT_FALSE(LDCompiler().Record().cOutput);
+    EXPECT_EQ(g_target.calls.front(), "begin3 1 0");
 }
