@@ -535,3 +535,23 @@ TEST_F(DriverTest, SourceImageAndRamResourcesFromTheProject)
     EXPECT_FALSE(LDCompiler().Record().cOutput);
     EXPECT_EQ(g_target.calls.front(), "begin3 1 0");
 }
+
+TEST_F(DriverTest, ParameterRecordOfTheOpenProjectAndTheDeviceImage)
+{
+    PlcParamRec& rec = doc->PlcParam();
+    for (size_t i = 0; i < PlcParamRec::Size; ++i)
+        rec.bytes[i] = static_cast<uint8_t>(i);
+    compile_CopyDevParamHead();
+    EXPECT_TRUE(std::equal(rec.bytes.begin() + 50, rec.bytes.begin() + 58, dev.inFillter));
+    EXPECT_TRUE(std::equal(rec.bytes.begin() + 75, rec.bytes.begin() + 85, dev.pwd));
+    EXPECT_TRUE(std::equal(rec.bytes.begin() + 20, rec.bytes.begin() + 50, dev.retentive));
+    dev.mcu[0] = 0x77;
+    compile_FillDevParamHead();
+    EXPECT_EQ(rec.bytes[85], 0x77);
+    EXPECT_EQ(rec.bytes[99], 5);
+    // Without an open project both leave everything alone.
+    host.doc = nullptr;
+    dev.mcu[0] = 0x66;
+    compile_FillDevParamHead();
+    EXPECT_EQ(rec.bytes[85], 0x77);
+}
