@@ -4,10 +4,25 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include <wx/log.h>
 #include <wx/string.h>
+
+// The scalar slot of a value holds doubles and string pointers as raw bits.
+inline double JsonInternal_ToDouble(wxUint64 bits)
+{
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+inline const wxChar* JsonInternal_ToPointer(wxUint64 bits)
+{
+    return reinterpret_cast<const wxChar*>(static_cast<uintptr_t>(bits));
+}
 
 // Reports `cond` (as written) for the operation `op` when it is false; the
 // caller carries on either way.

@@ -13,18 +13,6 @@ namespace {
 
 const wxString kEmptyText;
 
-double ToDouble(wxUint64 bits)
-{
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-
-const wxChar* ToPointer(wxUint64 bits)
-{
-    return reinterpret_cast<const wxChar*>(static_cast<uintptr_t>(bits));
-}
-
 wxUint64 Bits(const JsonRefData* data)
 {
     return data ? data->m_scalar : 0;
@@ -104,7 +92,7 @@ wxUint64 JsonValue::AsUInt64() const
 double JsonValue::AsDouble() const
 {
     JSON_ASSERT("JsonValue::AsDouble", IsDouble(), wxEmptyString);
-    return ToDouble(Bits(m_refData));
+    return JsonInternal_ToDouble(Bits(m_refData));
 }
 
 bool JsonValue::AsBool() const
@@ -124,7 +112,7 @@ const wxChar* JsonValue::AsCString() const
     if (m_refData->m_type == JSONTYPE_STRING)
         return m_refData->m_text.wc_str();
     if (m_refData->m_type == JSONTYPE_CSTRING)
-        return ToPointer(m_refData->m_scalar);
+        return JsonInternal_ToPointer(m_refData->m_scalar);
     return nullptr;
 }
 
@@ -148,11 +136,11 @@ wxString JsonValue::AsString() const
         snprintf(buf, sizeof buf, "%" PRIu64, static_cast<uint64_t>(data->m_scalar));
         return wxString(buf);
     case JSONTYPE_DOUBLE:
-        return wxString(JsonInternal_FormatDouble("%.10g", ToDouble(data->m_scalar)));
+        return wxString(JsonInternal_FormatDouble("%.10g", JsonInternal_ToDouble(data->m_scalar)));
     case JSONTYPE_STRING:
         return data->m_text;
     case JSONTYPE_CSTRING: {
-        const wxChar* p = ToPointer(data->m_scalar);
+        const wxChar* p = JsonInternal_ToPointer(data->m_scalar);
         return p ? wxString(p) : wxString();
     }
     case JSONTYPE_BOOL:

@@ -12,18 +12,6 @@ namespace {
 
 const wxArrayString kNoComments;
 
-double ToDouble(wxUint64 bits)
-{
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-
-const wxChar* ToPointer(wxUint64 bits)
-{
-    return reinterpret_cast<const wxChar*>(static_cast<uintptr_t>(bits));
-}
-
 const wxMemoryBuffer& BufferOf(const JsonRefData* data)
 {
     static const wxMemoryBuffer kEmpty(0);
@@ -61,9 +49,9 @@ bool JsonValue::IsSameAs(const JsonValue& other) const
             return data->m_scalar == otherData->m_scalar
                    && data->m_scalar <= static_cast<wxUint64>(INT64_MAX);
         if (isInt && otherType == JSONTYPE_DOUBLE)
-            return SameNumber(type, data->m_scalar, ToDouble(otherData->m_scalar));
+            return SameNumber(type, data->m_scalar, JsonInternal_ToDouble(otherData->m_scalar));
         if (type == JSONTYPE_DOUBLE && otherIsInt)
-            return SameNumber(otherType, otherData->m_scalar, ToDouble(data->m_scalar));
+            return SameNumber(otherType, otherData->m_scalar, JsonInternal_ToDouble(data->m_scalar));
         return false;
     }
 
@@ -75,12 +63,12 @@ bool JsonValue::IsSameAs(const JsonValue& other) const
     case JSONTYPE_UINT:
         return data->m_scalar == otherData->m_scalar;
     case JSONTYPE_DOUBLE:
-        return ToDouble(data->m_scalar) == ToDouble(otherData->m_scalar);
+        return JsonInternal_ToDouble(data->m_scalar) == JsonInternal_ToDouble(otherData->m_scalar);
     case JSONTYPE_STRING:
         return data->m_text == otherData->m_text;
     case JSONTYPE_CSTRING: {
-        const wxChar* a = ToPointer(data->m_scalar);
-        const wxChar* b = ToPointer(otherData->m_scalar);
+        const wxChar* a = JsonInternal_ToPointer(data->m_scalar);
+        const wxChar* b = JsonInternal_ToPointer(otherData->m_scalar);
         return wxString(a ? a : wxT("")) == wxString(b ? b : wxT(""));
     }
     case JSONTYPE_BOOL:
