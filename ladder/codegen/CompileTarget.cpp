@@ -4,9 +4,9 @@
 
 #include <wx/log.h>
 
-#include "ladder/compiler/LDCopileUtilites.h"
-#include "ladder/model/McuKind.h"
-#include "ladder/model/PlcModuleAccess.h"
+#include "ladder/compiler/LDCompileUtilities.h"
+#include "ladder/model/catalogue/McuKind.h"
+#include "ladder/model/catalogue/PlcModuleAccess.h"
 
 namespace {
 

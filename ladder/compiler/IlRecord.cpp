@@ -2,11 +2,11 @@
 
 #include <wx/translation.h>
 
-#include "ladder/compiler/LDCopileUtilites.h"
-#include "ladder/model/ElemTypes.h"
-#include "ladder/model/Element.h"
-#include "ladder/model/ElementParam.h"
-#include "ladder/model/IlTables.h"
+#include "ladder/compiler/LDCompileUtilities.h"
+#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/elements/IlTables.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include "ladder/compiler/IlRecord.h"
 #include "ladder/compiler/LabelTable.h"
-#include "ladder/compiler/LDCopileUtilites.h"
+#include "ladder/compiler/LDCompileUtilities.h"
 #include "ladder/compiler/LDObject.h"
-#include "ladder/model/ElemDesc.h"
-#include "ladder/model/ElemTypes.h"
-#include "ladder/model/Element.h"
-#include "ladder/model/ElementParam.h"
-#include "ladder/model/PlcModuleAccess.h"
+#include "ladder/model/elements/ElemDesc.h"
+#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/catalogue/PlcModuleAccess.h"
 
 namespace {
 

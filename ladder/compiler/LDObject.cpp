@@ -5,10 +5,10 @@
 
 #include <wx/file.h>
 
-#include "ladder/model/ElemDesc.h"
-#include "ladder/model/ElemTypes.h"
-#include "ladder/model/Element.h"
-#include "ladder/model/ElementParam.h"
+#include "ladder/model/elements/ElemDesc.h"
+#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/operands/ElementParam.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ladder/compiler/RetentiveRanges.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProjectRecords.h"
-#include "ladder/model/PlcModuleAccess.h"
+#include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/bytes/ByteIO.h"
 
 int compile_GetInfoBytes(int)

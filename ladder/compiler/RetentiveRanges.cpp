@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "ladder/model/LadderContext.h"
-#include "ladder/model/OperandTypes.h"
-#include "ladder/model/PlcModuleAccess.h"
+#include "ladder/model/operands/LadderContext.h"
+#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/bytes/ByteIO.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <wx/log.h>
 
 #include "ladder/compiler/CompileMsg.h"
-#include "ladder/compiler/LDCopileUtilites.h"
-#include "ladder/model/ElemDesc.h"
-#include "ladder/model/ElemTypes.h"
-#include "ladder/model/Element.h"
-#include "ladder/model/LadderContext.h"
-#include "ladder/model/PlcModelLimits.h"
-#include "ladder/model/Rung.h"
-#include "ladder/model/RungRow.h"
+#include "ladder/compiler/LDCompileUtilities.h"
+#include "ladder/model/elements/ElemDesc.h"
+#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/operands/LadderContext.h"
+#include "ladder/model/catalogue/PlcModelLimits.h"
+#include "ladder/model/rungs/Rung.h"
+#include "ladder/model/rungs/RungRow.h"
 
 namespace {
 

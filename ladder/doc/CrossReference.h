@@ -3,7 +3,7 @@
 // a table that records nothing.
 #pragma once
 
-#include "ladder/model/CrossRefEntry.h"
+#include "ladder/model/elements/CrossRefEntry.h"
 
 class ICrossReference : public ICrossRefSink
 {

@@ -13,9 +13,9 @@
 #include <wx/string.h>
 
 #include "ladder/doc/ProjectRecords.h"
-#include "ladder/model/CrossRefEntry.h"
-#include "ladder/model/LadderContext.h"
-#include "ladder/model/SymbolTables.h"
+#include "ladder/model/elements/CrossRefEntry.h"
+#include "ladder/model/operands/LadderContext.h"
+#include "ladder/model/symbols/SymbolTables.h"
 
 class CMemoryTables;
 class CProgramBlocks;

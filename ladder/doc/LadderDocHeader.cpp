@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ladder/doc/LadderDoc.h"
-#include "ladder/model/PlcParamConvert.h"
-#include "ladder/model/ProjectPassword.h"
+#include "ladder/model/project/PlcParamConvert.h"
+#include "ladder/model/project/ProjectPassword.h"
 #include "support/bytes/ByteIO.h"
 #include "support/text/Cp936.h"
 

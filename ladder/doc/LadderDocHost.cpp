@@ -2,7 +2,7 @@
 
 #include "ladder/doc/CrossReference.h"
 #include "ladder/doc/ProjectConfig.h"
-#include "ladder/model/PlcMemImage.h"
+#include "ladder/model/operands/PlcMemImage.h"
 
 std::unique_ptr<IPlcMemImage> ILadderDocHost::CreateMemImage(int)
 {

@@ -4,7 +4,7 @@
 
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/SrcImage.h"
-#include "ladder/model/PlcModuleAccess.h"
+#include "ladder/model/catalogue/PlcModuleAccess.h"
 
 std::string& SrcImageBuffer()
 {

@@ -7,8 +7,8 @@
 #include "ladder/doc/LadderDocHost.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/doc/UndoObj.h"
-#include "ladder/model/Rung.h"
-#include "ladder/model/RungText.h"
+#include "ladder/model/rungs/Rung.h"
+#include "ladder/model/rungs/RungText.h"
 
 CProgramBlock::CProgramBlock(int type, CProgramBlocks* owner) : owner_(owner), type_(type) {}
 

@@ -8,7 +8,7 @@
 
 #include <wx/string.h>
 
-#include "ladder/model/NetworkList.h"
+#include "ladder/model/rungs/NetworkList.h"
 
 class ByteReader;
 class ByteWriter;

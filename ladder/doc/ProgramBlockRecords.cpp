@@ -3,9 +3,9 @@
 
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/model/NetworkList.h"
-#include "ladder/model/ProjectClock.h"
-#include "ladder/model/StreamText.h"
+#include "ladder/model/rungs/NetworkList.h"
+#include "ladder/model/project/ProjectClock.h"
+#include "ladder/model/project/StreamText.h"
 #include "support/bytes/ByteIO.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/UndoObj.h"
-#include "ladder/model/Element.h"
-#include "ladder/model/NetworkList.h"
-#include "ladder/model/Rung.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/NetworkList.h"
+#include "ladder/model/rungs/Rung.h"
 #include "support/bytes/ByteIO.h"
 
 bool CProgramBlock::MakeUndoUnit(CUndoObjUnit& unit, CRung& rung)

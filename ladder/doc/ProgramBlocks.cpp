@@ -6,7 +6,7 @@
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderDocHost.h"
 #include "ladder/doc/ProgramBlock.h"
-#include "ladder/model/SymbolTables.h"
+#include "ladder/model/symbols/SymbolTables.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/model/PlcModule.h"
-#include "ladder/model/PlcRamRes.h"
-#include "ladder/model/RamResText.h"
+#include "ladder/model/catalogue/PlcModule.h"
+#include "ladder/model/catalogue/PlcRamRes.h"
+#include "ladder/model/catalogue/RamResText.h"
 #include "support/text/Cp936.h"
 
 void RamRes_GetDocBlock(CLadderDoc& doc, wxString& block)

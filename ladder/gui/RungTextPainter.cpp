@@ -5,7 +5,7 @@
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
-#include "ladder/model/RungText.h"
+#include "ladder/model/rungs/RungText.h"
 
 RungTextStyle RungTextStyle::Default()
 {

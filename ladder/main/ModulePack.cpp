@@ -9,7 +9,7 @@
 #include <wx/filename.h>
 #include <wx/init.h>
 
-#include "ladder/model/PlcPack.h"
+#include "ladder/model/catalogue/PlcPack.h"
 #include "support/file/SafeFile.h"
 #include "support/pack/Datz.h"
 

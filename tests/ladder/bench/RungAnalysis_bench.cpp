@@ -15,10 +15,10 @@
 #include <wx/init.h>
 
 #include "ladder/compiler/RungNetToLDObject.h"
-#include "ladder/model/ElemTypes.h"
-#include "ladder/model/Element.h"
-#include "ladder/model/Rung.h"
-#include "ladder/model/RungRow.h"
+#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/Rung.h"
+#include "ladder/model/rungs/RungRow.h"
 #include "tests/ladder/model/LadderTestEnv.h"
 
 namespace {

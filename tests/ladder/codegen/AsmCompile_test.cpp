@@ -8,8 +8,8 @@
 #include "ladder/codegen/AsmCompile.h"
 #include "ladder/codegen/ByteBuf.h"
 #include "ladder/codegen/ImageBuffers.h"
-#include "ladder/compiler/LDCopileUtilites.h"
-#include "ladder/model/ElemTypes.h"
+#include "ladder/compiler/LDCompileUtilities.h"
+#include "ladder/model/elements/ElemTypes.h"
 
 namespace {
 

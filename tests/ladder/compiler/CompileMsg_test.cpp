@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ladder/compiler/CompileMsg.h"
-#include "ladder/model/Element.h"
+#include "ladder/model/elements/Element.h"
 #include "tests/common/TestUtil.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ladder/codegen/CompileTarget.h"
-#include "ladder/model/PlcModuleAccess.h"
+#include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "tests/ladder/compiler/CompilerTestModels.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include <wx/regex.h>
 
 #include "ladder/compiler/CompileMsg.h"
-#include "ladder/compiler/LDCopileUtilites.h"
-#include "ladder/model/ElemTypes.h"
-#include "ladder/model/Element.h"
-#include "ladder/model/NetworkList.h"
-#include "ladder/model/Rung.h"
-#include "ladder/model/RungRow.h"
+#include "ladder/compiler/LDCompileUtilities.h"
+#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/NetworkList.h"
+#include "ladder/model/rungs/Rung.h"
+#include "ladder/model/rungs/RungRow.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/ladder/model/LadderTestEnv.h"
 #include "tests/ladder/model/RungTestUtil.h"

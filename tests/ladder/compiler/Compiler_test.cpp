@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ladder/compiler/LDCopileUtilites.h"
+#include "ladder/compiler/LDCompileUtilities.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ladder/compiler/IlRecord.h"
-#include "ladder/compiler/LDCopileUtilites.h"
-#include "ladder/model/ElementParam.h"
-#include "ladder/model/OperandTypes.h"
+#include "ladder/compiler/LDCompileUtilities.h"
+#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/operands/OperandTypes.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ladder/compiler/LDObject.h"
-#include "ladder/model/ElemTypes.h"
-#include "ladder/model/Element.h"
+#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/elements/Element.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 
 namespace {

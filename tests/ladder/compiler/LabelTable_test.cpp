@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ladder/compiler/LabelTable.h"
-#include "ladder/model/Element.h"
+#include "ladder/model/elements/Element.h"
 
 namespace {
 

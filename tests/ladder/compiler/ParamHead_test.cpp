@@ -9,7 +9,7 @@
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/compiler/ParamHead.h"
 #include "ladder/compiler/RetentiveRanges.h"
-#include "ladder/model/PlcModuleAccess.h"
+#include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/bytes/ByteIO.h"
 #include "tests/ladder/compiler/CompilerTestModels.h"
 

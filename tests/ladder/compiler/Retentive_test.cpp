@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ladder/compiler/RetentiveRanges.h"
-#include "ladder/model/OperandTypes.h"
-#include "ladder/model/PlcModuleAccess.h"
+#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/bytes/ByteIO.h"
 #include "tests/ladder/compiler/CompilerTestModels.h"
 

@@ -18,7 +18,7 @@
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/doc/ProjectConfig.h"
 #include "ladder/doc/ProjectFileNames.h"
-#include "ladder/model/CodeGenTarget.h"
+#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "support/bytes/ByteIO.h"
 #include "support/pack/LadderBlock.h"
 #include "tests/common/RecordingHost.h"

@@ -8,8 +8,8 @@
 
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/RamResDoc.h"
-#include "ladder/model/PlcModule.h"
-#include "ladder/model/RamResText.h"
+#include "ladder/model/catalogue/PlcModule.h"
+#include "ladder/model/catalogue/RamResText.h"
 #include "support/bytes/ByteIO.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 #include "tests/ladder/model/RungTestUtil.h"

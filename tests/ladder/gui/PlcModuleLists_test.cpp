@@ -5,7 +5,7 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 
-#include "ladder/model/gui/PlcModuleLists.h"
+#include "ladder/gui/PlcModuleLists.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 

@@ -11,8 +11,8 @@
 #include <wx/settings.h>
 
 #include "ladder/gui/RungTextPainter.h"
-#include "ladder/model/LadderLayout.h"
-#include "ladder/model/RungText.h"
+#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/rungs/RungText.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
 namespace {

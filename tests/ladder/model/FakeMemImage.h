@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "ladder/model/ElementParam.h"
-#include "ladder/model/PlcMemImage.h"
+#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/operands/PlcMemImage.h"
 
 namespace laddertest {
 

@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "ladder/model/LadderContext.h"
-#include "ladder/model/OperandTypes.h"
-#include "ladder/model/PlcModelLimits.h"
+#include "ladder/model/operands/LadderContext.h"
+#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/catalogue/PlcModelLimits.h"
 
 namespace laddertest {
 

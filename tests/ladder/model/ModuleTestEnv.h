@@ -8,9 +8,9 @@
 
 #include <wx/log.h>
 
-#include "ladder/model/PlcModelLimits.h"
-#include "ladder/model/PlcModule.h"
-#include "ladder/model/PlcPack.h"
+#include "ladder/model/catalogue/PlcModelLimits.h"
+#include "ladder/model/catalogue/PlcModule.h"
+#include "ladder/model/catalogue/PlcPack.h"
 #include "support/file/SafeFile.h"
 #include "support/pack/Datz.h"
 #include "tests/common/TestUtil.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "ladder/model/ElemTypes.h"
-#include "ladder/model/Element.h"
-#include "ladder/model/LadderLayout.h"
-#include "ladder/model/Rung.h"
-#include "ladder/model/RungRow.h"
+#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/rungs/Rung.h"
+#include "ladder/model/rungs/RungRow.h"
 
 namespace laddertest {
 

@@ -8,10 +8,10 @@
 
 #include <wx/string.h>
 
-#include "ladder/model/Element.h"
-#include "ladder/model/ProjectClock.h"
-#include "ladder/model/Rung.h"
-#include "ladder/model/RungText.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/project/ProjectClock.h"
+#include "ladder/model/rungs/Rung.h"
+#include "ladder/model/rungs/RungText.h"
 #include "support/bytes/ByteIO.h"
 #include "tests/common/TestUtil.h"
 #include "tests/ladder/model/RungTestUtil.h"

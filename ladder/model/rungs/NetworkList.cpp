@@ -1,0 +1,376 @@
+#include "ladder/model/rungs/NetworkList.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/rungs/Rung.h"
+#include "ladder/model/rungs/RungRow.h"
+
+CNetworkList::CNetworkList(CProgramBlock* block, int blockType) : blockType_(blockType), block_(block) {}
+
+CNetworkList::~CNetworkList()
+{
+    DeleteAllRungs();
+}
+
+void CNetworkList::DeleteAllRungs()
+{
+    std::vector<CRung*> rungs;
+    rungs.swap(rungs_);
+    for (CRung* r : rungs) {
+        r->BeforeDelete();
+        delete r;
+    }
+    compileMsg_.Clear();
+}
+
+CRung* CNetworkList::GetRung(int index) const
+{
+    return index >= 0 && index < GetRungCount() ? rungs_[index] : nullptr;
+}
+
+void CNetworkList::Clear()
+{
+    ilLines_.Clear();
+    DeleteAllRungs();
+    secondLines_.Clear();
+    symbols_.Clear();
+}
+
+bool CNetworkList::AppendRungs(int count)
+{
+    for (int n = 0; n < count; ++n) {
+        CRung* rung = new CRung(this);
+        rungs_.push_back(rung);
+        rung->InitGrid();
+    }
+    DropAnalysis();
+    LayoutRungs();
+    return true;
+}
+
+bool CNetworkList::InsertRungs(CElement** cursor, int where, int count)
+{
+    if (!cursor || !*cursor || count < 1)
+        return false;
+    int i = IndexOfRung((*cursor)->GetRung());
+    if (i < 0)
+        return false;
+    if (where == 1)
+        ++i;
+    CRung* first = nullptr;
+    CRung* last = nullptr;
+    for (int n = 0; n < count; ++n) {
+        CRung* rung = new CRung(this);
+        rungs_.insert(rungs_.begin() + i, rung);
+        rung->InitGrid();
+        if (!first)
+            first = rung;
+        last = rung;
+    }
+    CRung* target = where == 1 ? first : last;
+    *cursor = target->GetElementAt(0, 0);
+    DropAnalysis();
+    LayoutRungs();
+    return true;
+}
+
+bool CNetworkList::Adoptable(const CRung* rung) const
+{
+    return rung && IndexOfRung(rung) < 0 && CRung::IsSizeAllowed(rung->GetRowCount(), rung->GetColumnCount());
+}
+
+bool CNetworkList::InsertRungList(CElement* cursor, const std::vector<CRung*>& rungs)
+{
+    if (!cursor)
+        return false;
+    const int at = IndexOfRung(cursor->GetRung());
+    if (at < 0)
+        return false;
+    for (size_t k = 0; k < rungs.size(); ++k)
+        if (!Adoptable(rungs[k]) || std::find(rungs.begin(), rungs.begin() + k, rungs[k]) != rungs.begin() + k)
+            return false;
+    for (size_t k = 0; k < rungs.size(); ++k) {
+        CRung* rung = rungs[k];
+        rung->SetOwner(this);
+        rung->SetNumber(at + static_cast<int>(k) + 1);
+        rungs_.insert(rungs_.begin() + at + k, rung);
+    }
+    DropAnalysis();
+    Notify(1);
+    LayoutRungs();
+    return true;
+}
+
+bool CNetworkList::InsertRungAt(CRung* rung, int position)
+{
+    if (position <= 0 || position > GetRungCount() + 1 || !Adoptable(rung))
+        return false;
+    rung->SetOwner(this);
+    rungs_.insert(rungs_.begin() + (position - 1), rung);
+    DropAnalysis();
+    return true;
+}
+
+void CNetworkList::DeleteRung(CRung* rung)
+{
+    const int i = IndexOfRung(rung);
+    if (i >= 0) {
+        rungs_.erase(rungs_.begin() + i);
+        rung->BeforeDelete();
+        delete rung;
+        DropAnalysis();
+    }
+    LayoutRungs();
+}
+
+int CNetworkList::DeleteRungs(int first, int count)
+{
+    int deleted = 0;
+    if (first < 1)
+        return 0;
+    while (deleted < count && first - 1 < GetRungCount()) {
+        CRung* rung = rungs_[first - 1];
+        rungs_.erase(rungs_.begin() + (first - 1));
+        rung->BeforeDelete();
+        delete rung;
+        ++deleted;
+    }
+    if (deleted)
+        DropAnalysis();
+    return deleted;
+}
+
+bool CNetworkList::DeleteRungByNumber(int number)
+{
+    CRung* rung = FindRungByNumber(number);
+    if (!rung)
+        return false;
+    DeleteRung(rung);
+    return true;
+}
+
+bool CNetworkList::ReplaceRung(int number, CRung* rung)
+{
+    CRung* old = FindRungByNumber(number);
+    if (!old || !rung)
+        return false;
+    if (old == rung)
+        return true;
+    if (!Adoptable(rung))
+        return false;
+    rung->SetOwner(this);
+    rung->SetNumber(old->GetNumber());
+    rungs_[IndexOfRung(old)] = rung;
+    old->BeforeDelete();
+    delete old;
+    DropAnalysis();
+    return true;
+}
+
+int CNetworkList::RemoveEmptyRungs()
+{
+    int deleted = 0;
+    for (size_t i = 0; i < rungs_.size();) {
+        CRung* rung = rungs_[i];
+        rung->RemoveEmptyRows();
+        if (rung->GetRowCount() > 0) {
+            ++i;
+            continue;
+        }
+        rungs_.erase(rungs_.begin() + i);
+        rung->BeforeDelete();
+        delete rung;
+        ++deleted;
+        DropAnalysis();
+        Notify(1);
+    }
+    return deleted;
+}
+
+void CNetworkList::Renumber()
+{
+    for (size_t i = 0; i < rungs_.size(); ++i)
+        rungs_[i]->SetNumber(static_cast<int>(i) + 1);
+}
+
+CRung* CNetworkList::FindRungByNumber(int number) const
+{
+    if (CRung* r = GetRung(number - 1); r && r->GetNumber() == number)
+        return r;
+    for (CRung* r : rungs_)
+        if (r->GetNumber() == number)
+            return r;
+    return nullptr;
+}
+
+CElement* CNetworkList::GetElementAt(int number, int row, int column) const
+{
+    const CRung* rung = FindRungByNumber(number);
+    return rung ? rung->GetElementAt(row, column) : nullptr;
+}
+
+int CNetworkList::IndexOfRung(const CRung* rung) const
+{
+    if (!rung)
+        return -1;
+    auto it = std::find(rungs_.begin(), rungs_.end(), rung);
+    return it == rungs_.end() ? -1 : static_cast<int>(it - rungs_.begin());
+}
+
+CRung* CNetworkList::GetFirstRung() const
+{
+    return rungs_.empty() ? nullptr : rungs_.front();
+}
+
+CRung* CNetworkList::NextRung(const CRung* rung) const
+{
+    const int i = IndexOfRung(rung);
+    return i < 0 ? nullptr : GetRung(i + 1);
+}
+
+CRung* CNetworkList::PrevRung(const CRung* rung) const
+{
+    const int i = IndexOfRung(rung);
+    return i <= 0 ? nullptr : GetRung(i - 1);
+}
+
+bool CNetworkList::ContainsElement(const CElement* element) const
+{
+    for (const CRung* r : rungs_)
+        if (r->ContainsElement(element))
+            return true;
+    return false;
+}
+
+namespace {
+
+CElement* SameColumn(const CRungRow* row, int column)
+{
+    if (!row)
+        return nullptr;
+    CElement* e = row->GetAt(column);
+    return e ? e : row->Last();
+}
+
+} // namespace
+
+CElement* CNetworkList::NextElement(const CElement* element) const
+{
+    if (!element || !element->GetParentRow() || !element->GetRung())
+        return nullptr;
+    const CRungRow* row = element->GetParentRow();
+    const int column = row->IndexOf(element);
+    if (column < 0)
+        return nullptr;
+    const CRung* rung = element->GetRung();
+    const CRungRow* below = rung->NextRow(row);
+    if (!below) {
+        const CRung* next = NextRung(rung);
+        below = next ? next->GetFirstRow() : nullptr;
+    }
+    return SameColumn(below, column);
+}
+
+CElement* CNetworkList::PrevElement(const CElement* element) const
+{
+    if (!element || !element->GetParentRow() || !element->GetRung())
+        return nullptr;
+    const CRungRow* row = element->GetParentRow();
+    const int column = row->IndexOf(element);
+    if (column < 0)
+        return nullptr;
+    const CRung* rung = element->GetRung();
+    const CRungRow* above = rung->PrevRow(row);
+    if (!above) {
+        const CRung* prev = PrevRung(rung);
+        above = prev ? prev->GetLastRow() : nullptr;
+    }
+    return SameColumn(above, column);
+}
+
+int CNetworkList::LayoutRungs()
+{
+    const int gap = static_cast<int>(5 * LadderLayoutMetrics().ContentScale());
+    int y = 0;
+    for (CRung* r : rungs_) {
+        r->SetTop(y);
+        y = r->Layout() + gap;
+    }
+    return y;
+}
+
+void CNetworkList::EvaluatePowerFlow(IElementMonitor* monitor)
+{
+    for (CRung* r : rungs_)
+        r->EvaluatePowerFlow(monitor);
+}
+
+void CNetworkList::RevalidateElements()
+{
+    for (CRung* r : rungs_)
+        r->RevalidateElements();
+}
+
+void CNetworkList::UpdateAllSymbolRows()
+{
+    for (CRung* r : rungs_)
+        r->UpdateSymbolRows(true);
+}
+
+void CNetworkList::VisitElements(std::vector<CCrossRefEntry>& results, const wxString& text, int)
+{
+    for (size_t k = 0; k < rungs_.size(); ++k) {
+        CRung* rung = rungs_[k];
+        rung->SetNumber(static_cast<int>(k) + 1);
+        for (int i = 0; i < rung->GetRowCount(); ++i)
+            rung->GetRow(i)->VisitElements(results, text, block_, i);
+    }
+}
+
+void CNetworkList::Dump(wxString& text) const
+{
+    constexpr int kDepths = 10;
+    const CElement* stack[kDepths] = {};
+    int depth = 0;
+    for (const CRung* rung : rungs_) {
+        const CElement* c = rung->GetMcsContext();
+        if (c == stack[depth]) {
+        } else if (depth > 0 && c == stack[depth - 1]) {
+            --depth;
+        } else if (depth == 0 && !c) {
+        } else if (depth + 1 < kDepths) {
+            stack[++depth] = c;
+        } else {
+            // Contexts that change without nesting stay at the deepest level.
+            stack[depth] = c;
+        }
+        text += wxString('\t', depth);
+        if (c)
+            text += wxString::Format("0x%.8X:Network %d\r\n",
+                                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(c) & 0xFFFFFFFFu),
+                                     rung->GetNumber());
+        else
+            text += wxString::Format("NULL:Network %d\r\n", rung->GetNumber());
+    }
+}
+
+void CNetworkList::DropAnalysis()
+{
+    for (CRung* r : rungs_)
+        r->DropAnalysis();
+    compileMsg_.Clear();
+}
+
+void CNetworkList::Notify(int code)
+{
+    if (sink_)
+        sink_->OnNetworkListChanged(code);
+}
+
+CSymbol* CNetworkList::FindLocalSymbol(const wxString& name) const
+{
+    return symbols_.FindInOrder(name);
+}
