@@ -8,7 +8,7 @@ pkgs=(g++ cmake ninja-build pkg-config ccache
       libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-}" = "test" ]; then
   pkgs+=(xvfb xauth xclip socat srecord gzip openssl libc-bin locales
-         python3 python3-intelhex python3-xlrd python3-pymodbus
+         python3 python3-intelhex python3-xlrd python3-pymodbus python3-crcmod
          libmodbus-dev sdcc sdcc-ucsim
          python3-serial libx11-dev fonts-droid-fallback)
 fi
