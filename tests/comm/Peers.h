@@ -155,6 +155,6 @@ inline int FreePort()
 }
 
 inline std::string MbSlave() { return testutil::BuildDir() + "/bin/mbslave"; }
-inline std::string PySlave() { return testutil::SharedDir() + "/peers/pymbslave.py"; }
+inline std::string PySlave() { return testutil::PeersDir() + "/pymbslave.py"; }
 
 } // namespace peers

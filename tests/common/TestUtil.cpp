@@ -11,7 +11,8 @@
 namespace testutil {
 
 std::string SourceDir() { return KAVEL_SOURCE_DIR; }
-std::string SharedDir() { return KAVEL_SHARED_DIR; }
+std::string TestDataDir() { return KAVEL_TEST_DATA_DIR; }
+std::string PeersDir() { return KAVEL_TEST_PEERS_DIR; }
 std::string BuildDir() { return KAVEL_BUILD_DIR; }
 std::string TestsDir() { return KAVEL_TESTS_DIR; }
 std::string Python() { return KAVEL_PYTHON; }

@@ -9,7 +9,8 @@ namespace testutil {
 
 // Folders known to the build.
 std::string SourceDir();  // the project's source tree
-std::string SharedDir();  // ../shared beside the checkout
+std::string TestDataDir(); // tests/data: corpora the tests read
+std::string PeersDir();    // tests/peers: the independent Modbus slaves
 std::string BuildDir();   // the build tree
 std::string TestsDir();   // tests/ in the source tree
 std::string Python();     // Debian's python3

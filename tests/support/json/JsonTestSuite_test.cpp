@@ -22,7 +22,7 @@ namespace {
 
 std::string CorpusDir()
 {
-    return testutil::SharedDir() + "/testdata/JSONTestSuite/test_parsing";
+    return testutil::TestDataDir() + "/JSONTestSuite/test_parsing";
 }
 
 // Files of the corpus whose names start with `prefix`, sorted.
