@@ -1,5 +1,6 @@
 // CRC-32 of IEEE 802.3 and zlib (reflected polynomial 0xEDB88320, initial value
-// all ones, final complement). It guards project blocks and package containers.
+// all ones, final complement), computed by zlib. It guards project blocks and
+// package containers.
 #pragma once
 
 #include <cstddef>
