@@ -5,7 +5,7 @@
 #include "ladder/compiler/RamResCfg.h"
 #include "ladder/doc/LadderSrcMrg.h"
 #include "ladder/doc/RamResDoc.h"
-#include "support/file/SafeFile.h"
+#include "support/file/AppPaths.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "support/file/SafeFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,9 +9,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <wx/filename.h>
-#include <wx/stdpaths.h>
-#include <wx/utils.h>
 
 namespace {
 
@@ -24,6 +22,34 @@ void SetError(wxString* error, const wxString& what)
 {
     if (error)
         *error = what;
+}
+
+// The file a write of `path` replaces: the end of its chain of symbolic links, so
+// the links stay and their target gets the new contents. 0, or the error.
+int ResolveLinks(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return 0;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0)
+            return errno;
+        if (static_cast<size_t>(n) >= link.size())
+            return ENAMETOOLONG;
+        link.resize(static_cast<size_t>(n));
+        if (link.empty())
+            return ENOENT;
+        if (link[0] != '/') {
+            const size_t slash = target.rfind('/');
+            if (slash != std::string::npos)
+                link = target.substr(0, slash + 1) + link;
+        }
+        target = link;
+    }
+    return ELOOP;
 }
 
 } // namespace
@@ -54,10 +80,28 @@ bool SafeFile_Read(const wxString& path, std::string& data)
 
 bool SafeFile_Write(const wxString& path, const void* data, size_t size, int mode, wxString* error)
 {
-    const std::string target = Native(path);
-    if (target.empty()) {
+    const std::string named = Native(path);
+    if (named.empty()) {
         SetError(error, "empty file name");
         return false;
+    }
+    std::string target;
+    if (int err = ResolveLinks(named, target)) {
+        SetError(error, wxString::FromUTF8(std::strerror(err)));
+        return false;
+    }
+    // An existing file keeps its permission bits; a private mode still narrows them.
+    struct stat old;
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    mode_t bits;
+    if (replacing) {
+        bits = old.st_mode & 0777;
+        if ((mode & 077) == 0)
+            bits &= ~static_cast<mode_t>(077);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        bits = (mode & 077) == 0 ? static_cast<mode_t>(mode) : static_cast<mode_t>(mode) & ~mask;
     }
     std::string temp = target + ".tmpXXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -65,16 +109,13 @@ bool SafeFile_Write(const wxString& path, const void* data, size_t size, int mod
         SetError(error, wxString::FromUTF8(std::strerror(errno)));
         return false;
     }
-    // mkostemp creates 0600; widen to the wanted mode through the umask.
-    if (mode != 0600) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, static_cast<mode_t>(mode) & ~mask);
-    }
+    int err = 0;
+    // mkostemp creates 0600.
+    if (bits != 0600 && ::fchmod(fd, bits) != 0)
+        err = errno;
     const char* p = static_cast<const char*>(data);
     size_t done = 0;
-    int err = 0;
-    while (done < size) {
+    while (!err && done < size) {
         const ssize_t n = ::write(fd, p + done, size - done);
         if (n < 0) {
             if (errno == EINTR)
@@ -110,30 +151,4 @@ bool SafeName_IsComponent(const wxString& name)
     if (name.length() >= 2 && name[1] == ':')
         return false;
     return true;
-}
-
-wxString AppPaths_DataDir()
-{
-    wxString dir;
-    if (!wxGetEnv("KAVEL_HOME", &dir) || dir.empty()) {
-        wxString base;
-        if (!wxGetEnv("XDG_DATA_HOME", &base) || base.empty())
-            base = wxGetHomeDir() + "/.local/share";
-        dir = base + "/kavelstudio";
-    }
-    while (dir.length() > 1 && dir.EndsWith("/"))
-        dir.RemoveLast();
-    if (!wxDirExists(dir))
-        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    return dir;
-}
-
-wxString AppPaths_ShareDir()
-{
-    wxString dir;
-    if (wxGetEnv("KAVEL_SHARE", &dir) && !dir.empty())
-        return dir;
-    wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
-    exe.RemoveLastDir();
-    return exe.GetPath() + "/share/kavelstudio";
 }

@@ -11,7 +11,7 @@
 #include "ladder/model/catalogue/PlcModelLimits.h"
 #include "ladder/model/catalogue/PlcModule.h"
 #include "ladder/model/catalogue/PlcPack.h"
-#include "support/file/SafeFile.h"
+#include "support/file/AppPaths.h"
 #include "support/pack/Datz.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/LogRecorder.h"
