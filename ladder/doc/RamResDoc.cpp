@@ -7,6 +7,7 @@
 #include "ladder/model/catalogue/PlcModule.h"
 #include "ladder/model/catalogue/PlcRamRes.h"
 #include "ladder/model/catalogue/RamResText.h"
+#include "support/file/StoredPath.h"
 #include "support/text/Cp936.h"
 
 void RamRes_GetDocBlock(CLadderDoc& doc, wxString& block)
@@ -79,6 +80,9 @@ bool RamRes_c_n_Chk_formDoc(CLadderDoc& doc, wxString& message)
         RamRes_GetKeyValue("cpath", cpath, block);
         if (!RamRes_IsCPathInside(cpath)) {
             message = wxString::Format("RamRes cpath refused: %s", cpath);
+            wxString local, why;
+            if (!StoredPath_ToLocal(cpath, local, &why))
+                message += " (" + why + ")";
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "support/bytes/ByteIO.h"
 #include "support/file/SafeFile.h"
+#include "support/file/StoredPath.h"
 #include "support/firmware/PackKind.h"
 #include "support/firmware/PackPath.h"
 #include "support/firmware/PackSummary.h"
@@ -92,7 +93,8 @@ bool inDataPack_Make(inDataPack& record, ImageHeaderRec& header)
     } else {
         folder = fallback;
     }
-    if (folder.empty())
+    // A folder of another system (a Windows source path's "C:\\prj\\") is not found here.
+    if (folder.empty() || StoredPath_IsForeignAbsolute(folder))
         return false;
 
     wxString fileName = Path_FileName(record.srcPath);
@@ -186,7 +188,8 @@ bool Image_WriteFile(const wxString& outPath, const char* summary)
 bool Package_WriteFile(const wxString& path, const std::string& payload, const char* summary)
 {
     std::string container;
-    if (!summary || !Datz_Pack(payload.data(), payload.size(), container, summary, kPackSummarySize))
+    if (!summary || StoredPath_IsForeignAbsolute(path) ||
+        !Datz_Pack(payload.data(), payload.size(), container, summary, kPackSummarySize))
         return false;
     const wxString folder = Path_Folder(path);
     if (!folder.empty() && !Path_MakeFolders(folder))

@@ -4,6 +4,8 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "support/file/StoredPath.h"
+
 namespace {
 
 bool IsSeparator(wxUniChar c)
@@ -60,8 +62,10 @@ std::optional<wxString> Path_Extension(wxString& path)
 
 bool Path_MakeFolders(const wxString& folder)
 {
-    wxString text = folder;
-    text.Replace("\\", "/");
+    // "C:\\prj\\" would otherwise become a folder "C:" in the working folder.
+    wxString text;
+    if (!StoredPath_ToLocal(folder, text))
+        return false;
     if (!text.EndsWith("/"))
         text += '/';
     const wxScopedCharBuffer narrow = text.fn_str();

@@ -23,6 +23,7 @@ std::optional<wxString> Path_Extension(wxString& path);
 
 // Creates `folder` and every missing parent (with the umask deciding the permissions).
 // True when the whole chain exists afterwards as folders; an empty text names "/".
+// A drive or network form ("C:\\prj") names no folder here: false, nothing made.
 bool Path_MakeFolders(const wxString& folder);
 
 // `path` with every '\\' turned into '/', for opening files.

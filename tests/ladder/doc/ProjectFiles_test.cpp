@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "ladder/doc/DevForm.h"
 #include "ladder/doc/DevxFile.h"
@@ -18,7 +19,9 @@
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/doc/ProjectConfig.h"
 #include "ladder/doc/ProjectFileNames.h"
+#include "ladder/doc/RamResDoc.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
+#include "ladder/model/catalogue/RamResText.h"
 #include "support/bytes/ByteIO.h"
 #include "support/pack/LadderBlock.h"
 #include "tests/common/RecordingHost.h"
@@ -426,6 +429,89 @@ TEST(ProjectFiles, FailedSaveKeepsTheOldFile)
     env.ui.messages.clear();
     EXPECT_FALSE(doc->SaveFile(env.dir.file("no/such/p.devx")));
     EXPECT_EQ(env.ui.messages.size(), 1u);
+}
+
+TEST(ProjectFiles, SaveThroughALinkKeepsTheLinkAndTheMode)
+{
+    FilesEnv env;
+    auto doc = env.RichDoc();
+    const std::string store = env.dir.file("store");
+    const std::string work = env.dir.file("work");
+    fs::create_directory(store);
+    fs::create_directory(work);
+    size_t files = 0;
+    for (const char* name : {"p.devx", "p.dev6", "p.dev"}) {
+        SCOPED_TRACE(name);
+        const std::string real = store + "/" + name;
+        const std::string link = work + "/" + name;
+        ASSERT_TRUE(testutil::WriteFile(real, "old contents"));
+        ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+        fs::create_symlink("../store/" + std::string(name), link);
+
+        doc->SetModified(true);
+        ASSERT_TRUE(doc->SaveFile(link));
+        EXPECT_TRUE(env.ui.messages.empty());
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), "../store/" + std::string(name));
+        EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_NE(env.Read(real), "old contents");
+        EXPECT_EQ(env.FilesIn(store), ++files) << "no temp file left beside the target";
+
+        auto back = std::make_unique<CLadderDoc>(&env.host);
+        ASSERT_TRUE(back->OpenFile(link));
+        EXPECT_EQ(StreamOf(*back, 6), StreamOf(*doc, 6));
+    }
+}
+
+TEST(ProjectFiles, StoredWindowsFolderMakesNoDriveFolder)
+{
+    FilesEnv env;
+    // The C output folder a project carries in its RAM-resource block, as written on
+    // another system: a drive form is refused, a relative one is a folder here.
+    struct Case {
+        const char* cpath;
+        bool ok;
+        const char* folder;  // below the project folder when ok
+    } cases[] = {
+        {"C:\\prj\\c_out", false, nullptr},
+        {"d:out", false, nullptr},
+        {"\\\\server\\share\\c", false, nullptr},
+        {"gen\\c src", true, "gen/c src"},
+    };
+    const fs::path before = fs::current_path();
+    const std::string prj = env.dir.file("prj");
+    fs::create_directory(prj);
+    fs::current_path(prj);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cpath);
+        auto doc = env.NewDoc();
+        wxString block = RamRes_DefaultText();
+        block.Replace("cpath,\n", wxString("cpath,") + c.cpath + "\n");
+        block.Replace("link,001000", "link,1001000");  // C output with a program head
+        ASSERT_TRUE(doc->SetRamResText(block));
+        const std::string path = prj + "/p.devx";
+        ASSERT_TRUE(doc->SaveFile(path));
+
+        auto opened = std::make_unique<CLadderDoc>(&env.host);
+        ASSERT_TRUE(opened->OpenFile(path));
+        wxString message;
+        EXPECT_EQ(RamRes_c_n_Chk_formDoc(*opened, message), c.ok);
+        wxString folder = "unchanged";
+        EXPECT_EQ(RamRes_ResolveCPath(opened->GetDirectory(), c.cpath, folder), c.ok);
+        if (c.ok) {
+            EXPECT_TRUE(message.empty()) << message;
+            EXPECT_EQ(folder, wxString(prj + "/" + c.folder));
+        } else {
+            EXPECT_TRUE(message.Contains(c.cpath)) << message;
+            EXPECT_TRUE(message.Contains("another system")) << message;
+        }
+        ASSERT_TRUE(opened->SaveFile(path));
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(prj))
+        names.push_back(e.path().filename().string());
+    fs::current_path(before);
+    EXPECT_EQ(names, std::vector<std::string>{"p.devx"});
 }
 
 TEST(ProjectFiles, ImportKeepsTheControllerAndExportTheDocument)

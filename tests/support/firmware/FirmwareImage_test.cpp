@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "support/firmware/FirmwareImage.h"
+#include "support/firmware/PackPath.h"
 #include "support/firmware/PackStore.h"
+#include "support/firmware/PackSummary.h"
 #include "support/pack/Datz.h"
 #include "tests/common/TestUtil.h"
 #include "tests/support/firmware/FwCheck.h"
@@ -77,6 +79,8 @@ TEST_F(FirmwareImageTest, NamesTheImageFile)
         {false, "", d + "/prj/.hidden", d + "/prj/Plc_.hidden.image", ".hidden"},
         {false, "", d + "/prj/Trail.", d + "/prj/Plc_Trail.image", "Trail"},
         {false, "", "Demo.PRG", "", ""},               // no folder anywhere
+        {false, "", "C:\\prj\\Demo.PRG", "", ""},     // a folder of another system
+        {true, "D:\\out", d + "/prj/Io.cfg", "", ""},
         {false, d + "/out", "/Demo.PRG", "", ""},      // the name would carry a separator
         {false, "", d + "/prj/" + std::string(256, 'n') + ".prg", "", ""},
         {false, d + "/" + std::string(250 - d.size(), 'f'), "x/Demo.prg", "", ""},  // path over 255
@@ -101,6 +105,29 @@ TEST_F(FirmwareImageTest, NamesTheImageFile)
         EXPECT_EQ(f["section0"], c.rtu ? "50,0,0,2,image_Rtu,param,1122" : "40,0,0,2,image_Plc,prg,1122");
     }
     EXPECT_EQ(PackStore_Get().count, 0);
+}
+
+TEST_F(FirmwareImageTest, WindowsFormPathsMakeNoDriveFolder)
+{
+    // Run where a relative "C:/prj/" would land.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_.path());
+    wxString made = "unchanged";
+    EXPECT_EQ(inDataPack_PlcImage("\x01", 1, nullptr, 0, "", "C:\\prj\\Demo.PRG", &made), -1);
+    EXPECT_EQ(inDataPack_RtuParam("\x01", 1, "c:\\out\\", "Io.cfg", &made), -1);
+    EXPECT_EQ(inDataPack_PlcImage("\x01", 1, nullptr, 0, "\\\\server\\share", "Demo.PRG", &made), -1);
+    EXPECT_EQ(made, "unchanged");
+    EXPECT_FALSE(Path_MakeFolders("C:\\prj\\sub"));
+    EXPECT_FALSE(Package_WriteFile("C:\\prj\\Plc_Demo.image", "payload", PackSummary_Buffer()));
+    EXPECT_FALSE(Package_WriteFile("C:Plc_Demo.image", "payload", PackSummary_Buffer()));
+    // A relative path with backslashes is a path here.
+    EXPECT_TRUE(Path_MakeFolders("rel\\sub"));
+    EXPECT_TRUE(fs::is_directory(dir_.file("rel/sub")));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        names.push_back(e.path().filename().string());
+    fs::current_path(before);
+    EXPECT_EQ(names, std::vector<std::string>{"rel"});
 }
 
 TEST_F(FirmwareImageTest, BlocksGivenAndRefused)
