@@ -1,0 +1,10 @@
+// The header descriptor list: one row per used column of the opened file.
+#pragma once
+
+class wxListCtrl;
+struct _SdFileHead;
+
+// Inserts the five columns "MType", "Address", "Qty", "Format", "Bytes".
+void SdFile_InitHeadList(wxListCtrl* list);
+// Replaces the rows with one per used column of `head`.
+void SdFile_FillHeadList(wxListCtrl* list, const _SdFileHead& head);
