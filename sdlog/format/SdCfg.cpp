@@ -11,6 +11,7 @@
 
 #include "sdlog/expr/ColumnExpression.h"
 #include "sdlog/file/SdFileState.h"
+#include "support/file/AppPaths.h"
 #include "support/file/SafeFile.h"
 
 wxVector<_SdCfg*> g_SdCfgList;
