@@ -1,11 +1,12 @@
 #include "comm/modbus/ModBus.h"
 
+#include "support/host/Host.h"
 #include "support/serial/ComPorts.h"
-
-#include <wx/log.h>
 
 #include <chrono>
 #include <cstring>
+#include <pthread.h>
+#include <sched.h>
 
 namespace {
 
@@ -80,16 +81,31 @@ bool CModBus::SetResponseTimeout(uint32_t ms)
     return t ? t->SetTimeout(ms) : true;
 }
 
-int CModBus::WorkerState()
+WorkerState CModBus::GetWorkerState()
 {
     std::lock_guard<std::mutex> lk(m_stateLock);
     return m_state;
 }
 
+void CModBus::SetWorkerState(WorkerState s)
+{
+    std::lock_guard<std::mutex> lk(m_stateLock);
+    m_state = s;
+}
+
 void CModBus::JoinEndedWorker()
 {
-    if (m_worker.joinable() && WorkerState() == 0)
+    if (m_worker.joinable() && GetWorkerState() == WorkerState::None)
         m_worker.join();
+}
+
+CModbusSerial* CModBus::SerialTransport(uint32_t type)
+{
+    if (type == MB_MODE_RTU)
+        return &m_rtu;
+    if (type == MB_MODE_ASCII)
+        return &m_ascii;
+    return nullptr;
 }
 
 // ---- asking ----
@@ -105,30 +121,35 @@ void CModBus::LoadRequest(const StrModbusReq& req, CModBusBase* t)
     m_station = req.station;
     m_func = req.pdu[0];
     m_reqLen = req.reqLen;
+    m_askerCpu.store(sched_getcpu(), std::memory_order_relaxed);
     t->SetExpectedLength(req.expLen);
-    t->SetBusy();
-    t->TakeResult();
-    t->PostEvent(MB_EV_SEND);
-    t->WakeIfWaiting();
+    ModbusMailbox& mb = t->Mailbox();
+    mb.SetBusy();
+    mb.TakeResult();
+    mb.Post(MB_EV_SEND);
+    mb.WakeIfSleeping();
 }
 
 bool CModBus::GiveUp(CModBusBase* t)
 {
-    if (!m_open.load() || WorkerState() != 1)
+    if (!m_open.load() || GetWorkerState() != WorkerState::Running)
         return false;
-    t->m_abandon.store(true);
-    t->Wake();
+    ModbusMailbox& mb = t->Mailbox();
+    mb.abandon.store(true);
+    mb.Wake();
+    // The worker drops the transaction and clears the flag; it may be busy for
+    // a moment in a write, so look again every millisecond.
     const auto until = Clock::now() + kGiveUpWait;
-    while (t->m_abandon.load() && Clock::now() < until && m_open.load())
+    while (mb.abandon.load() && Clock::now() < until && m_open.load())
         SleepMs(1);
-    return !t->m_abandon.load();
+    return !mb.abandon.load();
 }
 
 bool CModBus::ModbusMasterAsk(StrModbusReq& req, int retries)
 {
     std::lock_guard<std::recursive_mutex> lk(m_askLock);
     if (!m_open.load()) {
-        wxLogInfo("%s", wxString::FromUTF8("通讯未打开"));
+        Host().OutputLine(wxString::FromUTF8("通讯未打开"));
         req.result = MB_ERR_NOT_OPEN;
         return false;
     }
@@ -142,12 +163,13 @@ bool CModBus::ModbusMasterAsk(StrModbusReq& req, int retries)
         req.result = MB_ERR_NO_REPLY;
         return false;
     }
+    ModbusMailbox& mb = t->Mailbox();
     // An earlier transaction that was given up may still be winding down.
-    if (t->IsBusy() || t->m_abandon.load()) {
+    if (mb.IsBusy() || mb.abandon.load()) {
         const auto until = Clock::now() + kAttemptWait;
-        while ((t->IsBusy() || t->m_abandon.load()) && m_open.load() && Clock::now() < until)
-            t->WaitDone(std::min(until, Clock::now() + std::chrono::milliseconds(10)), &m_open);
-        if (t->IsBusy() || t->m_abandon.load()) {
+        while ((mb.IsBusy() || mb.abandon.load()) && m_open.load() && Clock::now() < until)
+            mb.WaitDone(std::min(until, Clock::now() + std::chrono::milliseconds(10)), &m_open);
+        if (mb.IsBusy() || mb.abandon.load()) {
             req.result = MB_ERR_STATE;
             return false;
         }
@@ -165,16 +187,16 @@ bool CModBus::ModbusMasterAsk(StrModbusReq& req, int retries)
             break;
         }
         LoadRequest(req, t);
-        if (!t->WaitDone(Clock::now() + kAttemptWait, &m_open)) {
+        if (!mb.WaitDone(Clock::now() + kAttemptWait, &m_open)) {
             code = MB_ERR_TIMEOUT;
             replyValid = GiveUp(t);
             break;
         }
-        if (!t->HasError()) {
+        if (!mb.HasError()) {
             ok = true;
             break;
         }
-        code = t->TakeResult();
+        code = mb.TakeResult();
         if (code == 0)
             code = MB_ERR_NO_REPLY;
         lastFailed = code;
@@ -200,8 +222,8 @@ bool CModBus::ModbusMasterAsk(StrModbusReq& req, int retries)
         std::memcpy(req.pdu + MB_PDU_AREA - n, m_txReq.pdu + MB_PDU_AREA - n, static_cast<size_t>(n));
         req.replyCopy = req.pdu + MB_PDU_AREA - n;
     }
-    if (m_settings.Timer2Frame)
-        SleepMs(m_settings.Timer2Frame);
+    if (m_linkSettings.Timer2Frame)
+        SleepMs(m_linkSettings.Timer2Frame);
     return ok;
 }
 
@@ -211,11 +233,12 @@ int CModBus::OpenLink(const LinkSettings& settings)
 {
     std::lock_guard<std::recursive_mutex> lk(m_askLock);
     OnAskDone(0, true, true, 0);
-    if (WorkerState() != 0)
+    if (GetWorkerState() != WorkerState::None)
         return MB_ERR_WORKER_BUSY;
     if (m_worker.joinable())
         m_worker.join();
     m_openError.clear();
+    m_linkSettings = settings;
 
     int r;
     switch (settings.eMode) {
@@ -230,7 +253,7 @@ int CModBus::OpenLink(const LinkSettings& settings)
         if (path.empty())
             path = m_resolver ? m_resolver(settings.ucPort)
                               : ComPorts_PathOf(settings.ucPort).utf8_string();
-        r = OpenSerial(settings.eMode, settings.nSlaveUid, path, settings.ulBaudRate,
+        r = OpenSerial(settings.eMode, settings.nSlaveUid, settings.ucPort, path, settings.ulBaudRate,
                        settings.eParity, settings.TimerOutRec);
         break;
     }
@@ -241,20 +264,17 @@ int CModBus::OpenLink(const LinkSettings& settings)
     CModBusBase* t = m_transport.load();
     if (!CreateWorker()) {
         StopTransport(t);
-        if (m_tstate.load() == 1)
+        if (m_tstate.load() == TransportState::Prepared)
             t->Stop();
         t->PortClose();
-        {
-            std::lock_guard<std::mutex> sl(m_stateLock);
-            m_state = 0;
-        }
+        SetWorkerState(WorkerState::None);
         m_transport.store(nullptr);
         m_openError = "the link's worker thread could not be started";
         return MB_ERR_NO_WORKER;
     }
     t->PostEvent(MB_EV_READY);
-    t->Wake();
-    if (!t->WaitDone(Clock::now() + kStartWait, nullptr)) {
+    t->Mailbox().Wake();
+    if (!t->Mailbox().WaitDone(Clock::now() + kStartWait, nullptr)) {
         // The worker never took the ready event: give up on this open.
         StopWorker(2000);
         m_openError = "the link's worker thread did not start";
@@ -264,23 +284,21 @@ int CModBus::OpenLink(const LinkSettings& settings)
     return 0;
 }
 
-int CModBus::OpenSerial(uint32_t type, uint8_t station, const std::string& path, uint32_t baud,
+int CModBus::OpenSerial(uint32_t type, uint8_t station, int port, const std::string& path, uint32_t baud,
                         uint8_t parity, uint32_t timeoutMs)
 {
     if (station == 0)
         return MB_ERR_SETTINGS;
-    CModBusBase* t = type == MB_MODE_RTU ? static_cast<CModBusBase*>(&m_rtu)
-                   : type == MB_MODE_ASCII ? static_cast<CModBusBase*>(&m_ascii)
-                                           : nullptr;
+    CModbusSerial* t = SerialTransport(type);
     if (!t) {
         m_transport.store(nullptr);
         return MB_ERR_SETTINGS;
     }
-    t->m_abandon.store(false);
-    t->m_stopping.store(false);
+    t->Mailbox().abandon.store(false);
+    t->Mailbox().stopping.store(false);
     t->SetTimeout(timeoutMs);
     if (path.empty()) {
-        m_openError = "no serial device for port " + std::to_string(m_settings.ucPort);
+        m_openError = "no serial device for port " + std::to_string(port);
         m_transport.store(nullptr);
         return MB_ERR_PORT;
     }
@@ -291,54 +309,54 @@ int CModBus::OpenSerial(uint32_t type, uint8_t station, const std::string& path,
         return r;
     }
     t->TakeResult();
-    t->SetBusy();
-    t->ClearEvents();
+    t->Mailbox().SetBusy();
+    t->Mailbox().Clear();
     m_linkType = type;
     m_transport.store(t);
-    m_tstate.store(1);
+    m_tstate.store(TransportState::Prepared);
     return 0;
 }
 
 int CModBus::OpenTcp(const std::string& host, uint16_t port, uint32_t connectMs, uint32_t responseMs)
 {
     CModbusTCP* t = &m_tcp;
-    t->m_abandon.store(false);
-    t->m_stopping.store(false);
+    t->Mailbox().abandon.store(false);
+    t->Mailbox().stopping.store(false);
     const int r = t->Connect(host, port, connectMs, responseMs);
     if (r != 0) {
         m_openError = host + ":" + std::to_string(port) + ": " + t->OpenError();
         m_transport.store(nullptr);
-        m_tstate.store(1);
+        m_tstate.store(TransportState::Prepared);
         return r;
     }
     OnConnected(t->Socket());
-    t->SetBusy();
+    t->Mailbox().SetBusy();
     t->TakeResult();
-    t->ClearEvents();
+    t->Mailbox().Clear();
     m_linkType = MB_MODE_TCP;
     m_transport.store(t);
-    m_tstate.store(1);
+    m_tstate.store(TransportState::Prepared);
     return 0;
 }
 
 int CModBus::OpenUsb(const std::string& path, uint32_t responseMs, uint32_t usbMs)
 {
     CModbusUSB* t = &m_usb;
-    t->m_abandon.store(false);
-    t->m_stopping.store(false);
+    t->Mailbox().abandon.store(false);
+    t->Mailbox().stopping.store(false);
     const int r = t->Connect(path, responseMs, usbMs);
     if (r != 0) {
         m_openError = "USB device " + path + " not opened";
         m_transport.store(nullptr);
-        m_tstate.store(1);
+        m_tstate.store(TransportState::Prepared);
         return r;
     }
-    t->SetBusy();
+    t->Mailbox().SetBusy();
     t->TakeResult();
-    t->ClearEvents();
+    t->Mailbox().Clear();
     m_linkType = MB_MODE_USB;
     m_transport.store(t);
-    m_tstate.store(1);
+    m_tstate.store(TransportState::Prepared);
     return 0;
 }
 
@@ -348,27 +366,27 @@ bool CModBus::StopWorker(int maxMs)
     bool ended;
     {
         std::lock_guard<std::mutex> sl(m_stateLock);
-        ended = m_state == 0;
+        ended = m_state == WorkerState::None;
         if (!ended)
-            m_state = 2;
+            m_state = WorkerState::StopRequested;
     }
     if (ended) {
         JoinEndedWorker();
         return true;
     }
     if (t) {
-        t->m_stopping.store(true);
-        t->NotifyAll();
+        t->Mailbox().stopping.store(true);
+        t->Mailbox().NotifyAll();
     }
     // Short steps first: a worker that is idle ends within a millisecond or two.
     for (int waited = 0; waited < maxMs;) {
-        if (WorkerState() == 0)
+        if (GetWorkerState() == WorkerState::None)
             break;
         const int step = waited < 40 ? 1 : 20;
         SleepMs(step);
         waited += step;
     }
-    if (WorkerState() != 0)
+    if (GetWorkerState() != WorkerState::None)
         return false;
     if (m_worker.joinable())
         m_worker.join();
@@ -380,7 +398,7 @@ void CModBus::CloseLink()
     std::lock_guard<std::recursive_mutex> lk(m_askLock);
     m_open.store(false);
     if (CModBusBase* t = m_transport.load())
-        t->NotifyAll();
+        t->Mailbox().NotifyAll();
     StopWorker(100 * 20);
     OnClosed();
 }
@@ -389,15 +407,12 @@ void CModBus::CloseLink()
 
 bool CModBus::CreateWorker()
 {
-    {
-        std::lock_guard<std::mutex> sl(m_stateLock);
-        m_state = 1;
-    }
+    SetWorkerState(WorkerState::Running);
+    m_workerCpu = -1;
     try {
         m_worker = std::thread(&CModBus::WorkerMain, this);
     } catch (...) {
-        std::lock_guard<std::mutex> sl(m_stateLock);
-        m_state = 0;
+        SetWorkerState(WorkerState::None);
         return false;
     }
     return true;
@@ -405,18 +420,18 @@ bool CModBus::CreateWorker()
 
 bool CModBus::StartTransport(CModBusBase* t)
 {
-    if (m_tstate.load() != 1)
+    if (m_tstate.load() != TransportState::Prepared)
         return false;
     t->Start();
-    m_tstate.store(0);
+    m_tstate.store(TransportState::Started);
     return true;
 }
 
 void CModBus::StopTransport(CModBusBase* t)
 {
-    if (m_tstate.load() == 0) {
+    if (m_tstate.load() == TransportState::Started) {
         t->Stop();
-        m_tstate.store(1);
+        m_tstate.store(TransportState::Prepared);
     }
 }
 
@@ -425,42 +440,54 @@ void CModBus::WorkerMain()
     CModBusBase* t = m_transport.load();
     if (t && StartTransport(t)) {
         for (;;) {
-            if (Poll() != 0 || WorkerState() == 2)
+            if (Poll() != 0 || GetWorkerState() == WorkerState::StopRequested)
                 break;
         }
     }
     m_open.store(false);
     if (t) {
         StopTransport(t);
-        if (m_tstate.load() == 1)
+        if (m_tstate.load() == TransportState::Prepared)
             t->Stop();
         t->PortClose();
         // An unfinished transaction ends with the link.
         if (t->IsBusy())
             t->Finish(MB_ERR_NO_REPLY);
-        t->m_abandon.store(false);
+        t->Mailbox().abandon.store(false);
     }
     m_transport.store(nullptr);
     if (t)
-        t->NotifyAll();
-    {
-        std::lock_guard<std::mutex> sl(m_stateLock);
-        m_state = 0;
-    }
+        t->Mailbox().NotifyAll();
+    SetWorkerState(WorkerState::None);
     OnClosed();
+}
+
+void CModBus::FollowAsker()
+{
+    // The hand-over to the worker and back costs least when both threads share
+    // a processor: the worker moves to the asker's (best effort).
+    const int cpu = m_askerCpu.load(std::memory_order_relaxed);
+    if (cpu < 0 || cpu == m_workerCpu || cpu >= CPU_SETSIZE)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (pthread_setaffinity_np(pthread_self(), sizeof set, &set) == 0)
+        m_workerCpu = cpu;
 }
 
 int CModBus::Poll()
 {
     CModBusBase* t = m_transport.load();
-    if (!t || m_tstate.load() != 0)
+    if (!t || m_tstate.load() != TransportState::Started)
         return MB_ERR_STATE;
-    if (t->m_abandon.load()) {
+    ModbusMailbox& mb = t->Mailbox();
+    if (mb.abandon.load()) {
         t->Abandon();
         if (t->IsBusy())
             t->Finish(MB_ERR_TIMEOUT);
-        t->m_abandon.store(false);
-        t->NotifyAll();
+        mb.abandon.store(false);
+        mb.NotifyAll();
         return 0;
     }
     uint32_t ev;
@@ -468,7 +495,7 @@ int CModBus::Poll()
         return 0;
     switch (ev) {
     case MB_EV_READY:
-        t->ClearBusy();
+        mb.ClearBusy();
         break;
     case MB_EV_FRAME:
         if (t->IsBusy())
@@ -487,7 +514,7 @@ int CModBus::Poll()
     case MB_EV_SENT:
         if (t->IsBusy()) {
             if (m_station != 0) {
-                t->EnableRxTx(true, false);
+                t->EnableReceiver();
             } else {
                 SleepMs(30);
                 t->Finish(0);
@@ -495,17 +522,23 @@ int CModBus::Poll()
         }
         break;
     case MB_EV_SEND:
-        if (t->IsBusy() && t->Send(m_station, m_txReq.pdu, m_reqLen) != 0)
+        if (!t->IsBusy())
+            break;
+        FollowAsker();
+        t->DiscardStaleInput();
+        // Given up while the line settled: the next round drops the transaction.
+        if (mb.Interrupted())
+            break;
+        if (t->Send(m_station, m_txReq.pdu, m_reqLen) != 0)
             t->Finish(MB_ERR_NO_REPLY);
         break;
     case MB_EV_IOFAIL:
-        return 5;
+        return MB_EV_IOFAIL;
     default:
         break;
     }
     return 0;
 }
-
 void CModBus::OnFrame(CModBusBase* t)
 {
     uint8_t station = 0;

@@ -60,6 +60,9 @@ public:
     // The lock that serialises opens, closes, asks and settings changes.
     std::recursive_mutex& AskLock() { return m_askLock; }
 
+    // Settings of the open link (those given to the last open).
+    const LinkSettings& OpenSettings() const { return m_linkSettings; }
+
     // Where serial lines come from (tests put a stand-in there) and how port
     // numbers become device paths when the settings hold no path (by default
     // the machine's numbered port list).
@@ -72,7 +75,7 @@ public:
     static uint8_t LastCheckResult();
 
 protected:
-    int OpenSerial(uint32_t type, uint8_t station, const std::string& path, uint32_t baud,
+    int OpenSerial(uint32_t type, uint8_t station, int port, const std::string& path, uint32_t baud,
                    uint8_t parity, uint32_t timeoutMs);
     int OpenTcp(const std::string& host, uint16_t port, uint32_t connectMs, uint32_t responseMs);
     int OpenUsb(const std::string& path, uint32_t responseMs, uint32_t usbMs);
@@ -83,16 +86,21 @@ private:
     int Poll();
     void OnFrame(CModBusBase* t);
     void LoadRequest(const StrModbusReq& req, CModBusBase* t);
+    void FollowAsker();
     bool StartTransport(CModBusBase* t);
     void StopTransport(CModBusBase* t);
     // Gives up the pending transaction; true when the worker has dropped it.
     bool GiveUp(CModBusBase* t);
     // Stops the worker and waits up to maxMs for it to end; true when it ended.
     bool StopWorker(int maxMs);
-    int WorkerState();
+    WorkerState GetWorkerState();
+    void SetWorkerState(WorkerState s);
+    // The serial transport of a link type; nullptr for another type.
+    CModbusSerial* SerialTransport(uint32_t type);
     void JoinEndedWorker();
 
     LinkSettings m_settings;
+    LinkSettings m_linkSettings;
     std::atomic<bool> m_onLine {false};
     std::atomic<bool> m_open {false};
 
@@ -104,12 +112,15 @@ private:
     uint16_t m_reqLen = 0;
     StrModbusReq m_txReq;
 
+    std::atomic<int> m_askerCpu {-1};  // processor of the thread that asked last
+    int m_workerCpu = -1;              // processor the worker is bound to (worker only)
+
     std::atomic<ModbusReplyCheckFn> m_check {nullptr};
     std::thread m_worker;
-    int m_state = 0;  // 0 no worker, 1 running, 2 stop requested
+    WorkerState m_state = WorkerState::None;
     std::mutex m_stateLock;
     std::recursive_mutex m_askLock;
-    std::atomic<int> m_tstate {2};  // 2 none prepared, 1 prepared, 0 started
+    std::atomic<TransportState> m_tstate {TransportState::None};
 
     CModbusRTU m_rtu;
     CModBusAscii m_ascii;

@@ -1,8 +1,8 @@
 #include "comm/modbus/ModbusAscii.h"
 
-#include "comm/modbus/Crc16.h"
+#include <algorithm>
 
-#include <cstring>
+using Line = ModbusSerialLine;
 
 namespace {
 
@@ -20,19 +20,28 @@ uint8_t HexValue(uint8_t c)
 
 } // namespace
 
+uint32_t CModBusAscii::CharacterGap(uint32_t baud)
+{
+    // 20 characters of 10 bits, and never below 100 ms.
+    const uint32_t chars = baud ? 200000u / baud : 0;
+    return std::max<uint32_t>(100, chars);
+}
+
 int CModBusAscii::PortOpen(int, const std::string& path, uint32_t baud, uint8_t parity)
 {
     m_endChar = '\n';
-    if (!OpenComPort(path, baud, 8, parity))
+    if (!OpenLine(path, baud, parity))
         return MB_ERR_PORT;
     m_framePeriod = m_timeout.load();
-    StopTimer(m_frameTimer);
+    m_gap = CharacterGap(baud);
+    m_rxState = RxState::Idle;
+    m_txState = TxState::Idle;
     return 0;
 }
 
 bool CModBusAscii::SetTimeout(uint32_t ms)
 {
-    const bool ok = CModBusBase::SetTimeout(ms);
+    const bool ok = CModbusSerial::SetTimeout(ms);
     m_framePeriod = m_timeout.load();
     return ok;
 }
@@ -41,63 +50,46 @@ void CModBusAscii::Start()
 {
     EnableRxTx(true, false);
     // Nothing is asked yet: the receiver only listens for stray characters.
-    StopTimer(m_respTimer);
-    m_rxState = RX_IDLE;
-    m_txState = 0;
+    Line::StopTimer(m_line.response);
+    m_rxState = RxState::Idle;
+    m_txState = TxState::Idle;
     PostEvent(MB_EV_READY);
 }
 
 void CModBusAscii::Stop()
 {
     EnableRxTx(false, false);
-    StopTimer(m_frameTimer);
+    Line::StopTimer(m_line.frameEnd);
+}
+
+void CModBusAscii::ResetReceiver()
+{
+    m_rxState = RxState::Idle;
+    m_len = 0;
+    Line::StopTimer(m_line.frameEnd);
 }
 
 int CModBusAscii::Send(uint8_t station, const uint8_t* pdu, uint16_t len)
 {
-    if (m_rxState != RX_IDLE || len == 0 || len + 2u > sizeof m_frame)
+    if (m_rxState != RxState::Idle)
         return MB_FRAME_SHORT;
-    m_frame[0] = station;
-    std::memcpy(m_frame + 1, pdu, len);
-    m_frame[len + 1] = Lrc8(m_frame, len + 1u);
-    m_txCursor = 0;
-    m_txLeft = static_cast<uint16_t>(len + 2);
-    m_txState = 1;
-    StopTimer(m_respTimer);
-    EnableRxTx(false, true);
-    return 0;
-}
-
-bool CModBusAscii::TxByte()
-{
-    switch (m_txState) {
-    case 1:
-        PutByte(':');
-        m_txState = 2;
-        return true;
-    case 2:
-        if (m_txLeft) {
-            const uint8_t b = m_frame[m_txCursor++];
-            PutByte(static_cast<uint8_t>(kHex[b >> 4]));
-            PutByte(static_cast<uint8_t>(kHex[b & 15]));
-            --m_txLeft;
-        } else {
-            PutByte('\r');
-            m_txState = 3;
-        }
-        return true;
-    case 3:
-        PutByte(m_endChar);
-        m_txState = 4;
-        return true;
-    case 4:
-        m_txState = 0;
-        PostEvent(MB_EV_SENT);
-        return true;
-    default:
-        EnableRxTx(true, false);
-        return false;
+    const size_t n = m_framing.build(m_frame, sizeof m_frame, station, pdu, len, 0);
+    if (n == 0)
+        return MB_FRAME_SHORT;
+    // The whole line form of the frame, written in one go by the pump.
+    uint32_t k = 0;
+    m_line.io[k++] = ':';
+    for (size_t i = 0; i < n; ++i) {
+        m_line.io[k++] = static_cast<uint8_t>(kHex[m_frame[i] >> 4]);
+        m_line.io[k++] = static_cast<uint8_t>(kHex[m_frame[i] & 15]);
     }
+    m_line.io[k++] = '\r';
+    m_line.io[k++] = m_endChar;
+    m_txLen = k;
+    m_txState = TxState::FramePending;
+    Line::StopTimer(m_line.response);
+    m_rxOn = false;
+    return 0;
 }
 
 void CModBusAscii::BeginFrame()
@@ -105,36 +97,35 @@ void CModBusAscii::BeginFrame()
     m_len = 0;
     m_lowNibble = false;
     m_bad = false;
-    m_rxState = RX_RECEIVING;
-    StartTimer(m_frameTimer);
+    m_rxState = RxState::Receiving;
+    Line::StartTimer(m_line.frameEnd);
 }
 
 void CModBusAscii::DropFrame()
 {
-    m_rxState = RX_IDLE;
-    StopTimer(m_frameTimer);
-    // Keep waiting for a whole reply, bounded by a fresh time-out.
-    if (m_rxOn && IsBusy())
-        StartTimer(m_respTimer);
+    m_rxState = RxState::Idle;
+    Line::StopTimer(m_line.frameEnd);
+    // A reply cut off after its time-out has run out ends the transaction now.
+    if (m_rxOn && IsBusy() && !m_line.response.running)
+        OnResponseTimeout();
 }
 
 int CModBusAscii::RxByte(uint8_t c)
 {
+    m_lastChar = Line::NowMs();
     switch (m_rxState) {
-    case RX_IDLE:
-        if (c == ':') {
+    case RxState::Idle:
+        if (c == ':')
             BeginFrame();
-            StopTimer(m_respTimer);
-        }
         break;
-    case RX_RECEIVING:
-        StartTimer(m_frameTimer);
+    case RxState::Receiving:
+        Line::StartTimer(m_line.frameEnd);
         if (c == ':') {
             BeginFrame();
         } else if (c == '\r') {
             if (m_lowNibble)
                 m_bad = true;
-            m_rxState = RX_WAIT_END;
+            m_rxState = RxState::WaitingForEnd;
         } else {
             const uint8_t v = HexValue(c);
             if (v == 0xFF)
@@ -153,13 +144,15 @@ int CModBusAscii::RxByte(uint8_t c)
             }
         }
         break;
-    case RX_WAIT_END:
+    case RxState::WaitingForEnd:
         if (c == m_endChar) {
-            StopTimer(m_frameTimer);
-            m_rxState = RX_IDLE;
-            EnableRxTx(false, false);
-            StopTimer(m_respTimer);
-            PostEvent(MB_EV_FRAME);
+            Line::StopTimer(m_line.frameEnd);
+            m_rxState = RxState::Idle;
+            Line::StopTimer(m_line.response);
+            if (IsBusy()) {
+                EnableRxTx(false, false);
+                PostEvent(MB_EV_FRAME);
+            }
         } else if (c == ':') {
             BeginFrame();
         } else {
@@ -172,72 +165,71 @@ int CModBusAscii::RxByte(uint8_t c)
 
 int CModBusAscii::OnFrameTimeout()
 {
-    if (m_rxState == RX_RECEIVING || m_rxState == RX_WAIT_END)
+    if (m_rxState == RxState::Receiving || m_rxState == RxState::WaitingForEnd)
         DropFrame();
-    StopTimer(m_frameTimer);
+    Line::StopTimer(m_line.frameEnd);
     return 0;
 }
 
 void CModBusAscii::OnResponseTimeout()
 {
+    // A frame still coming in character by character may finish; one that
+    // stopped mid-way ends the transaction with the time-out.
+    if (IsBusy() && m_rxOn && m_rxState != RxState::Idle && Line::NowMs() - m_lastChar < m_gap) {
+        m_line.response = {true, m_lastChar + m_gap - m_timeout.load()};
+        return;
+    }
     EnableRxTx(false, false);
-    m_rxState = RX_IDLE;
-    StopTimer(m_respTimer);
-    StopTimer(m_frameTimer);
+    m_rxState = RxState::Idle;
+    Line::StopTimer(m_line.response);
+    Line::StopTimer(m_line.frameEnd);
     if (IsBusy())
         Finish(MB_ERR_TIMEOUT);
 }
 
 bool CModBusAscii::Pump()
 {
-    if (m_txOn) {
-        while (m_txOn && TxByte()) {
-        }
-        const int n = static_cast<int>(m_txLen);
-        return WriteCollected(200 + 2 * n);
+    if (m_txState == TxState::FramePending) {
+        m_txState = TxState::Idle;
+        if (!WriteFrame())
+            return false;
+        // The receiver listens from the end of the request on.
+        m_rxOn = true;
+        PostEvent(MB_EV_SENT);
+        return true;
     }
-    if (!m_rxOn || !m_port)
-        return IdleSerial(20);
-    const int w = WaitSerial(20);
-    if (w & WAIT_FAIL)
+    const int w = WaitLine();
+    if (w & ModbusMailbox::WAIT_FAIL)
         return false;
-    if (!(w & WAIT_INPUT))
+    if (!m_rxOn || !(w & ModbusMailbox::WAIT_INPUT))
         return true;
     // Characters feed the state machine as they come: a reply may arrive in pieces.
-    const long n = m_port->Read(m_io, sizeof m_io);
+    const long n = m_line.Read(m_line.io, sizeof m_line.io);
     if (n < 0)
         return false;
     for (long i = 0; i < n && m_rxOn; ++i)
-        RxByte(m_io[i]);
+        RxByte(m_line.io[i]);
     return true;
 }
 
 int CModBusAscii::Receive(uint8_t& station, const uint8_t*& pdu, uint16_t& len)
 {
-    if (m_len < 3)
-        return MB_FRAME_SHORT;
-    uint8_t sum = 0;
-    for (uint16_t i = 0; i < m_len; ++i)
-        sum = static_cast<uint8_t>(sum + m_frame[i]);
-    if (m_bad || sum != 0)
+    if (m_len >= 3 && m_bad)
         return MB_FRAME_CHECKSUM;
-    station = m_frame[0];
-    pdu = m_frame + 1;
-    len = static_cast<uint16_t>(m_len - 2);
-    return MB_FRAME_OK;
+    return m_framing.Receive(m_frame, m_len, station, pdu, len);
 }
 
 bool CModBusAscii::ResumeListening()
 {
-    m_rxState = RX_IDLE;
-    StopTimer(m_frameTimer);
+    m_rxState = RxState::Idle;
+    Line::StopTimer(m_line.frameEnd);
     EnableRxTx(true, false);
     return true;
 }
 
 void CModBusAscii::Abandon()
 {
-    CModBusBase::Abandon();
-    m_rxState = RX_IDLE;
-    m_txState = 0;
+    CModbusSerial::Abandon();
+    m_rxState = RxState::Idle;
+    m_txState = TxState::Idle;
 }

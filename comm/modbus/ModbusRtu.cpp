@@ -1,9 +1,8 @@
 #include "comm/modbus/ModbusRtu.h"
 
-#include "comm/modbus/Crc16.h"
-
 #include <algorithm>
-#include <cstring>
+
+using Line = ModbusSerialLine;
 
 uint32_t CModbusRTU::ReadInterval(uint32_t baud)
 {
@@ -21,82 +20,71 @@ uint32_t CModbusRTU::ReadInterval(uint32_t baud)
 
 int CModbusRTU::PortOpen(int, const std::string& path, uint32_t baud, uint8_t parity)
 {
-    if (!OpenComPort(path, baud, 8, parity))
+    if (!OpenLine(path, baud, parity))
         return MB_ERR_PORT;
-    m_baud = baud;
     // The frame-end timer measures the silence after the last byte of a reply.
     m_framePeriod = ReadInterval(baud);
-    StopTimer(m_frameTimer);
-    m_rxState = RX_INITIAL;
+    m_rxState = RxState::Initial;
+    m_txState = TxState::Idle;
     return 0;
 }
 
 void CModbusRTU::Start()
 {
-    m_rxState = RX_IDLE;
-    m_txState = 0;
+    m_rxState = RxState::Idle;
+    m_txState = TxState::Idle;
     EnableRxTx(false, false);
 }
 
 void CModbusRTU::Stop()
 {
     EnableRxTx(false, false);
-    StopTimer(m_frameTimer);
+    Line::StopTimer(m_line.frameEnd);
+}
+
+void CModbusRTU::ResetReceiver()
+{
+    if (m_rxState != RxState::Initial)
+        m_rxState = RxState::Idle;
+    m_frameLen = 0;
+    Line::StopTimer(m_line.frameEnd);
 }
 
 int CModbusRTU::Send(uint8_t station, const uint8_t* pdu, uint16_t len)
 {
-    if (m_rxState != RX_IDLE || len == 0 || len + 3u > sizeof m_frame)
+    if (m_rxState != RxState::Idle)
         return MB_FRAME_SHORT;
-    m_frame[0] = station;
-    std::memcpy(m_frame + 1, pdu, len);
-    const uint16_t crc = Crc16(m_frame, len + 1u);
-    m_frame[len + 1] = static_cast<uint8_t>(crc);
-    m_frame[len + 2] = static_cast<uint8_t>(crc >> 8);
-    m_txCursor = 0;
-    m_txLeft = static_cast<uint16_t>(len + 3);
-    m_txState = 5;
+    const size_t n = m_framing.build(m_line.io, sizeof m_frame, station, pdu, len, 0);
+    if (n == 0)
+        return MB_FRAME_SHORT;
+    m_txLen = static_cast<uint32_t>(n);
+    m_txState = TxState::FramePending;
     m_frameLen = 0;
-    StopTimer(m_respTimer);
-    EnableRxTx(false, true);
+    Line::StopTimer(m_line.response);
+    m_rxOn = false;
     return 0;
-}
-
-bool CModbusRTU::TxByte()
-{
-    if (m_txState != 5)
-        return false;
-    if (m_txLeft) {
-        PutByte(m_frame[m_txCursor++]);
-        --m_txLeft;
-    } else {
-        PostEvent(MB_EV_SENT);
-        m_txState = 0;
-    }
-    return true;
 }
 
 int CModbusRTU::RxByte(uint8_t c)
 {
     switch (m_rxState) {
-    case RX_IDLE:
+    case RxState::Idle:
         m_frame[0] = c;
         m_frameLen = 1;
-        m_rxState = RX_RECEIVING;
+        m_rxState = RxState::Receiving;
         // The reply has begun: from here on silence and length end it.
-        StopTimer(m_respTimer);
-        StartTimer(m_frameTimer);
+        Line::StopTimer(m_line.response);
+        Line::StartTimer(m_line.frameEnd);
         break;
-    case RX_RECEIVING:
-        if (m_frameLen >= sizeof m_frame) {
-            m_rxState = RX_ERROR;
-        } else {
+    case RxState::Receiving:
+        if (m_frameLen >= sizeof m_frame)
+            m_rxState = RxState::Error;
+        else
             m_frame[m_frameLen++] = c;
-        }
-        StartTimer(m_frameTimer);
+        Line::StartTimer(m_line.frameEnd);
         break;
     default:
-        StartTimer(m_frameTimer);
+        Line::StartTimer(m_line.frameEnd);
         break;
     }
     return 0;
@@ -105,32 +93,32 @@ int CModbusRTU::RxByte(uint8_t c)
 int CModbusRTU::OnFrameTimeout()
 {
     switch (m_rxState) {
-    case RX_INITIAL:
+    case RxState::Initial:
         PostEvent(MB_EV_READY);
         break;
-    case RX_RECEIVING:
+    case RxState::Receiving:
         PostEvent(MB_EV_FRAME);
-        StopTimer(m_respTimer);
+        Line::StopTimer(m_line.response);
         break;
-    case RX_ERROR:
+    case RxState::Error:
         // Frame dropped: keep waiting for a reply, bounded by a fresh time-out.
         if (m_rxOn)
-            StartTimer(m_respTimer);
+            Line::StartTimer(m_line.response);
         break;
     default:
         break;
     }
-    StopTimer(m_frameTimer);
-    m_rxState = RX_IDLE;
+    Line::StopTimer(m_line.frameEnd);
+    m_rxState = RxState::Idle;
     return 0;
 }
 
 void CModbusRTU::OnResponseTimeout()
 {
     EnableRxTx(false, false);
-    m_rxState = RX_IDLE;
-    StopTimer(m_respTimer);
-    StopTimer(m_frameTimer);
+    m_rxState = RxState::Idle;
+    Line::StopTimer(m_line.response);
+    Line::StopTimer(m_line.frameEnd);
     if (IsBusy())
         Finish(MB_ERR_TIMEOUT);
 }
@@ -138,40 +126,37 @@ void CModbusRTU::OnResponseTimeout()
 uint32_t CModbusRTU::Target() const
 {
     if (m_frameLen >= 2 && (m_frame[1] & 0x80))
-        return 5;
+        return static_cast<uint32_t>(m_framing.FrameLength(2));
     if (m_expected == 0)
         return sizeof m_frame;
-    return std::min<uint32_t>(m_expected + 3, sizeof m_frame);
+    return static_cast<uint32_t>(std::min<size_t>(m_framing.FrameLength(m_expected), sizeof m_frame));
 }
 
 bool CModbusRTU::Pump()
 {
-    if (m_txOn) {
-        while (TxByte()) {
-        }
-        const int n = static_cast<int>(m_txLen);
-        const bool ok = WriteCollected(200 + n);
-        m_txOn = false;
-        return ok;
-    }
-    if (!m_rxOn || !m_port)
-        return IdleSerial(20);
-    const int w = WaitSerial(20);
-    if (w & WAIT_FAIL)
-        return false;
-    if (!(w & WAIT_INPUT))
+    if (m_txState == TxState::FramePending) {
+        m_txState = TxState::Idle;
+        if (!WriteFrame())
+            return false;
+        PostEvent(MB_EV_SENT);
         return true;
-    const uint32_t have = m_rxState == RX_RECEIVING ? m_frameLen : 0;
+    }
+    const int w = WaitLine();
+    if (w & ModbusMailbox::WAIT_FAIL)
+        return false;
+    if (!m_rxOn || !(w & ModbusMailbox::WAIT_INPUT))
+        return true;
+    const uint32_t have = m_rxState == RxState::Receiving ? m_frameLen : 0;
     const uint32_t target = Target();
     // Read only up to the end of the expected frame; in the error state, drain.
-    uint32_t want = m_rxState == RX_ERROR || have >= target ? sizeof m_io : target - have;
-    want = std::clamp<uint32_t>(want, 1, sizeof m_io);
-    const long n = m_port->Read(m_io, want);
+    uint32_t want = m_rxState == RxState::Error || have >= target ? sizeof m_line.io : target - have;
+    want = std::clamp<uint32_t>(want, 1, sizeof m_line.io);
+    const long n = m_line.Read(m_line.io, want);
     if (n < 0)
         return false;
     for (long i = 0; i < n; ++i) {
-        RxByte(m_io[i]);
-        if (m_rxState == RX_RECEIVING && m_frameLen >= Target()) {
+        RxByte(m_line.io[i]);
+        if (m_rxState == RxState::Receiving && m_frameLen >= Target()) {
             OnFrameTimeout();
             break;
         }
@@ -181,29 +166,22 @@ bool CModbusRTU::Pump()
 
 int CModbusRTU::Receive(uint8_t& station, const uint8_t*& pdu, uint16_t& len)
 {
-    if (m_frameLen < 4)
-        return MB_FRAME_SHORT;
-    if (Crc16(m_frame, m_frameLen) != 0)
-        return MB_FRAME_CHECKSUM;
-    station = m_frame[0];
-    pdu = m_frame + 1;
-    len = static_cast<uint16_t>(m_frameLen - 3);
-    return MB_FRAME_OK;
+    return m_framing.Receive(m_frame, m_frameLen, station, pdu, len);
 }
 
 bool CModbusRTU::ResumeListening()
 {
-    m_rxState = RX_IDLE;
+    m_rxState = RxState::Idle;
     m_frameLen = 0;
-    StopTimer(m_frameTimer);
+    Line::StopTimer(m_line.frameEnd);
     EnableRxTx(true, false);
     return true;
 }
 
 void CModbusRTU::Abandon()
 {
-    CModBusBase::Abandon();
-    m_rxState = RX_IDLE;
-    m_txState = 0;
+    CModbusSerial::Abandon();
+    m_rxState = RxState::Idle;
+    m_txState = TxState::Idle;
     m_frameLen = 0;
 }

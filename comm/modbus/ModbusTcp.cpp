@@ -1,7 +1,5 @@
 #include "comm/modbus/ModbusTcp.h"
 
-#include "support/bytes/ByteIO.h"
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -16,12 +14,17 @@
 
 namespace {
 
-int MsLeft(std::chrono::steady_clock::time_point deadline)
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left < 0 ? 0 : static_cast<int>(left);
 }
+
+constexpr uint32_t kMbap = 7;
+// Replies at most this many transactions old count as late answers to give up on.
+constexpr uint16_t kLateWindow = 0x8000;
 
 } // namespace
 
@@ -41,6 +44,7 @@ int CModbusTCP::Connect(const std::string& host, uint16_t port, uint32_t connect
     m_openError.clear();
     CloseSocket();
     m_peerClosed = false;
+    m_staleInput = false;
     m_connectMs = connectMs;
     m_sockSeconds = SecondsFor(responseMs);
     if (host.empty()) {
@@ -56,7 +60,7 @@ int CModbusTCP::Connect(const std::string& host, uint16_t port, uint32_t connect
         m_openError = host + ": address not found";
         return MB_ERR_PORT;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(connectMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(connectMs);
     for (addrinfo* ai = res; ai && m_sock < 0; ai = ai->ai_next) {
         const int s = socket(ai->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (s < 0)
@@ -69,20 +73,19 @@ int CModbusTCP::Connect(const std::string& host, uint16_t port, uint32_t connect
             while (r < 0 && errno == EINTR);
             int err = 0;
             socklen_t el = sizeof err;
-            if (r == 1 && getsockopt(s, SOL_SOCKET, SO_ERROR, &err, &el) == 0 && err == 0)
+            if (r == 1 && getsockopt(s, SOL_SOCKET, SO_ERROR, &err, &el) == 0 && err == 0) {
                 r = 0;
-            else {
+            } else {
                 m_openError = r == 0 ? "connect time-out" : std::strerror(err ? err : errno);
                 r = -1;
             }
         } else if (r != 0) {
             m_openError = std::strerror(errno);
         }
-        if (r == 0) {
+        if (r == 0)
             m_sock = s;
-        } else {
+        else
             ::close(s);
-        }
     }
     freeaddrinfo(res);
     if (m_sock < 0)
@@ -109,6 +112,7 @@ void CModbusTCP::Abandon()
 
 bool CModbusTCP::DiscardInput()
 {
+    m_staleInput = false;
     if (m_sock < 0)
         return false;
     uint8_t scratch[512];
@@ -131,7 +135,7 @@ bool CModbusTCP::DiscardInput()
 
 bool CModbusTCP::WriteAll(const uint8_t* p, size_t n, int timeoutMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     size_t done = 0;
     while (done < n) {
         const ssize_t w = send(m_sock, p + done, n - done, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -145,7 +149,7 @@ bool CModbusTCP::WriteAll(const uint8_t* p, size_t n, int timeoutMs)
             m_peerClosed = true;
             return false;
         }
-        if (MsLeft(deadline) == 0 || Interrupted())
+        if (MsLeft(deadline) == 0 || m_mailbox.Interrupted())
             return false;
         pollfd pf {m_sock, POLLOUT, 0};
         poll(&pf, 1, std::min(MsLeft(deadline), 20));
@@ -153,11 +157,16 @@ bool CModbusTCP::WriteAll(const uint8_t* p, size_t n, int timeoutMs)
     return true;
 }
 
-bool CModbusTCP::ReadAtLeast(uint32_t need, int timeoutMs)
+bool CModbusTCP::ReadAtLeast(uint32_t need, Clock::time_point deadline, bool waitFirst)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
     while (m_rxLen < need) {
+        if (waitFirst) {
+            // Right after the request went out nothing can be there yet: sleep first.
+            waitFirst = false;
+            m_mailbox.WaitIo(m_sock, MsLeft(deadline));
+            if (m_mailbox.Interrupted())
+                return false;
+        }
         const ssize_t r = recv(m_sock, m_rx + m_rxLen, sizeof m_rx - m_rxLen, MSG_DONTWAIT);
         if (r > 0) {
             m_rxLen = static_cast<uint16_t>(m_rxLen + r);
@@ -176,100 +185,104 @@ bool CModbusTCP::ReadAtLeast(uint32_t need, int timeoutMs)
         const int left = MsLeft(deadline);
         if (left == 0)
             return false;
-        // On a fast link the reply is there within microseconds: look again a
-        // few times before sleeping on the socket.
-        if (std::chrono::steady_clock::now() < spinUntil) {
-            std::this_thread::yield();
-            continue;
-        }
-        const int w = WaitIo(m_sock, left);
-        if ((w & WAIT_WAKE) && Interrupted())
+        const int w = m_mailbox.WaitIo(m_sock, left);
+        if (m_mailbox.Interrupted())
             return false;
-        if (w & WAIT_FAIL) {
-            // Hang-up with data still queued is read first; a bare hang-up fails above.
-            continue;
-        }
+        // A hang-up with data still queued is read first; a bare hang-up fails above.
+        (void)w;
     }
     return true;
 }
 
-bool CModbusTCP::Exchange(uint16_t frameLen, uint8_t unit)
+CModbusTCP::ReplyKind CModbusTCP::Classify() const
+{
+    const uint16_t length = ModbusTcp_LengthField(m_rx);
+    // The length counts the unit byte and the PDU; it must fit the receive buffer.
+    if (length == 0 || length + 6u > sizeof m_rx)
+        return ReplyKind::Bad;
+    const uint16_t tid = ModbusTcp_TransactionId(m_rx);
+    if (tid == m_tid)
+        return ReplyKind::Ours;
+    const uint16_t age = static_cast<uint16_t>(m_tid - tid);
+    return age < kLateWindow ? ReplyKind::Late : ReplyKind::Foreign;
+}
+
+void CModbusTCP::Consume(uint32_t n)
+{
+    n = std::min<uint32_t>(n, m_rxLen);
+    std::memmove(m_rx, m_rx + n, m_rxLen - n);
+    m_rxLen = static_cast<uint16_t>(m_rxLen - n);
+}
+
+bool CModbusTCP::Exchange(uint16_t frameLen, uint8_t unit, int timeoutMs)
 {
     if (m_sock < 0 || m_peerClosed)
         return false;
-    if (!DiscardInput())
+    if (m_staleInput && !DiscardInput())
         return false;
-    const int timeoutMs = static_cast<int>(m_sockSeconds.load() * 1000);
     if (!WriteAll(m_tx, frameLen, timeoutMs))
         return false;
     if (unit == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         return true;
     }
-    if (!ReadAtLeast(7, timeoutMs))
-        return false;
-    if (Get16BE(m_rx) != m_tid)
-        return false;
-    const uint16_t length = Get16BE(m_rx + 4);
-    // The length counts the unit byte and the PDU; it must fit the receive buffer.
-    if (length == 0 || length + 6u > sizeof m_rx)
-        return false;
-    if (!ReadAtLeast(length + 6u, timeoutMs))
-        return false;
-    m_rxLen = static_cast<uint16_t>(length + 6);
-    return true;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool justSent = true;
+    for (;;) {
+        if (!ReadAtLeast(kMbap, deadline, justSent))
+            return false;
+        justSent = false;
+        const ReplyKind kind = Classify();
+        if (kind == ReplyKind::Bad || kind == ReplyKind::Foreign)
+            return false;
+        const uint32_t frame = ModbusTcp_LengthField(m_rx) + 6u;
+        if (!ReadAtLeast(frame, deadline))
+            return false;
+        if (kind == ReplyKind::Ours) {
+            // Anything after the frame is not ours: dropped before the next request.
+            m_staleInput = m_rxLen > frame;
+            m_rxLen = static_cast<uint16_t>(frame);
+            return true;
+        }
+        // The answer to a request that timed out: drop it and wait on for ours.
+        Consume(frame);
+    }
 }
 
 int CModbusTCP::Send(uint8_t station, const uint8_t* pdu, uint16_t len)
 {
-    if (len == 0 || len > MB_MAX_PDU)
+    const size_t n = m_framing.build(m_tx, sizeof m_tx, station, pdu, len, m_tid);
+    if (n == 0)
         return MB_FRAME_SHORT;
-    Put16BE(m_tx, m_tid);
-    Put16BE(m_tx + 2, 0);
-    Put16BE(m_tx + 4, static_cast<uint16_t>(len + 1));
-    m_tx[6] = station;
-    std::memcpy(m_tx + 7, pdu, len);
     m_rxLen = 0;
-    const bool ok = Exchange(static_cast<uint16_t>(len + 7), station);
+    const bool ok = Exchange(static_cast<uint16_t>(n), station, static_cast<int>(m_sockSeconds.load() * 1000));
     ++m_tid;
     if (!ok) {
         m_rxLen = 0;
+        m_staleInput = true;
         return MB_FRAME_SHORT;
     }
     PostEvent(station == 0 ? MB_EV_SENT : MB_EV_FRAME);
-    m_justDone = true;
     return 0;
 }
 
 int CModbusTCP::Receive(uint8_t& station, const uint8_t*& pdu, uint16_t& len)
 {
-    if (m_rxLen == 0)
-        return MB_FRAME_SHORT;
-    if (m_rxLen < 8)
-        return MB_FRAME_CHECKSUM;
-    station = m_rx[6];
-    pdu = m_rx + 7;
-    len = static_cast<uint16_t>(m_rxLen - 7);
-    return MB_FRAME_OK;
+    return m_framing.Receive(m_rx, m_rxLen, station, pdu, len);
 }
 
 bool CModbusTCP::GetEvent(uint32_t& ev)
 {
-    if (TakePending(ev))
+    if (m_mailbox.Take(ev))
         return true;
     if (m_sock < 0 || m_peerClosed) {
         ev = MB_EV_IOFAIL;
         return true;
     }
-    // Right after a transaction the next request often follows at once.
-    if (m_justDone) {
-        m_justDone = false;
-        if (SpinForEvent(ev, 200))
-            return true;
-    }
-    // Idle: watch the socket so that a closed connection ends the link.
-    const int w = WaitIo(m_sock, 50);
-    if ((w & (WAIT_INPUT | WAIT_FAIL)) && !DiscardInput()) {
+    // Idle: sleep until a request comes; input now is a late reply (dropped)
+    // or the peer closing the connection (the link ends).
+    const int w = m_mailbox.WaitIo(m_sock, -1);
+    if ((w & (ModbusMailbox::WAIT_INPUT | ModbusMailbox::WAIT_FAIL)) && !DiscardInput()) {
         ev = MB_EV_IOFAIL;
         return true;
     }

@@ -7,6 +7,7 @@
 class CModbusTCP : public CModBusBase
 {
 public:
+    CModbusTCP() : CModBusBase(kTcpFraming) {}
     ~CModbusTCP() override;
 
     // Connects within connectMs: 0 or MB_ERR_PORT.
@@ -16,7 +17,6 @@ public:
     bool GetEvent(uint32_t& ev) override;
     // The socket waits in whole seconds: below 1000 ms 1 s, else rounded up.
     bool SetTimeout(uint32_t ms) override;
-    void Start() override {}
     void Stop() override;
     void PortClose() override;
     void Abandon() override;
@@ -27,21 +27,28 @@ public:
     static uint32_t SecondsFor(uint32_t ms) { return ms < 1000 ? 1 : (ms + 999) / 1000; }
 
 private:
-    bool Exchange(uint16_t frameLen, uint8_t unit);
-    // Reads until at least `need` bytes are in m_rx, within timeoutMs.
-    bool ReadAtLeast(uint32_t need, int timeoutMs);
+    enum class ReplyKind { Ours, Late, Foreign, Bad };
+
+    bool Exchange(uint16_t frameLen, uint8_t unit, int timeoutMs);
+    // Reads until at least `need` bytes are in m_rx, until the deadline; with
+    // waitFirst it sleeps on the socket before the first read.
+    bool ReadAtLeast(uint32_t need, std::chrono::steady_clock::time_point deadline, bool waitFirst = false);
     bool WriteAll(const uint8_t* p, size_t n, int timeoutMs);
+    // What the MBAP header at the start of m_rx announces.
+    ReplyKind Classify() const;
+    // Removes the first n received bytes.
+    void Consume(uint32_t n);
     // Drops what waits on the socket; false when the peer has closed.
     bool DiscardInput();
     void CloseSocket();
 
     uint8_t m_tx[7 + MB_MAX_PDU] = {};
-    uint8_t m_rx[264] = {};
+    uint8_t m_rx[264] = {};  // header and the reply PDU
     uint16_t m_rxLen = 0;
     uint32_t m_connectMs = 1000;
     std::atomic<uint32_t> m_sockSeconds {1};
     int m_sock = -1;
     bool m_peerClosed = false;
-    bool m_justDone = false;  // an exchange just ended (worker only)
+    bool m_staleInput = false;  // bytes of an earlier exchange may wait on the socket
     uint16_t m_tid = 0;
 };

@@ -22,6 +22,15 @@ enum : int {
     MB_ERR_NO_CHECK = 17,    // no reply check installed
 };
 
+// Exception codes the reply check returns (and a controller may send).
+enum : uint8_t {
+    MB_EXC_FUNCTION = 1,        // unknown function code
+    MB_EXC_ADDRESS = 2,         // bad data address
+    MB_EXC_LENGTH = 3,          // bad length or echo
+    MB_EXC_DEVICE_FAILURE = 4,  // device failure
+    MB_EXC_BUSY = 6,            // busy
+};
+
 // Framing results of a transport's Receive and Send.
 enum : int {
     MB_FRAME_OK = 0,
@@ -37,6 +46,20 @@ enum : uint32_t {
     MB_EV_SENT = 3,
     MB_EV_SEND = 4,
     MB_EV_IOFAIL = 5,
+};
+
+// The master's worker thread.
+enum class WorkerState : int {
+    None = 0,           // no worker
+    Running = 1,
+    StopRequested = 2,
+};
+
+// The transport in use (one value for every transport).
+enum class TransportState : int {
+    Started = 0,   // the worker runs it
+    Prepared = 1,  // opened, not started, or stopped
+    None = 2,      // nothing prepared
 };
 
 // Link types (LinkSettings::eMode).

@@ -1,7 +1,5 @@
 #include "comm/modbus/ModbusUsb.h"
 
-#include "support/bytes/ByteIO.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -52,14 +50,11 @@ bool CModbusUSB::Exchange(uint16_t frameLen, uint8_t station)
 
 int CModbusUSB::Send(uint8_t station, const uint8_t* pdu, uint16_t len)
 {
-    if (len == 0 || len > MB_MAX_PDU)
+    const size_t n = m_framing.build(m_tx, sizeof m_tx, station, pdu, len, 0);
+    if (n == 0)
         return MB_FRAME_SHORT;
-    m_tx[0] = 0x55;
-    Put16LE(m_tx + 1, static_cast<uint16_t>(len + 4));
-    m_tx[3] = station;
-    std::memcpy(m_tx + 4, pdu, len);
     m_rxLen = 0;
-    if (!Exchange(static_cast<uint16_t>(len + 4), station))
+    if (!Exchange(static_cast<uint16_t>(n), station))
         return MB_FRAME_SHORT;
     PostEvent(station == 0 ? MB_EV_SENT : MB_EV_FRAME);
     return 0;
@@ -67,20 +62,14 @@ int CModbusUSB::Send(uint8_t station, const uint8_t* pdu, uint16_t len)
 
 int CModbusUSB::Receive(uint8_t& station, const uint8_t*& pdu, uint16_t& len)
 {
-    if (m_rxLen == 0)
-        return MB_FRAME_SHORT;
-    if (m_rxLen < 5)
-        return MB_FRAME_CHECKSUM;
-    station = m_rx[3];
-    pdu = m_rx + 4;
-    len = static_cast<uint16_t>(m_rxLen - 4);
-    return MB_FRAME_OK;
+    return m_framing.Receive(m_rx, m_rxLen, station, pdu, len);
 }
 
 bool CModbusUSB::GetEvent(uint32_t& ev)
 {
-    if (TakePending(ev))
+    if (m_mailbox.Take(ev))
         return true;
-    WaitIo(-1, 20);
+    // Nothing to watch but the mailbox: sleep until a request comes.
+    m_mailbox.WaitIo(-1, -1);
     return false;
 }

@@ -13,12 +13,13 @@ void UsbDev_Close(int handle);
 class CModbusUSB : public CModBusBase
 {
 public:
+    CModbusUSB() : CModBusBase(kUsbFraming) {}
+
     // 0, or MB_ERR_USB when the device does not open. Both time-outs are unused.
     int Connect(const std::string& path, uint32_t responseMs, uint32_t usbMs);
     int Send(uint8_t station, const uint8_t* pdu, uint16_t len) override;
     int Receive(uint8_t& station, const uint8_t*& pdu, uint16_t& len) override;
     bool GetEvent(uint32_t& ev) override;
-    void Start() override {}
     void Stop() override { m_handle = -1; }
     void PortClose() override { m_handle = -1; }
 

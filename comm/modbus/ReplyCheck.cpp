@@ -9,11 +9,11 @@ namespace {
 class NullStore : public IReplyStore
 {
 public:
-    int StoreReadBlock(const uint8_t*, uint16_t, uint8_t, uint8_t) override { return 1; }
-    int StoreSrcHead(const uint8_t*) override { return 0; }
+    int StoreReadBlock(const uint8_t*, uint16_t, uint8_t, uint8_t) override { return REPLY_STORE_NO_IMAGE; }
+    int StoreSrcHead(const uint8_t*) override { return REPLY_STORE_OK; }
     void SetPlcRunStatus(const uint8_t*) override {}
     void SetPlcDevInfo(const uint8_t*) override {}
-    int SetPlcDevInfoChecked(const uint8_t*) override { return 3; }
+    int SetPlcDevInfoChecked(const uint8_t*) override { return MB_EXC_LENGTH; }
     void SetPlcExtStatus(const uint8_t*) override {}
     void SetPlcInfoBlock(const uint8_t*) override {}
     void SetPlcMode(uint8_t) override {}
@@ -22,7 +22,7 @@ public:
 NullStore g_nullStore;
 std::atomic<IReplyStore*> g_store {nullptr};
 
-constexpr uint8_t kBad = 3;
+constexpr uint8_t kBad = MB_EXC_LENGTH;
 
 using Check = uint8_t (*)(const uint8_t* r, uint16_t n, const StrModbusReq& q);
 
@@ -164,10 +164,10 @@ void SetReplyStore(IReplyStore* store) { g_store.store(store); }
 uint8_t ReplyCheck_MapStoreStatus(int status)
 {
     switch (status) {
-    case 0: return 0;
-    case 1: return 2;
-    case 10: return 6;
-    default: return 4;
+    case REPLY_STORE_OK: return 0;
+    case REPLY_STORE_NO_IMAGE: return MB_EXC_ADDRESS;
+    case REPLY_STORE_BUSY: return MB_EXC_BUSY;
+    default: return MB_EXC_DEVICE_FAILURE;
     }
 }
 
@@ -179,5 +179,5 @@ uint8_t ModbusReplyCheck(const uint8_t* pdu, uint16_t* len, StrModbusReq* req)
         if (e->code == pdu[0])
             return e->check(pdu, *len, *req);
     }
-    return 1;
+    return MB_EXC_FUNCTION;
 }

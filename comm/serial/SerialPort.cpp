@@ -1,5 +1,7 @@
 #include "comm/serial/SerialPort.h"
 
+#include "comm/serial/SerialBaud.h"
+
 #include <cerrno>
 #include <cstring>
 #include <chrono>
@@ -46,7 +48,7 @@ SerialPort::~SerialPort() { Close(); }
 bool SerialPort::IsSupportedBaud(uint32_t baud)
 {
     speed_t c;
-    return SpeedCode(baud, c);
+    return SpeedCode(baud, c) || SerialBaud_IsArbitrary(baud);
 }
 
 bool SerialPort::Fail(const std::string& what)
@@ -63,8 +65,9 @@ bool SerialPort::Open(const std::string& path, const SerialLineSettings& line)
 {
     Close();
     error_.clear();
-    speed_t speed;
-    if (!SpeedCode(line.baud, speed))
+    speed_t speed = B9600;
+    const bool arbitrary = SerialBaud_IsArbitrary(line.baud);
+    if (!arbitrary && !SpeedCode(line.baud, speed))
         return Fail(path + ": baud rate " + std::to_string(line.baud) + " not supported");
     if (line.dataBits != 7 && line.dataBits != 8)
         return Fail(path + ": " + std::to_string(line.dataBits) + " data bits not supported");
@@ -114,8 +117,15 @@ bool SerialPort::Open(const std::string& path, const SerialLineSettings& line)
     const tcflag_t mask = CSIZE | PARENB | PARODD | CSTOPB;
     if ((got.c_cflag & mask) != (tio.c_cflag & mask))
         return Fail(path + ": the device refused the data bits, parity or stop bits");
-    if (cfgetospeed(&got) != speed)
+    if (arbitrary) {
+        // The rest is set; the rate itself through the arbitrary-rate interface.
+        if (!SerialBaud_SetArbitrary(fd_, line.baud))
+            return Fail(path + ": baud rate " + std::to_string(line.baud) + " refused (" + std::strerror(errno) + ")");
+        if (SerialBaud_Current(fd_) != line.baud)
+            return Fail(path + ": the device refused baud rate " + std::to_string(line.baud));
+    } else if (cfgetospeed(&got) != speed) {
         return Fail(path + ": the device refused baud rate " + std::to_string(line.baud));
+    }
 
     // DTR and RTS on; pseudo-terminals have no modem lines, so a refusal is fine.
     int bits = TIOCM_DTR | TIOCM_RTS;

@@ -26,7 +26,7 @@ public:
     // Waits up to timeoutMs for input: 1 input waits, 0 time-out, -1 line failure.
     int WaitInput(int timeoutMs);
 
-    // True when the rate has a termios speed code.
+    // True when the rate has a termios speed code or goes through the arbitrary-rate interface.
     static bool IsSupportedBaud(uint32_t baud);
 
 private:

@@ -1,9 +1,12 @@
-// Requests per second of ModbusMasterAsk against the libmodbus TCP server on
-// loopback, side by side with libmodbus's own client on the same server in the
-// same run. Short rounds alternate between the two clients, so that a change of
-// machine load hits both alike; the median of the per-round ratios is printed too.
+// Requests per second and CPU time per request (getrusage: user + system time of
+// this process, worker thread included) of ModbusMasterAsk against the libmodbus
+// TCP server on loopback, side by side with libmodbus's own client on the same
+// server in the same run. Short rounds alternate between the two clients, so that
+// a change of machine load hits both alike; the medians of the per-round ratios
+// are printed too.
 //
-//   comm_ModbusTcp_bench [seconds-per-round [rounds]]
+//   comm_ModbusTcp_bench [seconds-per-round [rounds [libmodbus|ours]]]
+// (a third argument runs one client only, for profiling)
 #include "comm/modbus/ModBus.h"
 #include "comm/modbus/ReplyCheck.h"
 #include "tests/comm/Peers.h"
@@ -14,7 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <algorithm>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -22,6 +27,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRegs = 10;
+
+// CPU time of the whole process so far, in microseconds.
+double CpuMicros()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+}
+
+// One round: requests per second and CPU microseconds per request.
+struct Round {
+    double rate = 0;
+    double cpuPerRequest = 0;
+};
 
 bool Expected(const uint16_t* regs)
 {
@@ -32,18 +51,19 @@ bool Expected(const uint16_t* regs)
     return true;
 }
 
-double LibmodbusRound(int port, double seconds, long& bad)
+Round LibmodbusRound(int port, double seconds, long& bad)
 {
     modbus_t* ctx = modbus_new_tcp("127.0.0.1", port);
     if (!ctx || modbus_connect(ctx) != 0) {
         std::fprintf(stderr, "libmodbus client: %s\n", modbus_strerror(errno));
         if (ctx)
             modbus_free(ctx);
-        return 0;
+        return {};
     }
     modbus_set_slave(ctx, 1);
     uint16_t regs[kRegs];
     long n = 0;
+    const double cpu0 = CpuMicros();
     const auto t0 = Clock::now();
     const auto end = t0 + std::chrono::duration<double>(seconds);
     while (Clock::now() < end) {
@@ -53,12 +73,13 @@ double LibmodbusRound(int port, double seconds, long& bad)
             ++bad;
     }
     const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double cpu = CpuMicros() - cpu0;
     modbus_close(ctx);
     modbus_free(ctx);
-    return n / dt;
+    return {n / dt, n ? cpu / n : 0};
 }
 
-double OurRound(int port, double seconds, long& bad)
+Round OurRound(int port, double seconds, long& bad)
 {
     CModBus master;
     master.SetReplyCheck(ModbusReplyCheck);
@@ -69,7 +90,7 @@ double OurRound(int port, double seconds, long& bad)
     s.TimerOutRec = 1000;
     if (master.OpenLink(s) != 0) {
         std::fprintf(stderr, "ModbusMasterAsk: open failed: %s\n", master.LastOpenError().c_str());
-        return 0;
+        return {};
     }
     StrModbusReq q;
     q.station = 1;
@@ -77,6 +98,7 @@ double OurRound(int port, double seconds, long& bad)
     q.expLen = 2 + 2 * kRegs;
     const uint8_t pdu[] = {0x03, 0x00, 0x00, 0x00, kRegs};
     long n = 0;
+    const double cpu0 = CpuMicros();
     const auto t0 = Clock::now();
     const auto end = t0 + std::chrono::duration<double>(seconds);
     while (Clock::now() < end) {
@@ -94,8 +116,9 @@ double OurRound(int port, double seconds, long& bad)
             ++bad;
     }
     const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double cpu = CpuMicros() - cpu0;
     master.CloseLink();
-    return n / dt;
+    return {n / dt, n ? cpu / n : 0};
 }
 
 } // namespace
@@ -104,6 +127,7 @@ int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 0.5;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 10;
+    const std::string only = argc > 3 ? argv[3] : "";
     testutil::TempDir dir;
     const int port = peers::FreePort();
     peers::Process server;
@@ -128,25 +152,34 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    double sumTheirs = 0, sumOurs = 0;
-    std::vector<double> ratios;
+    double sumTheirs = 0, sumOurs = 0, cpuTheirs = 0, cpuOurs = 0;
+    std::vector<double> rateRatios, cpuRatios;
     long bad = 0;
     std::printf("FC3, %d registers, 127.0.0.1, %g s per round\n", kRegs, seconds);
     for (int r = 0; r < rounds; ++r) {
-        const double theirs = LibmodbusRound(port, seconds, bad);
-        const double ours = OurRound(port, seconds, bad);
-        sumTheirs += theirs;
-        sumOurs += ours;
-        if (theirs > 0)
-            ratios.push_back(ours / theirs);
-        std::printf("round %d: libmodbus %.0f req/s, ModbusMasterAsk %.0f req/s, ratio %.3f\n", r + 1,
-                    theirs, ours, theirs > 0 ? ours / theirs : 0.0);
+        const Round theirs = only != "ours" ? LibmodbusRound(port, seconds, bad) : Round {};
+        const Round ours = only != "libmodbus" ? OurRound(port, seconds, bad) : Round {};
+        sumTheirs += theirs.rate;
+        sumOurs += ours.rate;
+        cpuTheirs += theirs.cpuPerRequest;
+        cpuOurs += ours.cpuPerRequest;
+        if (theirs.rate > 0 && theirs.cpuPerRequest > 0) {
+            rateRatios.push_back(ours.rate / theirs.rate);
+            cpuRatios.push_back(ours.cpuPerRequest / theirs.cpuPerRequest);
+        }
+        std::printf("round %d: libmodbus %.0f req/s %.1f us CPU/req, ModbusMasterAsk %.0f req/s %.1f us CPU/req\n",
+                    r + 1, theirs.rate, theirs.cpuPerRequest, ours.rate, ours.cpuPerRequest);
     }
-    std::sort(ratios.begin(), ratios.end());
-    const double median = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
-    std::printf("total:   libmodbus %.0f req/s, ModbusMasterAsk %.0f req/s, ratio %.3f, median ratio %.3f, "
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    std::printf("total:   libmodbus %.0f req/s %.1f us CPU/req, ModbusMasterAsk %.0f req/s %.1f us CPU/req\n",
+                sumTheirs / rounds, cpuTheirs / rounds, sumOurs / rounds, cpuOurs / rounds);
+    std::printf("request rate ratio %.3f (median %.3f), CPU per request ratio %.3f (median %.3f), "
                 "failed requests %ld\n",
-                sumTheirs / rounds, sumOurs / rounds, sumTheirs > 0 ? sumOurs / sumTheirs : 0.0, median, bad);
+                sumTheirs > 0 ? sumOurs / sumTheirs : 0.0, median(rateRatios),
+                cpuTheirs > 0 ? cpuOurs / cpuTheirs : 0.0, median(cpuRatios), bad);
     server.Stop();
     return bad == 0 ? 0 : 1;
 }

@@ -1,0 +1,86 @@
+// The controller simulator of the tests: answers as the controller does, over
+// loopback TCP and over a serial line (a pseudo-terminal it creates, or a given
+// device), in RTU or ASCII framing. Faults can be injected into its next replies,
+// and every request is logged with its time stamp so tests read the wire.
+#pragma once
+
+#include "tests/comm/sim/SimDevice.h"
+#include "tests/comm/sim/SimFrames.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ctrlsim {
+
+// One request as it reached the simulator.
+struct LoggedRequest {
+    double ms;        // since the simulator was made
+    uint8_t station;
+    Bytes pdu;
+    std::string Line() const;  // "12.345 01 03 00 00 00 01": time stamp and hex of station and PDU
+};
+
+class Simulator
+{
+public:
+    Simulator();
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    Device& device() { return device_; }
+
+    // Faults, each for the next replies in turn.
+    void DropReplies(int n);              // the next n requests get no reply
+    void DelayNextReply(int ms);          // the next reply goes out late
+    void CorruptNextChecksum();           // the next reply's CRC or LRC is wrong
+    void CutNextReply(size_t bytes);      // only the first bytes of the next reply go out
+
+    std::vector<LoggedRequest> Requests();
+    size_t RequestCount();
+    void ClearRequests();
+    // Called with each logged request (the executable prints them).
+    void SetRequestSink(std::function<void(const LoggedRequest&)> sink);
+
+    // Serves Modbus TCP on 127.0.0.1 (port 0: one the system chooses); the port, -1 on failure.
+    int ServeTcp(int port);
+    // Serves a serial line: the device given, or with an empty path a new
+    // pseudo-terminal. Returns the path the link opens ("" on failure).
+    std::string ServeSerial(Framing framing, const std::string& device = "");
+    // Ends every serving thread.
+    void Stop();
+
+private:
+    struct Reply {
+        bool send = true;
+        int delayMs = 0;
+        bool corrupt = false;
+        long cutAt = -1;
+    };
+    // Logs the request, asks the device, and applies the faults due.
+    bool Answer(uint8_t station, const Bytes& pdu, Bytes& reply, Reply& how);
+    void SerialLoop(int fd, Framing framing);
+    void TcpLoop(int listenFd);
+    void ServeTcpClient(int fd);
+    bool WriteAll(int fd, const uint8_t* p, size_t n);
+    void SendReply(int fd, const Bytes& wire, const Reply& how);
+
+    Device device_;
+    std::mutex mx_;
+    std::vector<LoggedRequest> log_;
+    std::function<void(const LoggedRequest&)> sink_;
+    int drop_ = 0;
+    int delayMs_ = 0;
+    bool corrupt_ = false;
+    long cut_ = -1;
+    std::atomic<bool> stop_ {false};
+    std::vector<std::thread> threads_;
+    std::vector<int> fds_;
+    double t0_ = 0;
+};
+
+} // namespace ctrlsim
