@@ -34,6 +34,32 @@ struct ChnDesc {
     int pos = -1;
 };
 
+// One enable per parameter category.
+struct MachineEn {
+    int MCU_EN = 0;
+    int PUBLIC_EN = 0;
+    int COMM_EN = 0;
+    int EMAIL_EN = 0;
+    int SOE_EN = 0;
+    int DLOGFS_EN = 0;
+    int BASEIO_EN = 0;
+    int IO_EN = 0;
+    int BOARD_EN = 0;
+};
+
+// Controller items in sub-block order 0, 1, 2, 3, 6.
+enum McuItem { McuItem_Mcu, McuItem_Retentive, McuItem_InFillter, McuItem_OutFreeze, McuItem_Secret, McuItem_Count };
+
+struct McuCfg {
+    int force[McuItem_Count] = {};
+    int view[McuItem_Count] = {};
+    int value[McuItem_Count] = {};
+    int state = 0;
+    int sysVoltageMin = 0;
+    int sysVoltageMax = 0;
+    int voltageUnit = 0; // 0 volts, 1 tenths of a volt
+};
+
 // Communication section.
 struct CommSection {
     wxArrayString view_protocol;
@@ -46,16 +72,51 @@ struct CommSection {
     int eNetHw = 0;
     int routerTbls = 0;
     int dnsGroup = 0;
+    const void* RouterTblOwner[Chn_TcpRoom] = {};
     int cmdGroup = 0;
     int cmd_romSize = 0;
+    int Tcp_Upxn_dcMax = 0;
+    wxString upxEs[8];
+    wxArrayString upxNProtocol;
+    wxArrayString upxNUid;
+    wxArrayString upxNfmt;
     int state = 0;
+};
+
+// A choice "name,lowest,highest" of a trigger mode.
+struct TriggerMode {
+    wxString name;
+    int lowest = 0;
+    int highest = 0;
+};
+
+// A choice "name,value" (digital event areas).
+struct NamedCount {
+    wxString name;
+    int value = 0;
+};
+
+// A choice "name,step,limit" (analogue event areas).
+struct NamedStepLimit {
+    wxString name;
+    int step = 0;
+    int limit = 0;
 };
 
 // E-mail section.
 struct EmailCfg {
     int viewEn = 0;
     int emailEn = 0;
+    int lenService = 0;
+    int lenName = 0;
+    int lenPassword = 0;
+    int lenFrom = 0;
+    int lenFoot = 0;
+    int LenToAddr = 0;
     int toCount = 0;
+    int triggerCount = 0;
+    TriggerMode triggers[4];
+    wxString eventSources[8];
     int state = 0;
 };
 
@@ -68,10 +129,20 @@ struct SoeCfg {
     int diChannelCount = 0;
     int aiChannelCount = 0;
     int state = 0;
+    int diAreaCount = 0;
+    NamedCount diAreas[12];
+    int aiAreaCount = 0;
+    NamedStepLimit aiAreas[3];
 };
 
 // One data log of the data-log section.
 struct DlogDef {
+    int triggerCount = 0;
+    TriggerMode triggers[4];
+    int markCount = 0;
+    wxString marks[3];
+    int modeCount = 0;
+    wxString modes[3];
     int maxObjects = 0;
 };
 
@@ -89,14 +160,25 @@ struct TagHashCfg {
     int size = 0;
 };
 
+// The counts of the base I/O section the category query reads.
+struct BaseIOCounts {
+    int DICards = 0;
+    int DOCards = 0;
+    int AIChns = 0;
+    int AOChns = 0;
+};
+
 struct MachineComm {
     wxString deviceName;     // the memory-map name and controller-core identity
     wxString deviceTypeName; // the type the model was loaded for
     int downAllEn = 0;
+    MachineEn machine;
+    McuCfg mcu;
     CommSection comm;
     EmailCfg email;
     SoeCfg soe;
     DlogCfg dlogfs;
+    BaseIOCounts baseio;
 };
 
 // The process-wide records of the loaded model.

@@ -1,0 +1,254 @@
+#include "config/doc/ModelLoader.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include "config/doc/DevParam.h"
+#include "config/doc/DevSeries.h"
+#include "config/doc/MachineComm.h"
+#include "support/host/Host.h"
+#include "support/text/Cp936.h"
+
+namespace {
+
+ModelLoadTrace g_trace = nullptr;
+
+void Trace(const char* step)
+{
+    if (g_trace)
+        g_trace(step);
+}
+
+bool IsUtf8(const std::string& s)
+{
+    wxString out = wxString::FromUTF8(s.data(), s.size());
+    return s.empty() || !out.empty();
+}
+
+wxString DecodeModelText(const std::string& text)
+{
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
+        return wxString::FromUTF8(text.data() + 3, text.size() - 3);
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE)
+        return wxString(text.data() + 2, wxMBConvUTF16LE(), text.size() - 2);
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFE && static_cast<unsigned char>(text[1]) == 0xFF)
+        return wxString(text.data() + 2, wxMBConvUTF16BE(), text.size() - 2);
+    if (IsUtf8(text))
+        return wxString::FromUTF8(text.data(), text.size());
+    wxString out;
+    Cp936_Decode(text, out);
+    return out;
+}
+
+// The tag-hash room of the parameter image.
+constexpr int TagHash_MaxSize = 32768;
+
+} // namespace
+
+std::unique_ptr<wxFileConfig> cfgMachine_ParseModelText(const std::string& text)
+{
+    const std::string utf8 = DecodeModelText(text).ToStdString(wxConvUTF8);
+    wxMemoryInputStream in(utf8.data(), utf8.size());
+    return std::make_unique<wxFileConfig>(in, wxConvUTF8);
+}
+
+wxString cfgMachine_DeviceNameOf(wxFileConfig& ini)
+{
+    wxString name = ModelIni_Text(ini, "/NAME/Device");
+    if (name.empty())
+        name = ModelIni_Text(ini, "/NAME/PlcCore");
+    return name;
+}
+
+int ModelIni_Int(wxFileConfig& ini, const wxString& key, int def)
+{
+    wxString text;
+    if (!ini.Read(key, &text))
+        return def;
+    text.Trim(true).Trim(false);
+    long v = 0;
+    if (text.empty() || !text.ToLong(&v, 10) || v < INT32_MIN || v > INT32_MAX)
+        return def;
+    return static_cast<int>(v);
+}
+
+wxString ModelIni_Text(wxFileConfig& ini, const wxString& key, const wxString& def)
+{
+    wxString text;
+    return ini.Read(key, &text) ? text : def;
+}
+
+int ModelIni_Bounded(const wxString& key, int value, int low, int high)
+{
+    if (value >= low && value <= high)
+        return value;
+    const int used = value < low ? low : high;
+    Host().Message(wxString::Format("%s = %d is outside %d to %d; %d is used.", key, value, low, high, used),
+                   _("config file error"), IHost::StyleOk | IHost::IconWarning);
+    return used;
+}
+
+void ModelIni_LogError(const wxString& text)
+{
+    wxLogInfo("config file error: %s", text);
+}
+
+void cfgMachine_SetLoadTrace(ModelLoadTrace trace)
+{
+    g_trace = trace;
+}
+
+bool cfgMachine_LoadModel(const wxString& type)
+{
+    const wxString path = cfgMachine_ModelPath(type);
+    if (path.empty()) {
+        ModelIni_LogError(wxString::Format("no device model for the type %s; the previous model stays", type));
+        return false;
+    }
+    std::string text;
+    if (!cfgMachine_ReadModelText(path, text))
+        return false;
+    std::unique_ptr<wxFileConfig> ini = cfgMachine_ParseModelText(text);
+    MachineComm& m = cfgMachine();
+    m.deviceTypeName = type;
+    m.downAllEn = ModelIni_Int(*ini, "/views/downAllEn", 0);
+    m.deviceName = cfgMachine_DeviceNameOf(*ini);
+    Trace("MACHINE");
+    ConfiglMachineInit_machine(*ini, m.machine);
+    Trace("MCU");
+    ConfiglMachineInit_mcu(*ini, m.mcu);
+    Trace("COMM");
+    ConfiglMachineInit_comm(*ini, m.comm);
+    Trace("EMAIL");
+    ConfiglMachineInit_email(*ini, m.email);
+    Trace("SOE");
+    ConfiglMachineInit_soe(*ini, m.soe);
+    Trace("DLOGFS");
+    ConfiglMachineInit_dlogfs(*ini, m.dlogfs);
+    // The base I/O section reader takes its place here.
+    Trace("BASEIO");
+    Trace("taghash");
+    TagHashCfg& tags = cfgMachine_TagHash();
+    tags.enabled = 0;
+    tags.size = ModelIni_Bounded("/taghash/size", ModelIni_Int(*ini, "/taghash/size", 0), INT32_MIN, TagHash_MaxSize);
+    tags.enabled = tags.size > 0 ? 1 : 0;
+    Trace("ApplyModel");
+    DevParam_ApplyModel();
+    // The rom_map reader takes its place here.
+    Trace("rom_map");
+    return true;
+}
+
+namespace {
+
+void StartList(int category, CatBlockList& list)
+{
+    for (int k = 0; k < 16; ++k) {
+        list.entries[k].blockId = static_cast<uint32_t>(category) << 16 | static_cast<uint32_t>(k) << 8;
+        list.entries[k].count = 0;
+    }
+}
+
+bool AnyCount(const CatBlockList& list)
+{
+    for (const CatBlockEntry& e : list.entries)
+        if (e.count != 0)
+            return true;
+    return false;
+}
+
+bool CatBlocks(int category, CatBlockList& list, bool all)
+{
+    StartList(category, list);
+    const MachineComm& m = cfgMachine();
+    CatBlockEntry* e = list.entries;
+    static const int mcuSubs[McuItem_Count] = {0, 1, 2, 3, 6};
+    switch (category) {
+    case 1:
+        if (m.machine.MCU_EN <= 0)
+            break;
+        for (int i = 0; i < McuItem_Count; ++i) {
+            if (all) {
+                e[mcuSubs[i]].count = m.mcu.value[i];
+                continue;
+            }
+            if (m.mcu.view[i] == 1)
+                e[mcuSubs[i]].count = m.mcu.value[i];
+            if (m.mcu.force[i] == 1)
+                e[mcuSubs[i]].count = 1;
+        }
+        if (!all)
+            e[15].count = m.mcu.state;
+        break;
+    case 3:
+        if (m.machine.COMM_EN <= 0)
+            break;
+        e[0].count = m.comm.uartCount;
+        e[1].count = m.comm.eNetHw;
+        e[2].count = m.comm.tcpCount;
+        if (all)
+            break;
+        e[4].count = m.comm.dnsGroup > 0;
+        e[5].count = m.comm.routerTbls > 0;
+        e[6].count = m.comm.cmdGroup > 0;
+        e[15].count = m.comm.state;
+        break;
+    case 4:
+        if (m.machine.EMAIL_EN <= 0 || (!all && m.email.viewEn == 0))
+            break;
+        e[0].count = m.email.emailEn;
+        if (!all)
+            e[15].count = m.email.state;
+        break;
+    case 5:
+        if (m.machine.SOE_EN <= 0)
+            break;
+        if (all) {
+            e[0].count = m.soe.dien;
+            e[1].count = m.soe.aien;
+            break;
+        }
+        if (m.soe.view_diEn == 1)
+            e[0].count = m.soe.dien;
+        if (m.soe.view_aiEn == 1)
+            e[1].count = m.soe.aien;
+        if (m.soe.view_diEn + m.soe.view_aiEn > 0)
+            e[15].count = m.soe.state;
+        break;
+    case 6:
+        if (m.machine.DLOGFS_EN <= 0 || (!all && m.dlogfs.viewEn == 0))
+            break;
+        e[0].count = m.dlogfs.count;
+        if (!all)
+            e[15].count = m.dlogfs.state;
+        break;
+    case 9:
+        if (m.machine.BASEIO_EN <= 0)
+            break;
+        e[0].count = m.baseio.DICards > 0;
+        e[1].count = m.baseio.DOCards > 0;
+        e[2].count = m.baseio.AIChns > 0;
+        e[4].count = m.baseio.AOChns > 0;
+        break;
+    case 10:
+        e[0].count = cfgMachine_TagHash().enabled;
+        break;
+    default: // 2 public, 7 extension I/O and 8 boards offer nothing
+        break;
+    }
+    return AnyCount(list);
+}
+
+} // namespace
+
+bool cfgMachine_CatBlocks(int category, CatBlockList& list)
+{
+    return CatBlocks(category, list, false);
+}
+
+bool cfgMachine_CatBlocksAll(int category, CatBlockList& list)
+{
+    return CatBlocks(category, list, true);
+}

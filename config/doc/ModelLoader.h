@@ -1,0 +1,64 @@
+// The device-model loader: reads one model description (INI text packed as
+// .datz) into MachineComm and the tag-hash setting, and tells which blocks a
+// category offers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <wx/fileconf.h>
+#include <wx/string.h>
+
+// Loads the model of a device type. False, with the previous model kept, when
+// the series list has no such type (logged as a "config file error" line) or
+// its file cannot be read.
+bool cfgMachine_LoadModel(const wxString& type);
+
+// One entry per sub-block of a category.
+struct CatBlockEntry {
+    uint32_t blockId = 0;
+    int32_t count = 0;
+    uint32_t spare = 0;
+};
+
+struct CatBlockList {
+    uint32_t callerWord = 0;
+    CatBlockEntry entries[16];
+};
+
+bool cfgMachine_CatBlocks(int category, CatBlockList& list);
+bool cfgMachine_CatBlocksAll(int category, CatBlockList& list);
+
+// The model text as INI: byte-order mark, else UTF-8, else CP936.
+std::unique_ptr<wxFileConfig> cfgMachine_ParseModelText(const std::string& text);
+// /NAME/Device, or /NAME/PlcCore when that is empty.
+wxString cfgMachine_DeviceNameOf(wxFileConfig& ini);
+
+// Key readers of the model text: a missing key, or a number key that is not a
+// whole decimal number, gives the default.
+int ModelIni_Int(wxFileConfig& ini, const wxString& key, int def);
+wxString ModelIni_Text(wxFileConfig& ini, const wxString& key, const wxString& def = wxString());
+// A count bounded to low..high; a value outside is reported with the caption
+// "config file error" naming the key, and the bound is used.
+int ModelIni_Bounded(const wxString& key, int value, int low, int high);
+// "config file error" line in the log.
+void ModelIni_LogError(const wxString& text);
+
+// The section readers, in load order.
+struct MachineComm;
+struct MachineEn;
+struct McuCfg;
+struct CommSection;
+struct EmailCfg;
+struct SoeCfg;
+struct DlogCfg;
+void ConfiglMachineInit_machine(wxFileConfig& ini, MachineEn& section);
+void ConfiglMachineInit_mcu(wxFileConfig& ini, McuCfg& section);
+void ConfiglMachineInit_comm(wxFileConfig& ini, CommSection& comm);
+void ConfiglMachineInit_email(wxFileConfig& ini, EmailCfg& section);
+void ConfiglMachineInit_soe(wxFileConfig& ini, SoeCfg& section);
+void ConfiglMachineInit_dlogfs(wxFileConfig& ini, DlogCfg& section);
+
+// Tests see the steps of a load in order ("MACHINE", "MCU", ...).
+using ModelLoadTrace = void (*)(const char* step);
+void cfgMachine_SetLoadTrace(ModelLoadTrace trace);
