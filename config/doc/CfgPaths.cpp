@@ -2,7 +2,7 @@
 
 #include <wx/filename.h>
 
-#include "support/file/SafeFile.h"
+#include "support/file/AppPaths.h"
 
 namespace {
 

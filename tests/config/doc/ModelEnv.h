@@ -13,6 +13,7 @@
 #include "config/doc/DevSeries.h"
 #include "config/doc/MachineComm.h"
 #include "config/doc/ModelLoader.h"
+#include "support/file/AppPaths.h"
 #include "support/file/SafeFile.h"
 #include "support/pack/Datz.h"
 #include "tests/common/LogRecorder.h"
