@@ -15,7 +15,8 @@ if [ "${1:-}" = "test" ]; then
   pkgs+=(xvfb xauth xclip socat srecord gzip openssl libc-bin locales coreutils
          python3 python3-intelhex python3-xlrd python3-pymodbus python3-serial-asyncio
          python3-crcmod python3-serial libmodbus-dev sdcc sdcc-ucsim
-         libx11-dev fonts-droid-fallback)
+         libx11-dev fonts-droid-fallback
+         fonts-dejavu-core fonts-wqy-microhei imagemagick python3-pil crudini)
 fi
 
 missing=()

@@ -15,12 +15,14 @@
 class ByteReader;
 class ByteWriter;
 class CElementParam;
+class CLadderViewStyle;
 class CLadderRowLayout;
 class ILadderMetrics;
 class ILadderTextMeasure;
 class CProgramBlock;
 class CRung;
 class CRungRow;
+class wxDC;
 
 // Which part of a cell a point is on (hit tests and drop hints).
 namespace HitPart {
@@ -148,6 +150,27 @@ public:
     // hit becomes HitPart::Wire. Null when nothing is hit.
     static CElement* HitTestWire(ModelPoint p, CElement* element, bool wholeBody, const ILadderMetrics& metrics);
     static CElement* HitTestWire(ModelPoint p, CElement* element, bool wholeBody);
+
+    // Drawing on a device context with a display style; the ladder editor's
+    // display library defines these. Draw returns true when it widened the
+    // column or the row's symbol band (the body is then not drawn and the
+    // caller lays the rung out again); plain skips the edit decorations.
+    bool Draw(wxDC& dc, CLadderViewStyle& style, bool plain);
+    void DrawNetworkHead(wxDC& dc, CLadderViewStyle& style);
+    void DrawWires(wxDC& dc, CLadderViewStyle& style, bool highlighted);
+    void DrawNetIds(wxDC& dc, CLadderViewStyle& style);
+    bool DrawContact(wxDC& dc, CLadderViewStyle& style);
+    bool DrawCoil(wxDC& dc, CLadderViewStyle& style);
+    bool DrawBox(wxDC& dc, CLadderViewStyle& style);
+    bool DrawMultiRowBox(wxDC& dc, CLadderViewStyle& style);
+    bool DrawSingleOperand(wxDC& dc, CLadderViewStyle& style, bool highlight);
+    bool DrawOperands(wxDC& dc, CLadderViewStyle& style);
+    bool DrawSymbolNames(wxDC& dc, CLadderViewStyle& style);
+    void DrawHoverPart(wxDC& dc, CLadderViewStyle& style);
+    void DrawDropHint(wxDC& dc, CLadderViewStyle& style);
+    void DrawOperandFrames(wxDC& dc, CLadderViewStyle& style);
+    void DrawCorners(wxDC& dc, CLadderViewStyle& style);
+    void DrawFrame(wxDC& dc, CLadderViewStyle& style, bool error);
 
     // Fields.
     int GetType() const { return type_; }
