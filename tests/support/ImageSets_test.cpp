@@ -5,7 +5,7 @@
 #include <sstream>
 #include <utility>
 
-#include "support/images/ImageSets.h"
+#include "support/resources/ImageSets.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
-#include "support/images/ImageSets.h"
+#include "support/resources/ImageSets.h"
 
 namespace {
 

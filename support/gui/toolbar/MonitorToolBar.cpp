@@ -4,7 +4,7 @@
 #include <wx/toolbar.h>
 
 #include "support/gui/images/ImageBitmaps.h"
-#include "support/images/ImageSets.h"
+#include "support/resources/ImageSets.h"
 
 wxToolBar* MonitorToolBar_Create(wxWindow* parent)
 {

@@ -6,7 +6,7 @@
 #include <wx/image.h>
 
 #include "support/gui/images/ImageBitmaps.h"
-#include "support/images/ImageSets.h"
+#include "support/resources/ImageSets.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
 TEST(ImageBitmaps, EveryPictureDecodes)

@@ -14,7 +14,7 @@
 #include "support/gui/grid/TagGrid.h"
 #include "support/gui/grid/TagGridStringRenderer.h"
 #include "support/gui/images/ImageBitmaps.h"
-#include "support/images/ImageSets.h"
+#include "support/resources/ImageSets.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/support/gui/Render.h"
 #include "tests/support/gui/RecordTable.h"

@@ -2,12 +2,12 @@
 """Draws the program's built-in pictures and writes them as XPM tables.
 
 The pictures are simple pixel drawings made here; each set becomes one C++
-source file (<Set>Images.cpp) beside this script. Run it again after changing
-a drawing:  python3 support/images/draw_images.py
+source file (<Set>Images.cpp) in the folder given, which the build compiles into
+the resources library:  python3 support/resources/draw_images.py OUTDIR
+With KAVEL_SHEET=file.png set, it also writes a contact sheet for reviewing.
 """
 import os
-
-HERE = os.path.dirname(os.path.abspath(__file__))
+import sys
 
 PALETTE = {
     '.': 'None',
@@ -1145,9 +1145,9 @@ def xpm_rows(c):
     return rows
 
 
-def emit(path, title, func, lo, hi, images, name):
-    out = ['// %s, drawn by draw_images.py in this folder (do not edit by hand).' % title,
-           '#include "support/images/ImageSets.h"', '', 'namespace {', '']
+def emit(folder, path, title, func, lo, hi, images, name):
+    out = ['// %s, drawn by support/resources/draw_images.py at build time.' % title,
+           '#include "support/resources/ImageSets.h"', '', 'namespace {', '']
     for n, c in images:
         out.append('const char* const %s_%d[] = {' % (name, n))
         for r in xpm_rows(c):
@@ -1167,8 +1167,16 @@ def emit(path, title, func, lo, hi, images, name):
     out.append('        return nullptr;')
     out.append('    return g_images[n - %d];' % lo)
     out.append('}')
-    with open(os.path.join(HERE, path), 'w') as f:
-        f.write('\n'.join(out) + '\n')
+    text = '\n'.join(out) + '\n'
+    target = os.path.join(folder, path)
+    try:
+        with open(target) as f:
+            if f.read() == text:
+                return  # unchanged: keep its time stamp
+    except OSError:
+        pass
+    with open(target, 'w') as f:
+        f.write(text)
 
 
 def main_images():
@@ -1180,15 +1188,16 @@ def main_images():
     return [(n, draw_main(n)) for n in range(1, 111)]
 
 
-if __name__ == '__main__':
-    emit('MainImages.cpp', 'The main picture set', 'myXpm_Main', 1, 110, main_images(), 'main')
-    emit('ButtonBarImages.cpp', 'The status indicator pictures', 'myXpm_ButtonBar', 0, 4,
+def write_sources(folder):
+    os.makedirs(folder, exist_ok=True)
+    emit(folder, 'MainImages.cpp', 'The main picture set', 'myXpm_Main', 1, 110, main_images(), 'main')
+    emit(folder, 'ButtonBarImages.cpp', 'The status indicator pictures', 'myXpm_ButtonBar', 0, 4,
          [(i, big(f)) for i, f in enumerate(BUTTON_BAR)], 'bar')
-    emit('TwoStateImages.cpp', 'The valid and invalid marks', 'myXpm_TwoState', 0, 1,
+    emit(folder, 'TwoStateImages.cpp', 'The valid and invalid marks', 'myXpm_TwoState', 0, 1,
          [(i, big(f)) for i, f in enumerate(TWO_STATE)], 'mark')
-    emit('ConfigPageImages.cpp', 'The configuration page pictures', 'myXpm_ConfigPages', 0, 18,
+    emit(folder, 'ConfigPageImages.cpp', 'The configuration page pictures', 'myXpm_ConfigPages', 0, 18,
          [(i, big(f)) for i, f in enumerate(CONFIG_PAGES)], 'page')
-    emit('MonitorImages.cpp', 'The monitor state pictures', 'myXpm_Monitor', 0, 16,
+    emit(folder, 'MonitorImages.cpp', 'The monitor state pictures', 'myXpm_Monitor', 0, 16,
          [(i, big(f)) for i, f in enumerate(MONITOR)], 'mon')
 
 
@@ -1238,5 +1247,9 @@ def write_sheet(path, scale=4):
         f.write(png)
 
 
-if __name__ == '__main__' and os.environ.get('KAVEL_SHEET'):
-    write_sheet(os.environ['KAVEL_SHEET'])
+if __name__ == '__main__':
+    if len(sys.argv) != 2:
+        sys.exit('usage: draw_images.py OUTDIR')
+    write_sources(sys.argv[1])
+    if os.environ.get('KAVEL_SHEET'):
+        write_sheet(os.environ['KAVEL_SHEET'])
