@@ -161,7 +161,7 @@ bool CLadderDoc::InitNew()
     SetFileName(name);
     SetTitle(name);
     bool result = true;
-    if (model_ < 9999) {
+    if (model_ < static_cast<uint32_t>(PlcModule_IdNotSet())) {
         ResetModel();
         memoryTables_->Reset();
         statusTables_->Reset();
@@ -214,7 +214,7 @@ bool CLadderDoc::ClearContents()
     header_.Reset(ProjectClock_Now());
     param_ = DefaultPlcParam();
     compiled_ = false;
-    model_ = 9999;
+    model_ = static_cast<uint32_t>(PlcModule_IdNotSet());
     open_ = false;
     host_->RefreshWorkspace();
     return true;
@@ -347,6 +347,13 @@ void CLadderDoc::ResolveAll()
 }
 
 // ILadderContext and ISymbolTablesHost.
+
+int CLadderDoc::CurPlcType() const
+{
+    if (model_ == static_cast<uint32_t>(PlcModule_IdNotSet()))
+        return LadderContext_NoProjectModel;
+    return static_cast<int>(model_);
+}
 
 bool CLadderDoc::HasSubroutine(uint32_t number) const
 {

@@ -13,6 +13,7 @@
 #include <wx/string.h>
 
 #include "ladder/doc/ProjectRecords.h"
+#include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/elements/CrossRefEntry.h"
 #include "ladder/model/operands/LadderContext.h"
 #include "ladder/model/symbols/SymbolTables.h"
@@ -152,7 +153,7 @@ public:
     // The title the frame shows.
     wxString GetFrameTitle() const;
 
-    // Controller model (9999: not set).
+    // Controller model (PlcModule_IdNotSet() while none is set).
     uint32_t GetPlcType() const { return model_; }
     void SetPlcType(uint32_t model) { model_ = model; }
     // Changes the model of an open project: the image follows, every operand is
@@ -189,7 +190,9 @@ public:
     void ResolveAll();
 
     // ILadderContext.
-    int CurPlcType() const override { return static_cast<int>(model_); }
+    // The model set, or LadderContext_NoProjectModel while none is (a file being read
+    // sets it before the project is open).
+    int CurPlcType() const override;
     bool HasSubroutine(uint32_t number) const override;
     CSymbolTables* SymbolTables() const override { return symbols_.get(); }
 
@@ -216,7 +219,7 @@ private:
     void ReplaceMemImage(std::unique_ptr<IPlcMemImage> image);
 
     ILadderDocHost* host_;
-    uint32_t model_ = 9999;
+    uint32_t model_ = PlcModule_IdNotSet();
     bool open_ = false;
     bool locked_ = false;
     wxString path_;

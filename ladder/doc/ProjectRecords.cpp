@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/bytes/ByteIO.h"
 
 uint32_t ProjectHeaderRec::Version() const { return Get32LE(Field(OffVersion)); }
@@ -20,7 +21,7 @@ void ProjectHeaderRec::Reset(uint32_t now)
     std::fill(bytes.begin() + OffSavedTime, bytes.begin() + OffFormat, uint8_t{0});
     SetFormat(FormatWord);
     SetVersion(CurrentVersion);
-    SetPlcType(9999);
+    SetPlcType(PlcModule_IdNotSet());
     SetCreatedTime(now);
 }
 

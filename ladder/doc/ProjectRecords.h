@@ -15,7 +15,7 @@ struct ProjectHeaderRec {
         OffVersion = 0,        // u32, 4
         OffSavedTime = 4,      // u32, seconds since 1970 when written
         OffCreatedTime = 8,    // u32, when the record was last reset
-        OffPlcType = 12,       // u16, model id (9999 not set)
+        OffPlcType = 12,       // u16, model id (PlcModule_IdNotSet() not set)
         OffZero = 14,          // byte, written 0
         OffCodeGen = 15,       // byte, code-generation target
         OffVersionText = 16,   // char[64]

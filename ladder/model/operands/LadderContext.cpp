@@ -5,7 +5,7 @@ namespace {
 class NoProject : public ILadderContext
 {
 public:
-    int CurPlcType() const override { return 8; }
+    int CurPlcType() const override { return LadderContext_NoProjectModel; }
     bool HasSubroutine(uint32_t) const override { return false; }
 };
 

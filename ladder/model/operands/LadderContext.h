@@ -7,12 +7,15 @@
 
 class CSymbolTables;
 
+// The controller model operands are checked against while no project has set one.
+constexpr int LadderContext_NoProjectModel = 8;
+
 class ILadderContext
 {
 public:
     virtual ~ILadderContext() = default;
 
-    // Controller model of the open project (8 when no project is open).
+    // Controller model of the project (LadderContext_NoProjectModel while none is set).
     virtual int CurPlcType() const = 0;
     // The open project has a subroutine block with this number.
     virtual bool HasSubroutine(uint32_t number) const = 0;

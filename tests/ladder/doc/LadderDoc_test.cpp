@@ -2,6 +2,8 @@
 // the save, save-as and close flows, and its walks over the blocks.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,11 @@
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
+#include "ladder/model/catalogue/PlcModelLimits.h"
 #include "ladder/model/symbols/MemoryTables.h"
+#include "ladder/model/operands/LadderContext.h"
+#include "ladder/model/operands/OperandCheck.h"
+#include "ladder/model/operands/OperandKinds.h"
 #include "ladder/model/operands/OperandTypes.h"
 #include "ladder/model/operands/PlcMemImage.h"
 #include "ladder/model/rungs/Rung.h"
@@ -470,4 +476,109 @@ TEST(LadderDoc, DestructionDropsWhatItPublished)
     EXPECT_EQ(CodeGenTarget(), CodeGen::Default);
     EXPECT_EQ(LadderContext().CurPlcType(), 8) << "the no-project answer";
     EXPECT_EQ(LadderContext().SymbolTables(), nullptr);
+}
+
+namespace {
+
+// Passes every question to the installed model limits and records which models
+// were asked about.
+class ModelsAsked : public IPlcModelLimits
+{
+public:
+    ModelsAsked() : real_(PlcModelLimits()) { SetPlcModelLimits(this); }
+    ~ModelsAsked() override { SetPlcModelLimits(&real_); }
+    bool TypeEnabled(int model, int type) const override
+    {
+        asked.insert(model);
+        return real_.TypeEnabled(model, type);
+    }
+    bool AddrInRange(int model, int type, uint32_t value) const override
+    {
+        asked.insert(model);
+        return real_.AddrInRange(model, type, value);
+    }
+    bool InstEnabled(int model, uint32_t elemType) const override
+    {
+        asked.insert(model);
+        return real_.InstEnabled(model, elemType);
+    }
+    mutable std::set<int> asked;
+
+private:
+    const IPlcModelLimits& real_;
+};
+
+// "VB100" is a byte of model 8 (2048 variable bytes) but not of model 3 (100).
+bool Vb100Valid()
+{
+    wxString text = "VB100";
+    uint32_t value = 0;
+    int type = 0;
+    return Operand_Check(text, LadderContext().CurPlcType(), OperandKind::TAB_BYTEINPUT, value, type) ==
+           Operand_CheckOk();
+}
+
+} // namespace
+
+TEST(LadderDoc, CurrentModelIsEightUntilOneIsSet)
+{
+    DocFixture f;
+    testutil::TempDir dir;
+    const std::string s10 = dir.file("s10.devx");
+    {
+        CLadderDoc writer(&f.host);
+        writer.SetPlcType(3);
+        ASSERT_TRUE(writer.InitNew());
+        CRung& rung = *writer.GetBlocks()->MainList().front()->GetNetworks()->GetRung(0);
+        streamtest::FillSample(rung, {"K O"}, {"M0.0", "Q0.0"}, "");
+        ASSERT_TRUE(writer.SaveFile(s10));
+    }
+    SetLadderContext(nullptr);
+    EXPECT_EQ(LadderContext().CurPlcType(), 8) << "no document";
+    EXPECT_TRUE(Vb100Valid()) << "no document";
+
+    struct Case {
+        const char* what;
+        std::function<void(CLadderDoc&, ModelsAsked&)> step;
+        int model;
+    } cases[] = {
+        {"new document", [](CLadderDoc&, ModelsAsked&) {}, 8},
+        {"after InitNew without a model", [](CLadderDoc& d, ModelsAsked&) { ASSERT_TRUE(d.InitNew()); }, 8},
+        {"after InitNew on model 3",
+         [](CLadderDoc& d, ModelsAsked&) {
+             d.SetPlcType(3);
+             ASSERT_TRUE(d.InitNew());
+         },
+         3},
+        {"after CloseProject",
+         [](CLadderDoc& d, ModelsAsked&) {
+             d.SetPlcType(3);
+             ASSERT_TRUE(d.InitNew());
+             ASSERT_TRUE(d.CloseProject());
+         },
+         8},
+        {"after reading a model-3 file",
+         [&](CLadderDoc& d, ModelsAsked& asked) {
+             asked.asked.clear();
+             ASSERT_TRUE(d.OpenFile(s10));
+             // The elements and operands were built while the file was read,
+             // before the project was open: all of them asked about model 3.
+             EXPECT_EQ(asked.asked, std::set<int>{3});
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelsAsked asked;
+        CLadderDoc doc(&f.host);
+        ASSERT_EQ(&LadderContext(), static_cast<const ILadderContext*>(&doc));
+        c.step(doc, asked);
+        EXPECT_EQ(doc.CurPlcType(), c.model);
+        EXPECT_EQ(LadderContext().CurPlcType(), c.model);
+        EXPECT_EQ(Vb100Valid(), c.model == 8);
+        if (c.model == 8) {
+            EXPECT_EQ(doc.GetPlcType(), static_cast<uint32_t>(PlcModule_IdNotSet())) << "the stored model stays unset";
+        }
+    }
+    SetLadderContext(&f.doc);
 }
