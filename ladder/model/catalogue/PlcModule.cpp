@@ -7,7 +7,6 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/catalogue/McuKind.h"
@@ -16,6 +15,7 @@
 #include "ladder/model/catalogue/PlcModelLimits.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/catalogue/PlcPack.h"
+#include "support/host/Host.h"
 #include "support/text/Cp936.h"
 
 namespace {
@@ -123,7 +123,8 @@ bool ReadHw(Str_PlcModule& m, const char* text, wxString& why)
     if (!ok)
         why = "hw.csv is not valid text";
     else if (badMcu)
-        wxLogInfo("Model module %s: unknown mcu kind, taken as %s", ModelName(m), McuKind_Name(0));
+        Host().OutputLine(wxString::Format("Model module %s: unknown mcu kind, taken as %s", ModelName(m),
+                                           McuKind_Name(0)));
     return ok;
 }
 
@@ -419,7 +420,7 @@ void plc_module_init(const wxString& folder)
         wxString why;
         auto m = plc_module_Load(dirPath + name, &why);
         if (!m) {
-            wxLogInfo("Model module %s not loaded: %s", name, why);
+            Host().OutputLine(wxString::Format("Model module %s not loaded: %s", name, why));
             continue;
         }
         plc_module_Layout(*m);
@@ -437,7 +438,7 @@ void plc_module_init(const wxString& folder)
             continue;
         }
         const wxString fresh = ModelName(*m);
-        wxLogInfo(wxString::FromUTF8("%s,%s的型号重复,无法加载%s"), fresh, ModelName(*slot), fresh);
+        Host().OutputLine(wxString::Format(wxString::FromUTF8("%s,%s的型号重复,无法加载%s"), fresh, ModelName(*slot), fresh));
         plc_module_Free(m);
     }
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include <wx/log.h>
 
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/IlTables.h"
@@ -11,6 +10,7 @@
 #include "ladder/model/catalogue/PlcModule.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/file/SafeFile.h"
+#include "support/host/Host.h"
 #include "support/text/Cp936.h"
 
 namespace {
@@ -121,7 +121,7 @@ bool plc_module_DumpRamMap(const Str_PlcModule& m, const wxString& folder)
     const std::string utf8(plc_module_DumpText(m).utf8_str());
     wxString error;
     if (!SafeFile_Write(path, utf8, 0644, &error)) {
-        wxLogInfo("%s not written: %s", path, error);
+        Host().OutputLine(wxString::Format("%s not written: %s", path, error));
         return false;
     }
     return true;

@@ -4,10 +4,9 @@
 #include <string>
 #include <utility>
 
-#include <wx/log.h>
-
 #include "ladder/model/project/ConfigDocInfo.h"
 #include "ladder/model/catalogue/PlcModule.h"
+#include "support/host/Host.h"
 #include "support/text/Cp936.h"
 
 namespace {
@@ -131,7 +130,8 @@ void plc_RamResApply(const wxString& block, int index)
                 plc_module_ReadRamRes(*m, bytes.c_str());
                 plc_module_Layout(*m);
             } else {
-                wxLogInfo("RAM resources of model %d not applied: the text has no CP936 form", index);
+                Host().OutputLine(wxString::Format(
+                    "RAM resources of model %d not applied: the text has no CP936 form", index));
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ladder/model/catalogue/PlcModuleDump.h"
+#include "tests/common/RecordingHost.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 
 using namespace moduletest;
@@ -96,10 +97,10 @@ TEST(PlcModuleDump, NothingToWrite)
     EXPECT_EQ(plc_module_forEach(out.path()), 0);
     EXPECT_TRUE(Files(out.path()).empty());
 
-    // A folder that cannot be written skips every model, each with a log line.
+    // A folder that cannot be written skips every model, each with a line for the user.
     ModuleTable shipped;
-    LogRecorder log;
+    RecordingHost ui;
     EXPECT_EQ(plc_module_forEach(out.file("no/such/folder")), 0);
-    EXPECT_EQ(log.lines.size(), 5u);
+    EXPECT_EQ(ui.lines.size(), 5u);
     EXPECT_FALSE(plc_module_DumpRamMap(*plc_module_At(3), ""));
 }

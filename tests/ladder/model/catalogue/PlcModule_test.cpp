@@ -12,6 +12,7 @@
 #include "ladder/model/operands/OperandTypes.h"
 #include "support/bytes/ByteIO.h"
 #include "support/text/Cp936.h"
+#include "tests/common/RecordingHost.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 
 using namespace moduletest;
@@ -67,8 +68,10 @@ TEST(PlcModule, IndependentPackagesGiveTheHandComputedLayout)
                    {"api.csv", ""}});
 
     LogRecorder log;
+    RecordingHost ui;
     ModuleTable table(folder);
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_TRUE(ui.lines.empty()) << ui.lines.front();
     ASSERT_EQ(plc_module_Count(), 44);
     EXPECT_EQ(plc_module_At(41), nullptr);
     const Str_PlcModule* m = plc_module_At(42);
@@ -191,7 +194,7 @@ TEST(PlcModule, FolderListingRules)
     ASSERT_TRUE(WritePackage(folder + "f.datz", ModelMembers("Small", 2)));
     ASSERT_TRUE(WritePackage(folder + "g.datz", ModelMembers(std::string(40, 'L'), 3))); // name cut to 31
 
-    LogRecorder log;
+    RecordingHost ui;
     ModuleTable table(folder);
     ASSERT_EQ(plc_module_Count(), 6);
     ASSERT_NE(plc_module_At(5), nullptr);
@@ -200,8 +203,9 @@ TEST(PlcModule, FolderListingRules)
     EXPECT_EQ(std::string(plc_module_At(3)->txtType), std::string(31, 'L'));
     for (int i : {0, 1, 4, 6, -1})
         EXPECT_EQ(plc_module_At(i), nullptr) << i;
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], wxString::FromUTF8("Second,First的型号重复,无法加载Second"));
+    // The refusal is told to the user, in the output pane.
+    ASSERT_EQ(ui.lines.size(), 1u);
+    EXPECT_EQ(ui.lines[0], wxString::FromUTF8("Second,First的型号重复,无法加载Second"));
 
     // Link flags and C path: 0 and empty past the end and where no model is.
     plc_module_At(5)->link = 0x25;
@@ -249,7 +253,7 @@ TEST(PlcModule, UnusablePackagesAreLeftOutWithAReason)
     ASSERT_TRUE(testutil::WriteFile(folder + "garbage.datz", "not a package at all"));
     ASSERT_TRUE(testutil::WriteFile(folder + "empty.datz", ""));
 
-    LogRecorder log;
+    RecordingHost ui;
     ModuleTable table(folder);
     ASSERT_EQ(plc_module_Count(), 4);
     EXPECT_STREQ(plc_module_At(1)->txtType, "Fine");
@@ -258,7 +262,7 @@ TEST(PlcModule, UnusablePackagesAreLeftOutWithAReason)
     EXPECT_EQ(plc_module_At(3)->mcu, 0);
 
     std::string all;
-    for (const wxString& l : log.lines)
+    for (const wxString& l : ui.lines)
         all += std::string(l.utf8_str()) + "\n";
     for (const char* expected :
          {"badtext.datz not loaded: ins.csv is not valid text", "empty.datz not loaded: too short",
@@ -266,7 +270,7 @@ TEST(PlcModule, UnusablePackagesAreLeftOutWithAReason)
           "noapi.datz not loaded: no member api.csv", "noconvert.datz not loaded: model type -1 outside",
           "sentinel.datz not loaded: model type 9999 outside", "BadMcu: unknown mcu kind, taken as mcu_51_1dptr"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\nin:\n" << all;
-    EXPECT_EQ(log.lines.size(), 8u) << all;
+    EXPECT_EQ(ui.lines.size(), 8u) << all;
 }
 
 TEST(PlcModule, MemberLookupChecksTheDirectory)
@@ -316,8 +320,10 @@ TEST(PlcModule, MemberLookupChecksTheDirectory)
 TEST(PlcModule, ShippedModelsLoad)
 {
     LogRecorder log;
+    RecordingHost ui;
     ModuleTable table;
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_TRUE(ui.lines.empty()) << ui.lines.front();
     ASSERT_EQ(plc_module_Count(), 241);
     struct Shipped {
         int type;
@@ -406,7 +412,7 @@ TEST(PlcModule, DamagedPackagesNeverHarm)
     }
     EXPECT_GT(refused, 0);
 
-    // Damaged containers in a folder: every refusal is logged, nothing else loads.
+    // Damaged containers in a folder: every refusal is told, nothing else loads.
     testutil::TempDir dir;
     for (int i = 0; i < 40; ++i) {
         std::string bad = container;
@@ -416,8 +422,8 @@ TEST(PlcModule, DamagedPackagesNeverHarm)
             bad[pick(bad.size())] ^= static_cast<char>(1 + pick(255));
         ASSERT_TRUE(testutil::WriteFile(dir.file("m" + std::to_string(i) + ".datz"), bad));
     }
-    LogRecorder log;
+    RecordingHost ui;
     ModuleTable table(dir.path());
     EXPECT_EQ(plc_module_Count(), 0);
-    EXPECT_EQ(log.lines.size(), 40u);
+    EXPECT_EQ(ui.lines.size(), 40u);
 }

@@ -6,6 +6,7 @@
 #include "ladder/model/project/ConfigDocInfo.h"
 #include "ladder/model/operands/OperandTypes.h"
 #include "ladder/model/catalogue/PlcRamRes.h"
+#include "tests/common/RecordingHost.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 
 using namespace moduletest;
@@ -189,10 +190,10 @@ TEST(PlcRamRes, UserBlockWithoutAByteFormKeepsTheRamSizes)
     ModuleTable table;
     Str_PlcModule* user = plc_module_At(240);
     const int vb = user->ram.vb;
-    LogRecorder log;
+    RecordingHost ui;
     plc_RamResApply(wxString::FromUTF8("RamRes={\nacc,4\nvb,1\nmcu,\xF0\x9F\x99\x82\ncpath,p\nlink,1\n}\n"), 240);
     EXPECT_EQ(user->ram.vb, vb);
     EXPECT_EQ(user->cpath, "p");
     EXPECT_EQ(user->link, 0x41u);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(ui.lines.size(), 1u);
 }
