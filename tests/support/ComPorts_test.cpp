@@ -135,7 +135,8 @@ TEST(ComPorts, GivenPathsFollowTheScannedPorts)
 
     // A port that went away drops out; the ones after it move up.
     pair.socat.Stop();
-    ASSERT_TRUE(ptytest::WaitFor([&] { return !ptytest::Exists(pair.linkA); }));
+    // socat closes both ends; the second may go a moment after the first.
+    ASSERT_TRUE(ptytest::WaitFor([&] { return !ptytest::Exists(pair.linkA) && !ptytest::Exists(pair.b); }));
     EXPECT_EQ(Paths(ComPorts_List()).size(), scanned + 1);
     EXPECT_EQ(ComPorts_NumberOf(pair.linkA), 0);
 }
