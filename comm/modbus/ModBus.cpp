@@ -1,5 +1,6 @@
 #include "comm/modbus/ModBus.h"
 
+#include "support/digest/SecureZero.h"
 #include "support/host/Host.h"
 #include "support/serial/ComPorts.h"
 
@@ -79,6 +80,19 @@ bool CModBus::SetResponseTimeout(uint32_t ms)
     std::lock_guard<std::recursive_mutex> lk(m_askLock);
     CModBusBase* t = m_transport.load();
     return t ? t->SetTimeout(ms) : true;
+}
+
+uint32_t CModBus::ResponseTimeout()
+{
+    std::lock_guard<std::recursive_mutex> lk(m_askLock);
+    CModBusBase* t = m_transport.load();
+    return t ? t->GetTimeout() : 0;
+}
+
+void CModBus::ForgetRequest()
+{
+    std::lock_guard<std::recursive_mutex> lk(m_askLock);
+    SecureZero(m_txReq.pdu, sizeof m_txReq.pdu);
 }
 
 WorkerState CModBus::GetWorkerState()

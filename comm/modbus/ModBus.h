@@ -52,6 +52,10 @@ public:
     // Response time-out of the open link for the next asks; true without a link.
     bool SetResponseTimeout(uint32_t ms);
     void SetReplyCheck(ModbusReplyCheckFn check);
+    // Response time-out of the open link's transport now (0 without a link).
+    uint32_t ResponseTimeout();
+    // Clears the master's copy of the last request (after one that carried a secret).
+    void ForgetRequest();
 
     LinkSettings& Settings() { return m_settings; }
     const LinkSettings& Settings() const { return m_settings; }

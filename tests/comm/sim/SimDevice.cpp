@@ -52,7 +52,7 @@ bool Device::Handle(const Bytes& pdu, Bytes& reply)
     reply.clear();
     if (pdu.empty())
         return false;
-    if (Standard(pdu, reply))
+    if (Standard(pdu, reply) || Family(pdu, reply))
         return true;
     reply = Exception(pdu[0], 1);
     return true;

@@ -1,14 +1,62 @@
 // What the simulated controller answers: the standard Modbus codes on a small
-// register map. The family's own codes are added beside them by later work.
+// register map, and the family's own codes (SimController.cpp) on the
+// controller's state.
 #pragma once
 
 #include "tests/comm/sim/SimFrames.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace ctrlsim {
+
+// The controller's side of the family's protocol.
+struct ControllerState {
+    // Handshake answer: its first letter, the link mode its second letter announces,
+    // and whether its check byte is wrong.
+    uint8_t answerKind = 'K';
+    int linkMode = 0;
+    bool wrongAnswerByte = false;
+    // Device information and run status.
+    uint8_t model = 8;
+    uint8_t identity[12] = {0x4B, 0x56, 0x31, 0x30, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39};
+    uint8_t lock = 0x03;       // bit 0 transfer free, bit 1 debug free
+    bool universal = false;    // the 'U' mark: takes any project model
+    uint8_t runState = 0;      // 1 running, 0 stopped
+    uint8_t scanTime[3] = {0, 3, 7};  // run status bytes 0, 5 and 6
+    // A mode switch shows in the run status only after this many status reads.
+    int runSwitchDelay = 0;
+    int pendingRunState = -1;
+    int switchCountdown = 0;
+    // The online password; answers to it carry another identity when set.
+    std::string password = "KV000001";
+    bool foreignPasswordAnswer = false;
+    int passwordAttempts = 0;
+    bool lastPasswordOk = false;
+    // Information block (100 bytes, the name from byte 44), extended status, source header.
+    uint8_t info[100] = {};
+    uint8_t extStatus[28] = {};
+    uint8_t sourceHead[16] = {};
+    std::vector<int> erased;
+    int resets = 0;
+    // RAM of the online changes and the monitor.
+    std::vector<uint8_t> ram = std::vector<uint8_t>(32768, 0);
+    // Single read and write by id: the parameter bytes by block id, ids refused,
+    // and whether a read reply claims more bytes than it carries.
+    std::map<uint32_t, Bytes> params;
+    std::set<uint32_t> refused;
+    bool shortSingleReply = false;
+
+    ControllerState();
+    Bytes DeviceInfo() const;
+    Bytes RunStatus() const;
+};
 
 class Device
 {
@@ -23,6 +71,10 @@ public:
     uint8_t station() const { return station_; }
     void setStation(uint8_t s) { station_ = s; }
 
+    // The controller's state, changed and read under the device's lock.
+    void Update(const std::function<void(ControllerState&)>& change);
+    ControllerState State();
+
     // The register map: holding register a starts as (3a + 1) & 0xFFFF, input
     // register a is a ^ 0x5A5A, coil a starts as (a % 3 == 0), discrete input a is a % 2.
     uint16_t holding(int a);
@@ -34,11 +86,15 @@ public:
 
 private:
     bool Standard(const Bytes& q, Bytes& r);
+    bool Family(const Bytes& q, Bytes& r);
+    bool Control(const Bytes& q, Bytes& r);
+    bool SingleById(const Bytes& q, Bytes& r);
 
     std::mutex mx_;
     uint8_t station_ = 1;
     std::array<uint16_t, kMapSize> holding_ {};
     std::array<uint8_t, kMapSize> coils_ {};
+    ControllerState ctl_;
 };
 
 // An exception reply: function | 0x80, code.

@@ -1,0 +1,24 @@
+#include "comm/link/LinkEvents.h"
+
+#include <atomic>
+
+namespace {
+
+class SilentEvents : public IMainWindowEvents
+{
+public:
+    void Post(int, int) override {}
+};
+
+SilentEvents g_silent;
+std::atomic<IMainWindowEvents*> g_sink {nullptr};
+
+} // namespace
+
+IMainWindowEvents& MainWindowEvents()
+{
+    IMainWindowEvents* s = g_sink.load();
+    return s ? *s : g_silent;
+}
+
+void SetMainWindowEvents(IMainWindowEvents* sink) { g_sink.store(sink); }

@@ -1,0 +1,41 @@
+// What the link needs of code built elsewhere, each behind a small installation
+// point with a stand-in until its owner installs the real one:
+// - the key text of a parameter block id (the configuration document's);
+// - the cloud login of the TCP link panel, run after every TCP connect;
+// - the memory image that block reads and the source header are stored into.
+#pragma once
+
+#include <cstdint>
+#include <wx/string.h>
+
+class IBlockKeyText
+{
+public:
+    virtual ~IBlockKeyText() = default;
+    // The key text of a block id ("pd.", "mcu." ... with the sub-block name).
+    virtual wxString MakeKey(uint32_t id) const = 0;
+};
+
+// The key text of a block id; without an installed one, the id in hex ("0x00010203").
+wxString CommBlockKey(uint32_t id);
+void SetBlockKeyText(const IBlockKeyText* keys);
+
+// The cloud login after a TCP connect: true when written or not wanted. Without
+// an installed one it answers true.
+using TcpCloudLoginFn = bool (*)(int socketFd);
+bool CommTcpCloudLogin(int socketFd);
+void SetTcpCloudLogin(TcpCloudLoginFn login);
+
+// Where the reply checks store block reads and the source image header.
+class IImageStore
+{
+public:
+    virtual ~IImageStore() = default;
+    // A store status (REPLY_STORE_OK ...).
+    virtual int StoreReadBlock(const uint8_t* data, uint16_t address, uint8_t count, uint8_t area) = 0;
+    virtual int StoreSrcHead(const uint8_t* head16) = 0;
+};
+
+// The installed image store, or null.
+IImageStore* CommImageStore();
+void SetImageStore(IImageStore* store);

@@ -1,0 +1,77 @@
+// The one link to the controller: the Modbus master with the open sequence and
+// its handshake, the traffic statistics, the status-bar texts, the trial of new
+// settings, and the on-line and monitoring flags.
+#pragma once
+
+#include "comm/modbus/ModBus.h"
+
+#include <atomic>
+#include <cstdint>
+#include <wx/string.h>
+
+class CRS232 : public CModBus
+{
+public:
+    // Builds the master with its defaults and installs the reply check (and the
+    // link's reply store).
+    CRS232();
+    ~CRS232() override;
+
+    // Opens and greets the controller unless the link is open (then true at once).
+    bool TryOpen();
+    // Closes the link; true.
+    bool Close();
+    // Tries a settings record: 0 it works and stays, -1 the controller did not
+    // answer (the old settings are back), -2 the link did not open (the new ones
+    // stay). The link is left closed.
+    int SetSettings(const LinkSettings& settings);
+    // "%d T:%d E:C= %d:%d avg:%d/s T:%ds": transactions, retries, failures, last
+    // code, rate, seconds since the open.
+    void GetStatText(wxString& out);
+    // The status-bar text of the link.
+    void GetLinkDescription(wxString& out, bool connected);
+
+    bool OnConnected(int socketFd) override;
+    void OnClosed() override;
+    void OnAskDone(int retriesUsed, bool success, bool reset, uint8_t code) override;
+
+    // The port as the texts show it: "COM<n>", or the device path when the link
+    // was set by a path the port list does not hold.
+    wxString PortText() const;
+
+private:
+    wxString m_statText;
+    uint32_t m_transactions = 0;
+    uint32_t m_failures = 0;
+    uint32_t m_retries = 0;
+    uint8_t m_lastCode = 0;
+    uint64_t m_startMs = 0;
+    uint32_t m_lastSecond = 10000;
+    uint32_t m_countAtSecond = 0;
+    uint32_t m_rate = 0;
+    std::atomic<bool> m_destroying {false};
+};
+
+// The one link object.
+CRS232& GetRS232();
+
+bool IsPlcOnLine();
+void SetPlcOnLine(bool on);
+bool IsPlcDebugRun();
+void SetPlcDebugRun(bool on);
+uint8_t GetLinkStationUid();
+
+// While the open sequence or a mode switch shows or hides its busy notice (the
+// host may let the GUI process events then), commands on that thread that use
+// the link are refused: no open within an open.
+bool LinkCommandsRefused();
+
+// The busy notice of a link sequence, shown for the object's life.
+class LinkBusyNotice
+{
+public:
+    explicit LinkBusyNotice(const wxString& text);
+    ~LinkBusyNotice();
+    LinkBusyNotice(const LinkBusyNotice&) = delete;
+    LinkBusyNotice& operator=(const LinkBusyNotice&) = delete;
+};

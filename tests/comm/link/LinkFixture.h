@@ -1,0 +1,156 @@
+// The one link against the controller simulator: a recording host, a recorder of
+// the main window's events, the online controller object reset, and the link's
+// settings pointed at the simulator on a pseudo-terminal (RTU, ASCII) or on
+// 127.0.0.1. With KAVEL_CTRLSIM_TCP=host:port set, TCP cases talk to that
+// controller instead; cases that change the simulator's state are skipped then.
+#pragma once
+
+#include "comm/link/CommandSet.h"
+#include "comm/link/LinkEvents.h"
+#include "comm/link/Rs232.h"
+#include "comm/link/VirtualPlc.h"
+#include "comm/modbus/ReplyCheck.h"
+#include "ladder/model/operands/LadderContext.h"
+#include "tests/comm/MasterFixture.h"
+#include "tests/comm/sim/Simulator.h"
+#include "tests/common/RecordingHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace linktest {
+
+class EventRecorder : public IMainWindowEvents
+{
+public:
+    EventRecorder() { SetMainWindowEvents(this); }
+    ~EventRecorder() override { SetMainWindowEvents(nullptr); }
+    void Post(int id, int value) override
+    {
+        std::lock_guard<std::mutex> lk(mx_);
+        events_.emplace_back(id, value);
+    }
+    std::vector<std::pair<int, int>> Events()
+    {
+        std::lock_guard<std::mutex> lk(mx_);
+        return events_;
+    }
+    int Count(int id, int value)
+    {
+        std::lock_guard<std::mutex> lk(mx_);
+        int n = 0;
+        for (const auto& e : events_)
+            n += e.first == id && e.second == value;
+        return n;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lk(mx_);
+        events_.clear();
+    }
+
+private:
+    std::mutex mx_;
+    std::vector<std::pair<int, int>> events_;
+};
+
+// A project of a given controller model for the model match.
+class ProjectModel : public ILadderContext
+{
+public:
+    explicit ProjectModel(int m) : model(m) { SetLadderContext(this); }
+    ~ProjectModel() override { SetLadderContext(nullptr); }
+    int CurPlcType() const override { return model; }
+    bool HasSubroutine(uint32_t) const override { return false; }
+    int model;
+};
+
+// "host:port" of another controller to test over TCP, when one is given.
+inline const char* ExternalController() { return std::getenv("KAVEL_CTRLSIM_TCP"); }
+
+class LinkOnSimulator : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        link().Close();
+        SetReplyStore(&LinkReplyStore());
+        GetVirtualPlc().Reset();
+        link().Settings() = LinkSettings();
+        link().Settings().TimerOutRec = 200;
+        SetPlcOnLine(false);
+        events.Clear();
+    }
+    void TearDown() override
+    {
+        link().Close();
+        SetPlcOnLine(false);
+        link().Settings() = LinkSettings();
+    }
+    static CRS232& link() { return GetRS232(); }
+
+    // Points the link at the simulator over `mode`.
+    void Serve(uint32_t mode)
+    {
+        LinkSettings& s = link().Settings();
+        s.eMode = mode;
+        if (mode == MB_MODE_TCP) {
+            if (const char* ext = ExternalController()) {
+                const std::string a = ext;
+                const size_t colon = a.rfind(':');
+                std::strncpy(s.m_sHost, a.substr(0, colon).c_str(), sizeof s.m_sHost - 1);
+                s.m_wPort = static_cast<uint16_t>(std::atoi(a.c_str() + colon + 1));
+                external = true;
+                return;
+            }
+            const int port = sim.ServeTcp(0);
+            ASSERT_GT(port, 0);
+            std::strcpy(s.m_sHost, "127.0.0.1");
+            s.m_wPort = static_cast<uint16_t>(port);
+            return;
+        }
+        const std::string path = sim.ServeSerial(mode == MB_MODE_RTU ? ctrlsim::Framing::Rtu : ctrlsim::Framing::Ascii);
+        ASSERT_NE(path, "");
+        std::strcpy(s.m_sComPath, path.c_str());
+    }
+    // Waits up to ms for a condition.
+    template <class F>
+    static bool WaitFor(F condition, int ms = 3000)
+    {
+        for (int i = 0; i < ms / 5; ++i) {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return condition();
+    }
+
+    // Cases that set the simulator's state or read its log need it in process.
+    bool InProcess() const { return !external; }
+
+    // The function and sub-code of every request the simulator logged.
+    std::vector<std::string> Wire()
+    {
+        std::vector<std::string> out;
+        for (const ctrlsim::LoggedRequest& r : sim.Requests()) {
+            std::string s = ctrlsim::Hex(r.pdu.data(), std::min<size_t>(r.pdu.size(), r.pdu[0] == 0x45 ? 2 : 1));
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    RecordingHost host;
+    EventRecorder events;
+    ctrlsim::Simulator sim;
+    bool external = false;
+};
+
+} // namespace linktest

@@ -1,0 +1,229 @@
+// The family's own function codes as the controller answers them.
+#include "tests/comm/sim/SimDevice.h"
+
+#include "comm/modbus/Handshake.h"
+#include "comm/modbus/OnlinePassword.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ctrlsim {
+
+namespace {
+
+uint16_t Be16(const Bytes& b, size_t i) { return static_cast<uint16_t>(b[i] << 8 | b[i + 1]); }
+
+} // namespace
+
+ControllerState::ControllerState()
+{
+    const char name[] = "SimCtrl";
+    std::memcpy(info + 44, name, sizeof name);
+    for (int i = 0; i < 16; ++i)
+        sourceHead[i] = static_cast<uint8_t>(0xA0 + i);
+    for (int i = 0; i < 28; ++i)
+        extStatus[i] = static_cast<uint8_t>(0x50 + i);
+}
+
+Bytes ControllerState::DeviceInfo() const
+{
+    Bytes b(24, 0);
+    b[1] = model;
+    std::memcpy(b.data() + 4, identity, 12);
+    b[16] = lock;
+    b[23] = universal ? 'U' : 0;
+    return b;
+}
+
+Bytes ControllerState::RunStatus() const
+{
+    Bytes b(24, 0);
+    b[0] = scanTime[0];
+    b[1] = model;
+    b[2] = runState;
+    b[5] = scanTime[1];
+    b[6] = scanTime[2];
+    b[7] = lock;
+    return b;
+}
+
+void Device::Update(const std::function<void(ControllerState&)>& change)
+{
+    std::lock_guard<std::mutex> lk(mx_);
+    change(ctl_);
+}
+
+ControllerState Device::State()
+{
+    std::lock_guard<std::mutex> lk(mx_);
+    return ctl_;
+}
+
+bool Device::Family(const Bytes& q, Bytes& r)
+{
+    std::lock_guard<std::mutex> lk(mx_);
+    const uint8_t f = q[0];
+    std::vector<uint8_t>& ram = ctl_.ram;
+    auto inRam = [&](size_t a, size_t n) { return a + n <= ram.size(); };
+    switch (f) {
+    case 0x45:
+        return Control(q, r);
+    case 0x41: {
+        if (q.size() != 5)
+            return r = Exception(f, 3), true;
+        const uint8_t area = q[1], count = q[2];
+        const uint16_t a = Be16(q, 3);
+        if (area != 2 || !inRam(a, count))
+            return r = Exception(f, 2), true;
+        r = {f, area, count};
+        r.insert(r.end(), ram.begin() + a, ram.begin() + a + count);
+        return true;
+    }
+    case 0x42: {
+        if (q.size() < 5 || q.size() != 5u + q[2])
+            return r = Exception(f, 3), true;
+        const uint16_t a = Be16(q, 3);
+        if (q[1] != 2 || !inRam(a, q[2]))
+            return r = Exception(f, 2), true;
+        std::copy(q.begin() + 5, q.end(), ram.begin() + a);
+        r = {f, q[1]};
+        return true;
+    }
+    case 0x44:
+    case 0x46: {
+        if (q.size() != (f == 0x44 ? 5u : 4u))
+            return r = Exception(f, 3), true;
+        const uint16_t a = Be16(q, 1);
+        if (!inRam(a, 1))
+            return r = Exception(f, 2), true;
+        if (f == 0x46)
+            ram[a] ^= q[3];
+        else if (q[4])
+            ram[a] |= q[3];
+        else
+            ram[a] &= static_cast<uint8_t>(~q[3]);
+        r = {f};
+        return true;
+    }
+    case 0x48:
+        return SingleById(q, r);
+    default:
+        return false;
+    }
+}
+
+bool Device::Control(const Bytes& q, Bytes& r)
+{
+    if (q.size() < 2)
+        return r = Exception(0x45, 3), true;
+    const uint8_t sub = q[1];
+    r = {0x45, sub};
+    auto append = [&](const uint8_t* p, size_t n) { r.insert(r.end(), p, p + n); };
+    switch (sub) {
+    case 0x01: {
+        if (q.size() != 7 || q[2] != Handshake_MarkerA || q[3] != Handshake_MarkerB ||
+            q[6] != Handshake_CheckByte(q[4], q[5]))
+            return r = Exception(0x45, 3), true;
+        const uint8_t answer = static_cast<uint8_t>(Handshake_AnswerByte(q[6], q[4]) + (ctl_.wrongAnswerByte ? 1 : 0));
+        r.push_back(ctl_.answerKind);
+        r.push_back(Handshake_ModeLetter(ctl_.linkMode));
+        r.push_back(answer);
+        return true;
+    }
+    case 0x02: {
+        if (ctl_.pendingRunState >= 0 && --ctl_.switchCountdown <= 0) {
+            ctl_.runState = static_cast<uint8_t>(ctl_.pendingRunState);
+            ctl_.pendingRunState = -1;
+        }
+        const Bytes b = ctl_.RunStatus();
+        append(b.data(), b.size());
+        return true;
+    }
+    case 0x03:
+        if (q.size() != 3)
+            return r = Exception(0x45, 3), true;
+        if (ctl_.runSwitchDelay > 0) {
+            ctl_.pendingRunState = q[2];
+            ctl_.switchCountdown = ctl_.runSwitchDelay;
+        } else {
+            ctl_.runState = q[2];
+        }
+        r.push_back(q[2]);
+        return true;
+    case 0x04: {
+        const Bytes b = ctl_.DeviceInfo();
+        append(b.data(), b.size());
+        return true;
+    }
+    case 0x05:
+        append(ctl_.extStatus, sizeof ctl_.extStatus);
+        return true;
+    case 0x06:
+        ++ctl_.resets;
+        return true;
+    case 0x07:
+        if (q.size() != 3)
+            return r = Exception(0x45, 3), true;
+        ctl_.erased.push_back(q[2]);
+        r.push_back(q[2]);
+        return true;
+    case 0x08:
+        append(ctl_.sourceHead, sizeof ctl_.sourceHead);
+        return true;
+    case 0x09: {
+        if (q.size() != 11 || q[2] >= OnlinePassword_KeyCount)
+            return r = Exception(0x45, 3), true;
+        uint8_t typed[OnlinePassword_Length];
+        std::memcpy(typed, q.data() + 3, sizeof typed);
+        OnlinePassword_Unmix(ctl_.identity[q[2]], typed);
+        ++ctl_.passwordAttempts;
+        ctl_.lastPasswordOk = ctl_.password.size() == sizeof typed &&
+                              std::memcmp(typed, ctl_.password.data(), sizeof typed) == 0;
+        if (ctl_.lastPasswordOk)
+            ctl_.lock = 0x03;
+        Bytes b = ctl_.DeviceInfo();
+        if (ctl_.foreignPasswordAnswer)
+            b[4] ^= 0xFF;
+        append(b.data(), b.size());
+        return true;
+    }
+    case 0x0A:
+        r.push_back(0);
+        append(ctl_.info, sizeof ctl_.info);
+        return true;
+    default:
+        return r = Exception(0x45, 1), true;
+    }
+}
+
+bool Device::SingleById(const Bytes& q, Bytes& r)
+{
+    if (q.size() < 9)
+        return r = Exception(0x48, 3), true;
+    const uint32_t id = static_cast<uint32_t>(q[1] | q[2] << 8 | q[3] << 16 | static_cast<uint32_t>(q[4]) << 24);
+    const uint8_t op = q[5], n = q[6];
+    r.assign(q.begin(), q.begin() + 6);
+    if (ctl_.refused.count(id)) {
+        r.push_back(0x80);
+        return true;
+    }
+    if (op == '2') {
+        const Bytes& data = ctl_.params[id];
+        const size_t count = std::min<size_t>(n, data.size());
+        r.push_back(static_cast<uint8_t>(count));
+        r.insert(r.end(), data.begin(), data.begin() + static_cast<long>(count));
+        if (ctl_.shortSingleReply && count > 1)
+            r.resize(r.size() - count / 2);
+        return true;
+    }
+    if (op == '3') {
+        if (q.size() != 9u + n)
+            return r = Exception(0x48, 3), true;
+        ctl_.params[id].assign(q.begin() + 9, q.end());
+        r.push_back(n);
+        return true;
+    }
+    return r = Exception(0x48, 1), true;
+}
+
+} // namespace ctrlsim
