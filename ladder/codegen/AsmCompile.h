@@ -11,7 +11,7 @@
 #include <wx/string.h>
 
 #include "ladder/codegen/AsmHandlers.h"
-#include "ladder/compiler/IlInsRec.h"
+#include "ladder/codegen/IlInsRec.h"
 
 class CAsmCompile
 {

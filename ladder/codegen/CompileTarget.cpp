@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-#include <wx/log.h>
-
-#include "ladder/compiler/LDCompileUtilities.h"
+#include "ladder/codegen/BuiltInTargets.h"
 #include "ladder/model/catalogue/McuKind.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 
@@ -30,7 +28,7 @@ int asmImageFinish_None(IlInsRec*, wxString*)
 {
     return 0;
 }
-bool asmImagePatch16_None(int, int)
+bool asmImagePatch16_None(IlInsRec*, int, int)
 {
     return false;
 }
@@ -52,9 +50,20 @@ struct Registry {
     bool set[CompileTargetId::Count] = {};
 };
 
+Registry BuiltIns()
+{
+    Registry r;
+    for (const BuiltInTarget& t : CodeGen_BuiltInTargets())
+        if (t.number >= CompileTargetId::Mcs51 && t.number < CompileTargetId::Count && t.fns) {
+            r.fns[t.number] = *t.fns;
+            r.set[t.number] = true;
+        }
+    return r;
+}
+
 Registry& TheRegistry()
 {
-    static Registry r;
+    static Registry r = BuiltIns();
     return r;
 }
 
@@ -99,26 +108,18 @@ void CompileTarget_ResetRegistry()
     TheRegistry() = Registry();
 }
 
-CompileTargetFns CompileTarget_Select(int number, int model)
+void CompileTarget_RestoreBuiltIns()
+{
+    TheRegistry() = BuiltIns();
+}
+
+const CompileTargetFns* CompileTarget_Select(int number, int model)
 {
     if (number == CompileTargetId::Default)
         number = CompileTarget_ForMcu(PlcModule_McuType(model));
     if (number < CompileTargetId::Mcs51 || number >= CompileTargetId::Count || !TheRegistry().set[number])
-        return CompileTarget_None();
+        return &CompileTarget_None();
     // A function a target left out stays unset: the compiler's gate then fails
     // that step.
-    return TheRegistry().fns[number];
-}
-
-void g_Copile_Init(int number)
-{
-    LDCopileUtilites& c = LDCompiler();
-    const CompileTargetFns f = CompileTarget_Select(number, static_cast<int>(c.modelIndex));
-    c.onBlockBegin = f.blockBegin ? LDCopileUtilites::RecordCallback(f.blockBegin) : nullptr;
-    c.onRomLink = f.romLink ? LDCopileUtilites::RecordCallback(f.romLink) : nullptr;
-    c.onBlockCheck = f.blockCheck ? LDCopileUtilites::RecordCallback(f.blockCheck) : nullptr;
-    c.onRecord = f.record ? LDCopileUtilites::RecordCallback(f.record) : nullptr;
-    c.onImageFinish = f.imageFinish ? LDCopileUtilites::FinishCallback(f.imageFinish) : nullptr;
-    c.onPatch = f.patch16 ? LDCopileUtilites::PatchCallback(f.patch16) : nullptr;
-    wxLogInfo("g_Copile_Init: %s", Copile_TargetName(number));
+    return &TheRegistry().fns[number];
 }

@@ -1,7 +1,9 @@
-// Code-generation targets: the target numbers and names, the six functions each
-// target supplies to the compiler (block begin, ROM link, block check,
-// instruction record, image finish, 16-bit patch), the None target that makes a
-// compile fail early, and the choice of a target from a number and a model.
+// Code-generation targets: the target numbers and names, the table of six
+// functions each target supplies to the compiler (block begin, ROM link, block
+// check, instruction record, image finish, 16-bit patch), the None target that
+// makes a compile fail early, and the choice of a target's table from a number
+// and a model. A target keeps what it needs between two calls in the record's
+// target state, never in process-wide variables, so compiles can run at once.
 #pragma once
 
 #include <wx/string.h>
@@ -24,10 +26,11 @@ struct CompileTargetFns {
     bool (*romLink)(IlInsRec* rec) = nullptr;
     bool (*blockCheck)(IlInsRec* rec) = nullptr;
     bool (*record)(IlInsRec* rec) = nullptr;
-    // 0 success, 99999 failure; the log is the compile log the parameter
-    // record builder writes into.
+    // 0 success, else the compile's failure result; the log is the compile log
+    // the parameter record builder writes into.
     int (*imageFinish)(IlInsRec* rec, wxString* log) = nullptr;
-    bool (*patch16)(int offset, int value) = nullptr;
+    // Writes a 16-bit value at an offset of the record's program image.
+    bool (*patch16)(IlInsRec* rec, int offset, int value) = nullptr;
 };
 
 // "compile_default", "compile_mcs51", "compile_stm32", "compile_normal",
@@ -42,17 +45,16 @@ int CompileTarget_ForMcu(int mcuKind);
 // instruction record false, image finish 0, patch false.
 const CompileTargetFns& CompileTarget_None();
 
-// A target's code generator makes its functions known here (targets 1..4).
-// A target number that has no functions registered compiles as the None target.
+// A target's code generator makes its functions known here (targets 1..4);
+// the registry keeps a copy. A number without functions compiles as the None
+// target. The targets this program has are registered from the start.
 void CompileTarget_Register(int number, const CompileTargetFns& fns);
 // Removes every registration (tests).
 void CompileTarget_ResetRegistry();
+// Back to the targets this program has (tests).
+void CompileTarget_RestoreBuiltIns();
 
-// The functions of target `number` for model `model`: 1..4 their registered
+// The table of target `number` for model `model`: 1..4 their registered
 // functions, 0 those of the target the model's MCU kind names, any other number
-// the None target's.
-CompileTargetFns CompileTarget_Select(int number, int model);
-
-// Installs the functions of target `number` (for the compiler's model) as the
-// compiler's six callbacks and logs the target's name.
-void g_Copile_Init(int number);
+// the None target's. The table stays valid until the registry changes.
+const CompileTargetFns* CompileTarget_Select(int number, int model);

@@ -1,14 +1,11 @@
 #include "ladder/codegen/ImageBuffers.h"
 
+#include <mutex>
+
 namespace {
 
 struct Images {
-    ByteBuf prgImage;
-    ByteBuf cPrgImage;
-    ByteBuf constImage;
-    ByteBuf srcImage;
-    ByteBuf paramImage;
-    ByteBuf devParamImage;
+    CompileImages compiled;
     ByteBuf cfgB;
     ByteBuf devParam;
 };
@@ -21,11 +18,25 @@ Images& All()
 
 } // namespace
 
-ByteBuf& GetPrgBuf() { return All().prgImage; }
-ByteBuf& GetCPrgBuf() { return All().cPrgImage; }
-ByteBuf& GetConstBuf() { return All().constImage; }
-ByteBuf& GetSrcBuf() { return All().srcImage; }
-ByteBuf& GetParam1Buf() { return All().paramImage; }
-ByteBuf& GetCfgBufA() { return All().devParamImage; }
+void CompileImages::Clear()
+{
+    for (ByteBuf* image : {&prgImage, &cPrgImage, &constImage, &srcImage, &paramImage, &devParamImage})
+        image->clear();
+}
+
+ByteBuf& GetPrgBuf() { return All().compiled.prgImage; }
+ByteBuf& GetCPrgBuf() { return All().compiled.cPrgImage; }
+ByteBuf& GetConstBuf() { return All().compiled.constImage; }
+ByteBuf& GetSrcBuf() { return All().compiled.srcImage; }
+ByteBuf& GetParam1Buf() { return All().compiled.paramImage; }
+ByteBuf& GetCfgBufA() { return All().compiled.devParamImage; }
 ByteBuf& GetCfgBufB() { return All().cfgB; }
 ByteBuf& GetDevParamBuf() { return All().devParam; }
+
+void CompileImages_Publish(const CompileImages& images)
+{
+    // Two compiles that finish at once publish one after the other.
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> hold(lock);
+    All().compiled = images;
+}

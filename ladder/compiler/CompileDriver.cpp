@@ -5,22 +5,23 @@
 
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/ImageBuffers.h"
+#include "ladder/codegen/RamResCfg.h"
 #include "ladder/compiler/CompileHost.h"
+#include "ladder/compiler/CompileSession.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/compiler/LDCompileUtilities.h"
 #include "ladder/compiler/LDEmit.h"
 #include "ladder/compiler/LDObject.h"
-#include "ladder/compiler/RamResCfg.h"
 #include "ladder/compiler/RungNetToLDObject.h"
 #include "ladder/doc/CrossReference.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
-#include "ladder/model/project/ConfigDocInfo.h"
-#include "ladder/model/rungs/NetworkList.h"
-#include "ladder/model/operands/PlcMemImage.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
+#include "ladder/model/operands/PlcMemImage.h"
+#include "ladder/model/project/ConfigDocInfo.h"
+#include "ladder/model/rungs/CompileMsg.h"
+#include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "support/file/SafeFile.h"
 #include "support/host/Host.h"
@@ -28,36 +29,12 @@
 
 namespace {
 
-constexpr int kFailed = 99999;
 constexpr int kModelC = 240;
-
-void Out(const wxString& line)
-{
-    Host().OutputLine(line);
-}
 
 wxString StepLine(const char* step, bool ok)
 {
     return wxString::Format(ok ? wxString::FromUTF8(" %s ......... 成功") : wxString::FromUTF8(" %s ......... 错误"),
                             step);
-}
-
-// The label hooks of the instruction record act on the driver's table.
-void HookLabelSetAddressNo(int label, int address)
-{
-    LDDriver().Labels().SetAddressNo(label, address);
-}
-void HookLabelSetAddress(const wxString& label, int address)
-{
-    LDDriver().Labels().SetAddress(label, address);
-}
-void HookLabelAddJumpSiteNo(int label, int position)
-{
-    LDDriver().Labels().AddJumpSiteNo(label, position);
-}
-void HookLabelAddJumpSite(const wxString& label, int position)
-{
-    LDDriver().Labels().AddJumpSite(label, position);
 }
 
 wxString HeaderText(const ProjectHeaderRec& h, size_t offset)
@@ -83,85 +60,53 @@ wxString WithSlash(const wxString& folder)
 
 } // namespace
 
-void CompileDumps::Clear()
-{
-    gridDumps.Clear();
-    treeDumps.Clear();
-    netIdDumps.Clear();
-    netListDumps.Clear();
-    compileLog.clear();
-}
-
-LDCompileDriver::LDCompileDriver(LDCopileUtilites& compiler) : c_(compiler), labels_(compiler.blockTitle)
-{
-    IlInsRec& rec = c_.Record();
-    rec.Label_SetAddressNo = HookLabelSetAddressNo;
-    rec.Label_SetAddress = HookLabelSetAddress;
-    rec.Label_AddJumpSiteNo = HookLabelAddJumpSiteNo;
-    rec.Label_AddJumpSite = HookLabelAddJumpSite;
-    rec.ramRes = &RamResConfig();
-}
-
-LDCompileDriver& LDDriver()
-{
-    static LDCompileDriver driver(LDCompiler());
-    return driver;
-}
+LDCompileDriver::LDCompileDriver(CCompileSession& session) : s_(session), c_(session.compiler) {}
 
 bool LDCompileDriver::Prepare()
 {
     c_.genOn = true;
-    doc_ = CompileHost().OpenDocument();
-    currentBlock_ = nullptr;
-    if (!doc_) {
-        Out("Ladder Doc is not ok");
+    s_.doc = s_.ProjectHost().OpenDocument();
+    s_.currentBlock = nullptr;
+    if (!s_.doc) {
+        c_.Output("Ladder Doc is not ok");
         return false;
     }
-    c_.modelIndex = doc_->GetPlcType();
-    IlInsRec& rec = c_.Record();
-    rec.prgImage = &GetPrgBuf();
-    rec.constImage = &GetConstBuf();
-    rec.srcImage = &GetSrcBuf();
-    rec.paramImage = &GetParam1Buf();
-    rec.devParamImage = &GetCfgBufA();
-    rec.ramRes = &RamResConfig();
-    rec.paramRec = &doc_->PlcParam();
-    rec.Label_SetAddressNo = HookLabelSetAddressNo;
-    rec.Label_SetAddress = HookLabelSetAddress;
-    rec.Label_AddJumpSiteNo = HookLabelAddJumpSiteNo;
-    rec.Label_AddJumpSite = HookLabelAddJumpSite;
+    CLadderDoc& doc = *s_.doc;
+    c_.modelIndex = doc.GetPlcType();
+    c_.Record().paramRec = &doc.PlcParam();
 
-    doc_->GetCrossReference().ClearEntries();
-    doc_->GetCrossReference().ClearUsage();
-    doc_->UsedOperands().Clear();
+    doc.GetCrossReference().ClearEntries();
+    doc.GetCrossReference().ClearUsage();
+    doc.UsedOperands().Clear();
 
     c_.ResetCompileState();
     c_.ClearMsg();
-    labels_.Clear();
-    dumps_.Clear();
-    g_Copile_Init(CodeGenTarget());
+    c_.Labels().Clear();
+    s_.dumps.Clear();
+    g_Copile_Init(c_, s_.TargetNumber());
     return true;
 }
 
 void LDCompileDriver::ResetBlockState()
 {
     c_.ResetBlockState();
-    labels_.Clear();
+    c_.Labels().Clear();
 }
 
 void LDCompileDriver::FillRamResCfg()
 {
-    RamResCfg& r = RamResConfig();
-    r.texts[RamResCfg::ProjectFolder] = doc_->GetDirectory();
-    r.texts[RamResCfg::ProjectName] = doc_->GetBaseName();
-    r.texts[RamResCfg::TemplateFolder] = WithSlash(CompileHost().DataFolder()) + "Module/c_plc/";
+    RamResCfg& r = s_.ramRes;
+    CLadderDoc& doc = *s_.doc;
+    r.texts[RamResCfg::ProjectFolder] = doc.GetDirectory();
+    r.texts[RamResCfg::ProjectName] = doc.GetBaseName();
+    r.texts[RamResCfg::TemplateFolder] = WithSlash(s_.ProjectHost().DataFolder()) + "Module/c_plc/";
     r.words[1] = 1;
-    const ProjectHeaderRec& h = doc_->Header();
+    const ProjectHeaderRec& h = doc.Header();
     r.texts[RamResCfg::VersionText] = HeaderText(h, ProjectHeaderRec::OffVersionText);
     r.texts[RamResCfg::Company] = HeaderText(h, ProjectHeaderRec::OffCompany);
     r.texts[RamResCfg::Author] = HeaderText(h, ProjectHeaderRec::OffAuthor);
     wxString comment;
-    Cp936_Decode(std::string(doc_->GetComment()), comment);
+    Cp936_Decode(std::string(doc.GetComment()), comment);
     r.texts[RamResCfg::Comment] = comment;
     r.texts[RamResCfg::ConfigTypeName] = ConfigDoc_PlcTypeName();
     r.model = static_cast<int32_t>(c_.modelIndex);
@@ -169,7 +114,7 @@ void LDCompileDriver::FillRamResCfg()
 
 int LDCompileDriver::CompileBlocks()
 {
-    CProgramBlocks* blocks = doc_->GetBlocks();
+    CProgramBlocks* blocks = s_.doc->GetBlocks();
     IlInsRec& rec = c_.Record();
     rec.obNumbers.clear();
     rec.intNumbers.clear();
@@ -201,12 +146,13 @@ int LDCompileDriver::CompileBlocks()
 
 int LDCompileDriver::compile_x_all()
 {
-    for (ByteBuf* image : {&GetCPrgBuf(), &GetPrgBuf(), &GetConstBuf(), &GetSrcBuf(), &GetParam1Buf(), &GetCfgBufA()})
-        image->clear();
-    if (!doc_)
-        return kFailed;
-    ICompileHost& host = CompileHost();
-    const bool ready = doc_->IsOpen();
+    CompileImages& images = s_.images;
+    images.Clear();
+    if (!s_.doc)
+        return Compile_Failed;
+    CLadderDoc& doc = *s_.doc;
+    ICompileHost& host = s_.ProjectHost();
+    const bool ready = doc.IsOpen();
     IlInsRec& rec = c_.Record();
 
     if (ready) {
@@ -215,23 +161,23 @@ int LDCompileDriver::compile_x_all()
         bool cOutput;
         if (c_.modelIndex == kModelC) {
             cOutput = true;
-            if (!host.RefreshRamResForC(*doc_))
-                return kFailed;
+            if (!host.RefreshRamResForC(doc, s_.ramRes))
+                return Compile_Failed;
         } else {
-            cOutput = host.WantsCOutput(*doc_);
+            cOutput = host.WantsCOutput(doc, s_.ramRes);
         }
         rec.cOutput = cOutput;
         if (cOutput) {
-            if (RamResConfig().texts[RamResCfg::ProjectFolder].empty()) {
+            if (s_.ramRes.texts[RamResCfg::ProjectFolder].empty()) {
                 wxLogInfo("c project path empty. please seve project.");
-                return kFailed;
+                return Compile_Failed;
             }
             wxString why;
-            if (!host.CheckCOutput(*doc_, why)) {
+            if (!host.CheckCOutput(doc, why)) {
                 wxLogInfo("%s", why);
-                return kFailed;
+                return Compile_Failed;
             }
-            g_Copile_Init(CompileTargetId::C);
+            g_Copile_Init(c_, CompileTargetId::C);
         }
     }
     host.ResetApiReferences();
@@ -239,9 +185,9 @@ int LDCompileDriver::compile_x_all()
     int result = 0;
     if (ready) {
         result = CompileBlocks();
-        doc_->SetCompiled(result == 0);
+        doc.SetCompiled(result == 0);
         if (result != 0)
-            Out(wxString::FromUTF8("梯形图有错误，请检查！"));
+            c_.Output(wxString::FromUTF8("梯形图有错误，请检查！"));
     } else {
         wxLogInfo("Ladder Doc is not ok");
         wxLogInfo("skip compile ladder Doc");
@@ -250,16 +196,16 @@ int LDCompileDriver::compile_x_all()
     if (result == 0) {
         result = compile_SysParam();
         if (result == 0) {
-            Out(StepLine("sysParam", true));
-            if (DevParam_HashBuild(GetCfgBufA()) == 0) {
-                Out(StepLine("DevParam", true));
+            c_.Output(StepLine("sysParam", true));
+            if (s_.Device().HashBuild(images.devParamImage) == 0) {
+                c_.Output(StepLine("DevParam", true));
             } else {
-                Out(StepLine("DevParam", false));
-                result = kFailed;
+                c_.Output(StepLine("DevParam", false));
+                result = Compile_Failed;
             }
         } else {
-            Out(StepLine("sysParam", false));
-            Out(dumps_.compileLog);
+            c_.Output(StepLine("sysParam", false));
+            c_.Output(s_.dumps.compileLog);
         }
 
         if (!ready) {
@@ -269,21 +215,23 @@ int LDCompileDriver::compile_x_all()
         if (result == 0) {
             // The download sends the source image with the program: a compile
             // without one is not a successful compile.
-            if (host.BuildSourceImage(*doc_, GetSrcBuf()) != 0) {
-                GetSrcBuf().clear();
-                Out(StepLine("SrcImage", false));
-                result = kFailed;
+            if (host.BuildSourceImage(doc, images.srcImage) != 0) {
+                images.srcImage.clear();
+                c_.Output(StepLine("SrcImage", false));
+                result = Compile_Failed;
             } else if (c_.CallRomLink()) {
-                Out(StepLine("RomLink", true));
-                Out(Copile_TargetName(CodeGenTarget()));
-                Out(wxString::Format("code:%d; param:%d; DevPm:%d; src:%d", static_cast<int>(GetPrgBuf().size()),
-                                     static_cast<int>(GetParam1Buf().size()), static_cast<int>(GetCfgBufA().size()),
-                                     static_cast<int>(GetSrcBuf().size())));
+                c_.Output(StepLine("RomLink", true));
+                c_.Output(Copile_TargetName(s_.TargetNumber()));
+                c_.Output(wxString::Format("code:%d; param:%d; DevPm:%d; src:%d",
+                                           static_cast<int>(images.prgImage.size()),
+                                           static_cast<int>(images.paramImage.size()),
+                                           static_cast<int>(images.devParamImage.size()),
+                                           static_cast<int>(images.srcImage.size())));
             } else {
-                Out(StepLine("RomLink", false));
-                result = kFailed;
+                c_.Output(StepLine("RomLink", false));
+                result = Compile_Failed;
             }
-            doc_->UsedOperands().Sort();
+            doc.UsedOperands().Sort();
         }
     }
 
@@ -294,9 +242,9 @@ int LDCompileDriver::compile_x_all()
             compile_WriteOutputs(folder);
     }
     if (result == 0) {
-        if (IPlcMemImage* image = doc_->GetMemImage())
-            image->ApplyTextList(doc_->UsedOperands());
-        doc_->GetCrossReference().Update(true);
+        if (IPlcMemImage* image = doc.GetMemImage())
+            image->ApplyTextList(doc.UsedOperands());
+        doc.GetCrossReference().Update(true);
     }
     host.ResetApiReferences();
     return result;
@@ -305,8 +253,8 @@ int LDCompileDriver::compile_x_all()
 int LDCompileDriver::compile_x_block(CProgramBlock* block)
 {
     if (!block)
-        return kFailed;
-    currentBlock_ = block;
+        return Compile_Failed;
+    s_.currentBlock = block;
     c_.genOn = false;
     c_.blockKind = block->GetType();
     c_.blockNo = static_cast<int>(block->GetNumber());
@@ -317,10 +265,7 @@ bool LDCompileDriver::LinkLabels()
 {
     if (!c_.genOn)
         return true;
-    LabelPatchFn patch;
-    if (c_.onPatch)
-        patch = c_.onPatch;
-    if (const int msg = labels_.Link(patch)) {
+    if (const int msg = c_.Labels().Link(c_.PatchFunction())) {
         c_.CompileError(msg, nullptr);
         return false;
     }
@@ -338,25 +283,25 @@ int LDCompileDriver::compile_Block(CProgramBlock* block)
     wxString line;
     CNetworkList* list = block->GetNetworks();
     if (!c_.CallBlockBegin()) {
-        result = 73;
+        result = CompileMsgId::Unknown;
         line = "compile_asm_asmAddOB() error.";
     } else {
-        result = list ? compile_x(*list) : kFailed;
+        result = list ? compile_x(*list) : Compile_Failed;
         if (result == 0) {
             // A target that refuses the block check or a jump patch has not
             // made the block's code; the message says which.
             if (!c_.CallBlockCheck()) {
-                c_.CompileError(70, nullptr);
-                result = kFailed;
+                c_.CompileError(CompileMsgId::TargetRefused, nullptr);
+                result = Compile_Failed;
             } else if (!LinkLabels()) {
-                result = kFailed;
+                result = Compile_Failed;
             }
         }
         line = wxString::Format(result == 0 ? wxString::FromUTF8(" %s ......... 成功!")
                                             : wxString::FromUTF8(" %s ......... 错误!"),
                                 c_.blockTitle);
     }
-    Out(line);
+    c_.Output(line);
     block->RefreshViews(result == 0);
     return result;
 }
@@ -369,7 +314,7 @@ int LDCompileDriver::compile_x(CNetworkList& list)
 
     // The dump texts are only written at debug level 5 and above; the
     // analyser's step log costs more than the analysis, so it is made only then.
-    const bool dumping = CompileHost().DebugLevel() >= 5;
+    const bool dumping = s_.ProjectHost().DebugLevel() >= 5;
     const wxString head = wxString::Format("\r\n%s\r\n", c_.blockTitle);
     wxString netText = head, treeText = head, gridText = head;
     ResetBlockState();
@@ -388,16 +333,16 @@ int LDCompileDriver::compile_x(CNetworkList& list)
         rung->SetMcsContext(c_.MCS_Top());
         rung->SetScrContext(c_.SCR_Element());
         netText += wxString::Format("NetWork %d\r\n", n);
-        CLDRung* tree = Rung2LDObj(rung, dumping ? &netText : nullptr);
+        CLDRung* tree = s_.analyser.RungToLDRung(rung, dumping ? &netText : nullptr);
         if (!tree) {
-            result = kFailed;
+            result = Compile_Failed;
             break;
         }
         treeText += wxString::Format("NetWork %d\r\n", n);
         if (dumping)
             tree->PrintTo(treeText);
         wxArrayString lines;
-        const int r = CLDRung_Compile(*tree, step, lines, c_, labels_);
+        const int r = CLDRung_Compile(*tree, step, lines, c_);
         delete tree;
         if (r != 0) {
             list.IlLines().Add(wxString::Format("NETWORK %-9d %s", n, "Error!!!! Compile abert at this Network"));
@@ -410,51 +355,51 @@ int LDCompileDriver::compile_x(CNetworkList& list)
         if (c_.genOn) {
             rung->BuildRowArrays();
             rung->BuildCellArrays();
-            if (doc_)
-                rung->RegisterCrossRefs(doc_->GetCrossReference(), block);
+            if (s_.doc)
+                rung->RegisterCrossRefs(s_.doc->GetCrossReference(), block);
             if (dumping)
                 rung->PrintGrid(gridText);
         }
     }
 
-    dumps_.netIdDumps.Add(netText);
-    dumps_.treeDumps.Add(treeText);
+    s_.dumps.netIdDumps.Add(netText);
+    s_.dumps.treeDumps.Add(treeText);
     if (result == 0) {
         wxString nl = head;
         if (dumping)
             list.Dump(nl);
-        dumps_.netListDumps.Add(nl);
-        dumps_.gridDumps.Add(gridText);
+        s_.dumps.netListDumps.Add(nl);
+        s_.dumps.gridDumps.Add(gridText);
     }
     if (snapshot.empty())
         list.AppendRungs(1);
 
     if (result == 0) {
         if (c_.MCS_Layer() != 0) {
-            c_.CompileError(34, c_.MCS_Top());
-            Out("LDCopileUtilites::compile_x(), MCSLayIdx != 0");
-            result = kFailed;
+            c_.CompileError(CompileMsgId::McsWithoutMcr, c_.MCS_Top());
+            c_.Output("LDCopileUtilites::compile_x(), MCSLayIdx != 0");
+            result = Compile_Failed;
         }
         if (c_.SCR_State() != 0) {
-            c_.CompileError(58, c_.SCR_Element());
-            Out("LDCopileUtilites::compile_x(), SCRTLayIdx != 0");
-            result = kFailed;
+            c_.CompileError(CompileMsgId::MissingScre, c_.SCR_Element());
+            c_.Output("LDCopileUtilites::compile_x(), SCRTLayIdx != 0");
+            result = Compile_Failed;
         }
         if (c_.FOR_Layer() > 0) {
-            c_.CompileError(59, c_.FOR_Top());
-            Out(wxString::FromUTF8("LDCopileUtilites::compile_x(), 缺少Next语句"));
-            result = kFailed;
+            c_.CompileError(CompileMsgId::MissingNext, c_.FOR_Top());
+            c_.Output(wxString::FromUTF8("LDCopileUtilites::compile_x(), 缺少Next语句"));
+            result = Compile_Failed;
         }
         wxArrayString messages;
-        if (labels_.Check(messages) != 0) {
-            Out(wxString::FromUTF8("LDCopileUtilites::compile_x(), Label检查 错误"));
-            result = kFailed;
+        if (c_.Labels().Check(messages) != 0) {
+            c_.Output(wxString::FromUTF8("LDCopileUtilites::compile_x(), Label检查 错误"));
+            result = Compile_Failed;
         }
         for (const wxString& m : messages)
-            Out(wxString::Format("LDCopileUtilites::compile_x(), x_lable_check: %s", m));
-        if (result == 0 && doc_)
+            c_.Output(wxString::Format("LDCopileUtilites::compile_x(), x_lable_check: %s", m));
+        if (result == 0 && s_.doc)
             for (CRung* rung : snapshot)
-                rung->CollectRowSymbols(doc_->UsedOperands());
+                rung->CollectRowSymbols(s_.doc->UsedOperands());
     }
     list.LayoutRungs();
     return result;
@@ -464,12 +409,12 @@ int LDCompileDriver::compile_SysParam()
 {
     IlInsRec& rec = c_.Record();
     rec.paramHeadSize = 0;
-    GetParam1Buf().clear();
-    rec.paramRec = doc_ ? &doc_->PlcParam() : nullptr;
+    s_.images.paramImage.clear();
+    rec.paramRec = s_.doc ? &s_.doc->PlcParam() : nullptr;
     rec.modelIndex = c_.modelIndex;
-    if (!c_.onImageFinish || !rec.paramRec)
-        return kFailed;
-    return c_.onImageFinish(&rec, &dumps_.compileLog);
+    if (!rec.paramRec)
+        return Compile_Failed;
+    return c_.CallImageFinish(&s_.dumps.compileLog);
 }
 
 void LDCompileDriver::compile_WriteOutputs(const wxString& folder)
@@ -478,10 +423,11 @@ void LDCompileDriver::compile_WriteOutputs(const wxString& folder)
         return;
     const wxString dir = WithSlash(folder);
     MakeFolder(dir);
+    const CompileImages& i = s_.images;
     const std::pair<const char*, const ByteBuf*> files[] = {
-        {"Compile_x_plcParam.Bin", &GetParam1Buf()},  {"Compile_x_plcPrg.Bin", &GetPrgBuf()},
-        {"Compile_x_c_plcPrg.Bin", &GetCPrgBuf()},    {"Compile_x_plcSrc.Bin", &GetSrcBuf()},
-        {"Compile_x_plcConstTbl.Bin", &GetConstBuf()}, {"Compile_x_plcDevParam.Bin", &GetCfgBufA()},
+        {"Compile_x_plcParam.Bin", &i.paramImage}, {"Compile_x_plcPrg.Bin", &i.prgImage},
+        {"Compile_x_c_plcPrg.Bin", &i.cPrgImage},  {"Compile_x_plcSrc.Bin", &i.srcImage},
+        {"Compile_x_plcConstTbl.Bin", &i.constImage}, {"Compile_x_plcDevParam.Bin", &i.devParamImage},
     };
     // The parameter image holds the password block and the device parameters
     // the whole configuration: owner-only.
@@ -496,18 +442,19 @@ void LDCompileDriver::WriteDumps(const wxString& folder)
     const wxString dir = WithSlash(folder);
     MakeFolder(dir);
     wxArrayString usedOperands;
-    if (doc_)
-        usedOperands = doc_->UsedOperands();
+    if (s_.doc)
+        usedOperands = s_.doc->UsedOperands();
+    const CompileDumps& texts = s_.dumps;
     wxArrayString param;
-    param.Add(dumps_.compileLog);
+    param.Add(texts.compileLog);
     struct Dump {
         const char* name;
         const wxArrayString* entries;
         bool counted;
     } dumps[] = {
-        {"compile_PrintElementIDs", &usedOperands, true},      {"compile_PrintLdNetObjs", &dumps_.treeDumps, true},
-        {"compile_PrintSingle", &dumps_.gridDumps, false},      {"compile_PrintAllNetIDObject", &dumps_.netIdDumps, true},
-        {"compile_PrintLdMcsLays", &dumps_.netListDumps, true}, {"compile_PrintParam", &param, true},
+        {"compile_PrintElementIDs", &usedOperands, true},     {"compile_PrintLdNetObjs", &texts.treeDumps, true},
+        {"compile_PrintSingle", &texts.gridDumps, false},      {"compile_PrintAllNetIDObject", &texts.netIdDumps, true},
+        {"compile_PrintLdMcsLays", &texts.netListDumps, true}, {"compile_PrintParam", &param, true},
     };
     for (const Dump& d : dumps) {
         wxString text;
@@ -518,24 +465,36 @@ void LDCompileDriver::WriteDumps(const wxString& folder)
         const wxString path = dir + d.name + ".txt";
         const wxScopedCharBuffer utf8 = text.utf8_str();
         if (!SafeFile_Write(path, utf8.data(), utf8.length()))
-            Host().Message(wxString::Format("Could not open this file %s", path),
+            c_.Out().Message(wxString::Format("Could not open this file %s", path),
                            wxString::Format("LDCopileUtilites::%s(() Error", d.name),
                            IHost::StyleOk | IHost::IconError);
     }
 }
 
+int Compile_RunAll(CCompileSession& session)
+{
+    LDCompileDriver d(session);
+    const int result = d.Prepare() ? d.compile_x_all() : Compile_Failed;
+    // Nothing of the project is kept beyond the compile.
+    session.doc = nullptr;
+    session.currentBlock = nullptr;
+    return result;
+}
+
 int g_Copile_x_all(int)
 {
-    LDCompileDriver& d = LDDriver();
-    const int result = d.Prepare() ? d.compile_x_all() : kFailed;
-    d.Unbind();
+    CCompileSession session;
+    LDCompileDriver d(session);
+    if (!d.Prepare())
+        return Compile_Failed;
+    const int result = d.compile_x_all();
+    CompileImages_Publish(session.images);
     return result;
 }
 
 int g_Copile_x_block(CProgramBlock* block)
 {
-    LDCompileDriver& d = LDDriver();
-    const int result = d.Prepare() ? d.compile_x_block(block) : kFailed;
-    d.Unbind();
-    return result;
+    CCompileSession session;
+    LDCompileDriver d(session);
+    return d.Prepare() ? d.compile_x_block(block) : Compile_Failed;
 }

@@ -6,38 +6,28 @@
 // developer folder.
 #pragma once
 
-#include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include "ladder/compiler/LabelTable.h"
-
+class CCompileSession;
 class CLadderDoc;
 class CNetworkList;
 class CProgramBlock;
 class LDCopileUtilites;
 
-// The texts a compile leaves for the developer dumps: one entry per compiled
-// block in each list, and the log of the parameter step.
-struct CompileDumps {
-    wxArrayString gridDumps;
-    wxArrayString treeDumps;
-    wxArrayString netIdDumps;
-    wxArrayString netListDumps;
-    wxString compileLog;
-    void Clear();
-};
-
+// The driver of one compile session.
 class LDCompileDriver
 {
 public:
-    explicit LDCompileDriver(LDCopileUtilites& compiler);
+    explicit LDCompileDriver(CCompileSession& session);
     LDCompileDriver(const LDCompileDriver&) = delete;
     LDCompileDriver& operator=(const LDCompileDriver&) = delete;
 
-    // Binds the compiler to the open project and resets every compile state;
-    // false (after a line in the output pane) when no project is open.
+    // Binds the session to the open project of its host and resets every
+    // compile state; false (after a line in the output pane) when no project
+    // is open.
     bool Prepare();
-    // The whole-project compile: 0, 99999, or the code of the first failing block.
+    // The whole-project compile into the session's images: 0, Compile_Failed,
+    // or the code of the first failing block.
     int compile_x_all();
     // One block without code generation: its instruction list, checks and marks.
     int compile_x_block(CProgramBlock* block);
@@ -45,8 +35,8 @@ public:
     // One block, with its result line: 0, 73 when the target refused the block,
     // else what compile_x gave.
     int compile_Block(CProgramBlock* block);
-    // The networks of one block and the end-of-block checks: 0, 99999, or what
-    // a network's emission gave.
+    // The networks of one block and the end-of-block checks: 0, Compile_Failed,
+    // or what a network's emission gave.
     int compile_x(CNetworkList& list);
     // Nesting state (not the edge counters) and the label table, before a block.
     void ResetBlockState();
@@ -59,34 +49,23 @@ public:
     // reported in a message box.
     void WriteDumps(const wxString& folder);
 
-    // Forgets the project (after every compile entry: nothing of it is kept
-    // until the next compile).
-    void Unbind()
-    {
-        doc_ = nullptr;
-        currentBlock_ = nullptr;
-    }
-
-    CLabelTable& Labels() { return labels_; }
-    CompileDumps& Dumps() { return dumps_; }
-    CLadderDoc* Document() const { return doc_; }
+    CCompileSession& Session() { return s_; }
 
 private:
     int CompileBlocks();
     bool LinkLabels();
     void FillRamResCfg();
 
+    CCompileSession& s_;
     LDCopileUtilites& c_;
-    CLabelTable labels_;
-    CompileDumps dumps_;
-    CLadderDoc* doc_ = nullptr;
-    CProgramBlock* currentBlock_ = nullptr;
 };
 
-// The one driver, on the one compiler object.
-LDCompileDriver& LDDriver();
+// A whole-project compile of the session's open project (Prepare, then the
+// compile); the session keeps its images.
+int Compile_RunAll(CCompileSession& session);
 
-// The entries the rest of the program compiles through. The argument of the
-// whole-project entry has no effect.
+// The entries the rest of the program compiles through, each in a session of
+// its own. The whole-project entry then makes the session's images the
+// process-wide ones; its argument has no effect.
 int g_Copile_x_all(int any);
 int g_Copile_x_block(CProgramBlock* block);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ladder/compiler/RamResCfg.h"
+#include "ladder/codegen/RamResCfg.h"
 #include "ladder/doc/LadderSrcMrg.h"
 #include "ladder/doc/RamResDoc.h"
 #include "support/file/AppPaths.h"
@@ -27,15 +27,14 @@ int ICompileHost::BuildSourceImage(CLadderDoc& doc, std::vector<unsigned char>& 
     return result;
 }
 
-bool ICompileHost::RefreshRamResForC(CLadderDoc& doc)
+bool ICompileHost::RefreshRamResForC(CLadderDoc& doc, RamResCfg& ramRes)
 {
-    return c_plc_RamRes_updata_formDoc(doc, &RamResConfig().texts[RamResCfg::ChipFamily]);
+    return c_plc_RamRes_updata_formDoc(doc, &ramRes.texts[RamResCfg::ChipFamily]);
 }
 
-bool ICompileHost::WantsCOutput(CLadderDoc& doc)
+bool ICompileHost::WantsCOutput(CLadderDoc& doc, RamResCfg& ramRes)
 {
-    RamResCfg& r = RamResConfig();
-    return is_to_c_out_formDoc_RamRes_when_Copile(doc, r.model, r.texts[RamResCfg::ChipFamily]);
+    return is_to_c_out_formDoc_RamRes_when_Copile(doc, ramRes.model, ramRes.texts[RamResCfg::ChipFamily]);
 }
 
 bool ICompileHost::CheckCOutput(CLadderDoc& doc, wxString& message)
@@ -62,10 +61,4 @@ ICompileHost& CompileHost()
 void SetCompileHost(ICompileHost* host)
 {
     g_host = host;
-}
-
-RamResCfg& RamResConfig()
-{
-    static RamResCfg record;
-    return record;
 }

@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 class CLadderDoc;
+struct RamResCfg;
 
 class ICompileHost
 {
@@ -25,11 +26,11 @@ public:
     // project could not be packed).
     virtual int BuildSourceImage(CLadderDoc& doc, std::vector<unsigned char>& out);
     // Model 240: the document's RAM-resource block into the model, its chip
-    // family into the RAM-resource record; false when that fails.
-    virtual bool RefreshRamResForC(CLadderDoc& doc);
+    // family into the compile's RAM-resource record; false when that fails.
+    virtual bool RefreshRamResForC(CLadderDoc& doc, RamResCfg& ramRes);
     // Other models: whether the RAM-resource block asks for C output (its chip
-    // family goes into the RAM-resource record).
-    virtual bool WantsCOutput(CLadderDoc& doc);
+    // family goes into the compile's RAM-resource record).
+    virtual bool WantsCOutput(CLadderDoc& doc, RamResCfg& ramRes);
     // With C output on: whether options and program allow it; false with the
     // reason in `message`.
     virtual bool CheckCOutput(CLadderDoc& doc, wxString& message);

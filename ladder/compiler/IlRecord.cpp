@@ -3,6 +3,7 @@
 #include <wx/translation.h>
 
 #include "ladder/compiler/LDCompileUtilities.h"
+#include "ladder/model/rungs/CompileMsg.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/operands/ElementParam.h"
@@ -107,7 +108,7 @@ int IlRec_EmitElement(LDCopileUtilites& c, int kind, int elemId, const CElement*
         rec.opValue[i] = p->GetValue();
     }
     if (!c.CallRecord()) {
-        c.CompileErrorGen(70);
+        c.CompileErrorGen(CompileMsgId::TargetRefused);
         return Compile_Failed;
     }
     return Compile_Ok;

@@ -1,7 +1,9 @@
 #include "ladder/compiler/LDCompileUtilities.h"
 
-#include "ladder/codegen/ImageBuffers.h"
-#include "ladder/compiler/CompileMsg.h"
+#include <wx/log.h>
+
+#include "ladder/codegen/CompileTarget.h"
+#include "ladder/model/rungs/CompileMsg.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/rungs/NetworkList.h"
@@ -23,71 +25,74 @@ const char* const* NameTable()
     return names;
 }
 
-int HookNextEu() { return LDCompiler().NextEuIndex(); }
-int HookNextEd() { return LDCompiler().NextEdIndex(); }
-void HookScrSet(int first, int second) { LDCompiler().ScrSet(first, second); }
-void HookScrGetFirst(int* out)
-{
-    if (out)
-        *out = LDCompiler().ScrGetFirst();
-}
-void HookScrGetSecond(int* out)
-{
-    if (out)
-        *out = LDCompiler().ScrGetSecond();
-}
-int HookForGetB() { return LDCompiler().ForGetB(); }
-int HookForGetA() { return LDCompiler().ForGetA(); }
-void HookForSet(int second, int first) { LDCompiler().ForSet(second, first); }
-
 } // namespace
 
-LDCopileUtilites::LDCopileUtilites()
+LDCopileUtilites::LDCopileUtilites(IHost* out) : out_(out)
 {
     rec_.nameTable = NameTable();
     rec_.nameCount = ElemType_End;
-    rec_.NextEuIndex = HookNextEu;
-    rec_.NextEdIndex = HookNextEd;
-    rec_.ScrSet = HookScrSet;
-    rec_.ScrGetFirst = HookScrGetFirst;
-    rec_.ScrGetSecond = HookScrGetSecond;
-    rec_.ForGetB = HookForGetB;
-    rec_.ForGetA = HookForGetA;
-    rec_.ForSet = HookForSet;
-    rec_.prgImage = &GetPrgBuf();
-    rec_.constImage = &GetConstBuf();
-    rec_.srcImage = &GetSrcBuf();
-    rec_.paramImage = &GetParam1Buf();
-    rec_.devParamImage = &GetCfgBufA();
+    rec_.NextEuIndex = [this] { return NextEuIndex(); };
+    rec_.NextEdIndex = [this] { return NextEdIndex(); };
+    rec_.ScrSet = [this](int first, int second) { ScrSet(first, second); };
+    rec_.ScrGetFirst = [this](int* out) {
+        if (out)
+            *out = ScrGetFirst();
+    };
+    rec_.ScrGetSecond = [this](int* out) {
+        if (out)
+            *out = ScrGetSecond();
+    };
+    rec_.ForGetB = [this] { return ForGetB(); };
+    rec_.ForGetA = [this] { return ForGetA(); };
+    rec_.ForSet = [this](int second, int first) { ForSet(second, first); };
+    rec_.Label_SetAddressNo = [this](int label, int address) { labels_.SetAddressNo(label, address); };
+    rec_.Label_SetAddress = [this](const wxString& label, int address) { labels_.SetAddress(label, address); };
+    rec_.Label_AddJumpSiteNo = [this](int label, int position) { labels_.AddJumpSiteNo(label, position); };
+    rec_.Label_AddJumpSite = [this](const wxString& label, int position) { labels_.AddJumpSite(label, position); };
     ResetCompileState();
 }
 
 LDCopileUtilites::~LDCopileUtilites() = default;
 
+IHost& LDCopileUtilites::Out() const
+{
+    return out_ ? *out_ : Host();
+}
+
+void LDCopileUtilites::Output(const wxString& line) const
+{
+    Out().OutputLine(line);
+}
+
 void LDCopileUtilites::CompileError(int code, CElement* element)
+{
+    CompileErrorText(code, element, wxString());
+}
+
+void LDCopileUtilites::CompileErrorText(int code, CElement* element, const wxString& text)
 {
     msgCode_ = code;
     msgElement_ = element;
     if (element) {
         CRung* rung = element->GetRung();
         if (rung && rung->GetOwner())
-            rung->GetOwner()->SetCompileMsg(code, element);
+            rung->GetOwner()->SetCompileMsg(code, element, text);
     }
-    Host().OutputLine(Copile_MessageText(code));
+    Output(text.empty() ? Copile_MessageText(code) : text);
 }
 
 void LDCopileUtilites::CompileErrorGen(int code)
 {
     msgCode_ = code;
     msgElement_ = nullptr;
-    if (code == 70)
-        Host().OutputLine(wxString::Format("%s, %s", Copile_MessageText(code), wxString::FromUTF8(rec_.ElemName())));
+    if (code == CompileMsgId::TargetRefused)
+        Output(wxString::Format("%s, %s", Copile_MessageText(code), wxString::FromUTF8(rec_.ElemName())));
 }
 
 int LDCopileUtilites::MCS_Push(CElement* element)
 {
     if (MCSLayIdx_ >= LDNesting_Limit)
-        return 31;
+        return CompileMsgId::McsPushOver;
     mcsStack_[MCSLayIdx_++] = element;
     mcsTop_ = element;
     return 0;
@@ -96,7 +101,7 @@ int LDCopileUtilites::MCS_Push(CElement* element)
 int LDCopileUtilites::MCS_Pop(CElement** element)
 {
     if (MCSLayIdx_ <= 0)
-        return 32;
+        return CompileMsgId::McsPopZero;
     --MCSLayIdx_;
     if (element)
         *element = mcsStack_[MCSLayIdx_];
@@ -108,7 +113,7 @@ int LDCopileUtilites::MCS_Pop(CElement** element)
 int LDCopileUtilites::FOR_Push(CElement* element)
 {
     if (forLayIdx_ >= LDNesting_Limit)
-        return 35;
+        return CompileMsgId::ForPushOver;
     forStack_[forLayIdx_++] = element;
     forTop_ = element;
     return 0;
@@ -117,7 +122,7 @@ int LDCopileUtilites::FOR_Push(CElement* element)
 int LDCopileUtilites::FOR_Pop(CElement** element)
 {
     if (forLayIdx_ <= 0)
-        return 36;
+        return CompileMsgId::ForPopZero;
     --forLayIdx_;
     if (element)
         *element = forStack_[forLayIdx_];
@@ -129,7 +134,7 @@ int LDCopileUtilites::FOR_Pop(CElement** element)
 int LDCopileUtilites::MPS_Push()
 {
     if (mpsDepth_ >= LDNesting_Limit)
-        return 39;
+        return CompileMsgId::MpsPushOver;
     ++mpsDepth_;
     return 0;
 }
@@ -137,7 +142,7 @@ int LDCopileUtilites::MPS_Push()
 int LDCopileUtilites::MPS_Pop()
 {
     if (mpsDepth_ <= 0)
-        return 40;
+        return CompileMsgId::MpsPopZero;
     --mpsDepth_;
     return 0;
 }
@@ -145,7 +150,7 @@ int LDCopileUtilites::MPS_Pop()
 int LDCopileUtilites::LD_Push()
 {
     if (ldDepth_ >= LDNesting_Limit)
-        return 42;
+        return CompileMsgId::LdPushOver;
     ++ldDepth_;
     return 0;
 }
@@ -153,7 +158,7 @@ int LDCopileUtilites::LD_Push()
 int LDCopileUtilites::LD_Pop()
 {
     if (ldDepth_ <= 0)
-        return 43;
+        return CompileMsgId::LdPopZero;
     --ldDepth_;
     return 0;
 }
@@ -161,7 +166,7 @@ int LDCopileUtilites::LD_Pop()
 int LDCopileUtilites::SCR_Push(CElement* element)
 {
     if (SCRTLayIdx_ > 0)
-        return 37;
+        return CompileMsgId::ScrPushOver;
     scrElement_ = element;
     ++SCRTLayIdx_;
     return 0;
@@ -170,7 +175,7 @@ int LDCopileUtilites::SCR_Push(CElement* element)
 int LDCopileUtilites::SCR_Pop(CElement** element)
 {
     if (SCRTLayIdx_ <= 0)
-        return 38;
+        return CompileMsgId::ScrPopZero;
     --SCRTLayIdx_;
     if (element)
         *element = scrElement_;
@@ -181,9 +186,9 @@ int LDCopileUtilites::SCR_Pop(CElement** element)
 int LDCopileUtilites::EdgeLimitMsg(int elemId) const
 {
     if (elemId == ElemId::EDGE_P && !EuBelowLimit())
-        return 21;
+        return CompileMsgId::TooManyEu;
     if (elemId == ElemId::EDGE_N && !EdBelowLimit())
-        return 22;
+        return CompileMsgId::TooManyEd;
     return 0;
 }
 
@@ -241,40 +246,48 @@ bool LDCopileUtilites::CallBlockBegin()
 {
     if (!genOn)
         return true;
-    if (!onBlockBegin)
+    if (!target || !target->blockBegin)
         return false;
     rec_.modelIndex = modelIndex;
     rec_.blockKind = blockKind;
     rec_.blockNo = blockNo;
-    return onBlockBegin(&rec_);
+    return target->blockBegin(&rec_);
 }
 
 bool LDCopileUtilites::CallRomLink()
 {
     if (!genOn)
         return true;
-    return onRomLink ? onRomLink(&rec_) : false;
+    return target && target->romLink ? target->romLink(&rec_) : false;
 }
 
 bool LDCopileUtilites::CallBlockCheck()
 {
     if (!genOn)
         return true;
-    return onBlockCheck ? onBlockCheck(&rec_) : false;
+    return target && target->blockCheck ? target->blockCheck(&rec_) : false;
 }
 
 bool LDCopileUtilites::CallRecord()
 {
-    return onRecord ? onRecord(&rec_) : false;
+    return target && target->record ? target->record(&rec_) : false;
 }
 
-LDCopileUtilites& LDCompiler()
+int LDCopileUtilites::CallImageFinish(wxString* log)
 {
-    static LDCopileUtilites compiler;
-    return compiler;
+    return target && target->imageFinish ? target->imageFinish(&rec_, log) : Compile_Failed;
 }
 
-void g_CompileError(int code, CElement* element)
+LabelPatchFn LDCopileUtilites::PatchFunction()
 {
-    LDCompiler().CompileError(code, element);
+    if (!target || !target->patch16)
+        return nullptr;
+    auto* patch = target->patch16;
+    return [this, patch](int position, int value) { return patch(&rec_, position, value); };
+}
+
+void g_Copile_Init(LDCopileUtilites& compiler, int number)
+{
+    compiler.target = CompileTarget_Select(number, static_cast<int>(compiler.modelIndex));
+    wxLogInfo("g_Copile_Init: %s", Copile_TargetName(number));
 }

@@ -1,43 +1,44 @@
-// The ladder compiler's working state: message reporting, the nesting stacks the
-// emitters check (MCS, FOR, MPS, LD blocks, SCR), the edge counters, the gate to
-// the target callbacks and the instruction record with its hooks. One object
-// lives for the whole program (LDCompiler()).
+// The ladder compiler's working state within one compile session: message
+// reporting, the nesting stacks the emitters check (MCS, FOR, MPS, LD blocks,
+// SCR), the edge counters, the label table, the gate to the selected target's
+// functions and the instruction record with its hooks.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include "ladder/compiler/IlInsRec.h"
+#include "ladder/codegen/CompileResult.h"
+#include "ladder/codegen/IlInsRec.h"
+#include "ladder/compiler/LabelTable.h"
 
 class CElement;
+class IHost;
+struct CompileTargetFns;
 
 // Nesting limits and edge counter limits.
 constexpr int LDNesting_Limit = 8;
 constexpr int LDEdge_Limit = 512;
 
-// Result codes of the compile steps.
-constexpr int Compile_Ok = 0;
-constexpr int Compile_Failed = 99999;
-
 class LDCopileUtilites
 {
 public:
-    // Target callbacks (installed by the target selection).
-    using RecordCallback = std::function<bool(IlInsRec*)>;
-    using FinishCallback = std::function<int(IlInsRec*, wxString*)>;
-    using PatchCallback = std::function<bool(int offset, int value)>;
-
-    LDCopileUtilites();
+    // Output lines go to `out`, or to the installed host while it is null.
+    explicit LDCopileUtilites(IHost* out = nullptr);
     virtual ~LDCopileUtilites();
     LDCopileUtilites(const LDCopileUtilites&) = delete;
     LDCopileUtilites& operator=(const LDCopileUtilites&) = delete;
 
+    // One line in the output pane.
+    void Output(const wxString& line) const;
+    IHost& Out() const;
+
     // Messages. Stores the code and the element, records them as the compile
     // message of the element's block and prints the text to the output pane.
     void CompileError(int code, CElement* element);
+    // The same with a text of its own in place of the table's.
+    void CompileErrorText(int code, CElement* element, const wxString& text);
     // A message without element; only 70 is printed, with the record's element name.
     void CompileErrorGen(int code);
     int GetMsgCode() const { return msgCode_; }
@@ -101,26 +102,26 @@ public:
     // message element.
     void ResetBlockState();
 
-    // The callback gate: success without a call while generation is off,
-    // failure when the callback is not set, else the callback's answer.
+    // The gate to the target's functions: success without a call while
+    // generation is off, failure when the function is not set, else its answer.
     bool CallBlockBegin();
     bool CallRomLink();
     bool CallBlockCheck();
-    // The per-record callback (the emitters call it only with generation on);
+    // The per-record function (the emitters call it only with generation on);
     // false when none is set.
     bool CallRecord();
+    // The image finish with the compile log: failure without one.
+    int CallImageFinish(wxString* log);
+    // The target's patch for the label linker; empty when it has none.
+    LabelPatchFn PatchFunction();
 
     IlInsRec& Record() { return rec_; }
     const IlInsRec& Record() const { return rec_; }
+    CLabelTable& Labels() { return labels_; }
 
-    // Generation and the target.
+    // Generation and the selected target's table (none until one is selected).
     bool genOn = false;
-    RecordCallback onBlockBegin;
-    RecordCallback onRomLink;
-    RecordCallback onBlockCheck;
-    RecordCallback onRecord;
-    FinishCallback onImageFinish;
-    PatchCallback onPatch;
+    const CompileTargetFns* target = nullptr;
 
     // The block being compiled.
     int blockKind = 1;
@@ -137,7 +138,9 @@ public:
 private:
     void ResetNesting();
 
+    IHost* out_ = nullptr;
     IlInsRec rec_;
+    CLabelTable labels_{blockTitle};
     int msgCode_ = 0;
     CElement* msgElement_ = nullptr;
 
@@ -159,8 +162,6 @@ private:
     int edCount_ = 0;
 };
 
-// The one compiler object.
-LDCopileUtilites& LDCompiler();
-
-// Reports a message on the one compiler object.
-void g_CompileError(int code, CElement* element);
+// Installs the table of target `number` (for the compiler's model) as the
+// compiler's target and logs the target's name.
+void g_Copile_Init(LDCopileUtilites& compiler, int number);

@@ -9,15 +9,16 @@
 #include "ladder/compiler/LabelTable.h"
 #include "ladder/compiler/LDCompileUtilities.h"
 #include "ladder/compiler/LDObject.h"
+#include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/elements/ElemDesc.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/operands/ElementParam.h"
-#include "ladder/model/catalogue/PlcModuleAccess.h"
+#include "ladder/model/rungs/CompileMsg.h"
 
 namespace {
 
-constexpr int kFailed = 99999;
+using namespace CompileMsgId;
 
 struct Emitter {
     LDCopileUtilites& c;
@@ -26,7 +27,7 @@ struct Emitter {
     int Fail(int msg, CElement* element)
     {
         c.CompileError(msg, element);
-        return kFailed;
+        return Compile_Failed;
     }
 
     void AppendLine(const wxString& line)
@@ -85,19 +86,19 @@ struct Emitter {
             case LDLogic::Mpr:
                 Step();
                 if (c.MPS_Depth() == 0)
-                    return Fail(41, nullptr);
+                    return Fail(MprWithoutMps, nullptr);
                 StackLine(IlKind::Mpr, ElemId::MPR);
                 break;
             case LDLogic::Mpp:
                 Step();
                 if (c.MPS_Depth() == 0)
-                    return Fail(40, nullptr);
+                    return Fail(MpsPopZero, nullptr);
                 c.MPS_Pop();
                 if (c.LD_Depth() > c.MPS_Depth())
                     c.LD_Lower(1);
                 StackLine(IlKind::Mpp, ElemId::MPP);
                 break;
-            default: Step(); return Fail(46, nullptr);
+            default: Step(); return Fail(UnknownSegmentLogic, nullptr);
             }
             return BranchChildren(seg);
         }
@@ -170,10 +171,10 @@ struct Emitter {
             kind = IlKind::Orb;
             elemId = ElemId::ORB;
         } else {
-            return Fail(46, nullptr);
+            return Fail(UnknownSegmentLogic, nullptr);
         }
         if (c.LD_Depth() == 0)
-            return Fail(43, nullptr);
+            return Fail(LdPopZero, nullptr);
         c.LD_Lower(1);
         AppendLine(IlText_StackLine(elemId));
         Step();
@@ -194,11 +195,11 @@ struct Emitter {
     int Outside(CElement* e, bool forLoop, bool scr, bool mcs)
     {
         if (forLoop && c.FOR_Layer() != 0)
-            return Fail(53, e);
+            return Fail(NotInFor, e);
         if (scr && c.SCR_State() != 0)
-            return Fail(55, e);
+            return Fail(NotInScr, e);
         if (mcs && c.MCS_Layer() != 0)
-            return Fail(54, e);
+            return Fail(NotInMcs, e);
         return 0;
     }
 
@@ -209,19 +210,19 @@ struct Emitter {
         switch (id) {
         case ElemId::NOT:
             if (form != LDForm::And)
-                return Fail(18, e);
+                return Fail(MisplacedEdgeOrNot, e);
             return 0;
         case ElemId::EDGE_P:
             if (form != LDForm::And)
-                return Fail(18, e);
+                return Fail(MisplacedEdgeOrNot, e);
             if (!c.EuBelowLimit())
-                return Fail(21, e);
+                return Fail(TooManyEu, e);
             return 0;
         case ElemId::EDGE_N:
             if (form != LDForm::And)
-                return Fail(18, e);
+                return Fail(MisplacedEdgeOrNot, e);
             if (!c.EdBelowLimit())
-                return Fail(22, e);
+                return Fail(TooManyEd, e);
             return 0;
         case ElemId::FOR:
             if (const int msg = c.FOR_Push(e))
@@ -229,7 +230,7 @@ struct Emitter {
             return 0;
         case ElemId::NEXT:
             if (c.FOR_Pop() != 0)
-                return Fail(36, e);
+                return Fail(ForPopZero, e);
             return 0;
         case ElemId::JMP:
             if (const int msg = labels.UseNo(FirstValue(*e), Scope()))
@@ -243,18 +244,18 @@ struct Emitter {
         case ElemId::SCRE:
         case ElemId::SCRT:
             if (!MainBlock())
-                return Fail(47, e);
+                return Fail(OnlyInMainBlock, e);
             if (c.FOR_Layer() != 0)
-                return Fail(53, e);
+                return Fail(NotInFor, e);
             if (c.MCS_Layer() != 0)
-                return Fail(54, e);
+                return Fail(NotInMcs, e);
             if (id == ElemId::LSCR) {
                 if (c.SCR_State() != 0)
-                    return Fail(56, e);
+                    return Fail(NestedLscr, e);
                 c.SCR_Push(e);
             } else {
                 if (c.SCR_State() == 0)
-                    return Fail(57, e);
+                    return Fail(MissingLscr, e);
                 if (id == ElemId::SCRE)
                     c.SCR_Pop();
             }
@@ -265,35 +266,35 @@ struct Emitter {
             if (const int r = Outside(e, true, true, false))
                 return r;
             if (c.MCS_Layer() <= 0)
-                return Fail(33, e);
+                return Fail(McrWithoutMcs, e);
             c.MCS_Pop();
             return 0;
         case ElemId::SETI:
         case ElemId::RSTI:
             if (c.blockKind != 3)
-                return Fail(48, e);
+                return Fail(OnlyInInterrupt, e);
             return Outside(e, true, true, true);
         case ElemId::RET:
             if (c.blockKind != 2)
-                return Fail(49, e);
+                return Fail(OnlyInSubroutine, e);
             return Outside(e, true, true, true);
         case ElemId::END:
         case ElemId::SYSRD:
         case ElemId::SYSWR:
             if (c.blockKind == 3)
-                return Fail(51, e);
+                return Fail(NotInInterrupt, e);
             return Outside(e, true, true, true);
         case ElemId::ENI:
         case ElemId::DISI:
             if (c.blockKind != 3)
-                return Fail(48, e);
+                return Fail(OnlyInInterrupt, e);
             return 0;
         case ElemId::CALL: {
             const int model = static_cast<int>(c.modelIndex);
             const int layers =
                 c.blockKind == 3 ? PlcModule_IntCallLayers(model) : PlcModule_SubCallLayers(model);
             if (layers == 0)
-                return Fail(71, e);
+                return Fail(NoCallLayers, e);
             return 0;
         }
         default: return 0;
@@ -309,23 +310,23 @@ struct Emitter {
             return 0;
         CElement* e = leaf.GetElement();
         if (!e)
-            return Fail(73, nullptr);
+            return Fail(Unknown, nullptr);
 
         if (const int r = Checks(e, id, form))
             return r;
 
         for (int i = 0; i < e->GetParamCount(); ++i)
             if (e->GetParam(i)->IsInvalid())
-                return Fail(20, e);
+                return Fail(BadOperand, e);
 
         const uint32_t uid = static_cast<uint32_t>(id);
         if (ElemType_IsContact(uid)) {
             if (form == LDForm::Ld && c.LD_Push() != 0)
-                return Fail(42, e);
+                return Fail(LdPushOver, e);
         } else if (ElemType_IsCoil(uid) || ElemType_IsBox(uid)) {
             const int inputs = ElemType_IsCoil(uid) ? 1 : static_cast<int>(ElemDesc_GetInputs(id));
             if (c.LD_Depth() > c.MPS_Depth() + inputs)
-                return Fail(42, e);
+                return Fail(LdPushOver, e);
             if (c.LD_Depth() > c.MPS_Depth())
                 c.LD_Lower(inputs);
         }
@@ -340,25 +341,24 @@ struct Emitter {
         int result = IlRec_EmitElement(c, kind, id, e);
 
         if (id == ElemId::MCS && c.MCS_Push(e) != 0)
-            result = Fail(31, e);
+            result = Fail(McsPushOver, e);
         return result;
     }
 };
 
 } // namespace
 
-int LD_Emit(const CLDObject& object, int form, LDCopileUtilites& compiler, CLabelTable& labels)
+int LD_Emit(const CLDObject& object, int form, LDCopileUtilites& compiler)
 {
-    Emitter em{compiler, labels};
+    Emitter em{compiler, compiler.Labels()};
     return em.Emit(object, form);
 }
 
-int CLDRung_Compile(const CLDRung& rung, int& stepCounter, wxArrayString& lines, LDCopileUtilites& compiler,
-                    CLabelTable& labels)
+int CLDRung_Compile(const CLDRung& rung, int& stepCounter, wxArrayString& lines, LDCopileUtilites& compiler)
 {
     compiler.stepCounter = &stepCounter;
     compiler.ilLines = &lines;
     if (!lines.empty())
         lines.Clear();
-    return LD_Emit(rung, LDForm::First, compiler, labels);
+    return LD_Emit(rung, LDForm::First, compiler);
 }

@@ -9,7 +9,6 @@
 
 class CLDObject;
 class CLDRung;
-class CLabelTable;
 class LDCopileUtilites;
 
 // Forms an object is asked to emit in: 0 the first object of a rung, 1 LD,
@@ -18,10 +17,10 @@ namespace LDForm {
 enum : int { First = 0, Ld = 1, And = 2, Or = 3 };
 }
 
-// Emits one object of the tree; 0, or 99999 after the message was reported.
-int LD_Emit(const CLDObject& object, int form, LDCopileUtilites& compiler, CLabelTable& labels);
+// Emits one object of the tree; 0, or Compile_Failed after the message was
+// reported. Jumps and labels go into the compiler's label table.
+int LD_Emit(const CLDObject& object, int form, LDCopileUtilites& compiler);
 
 // Points the compiler's step counter and line list at the given ones, empties
 // the lines and emits the rung from its root.
-int CLDRung_Compile(const CLDRung& rung, int& stepCounter, wxArrayString& lines, LDCopileUtilites& compiler,
-                    CLabelTable& labels);
+int CLDRung_Compile(const CLDRung& rung, int& stepCounter, wxArrayString& lines, LDCopileUtilites& compiler);

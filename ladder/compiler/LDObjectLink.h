@@ -30,5 +30,5 @@ public:
 
 private:
     friend class CRungNetToLDObject;
-    std::list<CLDObjectLink*>::iterator pos_;
+    std::list<CLDObjectLink*>::iterator m_Pos;
 };

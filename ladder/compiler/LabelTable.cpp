@@ -1,5 +1,7 @@
 #include "ladder/compiler/LabelTable.h"
 
+#include "ladder/model/rungs/CompileMsg.h"
+
 namespace {
 
 // 0 when both regions are the same; else the first message of mcs, forMsg, scr
@@ -40,7 +42,8 @@ int CLabelTable::Use(const wxString& label, const LabelScope& now)
         order_.push_back(key);
     } else {
         const LabelScope& scope = e->isDefined ? e->defined : e->firstUse;
-        if (const int msg = ScopeMismatch(now, scope, 28, 29, 30))
+        if (const int msg = ScopeMismatch(now, scope, CompileMsgId::JumpInMcs, CompileMsgId::JumpInFor,
+                                              CompileMsgId::JumpInScr))
             return msg;
         if (e->useCount == 0)
             e->firstUse = now;
@@ -55,8 +58,9 @@ int CLabelTable::Define(const wxString& label, const LabelScope& now)
     LabelEntry* e = Lookup(key);
     if (e) {
         if (e->isDefined)
-            return 24;
-        if (const int msg = ScopeMismatch(now, e->firstUse, 25, 26, 27))
+            return CompileMsgId::LabelDefinedTwice;
+        if (const int msg = ScopeMismatch(now, e->firstUse, CompileMsgId::LabelDefinedInMcs,
+                                              CompileMsgId::LabelDefinedInFor, CompileMsgId::LabelDefinedInScr))
             return msg;
     } else {
         auto fresh = std::make_unique<LabelEntry>();
@@ -93,13 +97,13 @@ int CLabelTable::Check(wxArrayString& messages) const
             error = true;
         }
     }
-    return error ? 44 : 0;
+    return error ? CompileMsgId::LabelNotDefined : 0;
 }
 
 int CLabelTable::Link(const LabelPatchFn& patch) const
 {
     if (!patch)
-        return 45;
+        return CompileMsgId::LabelLinkFailed;
     bool refused = false;
     for (const wxString& key : order_) {
         const LabelEntry* e = Lookup(key);
@@ -108,7 +112,7 @@ int CLabelTable::Link(const LabelPatchFn& patch) const
         for (int site : e->jumpSites)
             refused = !patch(site, e->address) || refused;
     }
-    return refused ? 45 : 0;
+    return refused ? CompileMsgId::LabelLinkFailed : 0;
 }
 
 void CLabelTable::Clear()

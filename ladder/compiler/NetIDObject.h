@@ -53,6 +53,6 @@ public:
 private:
     friend class CRungNetToLDObject;
     void Changed();
-    uint64_t seq_ = 0;
-    std::list<CNetIDObject*>::iterator pos_;
+    uint64_t m_nSeq = 0;
+    std::list<CNetIDObject*>::iterator m_Pos;
 };

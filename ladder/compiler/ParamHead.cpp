@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "ladder/codegen/CompileResult.h"
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/DevParamAccess.h"
-#include "ladder/compiler/IlInsRec.h"
 #include "ladder/compiler/RetentiveRanges.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProjectRecords.h"
@@ -16,38 +16,49 @@ int compile_GetInfoBytes(int)
     return static_cast<int>(ParamHead_Bytes);
 }
 
-void ParamHead_FillFromDevice(uint8_t* record)
+namespace {
+
+IDevParamImage& Device(IDevParamImage* device)
 {
-    std::memcpy(record + ParamRecOfs::InFillter, DevParam_GetInFillter(), DevParam_InFillterBytes);
-    std::memcpy(record + ParamRecOfs::OutFreeze, DevParam_GetOutFreeze(), ParamRec_OutFreezeBytes);
-    std::memcpy(record + ParamRecOfs::Pwd, DevParam_GetPwd(), DevParam_PwdBytes);
-    std::memcpy(record + ParamRecOfs::Mcu, DevParam_GetMcu(), DevParam_McuBytes);
-    const uint8_t* ret = DevParam_GetRetentive();
+    return device ? *device : DevParamImage();
+}
+
+} // namespace
+
+void ParamHead_FillFromDevice(uint8_t* record, IDevParamImage* device)
+{
+    IDevParamImage& d = Device(device);
+    std::memcpy(record + ParamRecOfs::InFilter, d.GetInFilter(), DevParam_InFilterBytes);
+    std::memcpy(record + ParamRecOfs::OutFreeze, d.GetOutFreeze(), ParamRec_OutFreezeBytes);
+    std::memcpy(record + ParamRecOfs::Pwd, d.GetPwd(), DevParam_PwdBytes);
+    std::memcpy(record + ParamRecOfs::Mcu, d.GetMcu(), DevParam_McuBytes);
+    const uint8_t* ret = d.GetRetentive();
     std::memcpy(record + ParamRecOfs::Entries, ret, ParamRec_EntryBytes);
     std::memcpy(record + ParamRecOfs::Segments, ret + ParamRec_EntryBytes, ParamRec_SegmentBytes);
     record[ParamRecOfs::Marker] = ParamRec_MarkerValue;
 }
 
-void ParamHead_CopyToDevice(const uint8_t* record)
+void ParamHead_CopyToDevice(const uint8_t* record, IDevParamImage* device)
 {
-    DevParam_SetInFillter(record + ParamRecOfs::InFillter, DevParam_InFillterBytes);
-    DevParam_SetOutFreeze(record + ParamRecOfs::OutFreeze, ParamRec_OutFreezeBytes);
-    DevParam_SetPwd(record + ParamRecOfs::Pwd, DevParam_PwdBytes);
+    IDevParamImage& d = Device(device);
+    d.SetInFilter(record + ParamRecOfs::InFilter, DevParam_InFilterBytes);
+    d.SetOutFreeze(record + ParamRecOfs::OutFreeze, ParamRec_OutFreezeBytes);
+    d.SetPwd(record + ParamRecOfs::Pwd, DevParam_PwdBytes);
     uint8_t block[DevParam_RetentiveBytes];
     std::memcpy(block, record + ParamRecOfs::Entries, ParamRec_EntryBytes);
     std::memcpy(block + ParamRec_EntryBytes, record + ParamRecOfs::Segments, ParamRec_SegmentBytes);
-    DevParam_SetRetentive(block, sizeof block);
+    d.SetRetentive(block, sizeof block);
 }
 
-bool ParamHead_Prepare(uint8_t* record, int model, wxString* log)
+bool ParamHead_Prepare(uint8_t* record, int model, wxString* log, IDevParamImage* device)
 {
-    ParamHead_FillFromDevice(record);
+    ParamHead_FillFromDevice(record, device);
     uint8_t block[Retentive_BlockBytes] = {};
     std::memcpy(block, record + ParamRecOfs::Entries, ParamRec_EntryBytes);
     if (!compile_RetentiveRangesFor(model, block, log))
         return false;
     std::memcpy(record + ParamRecOfs::Segments, block + Retentive_ClearOffset, ParamRec_SegmentBytes);
-    DevParam_SetRetentive(block, sizeof block);
+    Device(device).SetRetentive(block, sizeof block);
     return true;
 }
 
@@ -60,7 +71,7 @@ uint8_t ParamHead_Xor(const uint8_t* record)
 }
 
 int ParamHead_Build(uint8_t* record, int model, bool padToModel, std::vector<unsigned char>& image,
-                    uint32_t& headSize, wxString* log)
+                    uint32_t& headSize, wxString* log, IDevParamImage* device)
 {
     headSize = 0;
     image.clear();
@@ -69,8 +80,8 @@ int ParamHead_Build(uint8_t* record, int model, bool padToModel, std::vector<uns
     headSize = ParamHead_Bytes;
     Put32LE(record + ParamRecOfs::FirstWord, ParamRec_FirstWordValue);
     record[ParamRecOfs::Marker] = ParamRec_MarkerValue;
-    if (!ParamHead_Prepare(record, model, log))
-        return 99999;
+    if (!ParamHead_Prepare(record, model, log, device))
+        return Compile_Failed;
     const uint8_t x = ParamHead_Xor(record);
     image.push_back(0x5A);
     image.push_back(0xAA);
@@ -83,7 +94,7 @@ int ParamHead_Build(uint8_t* record, int model, bool padToModel, std::vector<uns
             if (log)
                 *log += wxString::Format("ParamLen %d too large\r\n", headBytes);
             image.clear();
-            return 99999;
+            return Compile_Failed;
         }
         const int pad = headBytes - 176;
         if (pad > 0)
@@ -120,17 +131,4 @@ bool compile_MakeProgramHead(PlcParamRec& record, wxString* log)
     CLadderDoc* doc = OpenDoc();
     const int model = doc ? static_cast<int>(doc->GetPlcType()) : PlcModule_IdNotSet();
     return ParamHead_Prepare(record.bytes.data(), model, log);
-}
-
-int compile_BuildParamImage(IlInsRec* rec, wxString* log, bool padToModel)
-{
-    if (!rec || !rec->paramImage)
-        return 99999;
-    if (!rec->paramRec) {
-        rec->paramHeadSize = 0;
-        rec->paramImage->clear();
-        return 99999;
-    }
-    return ParamHead_Build(rec->paramRec->bytes.data(), static_cast<int>(rec->modelIndex), padToModel,
-                           *rec->paramImage, rec->paramHeadSize, log);
 }

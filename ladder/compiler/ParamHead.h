@@ -10,6 +10,8 @@
 
 #include <wx/string.h>
 
+class IDevParamImage;
+
 constexpr size_t ParamHead_RecordBytes = 170;
 constexpr size_t ParamHead_Bytes = 174;
 // A model's program-head size above this is refused (the parameter image is
@@ -21,7 +23,7 @@ namespace ParamRecOfs {
 enum : size_t {
     FirstWord = 0,   // u32, 2 once a head is built
     Entries = 20,    // 30 bytes: the six retentive range entries
-    InFillter = 50,  // 8 bytes
+    InFilter = 50,   // 8 bytes
     OutFreeze = 58,  // 17 bytes (the device block has 18)
     Pwd = 75,        // 10 bytes
     Mcu = 85,        // 6 bytes: u32, u16
@@ -38,16 +40,17 @@ constexpr uint32_t ParamRec_FirstWordValue = 2;
 // The size of the head whatever is asked (the download passes 10000).
 int compile_GetInfoBytes(int any);
 
-// The five device blocks into a record (and the marker byte 5).
-void ParamHead_FillFromDevice(uint8_t* record);
+// The five blocks of a device image into a record (and the marker byte 5);
+// without an image, of the installed one.
+void ParamHead_FillFromDevice(uint8_t* record, IDevParamImage* device = nullptr);
 // The record's input filter, output freeze, password and the 100-byte retentive
 // block (entries and segments) into the device image; the MCU block stays.
-void ParamHead_CopyToDevice(const uint8_t* record);
+void ParamHead_CopyToDevice(const uint8_t* record, IDevParamImage* device = nullptr);
 
 // Prepares a record for a head: the device blocks into it, then the retentive
 // segments recomputed for `model` from its entries, into the record and the
 // device image. False when a range entry does not fit (the log says which).
-bool ParamHead_Prepare(uint8_t* record, int model, wxString* log);
+bool ParamHead_Prepare(uint8_t* record, int model, wxString* log, IDevParamImage* device = nullptr);
 
 // XOR of the 170 record bytes.
 uint8_t ParamHead_Xor(const uint8_t* record);
@@ -57,12 +60,11 @@ uint8_t ParamHead_Xor(const uint8_t* record);
 // appends the 174 head bytes. `padToModel` (8051 and word code) then pads with
 // zeros to the model's program-head size and repeats the XOR byte and A5, so the
 // image is that size, and at least 176 bytes. `headSize` is 174 once a head
-// is made, else 0. Returns 0, or 99999 when the preparation failed or the
-// model's program-head size is above ParamHead_MaxImageBytes.
+// is made, else 0. Returns 0, or Compile_Failed when the preparation failed or
+// the model's program-head size is above ParamHead_MaxImageBytes.
 int ParamHead_Build(uint8_t* record, int model, bool padToModel, std::vector<unsigned char>& image,
-                    uint32_t& headSize, wxString* log);
+                    uint32_t& headSize, wxString* log, IDevParamImage* device = nullptr);
 
-struct IlInsRec;
 struct PlcParamRec;
 
 // The open project's record and the device image (through the compile host's
@@ -71,6 +73,3 @@ void compile_FillDevParamHead();
 void compile_CopyDevParamHead();
 // Prepares a record for a head for the open project's model.
 bool compile_MakeProgramHead(PlcParamRec& record, wxString* log);
-// The head building of a target's image finish on the instruction record: its
-// parameter record, model, parameter image and head size.
-int compile_BuildParamImage(IlInsRec* rec, wxString* log, bool padToModel);

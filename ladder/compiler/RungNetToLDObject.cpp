@@ -5,12 +5,11 @@
 
 #include <wx/log.h>
 
-#include "ladder/compiler/CompileMsg.h"
+#include "ladder/model/rungs/CompileMsg.h"
 #include "ladder/compiler/LDCompileUtilities.h"
 #include "ladder/model/elements/ElemDesc.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
-#include "ladder/model/operands/LadderContext.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungRow.h"
@@ -96,20 +95,20 @@ private:
 
 } // namespace
 
-CRungNetToLDObject::CRungNetToLDObject()
+CRungNetToLDObject::CRungNetToLDObject(LDCopileUtilites& compiler) : m_pCompiler(&compiler)
 {
     Reset();
 }
 
 CRungNetToLDObject::~CRungNetToLDObject()
 {
-    tableAllocated_ = true;
+    m_bTableAllocated = true;
     Reset();
 }
 
 void CRungNetToLDObject::Reset()
 {
-    if (!tableAllocated_)
+    if (!m_bTableAllocated)
         return;
     ClearNetIDObjects();
     for (CLDObjectLink* link : m_LinkList) {
@@ -119,13 +118,13 @@ void CRungNetToLDObject::Reset()
     m_LinkList.clear();
     m_ppTable.clear();
     m_ppTable.shrink_to_fit();
-    tableAllocated_ = false;
+    m_bTableAllocated = false;
     m_pRung = nullptr;
     delete m_pLastLDRung;
     m_pLastLDRung = nullptr;
-    shortCircuits_ = 0;
-    reducing_ = false;
-    failed_ = false;
+    m_nShortCircuits = 0;
+    m_bReducing = false;
+    m_bFailed = false;
 }
 
 CLDRung* CRungNetToLDObject::TakeLastRung()
@@ -137,7 +136,7 @@ CLDRung* CRungNetToLDObject::TakeLastRung()
 
 void CRungNetToLDObject::Begin(CRung* rung, wxString* log)
 {
-    tableAllocated_ = true;
+    m_bTableAllocated = true;
     Reset();
     m_pRung = rung;
     m_pLog = log;
@@ -161,7 +160,7 @@ CLDRung* CRungNetToLDObject::RungToLDRung(CRung* rung, wxString* log)
         StepLine(">>Step%d :m_pLastLDRung,结构分解\r\n");
         result->Print(*m_pLog, 0);
     }
-    tableAllocated_ = true;
+    m_bTableAllocated = true;
     Reset();
     return result;
 }
@@ -197,12 +196,9 @@ bool CRungNetToLDObject::BuildNets()
     // 1. The table.
     m_nRows = m_pRung->GetRowCount();
     m_nCols = m_pRung->GetColumnCount();
-    if (!CRung::IsSizeAllowed(m_nRows, m_nCols)) {
-        // Net ids would collide with the rails' ids.
-        g_CompileError(CompileMsgId::Unknown, RungElement());
+    if (!CheckGridSize(m_nRows, m_nCols))
         return false;
-    }
-    tableAllocated_ = true;
+    m_bTableAllocated = true;
     m_ppTable.assign(static_cast<size_t>(m_nRows) * m_nCols, LDOBJECT_Connect());
     // 2. The elements.
     int r = 0;
@@ -216,16 +212,16 @@ bool CRungNetToLDObject::BuildNets()
     for (const LDOBJECT_Connect& cell : m_ppTable)
         if (!cell.m_pElement) {
             // A row shorter than the grid: not a rung the editor makes.
-            g_CompileError(CompileMsgId::Unknown, RungElement());
+            Report(CompileMsgId::Unknown, RungElement());
             return false;
         }
     // 3. The controller model has every instruction.
-    const int model = LadderContext().CurPlcType();
+    const int model = static_cast<int>(m_pCompiler->modelIndex);
     for (int c = 0; c < m_nCols; ++c)
         for (int rr = 0; rr < m_nRows; ++rr) {
             CElement* e = At(rr, c).m_pElement;
             if (!PlcModelLimits().InstEnabled(model, static_cast<uint32_t>(e->GetType()))) {
-                g_CompileError(CompileMsgId::InstNotSupported, e);
+                Report(CompileMsgId::InstNotSupported, e);
                 return false;
             }
         }
@@ -269,24 +265,43 @@ bool CRungNetToLDObject::BuildNets()
     const int rc = CountElements(ElemId::MCR);
     int msg = 0;
     if (s > 1)
-        msg = 60;
+        msg = CompileMsgId::ManyScreInRung;
     else if (l > 1)
-        msg = 61;
+        msg = CompileMsgId::ManyLscrInRung;
     else if (m > 1)
-        msg = 62;
+        msg = CompileMsgId::ManyMcsInRung;
     else if (rc > 1)
-        msg = 63;
+        msg = CompileMsgId::ManyMcrInRung;
     else if (m + rc > 1)
-        msg = 64;
+        msg = CompileMsgId::McsAndMcrInRung;
     else if (s + l > 1)
-        msg = 65;
+        msg = CompileMsgId::LscrAndScreInRung;
     else if (s + l + m + rc > 1)
-        msg = m == 1 ? (s == 1 ? 66 : 67) : (s == 1 ? 68 : 69);
+        msg = m == 1 ? (s == 1 ? CompileMsgId::McsAndScreInRung : CompileMsgId::McsAndLscrInRung)
+                     : (s == 1 ? CompileMsgId::McrAndScreInRung : CompileMsgId::McrAndLscrInRung);
     if (msg) {
-        g_CompileError(msg, RungElement());
+        Report(msg, RungElement());
         return false;
     }
     return ok;
+}
+
+void CRungNetToLDObject::Report(int code, CElement* element)
+{
+    m_pCompiler->CompileError(code, element);
+}
+
+bool CRungNetToLDObject::CheckGridSize(int rows, int columns)
+{
+    if (CRung::IsSizeAllowed(rows, columns))
+        return true;
+    // Net ids would collide with the rails' ids.
+    m_pCompiler->CompileErrorText(CompileMsgId::Unknown, RungElement(),
+                                  wxString::Format("Rung %d has %d rows and %d columns: a rung has at most %d rows "
+                                                   "and %d columns.",
+                                                   m_pRung ? m_pRung->GetNumber() : 0, rows, columns, CRung::MaxRows,
+                                                   CRung::MaxColumns));
+    return false;
 }
 
 bool CRungNetToLDObject::GetNetTable_x()
@@ -417,8 +432,8 @@ void CRungNetToLDObject::PrintGrid(wxString& text) const
 
 CNetIDObject* CRungNetToLDObject::FindNetIDObject(int id) const
 {
-    auto it = netIndex_.find(id);
-    return it == netIndex_.end() ? nullptr : it->second;
+    auto it = m_NetIndex.find(id);
+    return it == m_NetIndex.end() ? nullptr : it->second;
 }
 
 CNetIDObject* CRungNetToLDObject::GetNetIDObject(int id)
@@ -426,9 +441,9 @@ CNetIDObject* CRungNetToLDObject::GetNetIDObject(int id)
     if (CNetIDObject* net = FindNetIDObject(id))
         return net;
     auto* net = new CNetIDObject(this, id);
-    net->seq_ = netSeq_++;
-    net->pos_ = m_NetIDObjectList.insert(m_NetIDObjectList.end(), net);
-    netIndex_[id] = net;
+    net->m_nSeq = m_nNetSeq++;
+    net->m_Pos = m_NetIDObjectList.insert(m_NetIDObjectList.end(), net);
+    m_NetIndex[id] = net;
     NetChanged(net);
     return net;
 }
@@ -444,17 +459,17 @@ void CRungNetToLDObject::ClearNetIDObjects()
     for (CNetIDObject* net : m_NetIDObjectList)
         delete net;
     m_NetIDObjectList.clear();
-    netIndex_.clear();
-    serialNets_.clear();
-    parallelNets_.clear();
+    m_NetIndex.clear();
+    m_SerialNets.clear();
+    m_ParallelNets.clear();
 }
 
 void CRungNetToLDObject::DeleteNet(CNetIDObject* net)
 {
-    serialNets_.erase(net->seq_);
-    parallelNets_.erase(net->seq_);
-    netIndex_.erase(net->NetID);
-    m_NetIDObjectList.erase(net->pos_);
+    m_SerialNets.erase(net->m_nSeq);
+    m_ParallelNets.erase(net->m_nSeq);
+    m_NetIndex.erase(net->NetID);
+    m_NetIDObjectList.erase(net->m_Pos);
     delete net;
 }
 
@@ -463,36 +478,36 @@ void CRungNetToLDObject::RemoveLink(CLDObjectLink* link)
     if (!link)
         return;
     if (link->IsShortCircuit())
-        --shortCircuits_;
-    m_LinkList.erase(link->pos_);
+        --m_nShortCircuits;
+    m_LinkList.erase(link->m_Pos);
     delete link;
 }
 
 void CRungNetToLDObject::SetLinkRight(CLDObjectLink* link, int id)
 {
     if (link->IsShortCircuit())
-        --shortCircuits_;
+        --m_nShortCircuits;
     link->RightNetID = id;
     if (link->IsShortCircuit())
-        ++shortCircuits_;
+        ++m_nShortCircuits;
 }
 
 void CRungNetToLDObject::FailReduction()
 {
-    if (!failed_)
-        g_CompileError(5, RungElement());
-    failed_ = true;
+    if (!m_bFailed)
+        Report(CompileMsgId::ReversePowerFlow, RungElement());
+    m_bFailed = true;
 }
 
 void CRungNetToLDObject::NetChanged(CNetIDObject* net)
 {
-    if (!reducing_)
+    if (!m_bReducing)
         return;
     if (net->HasOneInOneOut() && net->m_InputList.front() != net->m_OutputList.front())
-        serialNets_[net->seq_] = net;
+        m_SerialNets[net->m_nSeq] = net;
     else
-        serialNets_.erase(net->seq_);
-    parallelNets_[net->seq_] = net;
+        m_SerialNets.erase(net->m_nSeq);
+    m_ParallelNets[net->m_nSeq] = net;
 }
 
 void CRungNetToLDObject::CollectWire(int column, LDOBJECT_Wire wire, std::vector<LDOBJECT_Connect*>& collection)
@@ -552,9 +567,9 @@ void CRungNetToLDObject::LinkCell(LDOBJECT_Connect& cell)
     const uint32_t wiring = type >= ElemType_First ? ElemDesc_GetKind(type) : ElemWiring::Contact;
     const bool railToRail = cell.LeftNetID == NetId::Vcc && cell.RightNetID == NetId::Gnd;
     if (wiring == ElemWiring::RailToRail && !railToRail)
-        g_CompileError(6, e);
+        Report(CompileMsgId::DirectOutHasCondition, e);
     else if (wiring == ElemWiring::NeedsCondition && railToRail)
-        g_CompileError(7, e);
+        Report(CompileMsgId::OutputWithoutCondition, e);
 
     auto* object = new CLDEle;
     if (ElemType_IsMultiInput(type) || type == ElemId::PIN) {
@@ -573,9 +588,9 @@ void CRungNetToLDObject::LinkCell(LDOBJECT_Connect& cell)
 CLDObjectLink* CRungNetToLDObject::AddLink(int left, int right, CLDObject* object)
 {
     auto* link = new CLDObjectLink(left, right, object);
-    link->pos_ = m_LinkList.insert(m_LinkList.end(), link);
+    link->m_Pos = m_LinkList.insert(m_LinkList.end(), link);
     if (link->IsShortCircuit())
-        ++shortCircuits_;
+        ++m_nShortCircuits;
     GetNetIDObject(left)->AddInput(link);
     GetNetIDObject(right)->AddOutput(link);
     return link;
@@ -653,7 +668,7 @@ bool CRungNetToLDObject::CheckDangling()
     for (const CNetIDObject* net : m_NetIDObjectList)
         if ((net->NetID != NetId::Vcc && net->m_OutputList.empty()) ||
             (net->NetID != NetId::Gnd && net->m_InputList.empty())) {
-            g_CompileError(9, RungElement());
+            Report(CompileMsgId::UnpoweredInput, RungElement());
             return true;
         }
     return false;
@@ -797,9 +812,9 @@ int CRungNetToLDObject::CountElements(int elemType) const
 
 void CRungNetToLDObject::StartReduction()
 {
-    reducing_ = true;
-    serialNets_.clear();
-    parallelNets_.clear();
+    m_bReducing = true;
+    m_SerialNets.clear();
+    m_ParallelNets.clear();
     for (CNetIDObject* net : m_NetIDObjectList)
         NetChanged(net);
 }
@@ -826,21 +841,21 @@ bool CRungNetToLDObject::AOCollapse()
             subStep(pass, ">>Step%d.%d=>%d:AOCollapse().AOOutPut(),输出OR\r\n");
             merged = true;
         }
-        if (failed_)
+        if (m_bFailed)
             return false;
         if (AOSerialAll()) {
             subStep(pass, ">>Step%d.%d=>%d:AOCollapse().AOSerialAll(),AND操作\r\n");
             merged = true;
         }
-        if (shortCircuits_ > 0) {
-            g_CompileError(3, RungElement());
+        if (m_nShortCircuits > 0) {
+            Report(CompileMsgId::ShortCircuit, RungElement());
             return false;
         }
         if (AOOutPut()) {
             subStep(pass, ">>Step%d.%d=>%d:AOCollapse().AOOutPut(),输出OR\r\n");
             merged = true;
         }
-        if (failed_)
+        if (m_bFailed)
             return false;
         if (AOParallel()) {
             subStep(pass, ">>Step%d.%d=>%d:AOCollapse().AOParallel(),OR操作\r\n");
@@ -853,7 +868,7 @@ bool CRungNetToLDObject::AOCollapse()
         PrintNetIDObjects(*m_pLog);
     if (m_LinkList.size() < 2)
         return true;
-    g_CompileError(5, RungElement());
+    Report(CompileMsgId::ReversePowerFlow, RungElement());
     return false;
 }
 
@@ -878,9 +893,9 @@ bool CRungNetToLDObject::AOOutPut()
 
 bool CRungNetToLDObject::AOSerial()
 {
-    if (serialNets_.empty())
+    if (m_SerialNets.empty())
         return false;
-    CNetIDObject* net = serialNets_.begin()->second;
+    CNetIDObject* net = m_SerialNets.begin()->second;
     net->SeriesMerge();
     DeleteNet(net);
     return true;
@@ -896,21 +911,21 @@ bool CRungNetToLDObject::AOSerialAll()
 
 bool CRungNetToLDObject::AOParallel()
 {
-    while (!parallelNets_.empty()) {
-        CNetIDObject* net = parallelNets_.begin()->second;
+    while (!m_ParallelNets.empty()) {
+        CNetIDObject* net = m_ParallelNets.begin()->second;
         CLDObjectLink* q = nullptr;
         CLDObjectLink* p = nullptr;
         if (net->FindParallelPair(q, p) && net->ParallelMerge(q, p))
             return true;
         // No pair until the net's links change again.
-        parallelNets_.erase(parallelNets_.begin());
+        m_ParallelNets.erase(m_ParallelNets.begin());
     }
     return false;
 }
 
 void CRungNetToLDObject::MakeLastLDObject()
 {
-    reducing_ = false;
+    m_bReducing = false;
     CNetIDObject* vcc = FindNetIDObject(NetId::Vcc);
     CLDObject* group = nullptr;
     if (vcc)
@@ -958,8 +973,8 @@ void CRungNetToLDObject::PrintNetIDObjects(wxString& text) const
     }
 }
 
-CLDRung* Rung2LDObj(CRung* rung, wxString* log)
+CLDRung* Rung2LDObj(LDCopileUtilites& compiler, CRung* rung, wxString* log)
 {
-    static CRungNetToLDObject analyser;
+    CRungNetToLDObject analyser(compiler);
     return analyser.RungToLDRung(rung, log);
 }

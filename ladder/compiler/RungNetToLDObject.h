@@ -19,6 +19,7 @@
 
 class CElement;
 class CRung;
+class LDCopileUtilites;
 
 struct LDOBJECT_Wire {
     int xWireid = -1;  // net id
@@ -40,7 +41,9 @@ struct LDOBJECT_Connect {
 class CRungNetToLDObject
 {
 public:
-    CRungNetToLDObject();
+    // Reports its messages through `compiler` and checks the instructions
+    // against the compiler's controller model.
+    explicit CRungNetToLDObject(LDCopileUtilites& compiler);
     virtual ~CRungNetToLDObject();
     CRungNetToLDObject(const CRungNetToLDObject&) = delete;
     CRungNetToLDObject& operator=(const CRungNetToLDObject&) = delete;
@@ -56,6 +59,8 @@ public:
     // The net table, the ids on the elements, the nets and links and the
     // structure checks; false when an error stops the analysis.
     bool BuildNets();
+    // A grid larger than a rung may be is refused with a message naming the limits.
+    bool CheckGridSize(int rows, int columns);
     bool GetNetTable_x();
     void GetNetIDObjectList();
     bool AddElements();
@@ -116,28 +121,31 @@ private:
     void DeleteNet(CNetIDObject* net);
     void StartReduction();
 
+    void Report(int code, CElement* element);
+
+    LDCopileUtilites* m_pCompiler;
     CRung* m_pRung = nullptr;
     std::list<CNetIDObject*> m_NetIDObjectList;
     std::list<CLDObjectLink*> m_LinkList;
     int m_nRows = 0;
     int m_nCols = 0;
     std::vector<LDOBJECT_Connect> m_ppTable;
-    bool tableAllocated_ = false;
+    bool m_bTableAllocated = false;
     wxString* m_pLog = nullptr;
     int m_nStep = 1;
     int m_nSubStep = 0;
     CLDRung* m_pLastLDRung = nullptr;
 
-    std::unordered_map<int, CNetIDObject*> netIndex_;
-    uint64_t netSeq_ = 0;
-    int shortCircuits_ = 0;
-    bool reducing_ = false;
-    bool failed_ = false;
+    std::unordered_map<int, CNetIDObject*> m_NetIndex;
+    uint64_t m_nNetSeq = 0;
+    int m_nShortCircuits = 0;
+    bool m_bReducing = false;
+    bool m_bFailed = false;
     // Nets with one input and one output, and nets that may have a parallel
     // pair, by list position.
-    std::map<uint64_t, CNetIDObject*> serialNets_;
-    std::map<uint64_t, CNetIDObject*> parallelNets_;
+    std::map<uint64_t, CNetIDObject*> m_SerialNets;
+    std::map<uint64_t, CNetIDObject*> m_ParallelNets;
 };
 
-// The compile driver's entry: analyses the rung with the one analyser.
-CLDRung* Rung2LDObj(CRung* rung, wxString* log);
+// Analyses one rung with a fresh analyser that reports through `compiler`.
+CLDRung* Rung2LDObj(LDCopileUtilites& compiler, CRung* rung, wxString* log);

@@ -7,7 +7,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include "ladder/compiler/CompileMsg.h"
+#include "ladder/model/rungs/CompileMsg.h"
 #include "ladder/model/elements/CrossRefEntry.h"
 #include "ladder/model/symbols/SymbolHash.h"
 
@@ -116,9 +116,9 @@ public:
     CCompileMsg& CompileMsg() { return compileMsg_; }
     const CCompileMsg& CompileMsg() const { return compileMsg_; }
     void ClearCompileMsg() { compileMsg_.Clear(); }
-    CElement* SetCompileMsg(int code, CElement* element)
+    CElement* SetCompileMsg(int code, CElement* element, const wxString& text = wxString())
     {
-        compileMsg_.Set(code, element);
+        compileMsg_.Set(code, element, text);
         return element;
     }
 

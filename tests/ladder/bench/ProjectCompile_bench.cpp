@@ -19,7 +19,7 @@
 #include "ladder/compiler/CompileDriver.h"
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/DevParamAccess.h"
-#include "ladder/compiler/IlInsRec.h"
+#include "ladder/codegen/IlInsRec.h"
 #include "ladder/compiler/ParamHead.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
@@ -43,8 +43,8 @@ bool Record(IlInsRec* r)
     r->prgImage->push_back(static_cast<unsigned char>(r->elemId));
     return true;
 }
-int Finish(IlInsRec* r, wxString* log) { return compile_BuildParamImage(r, log, false); }
-bool Patch(int, int) { return true; }
+int Finish(IlInsRec* r, wxString* log) { return r->BuildParamImage(log, false); }
+bool Patch(IlInsRec*, int, int) { return true; }
 
 class BenchHost : public ICompileHost
 {
@@ -162,7 +162,7 @@ struct Project {
     {
         SetCompileHost(nullptr);
         SetDevParamImage(nullptr);
-        CompileTarget_ResetRegistry();
+        CompileTarget_RestoreBuiltIns();
     }
 };
 

@@ -14,6 +14,7 @@
 
 #include <wx/init.h>
 
+#include "ladder/compiler/CompileSession.h"
 #include "ladder/compiler/RungNetToLDObject.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
@@ -117,8 +118,9 @@ void Analyse(benchmark::State& state, Plan (*make)(int, int))
     const int rows = static_cast<int>(state.range(0));
     const int cols = static_cast<int>(state.range(1));
     std::unique_ptr<CRung> rung = Build(make(rows, cols));
+    CCompileSession session;
     for (auto _ : state) {
-        std::unique_ptr<CLDRung> tree(Rung2LDObj(rung.get(), nullptr));
+        std::unique_ptr<CLDRung> tree(session.analyser.RungToLDRung(rung.get(), nullptr));
         if (!tree) {
             state.SkipWithError("the rung did not reduce");
             break;

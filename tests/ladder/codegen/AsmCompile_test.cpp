@@ -8,7 +8,6 @@
 #include "ladder/codegen/AsmCompile.h"
 #include "ladder/codegen/ByteBuf.h"
 #include "ladder/codegen/ImageBuffers.h"
-#include "ladder/compiler/LDCompileUtilities.h"
 #include "ladder/model/elements/ElemTypes.h"
 
 namespace {
@@ -41,9 +40,20 @@ private:
     }
 };
 
+// The element names by type id, as the compiler gives them to the record.
+const char* const* Names()
+{
+    static const char* names[ElemType_End];
+    for (int id = 0; id < ElemType_End; ++id)
+        names[id] = ElemType_NameOf(id);
+    return names;
+}
+
 IlInsRec Record(int kind, int elemId)
 {
-    IlInsRec rec = LDCompiler().Record();
+    IlInsRec rec;
+    rec.nameTable = Names();
+    rec.nameCount = ElemType_End;
     rec.kind = kind;
     rec.elemId = elemId;
     return rec;
@@ -148,14 +158,42 @@ TEST(AsmCompile, ByteHelpers)
     EXPECT_EQ(buf, (ByteBuf{1, 2, 0x12}));
 }
 
-TEST(AsmCompile, ImageVectorsAreTheRecordsOwn)
+TEST(AsmCompile, PublishedImagesAreTheProcessWideOnes)
 {
-    const IlInsRec& rec = LDCompiler().Record();
-    EXPECT_EQ(rec.prgImage, &GetPrgBuf());
-    EXPECT_EQ(rec.constImage, &GetConstBuf());
-    EXPECT_EQ(rec.srcImage, &GetSrcBuf());
-    EXPECT_EQ(rec.paramImage, &GetParam1Buf());
-    EXPECT_EQ(rec.devParamImage, &GetCfgBufA());
-    EXPECT_NE(&GetCPrgBuf(), &GetPrgBuf());
+    CompileImages images;
+    images.prgImage = {1};
+    images.cPrgImage = {2};
+    images.constImage = {3};
+    images.srcImage = {4};
+    images.paramImage = {5};
+    images.devParamImage = {6};
+    GetCfgBufB() = {7};
+    CompileImages_Publish(images);
+    EXPECT_EQ(GetPrgBuf(), ByteBuf{1});
+    EXPECT_EQ(GetCPrgBuf(), ByteBuf{2});
+    EXPECT_EQ(GetConstBuf(), ByteBuf{3});
+    EXPECT_EQ(GetSrcBuf(), ByteBuf{4});
+    EXPECT_EQ(GetParam1Buf(), ByteBuf{5});
+    EXPECT_EQ(GetCfgBufA(), ByteBuf{6});
+    EXPECT_EQ(GetCfgBufB(), ByteBuf{7}) << "not an image of the compile";
     EXPECT_NE(&GetCfgBufB(), &GetDevParamBuf());
+    images.Clear();
+    EXPECT_TRUE(images.prgImage.empty() && images.devParamImage.empty());
+    EXPECT_EQ(GetPrgBuf(), ByteBuf{1}) << "a copy";
+}
+
+TEST(AsmCompile, TargetStateIsMadeOnFirstUseAndKeptByTheRecord)
+{
+    struct StateA : CCodeGenState {
+        int counter = 0;
+    };
+    struct StateB : CCodeGenState {
+        int other = 0;
+    };
+    IlInsRec rec;
+    CodeGen_StateOf<StateA>(rec).counter = 5;
+    EXPECT_EQ(CodeGen_StateOf<StateA>(rec).counter, 5);
+    // Another target's state replaces it.
+    CodeGen_StateOf<StateB>(rec).other = 1;
+    EXPECT_EQ(CodeGen_StateOf<StateA>(rec).counter, 0);
 }

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "ladder/codegen/CompileTarget.h"
+#include "ladder/codegen/IlInsRec.h"
 #include "ladder/codegen/ImageBuffers.h"
+#include "ladder/codegen/RamResCfg.h"
 #include "ladder/compiler/CompileDriver.h"
 #include "ladder/compiler/CompileHost.h"
+#include "ladder/compiler/CompileSession.h"
 #include "ladder/compiler/DevParamAccess.h"
-#include "ladder/compiler/IlInsRec.h"
 #include "ladder/compiler/LDCompileUtilities.h"
 #include "ladder/compiler/ParamHead.h"
-#include "ladder/compiler/RamResCfg.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/elements/ElemTypes.h"
@@ -75,10 +76,10 @@ template <int N>
 int FakeFinish(IlInsRec* r, wxString* log)
 {
     g_target.calls.push_back("finish" + std::to_string(N));
-    return compile_BuildParamImage(r, log, false);
+    return r->BuildParamImage(log, false);
 }
 template <int N>
-bool FakePatch(int pos, int value)
+bool FakePatch(IlInsRec*, int pos, int value)
 {
     g_target.patches.emplace_back(pos, value);
     return g_target.patchOk;
@@ -109,12 +110,12 @@ public:
             out = source;
         return sourceResult;
     }
-    bool RefreshRamResForC(CLadderDoc&) override
+    bool RefreshRamResForC(CLadderDoc&, RamResCfg&) override
     {
         calls.push_back("refresh");
         return refreshOk;
     }
-    bool WantsCOutput(CLadderDoc&) override { return wantsC; }
+    bool WantsCOutput(CLadderDoc&, RamResCfg&) override { return wantsC; }
     bool CheckCOutput(CLadderDoc&, wxString& message) override
     {
         calls.push_back("check c");
@@ -159,8 +160,14 @@ public:
     {
         SetCompileHost(nullptr);
         SetDevParamImage(nullptr);
-        CompileTarget_ResetRegistry();
-        LDCompiler().genOn = false;
+        CompileTarget_RestoreBuiltIns();
+    }
+
+    // A whole-project compile in a session the test keeps.
+    int CompileKept()
+    {
+        kept = std::make_unique<CCompileSession>();
+        return Compile_RunAll(*kept);
     }
 
     CProgramBlock& Main() { return *doc->GetBlocks()->MainList().front(); }
@@ -186,6 +193,7 @@ public:
     CDevParamBlocks dev;
     TestCompileHost host;
     std::unique_ptr<CLadderDoc> doc;
+    std::unique_ptr<CCompileSession> kept;
 };
 
 } // namespace
@@ -193,7 +201,8 @@ public:
 TEST_F(DriverTest, WholeCompileLinesAgainstTheGoldenList)
 {
     SetRung(Main(), 1, {"||:I0.1 v||:I0.2 OUT:Q0.1", ". ^|/|:I0.3 OUT:Q0.2"});
-    ASSERT_EQ(g_Copile_x_all(-1), 0) << Utf8(out.lines).back();
+    ASSERT_EQ(CompileKept(), 0) << Utf8(out.lines).back();
+    const CompileImages& images = kept->images;
 
     std::string golden;
     ASSERT_TRUE(testutil::ReadFile(testutil::TestsDir() + "/ladder/compiler/golden/whole_compile_lines.txt", golden));
@@ -207,20 +216,20 @@ TEST_F(DriverTest, WholeCompileLinesAgainstTheGoldenList)
     EXPECT_EQ(g_target.calls, (std::vector<std::string>{"begin3 1 0", "check3", "begin3 3 0", "check3", "begin3 2 0",
                                                         "check3", "finish3", "link3"}));
     EXPECT_TRUE(doc->IsCompiled());
-    EXPECT_EQ(GetParam1Buf().size(), 174u);
-    EXPECT_EQ(GetCfgBufA(), dev.hash);
-    EXPECT_EQ(GetSrcBuf(), host.source);
-    EXPECT_EQ(GetPrgBuf().size(), 11u) << "one byte per instruction of the fake target";
+    EXPECT_EQ(images.paramImage.size(), 174u);
+    EXPECT_EQ(images.devParamImage, dev.hash);
+    EXPECT_EQ(images.srcImage, host.source);
+    EXPECT_EQ(images.prgImage.size(), 11u) << "one byte per instruction of the fake target";
     EXPECT_EQ(Utf8(std::vector<wxString>(doc->UsedOperands().begin(), doc->UsedOperands().end())),
               (std::vector<std::string>{"I0.0", "I0.1", "I0.2", "I0.3", "Q0.0", "Q0.1", "Q0.2"}));
     EXPECT_TRUE(docHost.Called("crossref fresh"));
     EXPECT_EQ(host.calls, (std::vector<std::string>{"api reset", "source", "api reset"}));
     // The record carried the block counts and numbers.
-    const IlInsRec& rec = LDCompiler().Record();
+    const IlInsRec& rec = kept->compiler.Record();
     EXPECT_EQ(rec.obCount + rec.intCount + rec.sbrCount, 3);
     EXPECT_EQ(rec.romLinkFlags, 0x18u);
-    EXPECT_EQ(RamResConfig().words[1], 1u);
-    EXPECT_EQ(RamResConfig().model, 5);
+    EXPECT_EQ(kept->ramRes.words[1], 1u);
+    EXPECT_EQ(kept->ramRes.model, 5);
 }
 
 TEST_F(DriverTest, BlocksCompileInOrderAndTheFirstErrorStops)
@@ -350,10 +359,10 @@ TEST_F(DriverTest, COutput)
 
     host.checkOk = true;
     g_target.Reset();
-    EXPECT_EQ(g_Copile_x_all(0), 0) << Utf8(out.lines).back();
+    EXPECT_EQ(CompileKept(), 0) << Utf8(out.lines).back();
     EXPECT_EQ(g_target.calls.front(), "begin4 1 0") << "the C-core target compiles";
-    EXPECT_TRUE(LDCompiler().Record().cOutput);
-    EXPECT_EQ(RamResConfig().texts[RamResCfg::ProjectName], "p");
+    EXPECT_TRUE(kept->compiler.Record().cOutput);
+    EXPECT_EQ(kept->ramRes.texts[RamResCfg::ProjectName], "p");
 
     // Another model asks its RAM-resource block.
     doc->SetPlcType(5);
@@ -363,9 +372,9 @@ TEST_F(DriverTest, COutput)
     EXPECT_EQ(g_target.calls.front(), "begin4 1 0");
     host.wantsC = false;
     g_target.Reset();
-    EXPECT_EQ(g_Copile_x_all(0), 0);
+    EXPECT_EQ(CompileKept(), 0);
     EXPECT_EQ(g_target.calls.front(), "begin3 1 0");
-    EXPECT_FALSE(LDCompiler().Record().cOutput);
+    EXPECT_FALSE(kept->compiler.Record().cOutput);
 }
 
 TEST_F(DriverTest, BlockEntryGeneratesNothing)
@@ -488,32 +497,32 @@ TEST_F(DriverTest, TargetInstallation)
     // Model 5's MCU kind names the byte-code target: target 0 installs exactly
     // what target 3 installs, and a later selection replaces every role.
     moduletest::LogRecorder log;
-    LDCompiler().modelIndex = 5;
-    LDCompiler().genOn = true;
+    CCompileSession session;
+    LDCopileUtilites& c = session.compiler;
+    c.modelIndex = 5;
+    c.genOn = true;
     IlInsRec rec;
     auto calls = [&] {
         g_target.Reset();
-        LDCopileUtilites& c = LDCompiler();
-        c.onBlockBegin(&rec);
-        c.onRomLink(&rec);
-        c.onBlockCheck(&rec);
-        c.onPatch(1, 2);
+        c.target->blockBegin(&rec);
+        c.target->romLink(&rec);
+        c.target->blockCheck(&rec);
+        c.target->patch16(&rec, 1, 2);
         return g_target.calls;
     };
-    g_Copile_Init(4);
-    g_Copile_Init(0);
+    g_Copile_Init(c, 4);
+    g_Copile_Init(c, 0);
     EXPECT_EQ(calls(), (std::vector<std::string>{"begin3 0 0", "link3", "check3"}));
     EXPECT_NE(std::string(log.lines.back().utf8_str()).find("compile_default"), std::string::npos);
-    g_Copile_Init(4);
+    g_Copile_Init(c, 4);
     EXPECT_EQ(calls(), (std::vector<std::string>{"begin4 0 0", "link4", "check4"}));
-    g_Copile_Init(3);
+    g_Copile_Init(c, 3);
     EXPECT_EQ(calls(), (std::vector<std::string>{"begin3 0 0", "link3", "check3"}));
     // An unknown number installs the None target.
-    g_Copile_Init(5);
-    EXPECT_FALSE(LDCompiler().onBlockBegin(&rec));
-    EXPECT_TRUE(LDCompiler().onRomLink(&rec));
+    g_Copile_Init(c, 5);
+    EXPECT_FALSE(c.target->blockBegin(&rec));
+    EXPECT_TRUE(c.target->romLink(&rec));
     EXPECT_NE(std::string(log.lines.back().utf8_str()).find("compile_None"), std::string::npos);
-    LDCompiler().genOn = false;
 }
 
 TEST_F(DriverTest, SourceImageAndRamResourcesFromTheProject)
@@ -526,13 +535,13 @@ TEST_F(DriverTest, SourceImageAndRamResourcesFromTheProject)
     } plain;
     plain.doc = doc.get();
     SetCompileHost(&plain);
-    ASSERT_EQ(g_Copile_x_all(0), 0) << Utf8(out.lines).back();
-    const ByteBuf& src = GetSrcBuf();
+    ASSERT_EQ(CompileKept(), 0) << Utf8(out.lines).back();
+    const ByteBuf& src = kept->images.srcImage;
     ASSERT_GT(src.size(), 18u);
     EXPECT_EQ(src[2], 0x55);
     EXPECT_EQ(src[3], 0xAA);
     EXPECT_EQ(Get16BE(src.data()) + (Get16BE(src.data()) % 2), src.size()) << "length, then the pad to even";
-    EXPECT_FALSE(LDCompiler().Record().cOutput);
+    EXPECT_FALSE(kept->compiler.Record().cOutput);
     EXPECT_EQ(g_target.calls.front(), "begin3 1 0");
 }
 
@@ -542,7 +551,7 @@ TEST_F(DriverTest, ParameterRecordOfTheOpenProjectAndTheDeviceImage)
     for (size_t i = 0; i < PlcParamRec::Size; ++i)
         rec.bytes[i] = static_cast<uint8_t>(i);
     compile_CopyDevParamHead();
-    EXPECT_TRUE(std::equal(rec.bytes.begin() + 50, rec.bytes.begin() + 58, dev.inFillter));
+    EXPECT_TRUE(std::equal(rec.bytes.begin() + 50, rec.bytes.begin() + 58, dev.inFilter));
     EXPECT_TRUE(std::equal(rec.bytes.begin() + 75, rec.bytes.begin() + 85, dev.pwd));
     EXPECT_TRUE(std::equal(rec.bytes.begin() + 20, rec.bytes.begin() + 50, dev.retentive));
     dev.mcu[0] = 0x77;

@@ -34,7 +34,7 @@ int Finish(IlInsRec*, wxString*)
     return N;
 }
 template <int N>
-bool Patch(int, int)
+bool Patch(IlInsRec*, int, int)
 {
     return true;
 }
@@ -69,7 +69,7 @@ protected:
         CompileTarget_Register(3, Fake<3>());
         CompileTarget_Register(4, Fake<4>());
     }
-    void TearDown() override { CompileTarget_ResetRegistry(); }
+    void TearDown() override { CompileTarget_RestoreBuiltIns(); }
 
     const std::string ram = compilertest::SmallRam();
     compilertest::TestModelTable models{{10, "mcu_51_1dptr", ram}, {11, "mcu_51_2dptr", ram},
@@ -101,32 +101,32 @@ TEST(TargetNames, NoneTargetAnswers)
     EXPECT_FALSE(none.blockCheck(nullptr));
     EXPECT_FALSE(none.record(nullptr));
     EXPECT_EQ(none.imageFinish(nullptr, nullptr), 0);
-    EXPECT_FALSE(none.patch16(0, 0));
+    EXPECT_FALSE(none.patch16(nullptr, 0, 0));
 }
 
 TEST_F(TargetSelection, NumberedAndModelChosenTargets)
 {
-    EXPECT_TRUE(SameFns(CompileTarget_Select(1, 13), Fake<1>()));
-    EXPECT_TRUE(SameFns(CompileTarget_Select(4, 10), Fake<4>()));
+    EXPECT_TRUE(SameFns(*CompileTarget_Select(1, 13), Fake<1>()));
+    EXPECT_TRUE(SameFns(*CompileTarget_Select(4, 10), Fake<4>()));
     const std::pair<int, CompileTargetFns> byModel[] = {
         {10, Fake<1>()}, {11, Fake<1>()}, {12, Fake<2>()}, {13, Fake<3>()}, {14, Fake<4>()},
         {PlcModule_IdNotSet(), CompileTarget_None()}, {77, CompileTarget_None()},
     };
     for (const auto& [model, fns] : byModel)
-        EXPECT_TRUE(SameFns(CompileTarget_Select(0, model), fns)) << "model " << model;
+        EXPECT_TRUE(SameFns(*CompileTarget_Select(0, model), fns)) << "model " << model;
     for (int n : {5, -1, 99})
-        EXPECT_TRUE(SameFns(CompileTarget_Select(n, 13), CompileTarget_None())) << n;
+        EXPECT_TRUE(SameFns(*CompileTarget_Select(n, 13), CompileTarget_None())) << n;
 }
 
 TEST_F(TargetSelection, UnregisteredTargetIsNone)
 {
     CompileTarget_ResetRegistry();
     CompileTarget_Register(3, Fake<3>());
-    EXPECT_TRUE(SameFns(CompileTarget_Select(1, 13), CompileTarget_None()));
-    EXPECT_TRUE(SameFns(CompileTarget_Select(0, 10), CompileTarget_None()));
-    EXPECT_TRUE(SameFns(CompileTarget_Select(0, 13), Fake<3>()));
+    EXPECT_TRUE(SameFns(*CompileTarget_Select(1, 13), CompileTarget_None()));
+    EXPECT_TRUE(SameFns(*CompileTarget_Select(0, 10), CompileTarget_None()));
+    EXPECT_TRUE(SameFns(*CompileTarget_Select(0, 13), Fake<3>()));
     // Registration outside 1..4 is ignored.
     CompileTarget_Register(0, Fake<2>());
     CompileTarget_Register(5, Fake<2>());
-    EXPECT_TRUE(SameFns(CompileTarget_Select(0, 12), CompileTarget_None()));
+    EXPECT_TRUE(SameFns(*CompileTarget_Select(0, 12), CompileTarget_None()));
 }

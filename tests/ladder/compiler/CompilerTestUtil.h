@@ -8,6 +8,7 @@
 //   operands after ':' separated by ',', e.g. "||:I0.0" or "ADD_I:VW0,VW2,VW4"
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,8 +17,11 @@
 #include <gtest/gtest.h>
 #include <wx/regex.h>
 
-#include "ladder/compiler/CompileMsg.h"
+#include "ladder/codegen/CompileTarget.h"
+#include "ladder/compiler/CompileDriver.h"
+#include "ladder/compiler/CompileSession.h"
 #include "ladder/compiler/LDCompileUtilities.h"
+#include "ladder/model/rungs/CompileMsg.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/rungs/NetworkList.h"
@@ -80,22 +84,44 @@ inline void FillRung(CRung& rung, const std::vector<std::string>& rows)
         }
 }
 
+// A target whose record function is the test's own (false while none is set):
+// installed into a compiler for the object's life.
+class RecordTarget
+{
+public:
+    explicit RecordTarget(LDCopileUtilites& compiler) : compiler_(compiler), previous_(Current())
+    {
+        Current() = this;
+        table_.record = [](IlInsRec* r) { return Current() && Current()->record ? Current()->record(r) : false; };
+        compiler_.target = &table_;
+    }
+    ~RecordTarget()
+    {
+        compiler_.target = nullptr;
+        Current() = previous_;
+    }
+    RecordTarget(const RecordTarget&) = delete;
+    RecordTarget& operator=(const RecordTarget&) = delete;
+
+    std::function<bool(IlInsRec*)> record;
+
+private:
+    static RecordTarget*& Current()
+    {
+        static RecordTarget* current = nullptr;
+        return current;
+    }
+    LDCopileUtilites& compiler_;
+    RecordTarget* previous_;
+    CompileTargetFns table_;
+};
+
 // Models, a project on model 8, fixed metrics, a recording host, a fresh
-// compiler state and a network list that owns the test's rungs.
+// compile session and a network list that owns the test's rungs.
 class CompilerEnv
 {
 public:
-    CompilerEnv()
-    {
-        LDCompiler().ResetCompileState();
-        LDCompiler().ClearMsg();
-        LDCompiler().genOn = false;
-    }
-    ~CompilerEnv()
-    {
-        LDCompiler().onRecord = nullptr;
-        LDCompiler().genOn = false;
-    }
+    CompilerEnv() = default;
     CompilerEnv(const CompilerEnv&) = delete;
     CompilerEnv& operator=(const CompilerEnv&) = delete;
 
@@ -121,10 +147,21 @@ public:
         return codes;
     }
 
+    LDCopileUtilites& Compiler() { return session.compiler; }
+    // The block compile of the session's driver.
+    int CompileList(const wxString& title = "Main(OB0)", int kind = 1)
+    {
+        Compiler().blockTitle = title;
+        Compiler().blockKind = kind;
+        return driver.compile_x(list);
+    }
+
     laddertest::LadderEnv ladder;
     laddertest::LayoutEnv layout;
     RecordingHost host;
     CNetworkList list;
+    CCompileSession session;
+    LDCompileDriver driver{session};
 };
 
 // Object identities in a dump become "########".

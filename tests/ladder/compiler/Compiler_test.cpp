@@ -45,7 +45,7 @@ TEST(Compiler, NestingLimits)
     CElement* e = rung->GetElementAt(0, 1);
     for (const StackCase& s : cases) {
         SCOPED_TRACE(s.name);
-        LDCopileUtilites& c = LDCompiler();
+        LDCopileUtilites& c = env.Compiler();
         c.ResetCompileState();
         EXPECT_EQ(s.pop(c), s.underflow);
         EXPECT_EQ(s.depth(c), 0);
@@ -66,7 +66,7 @@ TEST(Compiler, StacksRememberTheOpeningElements)
     CRung* rung = env.Rung({"||:I0.0 MCS", "||:I0.1 MCS"});
     CElement* outer = rung->GetElementAt(0, 1);
     CElement* inner = rung->GetElementAt(1, 1);
-    LDCopileUtilites& c = LDCompiler();
+    LDCopileUtilites& c = env.Compiler();
 
     ASSERT_EQ(c.MCS_Push(outer), 0);
     ASSERT_EQ(c.MCS_Push(inner), 0);
@@ -94,7 +94,7 @@ TEST(Compiler, StacksRememberTheOpeningElements)
 TEST(Compiler, ForValuesThroughTheHooks)
 {
     CompilerEnv env;
-    LDCopileUtilites& c = LDCompiler();
+    LDCopileUtilites& c = env.Compiler();
     IlInsRec& rec = c.Record();
     // FOR, FOR, NEXT: the values read at the NEXT are those of the second FOR.
     ASSERT_EQ(c.FOR_Push(nullptr), 0);
@@ -128,7 +128,7 @@ TEST(Compiler, ForValuesThroughTheHooks)
 TEST(Compiler, EdgeCounters)
 {
     CompilerEnv env;
-    LDCopileUtilites& c = LDCompiler();
+    LDCopileUtilites& c = env.Compiler();
     IlInsRec& rec = c.Record();
     for (int i = 0; i < LDEdge_Limit; ++i) {
         ASSERT_TRUE(c.EuBelowLimit());
@@ -153,7 +153,7 @@ TEST(Compiler, EdgeCounters)
 TEST(Compiler, ResetsClearTheNesting)
 {
     CompilerEnv env;
-    LDCopileUtilites& c = LDCompiler();
+    LDCopileUtilites& c = env.Compiler();
     CRung* rung = env.Rung({"||:I0.0 MCS"});
     CElement* e = rung->GetElementAt(0, 1);
     c.CompileError(20, e);
@@ -176,13 +176,23 @@ TEST(Compiler, ResetsClearTheNesting)
     }
 }
 
+namespace {
+
+IlInsRec g_seen;
+
+bool SeeBlock(IlInsRec* rec)
+{
+    g_seen = *rec;
+    return true;
+}
+
+} // namespace
+
 TEST(Compiler, CallbackGate)
 {
     CompilerEnv env;
-    LDCopileUtilites& c = LDCompiler();
-    c.onBlockBegin = nullptr;
-    c.onRomLink = nullptr;
-    c.onBlockCheck = nullptr;
+    LDCopileUtilites& c = env.Compiler();
+    c.target = nullptr;
 
     // Generation off: success without a target.
     c.genOn = false;
@@ -190,41 +200,41 @@ TEST(Compiler, CallbackGate)
     EXPECT_TRUE(c.CallRomLink());
     EXPECT_TRUE(c.CallBlockCheck());
 
-    // On, without callbacks: failure.
+    // On, without a target or with a table that lacks them: failure.
     c.genOn = true;
-    EXPECT_FALSE(c.CallBlockBegin());
-    EXPECT_FALSE(c.CallRomLink());
-    EXPECT_FALSE(c.CallBlockCheck());
+    const CompileTargetFns empty;
+    for (const CompileTargetFns* table : {static_cast<const CompileTargetFns*>(nullptr), &empty}) {
+        c.target = table;
+        EXPECT_FALSE(c.CallBlockBegin());
+        EXPECT_FALSE(c.CallRomLink());
+        EXPECT_FALSE(c.CallBlockCheck());
+        EXPECT_FALSE(c.CallRecord());
+        EXPECT_EQ(c.CallImageFinish(nullptr), Compile_Failed);
+        EXPECT_FALSE(c.PatchFunction());
+    }
 
-    // On, with callbacks: their answers; block begin sees the block first.
-    IlInsRec seen;
-    c.onBlockBegin = [&](IlInsRec* rec) {
-        seen = *rec;
-        return true;
-    };
-    c.onRomLink = [](IlInsRec*) { return false; };
-    c.onBlockCheck = [](IlInsRec*) { return true; };
+    // On, with a target: its answers; block begin sees the block first.
+    CompileTargetFns fns;
+    fns.blockBegin = &SeeBlock;
+    fns.romLink = [](IlInsRec*) { return false; };
+    fns.blockCheck = [](IlInsRec*) { return true; };
+    c.target = &fns;
     c.modelIndex = 7;
     c.blockKind = 3;
     c.blockNo = 5;
     EXPECT_TRUE(c.CallBlockBegin());
-    EXPECT_EQ(seen.modelIndex, 7u);
-    EXPECT_EQ(seen.blockKind, 3);
-    EXPECT_EQ(seen.blockNo, 5);
+    EXPECT_EQ(g_seen.modelIndex, 7u);
+    EXPECT_EQ(g_seen.blockKind, 3);
+    EXPECT_EQ(g_seen.blockNo, 5);
     EXPECT_FALSE(c.CallRomLink());
     EXPECT_TRUE(c.CallBlockCheck());
-    c.onBlockBegin = nullptr;
-    c.onRomLink = nullptr;
-    c.onBlockCheck = nullptr;
-    c.blockKind = 1;
-    c.blockNo = 0;
-    c.modelIndex = 0;
+    c.target = nullptr;
 }
 
 TEST(Compiler, MessagesGoToTheBlockAndTheOutputPane)
 {
     CompilerEnv env;
-    LDCopileUtilites& c = LDCompiler();
+    LDCopileUtilites& c = env.Compiler();
     CRung* rung = env.Rung({"||:I0.0 OUT:Q0.0"});
     CElement* e = rung->GetElementAt(0, 1);
 
@@ -237,7 +247,7 @@ TEST(Compiler, MessagesGoToTheBlockAndTheOutputPane)
     EXPECT_EQ(env.host.lines[0], Copile_MessageText(20));
 
     // Without an element nothing is recorded in a block.
-    g_CompileError(44, nullptr);
+    c.CompileError(44, nullptr);
     EXPECT_EQ(c.GetMsgCode(), 44);
     EXPECT_EQ(c.GetMsgElement(), nullptr);
     EXPECT_EQ(env.list.CompileMsg().GetIndex(), 20);
@@ -255,7 +265,8 @@ TEST(Compiler, MessagesGoToTheBlockAndTheOutputPane)
 
 TEST(Compiler, RecordContext)
 {
-    const IlInsRec& rec = LDCompiler().Record();
+    CCompileSession session;
+    const IlInsRec& rec = session.compiler.Record();
     ASSERT_NE(rec.nameTable, nullptr);
     EXPECT_EQ(rec.nameCount, 203);
     EXPECT_STREQ(rec.nameTable[ElemId::MPP], "MPP");
@@ -264,6 +275,6 @@ TEST(Compiler, RecordContext)
         EXPECT_NE(hook, nullptr);
     EXPECT_NE(rec.ScrSet, nullptr);
     EXPECT_NE(rec.ForSet, nullptr);
-    EXPECT_NE(rec.prgImage, nullptr);
-    EXPECT_NE(rec.devParamImage, nullptr);
+    EXPECT_EQ(rec.prgImage, &session.images.prgImage);
+    EXPECT_EQ(rec.devParamImage, &session.images.devParamImage);
 }

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "ladder/compiler/CompileDriver.h"
-#include "ladder/compiler/IlInsRec.h"
+#include "ladder/codegen/IlInsRec.h"
 #include "ladder/compiler/LDEmit.h"
 #include "ladder/compiler/LDObject.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
@@ -31,9 +31,7 @@ int CompileBlock(CompilerEnv& env, const std::vector<Rows>& rungs, int kind = 1)
 {
     for (const Rows& r : rungs)
         env.Rung(r);
-    LDCompiler().blockKind = kind;
-    LDCompiler().blockTitle = "Main(OB0)";
-    return LDDriver().compile_x(env.list);
+    return env.CompileList("Main(OB0)", kind);
 }
 
 } // namespace
@@ -81,20 +79,20 @@ TEST(Emission, PlacementAndNestingMessages)
     const std::string forLoop = "||:I0.0 FOR:VW0,1,10";
     const std::string mcs = "||:I0.0 MCS";
     std::vector<Rows> nineMcs(9, Rows{mcs}), nineFor(9, Rows{forLoop});
-    auto countEu = [] {
+    auto countEu = [](CompilerEnv& env) {
         for (int i = 0; i < 512; ++i)
-            LDCompiler().NextEuIndex();
+            env.Compiler().NextEuIndex();
     };
-    auto countEd = [] {
+    auto countEd = [](CompilerEnv& env) {
         for (int i = 0; i < 512; ++i)
-            LDCompiler().NextEdIndex();
+            env.Compiler().NextEdIndex();
     };
     struct Case {
         const char* what;
         std::vector<Rows> rungs;
         int kind;
         int code;
-        std::function<void()> before;
+        std::function<void(CompilerEnv&)> before;
     } cases[] = {
         {"inverter first in its branch", {{"|NOT| OUT:Q0.0"}}, 1, 18, nullptr},
         {"rising edge first in its branch", {{"|P| OUT:Q0.0"}}, 1, 18, nullptr},
@@ -136,7 +134,7 @@ TEST(Emission, PlacementAndNestingMessages)
         SCOPED_TRACE(c.what);
         CompilerEnv env;
         if (c.before)
-            c.before();
+            c.before(env);
         const int result = CompileBlock(env, c.rungs, c.kind);
         const std::vector<int> codes = env.Codes();
         if (c.code == 0) {
@@ -285,23 +283,24 @@ TEST(Emission, StackChecksOfTheEmitter)
         CompilerEnv env;
         TreeCase t;
         std::unique_ptr<CLDObject> tree(c.tree(t));
+        LDCopileUtilites& compiler = env.Compiler();
         for (int i = 0; i < c.mpsBefore; ++i)
-            LDCompiler().MPS_Push();
+            compiler.MPS_Push();
         if (c.what == std::string("MPS pushes"))
-            LDCompiler().LD_Push();
+            compiler.LD_Push();
         int step = 0;
         wxArrayString lines;
-        LDCompiler().stepCounter = &step;
-        LDCompiler().ilLines = &lines;
-        const int r = LD_Emit(*tree, c.form, LDCompiler(), LDDriver().Labels());
+        compiler.stepCounter = &step;
+        compiler.ilLines = &lines;
+        const int r = LD_Emit(*tree, c.form, compiler);
         EXPECT_EQ(r, c.code ? 99999 : 0);
         EXPECT_EQ(env.Codes(), c.code ? std::vector<int>{c.code} : std::vector<int>{});
         std::vector<std::string> got;
         for (const wxString& l : lines)
             got.push_back(std::string(l.utf8_str()));
         EXPECT_EQ(got, c.lines);
-        LDCompiler().stepCounter = nullptr;
-        LDCompiler().ilLines = nullptr;
+        compiler.stepCounter = nullptr;
+        compiler.ilLines = nullptr;
     }
 }
 
@@ -362,9 +361,7 @@ TEST(Emission, OpenBlocksAreLimitedToEight)
         n.own.push_back(nullptr);
         n.outs.push_back(0);
         AddGridRung(env, n.Lay());
-        LDCompiler().blockTitle = "Main(OB0)";
-        LDCompiler().blockKind = 1;
-        const int r = LDDriver().compile_x(env.list);
+        const int r = env.CompileList();
         EXPECT_EQ(r, c.code ? 99999 : 0);
         EXPECT_EQ(env.Codes(), c.code ? std::vector<int>{c.code} : std::vector<int>{});
         if (c.code == 0) {
@@ -385,8 +382,9 @@ TEST(Emission, RecordsFollowTheLines)
         int mcs;
     };
     std::vector<Rec> recs;
-    LDCompiler().genOn = true;
-    LDCompiler().onRecord = [&](IlInsRec* r) {
+    compilertest::RecordTarget target(env.Compiler());
+    env.Compiler().genOn = true;
+    target.record = [&](IlInsRec* r) {
         recs.push_back({r->kind, r->elemId, r->opCount, r->mcsLayer});
         return true;
     };
@@ -394,8 +392,7 @@ TEST(Emission, RecordsFollowTheLines)
     env.Rung({"||:I0.0 v||:I0.1 OUT:Q0.1", ". +|/|:I0.2 OUT:Q0.2", ". ^||:I0.3 OUT:Q0.3"});
     env.Rung({"||:I0.0 v||:I0.2 vOUT:Q0.0", "|/|:I0.4 ^||:I0.3 ^."});
     env.Rung({"- MCR"});
-    LDCompiler().blockTitle = "Main(OB0)";
-    ASSERT_EQ(LDDriver().compile_x(env.list), 0);
+    ASSERT_EQ(env.CompileList(), 0);
     const std::vector<std::array<int, 4>> expected = {
         {0, 20, 1, 0},  {3, 71, 0, 0},                                   // LD, MCS (its record before the push)
         {0, 20, 1, 1},  {6, 12, 0, 1},  {2, 20, 1, 1}, {3, 55, 1, 1},    // LD, MPS, AND, OUT
@@ -416,10 +413,11 @@ TEST(Emission, RecordsFollowTheLines)
     // A target that refuses an instruction stops the network with message 70
     // after the instruction's line.
     CompilerEnv env2;
-    LDCompiler().genOn = true;
-    LDCompiler().onRecord = [](IlInsRec* r) { return r->elemId != ElemId::OUT; };
+    compilertest::RecordTarget refusing(env2.Compiler());
+    env2.Compiler().genOn = true;
+    refusing.record = [](IlInsRec* r) { return r->elemId != ElemId::OUT; };
     env2.Rung({"||:I0.0 OUT:Q0.0"});
-    EXPECT_EQ(LDDriver().compile_x(env2.list), 99999);
+    EXPECT_EQ(env2.CompileList(), 99999);
     ASSERT_FALSE(env2.host.lines.empty());
     EXPECT_EQ(env2.host.lines.back(), Copile_MessageText(70) + ", OUT");
     EXPECT_EQ(Lines(env2.list).back(), "NETWORK 1         Error!!!! Compile abert at this Network");
@@ -483,8 +481,7 @@ TEST(Emission, BlocksCloseBeforeTheOutputsTheyFeed)
         for (size_t i = 0; i < k.separate.size(); ++i)
             n.separateOuts.push_back(static_cast<int>(i) + 1);
         AddGridRung(env, n.Lay());
-        LDCompiler().blockTitle = "Main(OB0)";
-        ASSERT_EQ(LDDriver().compile_x(env.list), 0);
+        ASSERT_EQ(env.CompileList(), 0);
         EXPECT_EQ(Lines(env.list), k.il);
     }
 }

@@ -71,9 +71,10 @@ TEST(IlRecord, TextLines)
 TEST(IlRecord, ElementRecordsReachTheTarget)
 {
     CompilerEnv env;
-    LDCopileUtilites& c = LDCompiler();
+    LDCopileUtilites& c = env.Compiler();
+    compilertest::RecordTarget target(c);
     std::vector<IlInsRec> seen;
-    c.onRecord = [&](IlInsRec* rec) {
+    target.record = [&](IlInsRec* rec) {
         seen.push_back(*rec);
         return true;
     };
@@ -124,10 +125,11 @@ TEST(IlRecord, ElementRecordsReachTheTarget)
 TEST(IlRecord, RefusedRecords)
 {
     CompilerEnv env;
-    LDCopileUtilites& c = LDCompiler();
+    LDCopileUtilites& c = env.Compiler();
     c.genOn = true;
     int calls = 0;
-    c.onRecord = [&](IlInsRec*) {
+    auto target = std::make_unique<compilertest::RecordTarget>(c);
+    target->record = [&](IlInsRec*) {
         ++calls;
         return false;
     };
@@ -145,6 +147,6 @@ TEST(IlRecord, RefusedRecords)
     EXPECT_EQ(env.host.lines[0], Copile_MessageText(70) + ", ADD_I");
 
     // Without a target every element is refused.
-    c.onRecord = nullptr;
+    target.reset();
     EXPECT_EQ(IlRec_EmitElement(c, IlKind::Other, 125, add.get()), Compile_Failed);
 }

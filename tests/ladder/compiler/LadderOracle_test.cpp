@@ -110,9 +110,7 @@ TEST(LadderOracle, CompiledListsComputeTheExpressions)
             nets.push_back(RandomNetwork(rng, kVars));
             AddRung(env, nets.back().Lay());
         }
-        LDCompiler().blockTitle = "Main(OB0)";
-        LDCompiler().blockKind = 1;
-        const int result = LDDriver().compile_x(env.list);
+        const int result = env.CompileList();
         if (result != 0) {
             const int failed = env.list.GetRungCount() > 0 ? static_cast<int>(env.list.IlLines().size()) : 0;
             (void)failed;

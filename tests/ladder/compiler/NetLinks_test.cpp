@@ -50,7 +50,7 @@ TEST(NetLinks, StructureMessages)
         SCOPED_TRACE(c.what);
         CompilerEnv env;
         CRung* rung = env.Rung(c.rows);
-        CLDRung* tree = Rung2LDObj(rung, nullptr);
+        CLDRung* tree = Rung2LDObj(env.Compiler(), rung, nullptr);
         EXPECT_EQ(tree != nullptr, c.tree);
         delete tree;
         EXPECT_EQ(env.Codes(), c.codes);
@@ -66,7 +66,7 @@ TEST(NetLinks, WiringMessageNamesTheElement)
     CompilerEnv env;
     // The rail's net is collected first, so the coil of row 1 is checked first.
     CRung* rung = env.Rung({"||:I0.0 - NEXT", "- - OUT:Q0.0"});
-    delete Rung2LDObj(rung, nullptr);
+    delete Rung2LDObj(env.Compiler(), rung, nullptr);
     EXPECT_EQ(env.Codes(), (std::vector<int>{7, 6}));
     EXPECT_EQ(env.list.CompileMsg().GetElement(), rung->GetElementAt(0, 2));
 }
@@ -75,7 +75,7 @@ TEST(NetLinks, DistancesAndLinks)
 {
     CompilerEnv env;
     CRung* rung = env.Rung({"||:I0.0 ||:I0.1 OUT:Q0.0"});
-    CRungNetToLDObject a;
+    CRungNetToLDObject a(env.Compiler());
     a.Begin(rung, nullptr);
     ASSERT_TRUE(a.BuildNets());
     a.set_distance();
@@ -99,7 +99,7 @@ TEST(NetLinks, TheLongestPathCounts)
     // Net 2 is reached directly (one link) and through two links; the longer wins.
     CompilerEnv env;
     CRung* rung = env.Rung({"||:I0.0 ||:I0.1 - OUT:Q0.0", "||:I0.2 - ^. ."});
-    CRungNetToLDObject a;
+    CRungNetToLDObject a(env.Compiler());
     a.Begin(rung, nullptr);
     ASSERT_TRUE(a.BuildNets());
     a.set_distance();
@@ -114,7 +114,7 @@ TEST(NetLinks, DistancesWhenLinksFormALoop)
     // the rail does not enter a net twice on one path.
     CompilerEnv env;
     CRung* rung = env.Rung({"||:I0.0 - - - OUT:Q0.0", ". ^||:I0.1 ||:I0.2 ^. ."});
-    CRungNetToLDObject a;
+    CRungNetToLDObject a(env.Compiler());
     a.Begin(rung, nullptr);
     ASSERT_TRUE(a.BuildNets());
     a.set_distance();
@@ -131,7 +131,7 @@ TEST(NetLinks, OutputsOnTheRightRailAreInRowOrder)
     // Row 1's coil hangs on the rail and is linked first, with the rail's net.
     CompilerEnv env;
     CRung* rung = env.Rung({"||:I0.0 - OUT:Q0.0", "- - OUT:Q0.1"});
-    CRungNetToLDObject a;
+    CRungNetToLDObject a(env.Compiler());
     a.Begin(rung, nullptr);
     ASSERT_TRUE(a.BuildNets());
     const CNetIDObject* vcc = a.FindNetIDObject(NetId::Vcc);
@@ -150,7 +150,7 @@ TEST(NetLinks, TwoInputBoxGetsAPlaceholderAboveItsLeaf)
 {
     CompilerEnv env;
     CRung* rung = env.Rung({"||:I0.0 CTU:C0,10", "||:I0.1 PIN"});
-    CRungNetToLDObject a;
+    CRungNetToLDObject a(env.Compiler());
     a.Begin(rung, nullptr);
     ASSERT_TRUE(a.BuildNets());
     CElement* box = rung->GetElementAt(0, 1);
@@ -179,7 +179,7 @@ TEST(NetLinks, NetsAreCollectedAlongWireChains)
     // the coil of row 1 hangs on the node at column 3 and is found through it.
     CompilerEnv env;
     CRung* rung = env.Rung({"||:I0.0 - - vOUT:Q0.0", ". . . ^OUT:Q0.1"});
-    CRungNetToLDObject a;
+    CRungNetToLDObject a(env.Compiler());
     a.Begin(rung, nullptr);
     ASSERT_TRUE(a.BuildNets());
     const CNetIDObject* net = a.FindNetIDObject(1);

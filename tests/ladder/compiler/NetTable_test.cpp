@@ -66,7 +66,7 @@ TEST(NetTable, CellsGetTheNetsOfTheirTwoSides)
         SCOPED_TRACE(c.what);
         CompilerEnv env;
         CRung* rung = env.Rung(c.rows);
-        delete Rung2LDObj(rung, nullptr);
+        delete Rung2LDObj(env.Compiler(), rung, nullptr);
         for (const Net& n : c.nets) {
             SCOPED_TRACE(testing::Message() << "cell " << n.row << "," << n.col);
             const CElementState& st = rung->GetElementAt(n.row, n.col)->GetState();
@@ -80,7 +80,7 @@ TEST(NetTable, TableDumpShowsNetAndNodeIds)
 {
     CompilerEnv env;
     CRung* rung = env.Rung({"||:I0.0 - OUT:Q0.0"});
-    CRungNetToLDObject analyser;
+    CRungNetToLDObject analyser(env.Compiler());
     wxString log;
     analyser.Begin(rung, &log);
     ASSERT_TRUE(analyser.BuildNets());
@@ -104,12 +104,41 @@ TEST(NetTable, UnsupportedInstructionStopsBeforeNumbering)
     env.ladder.models.models[8].missingInstructions = {ElemId::CONTACT_NOT, ElemId::OUT};
     // Column by column: the "|/|" of row 1 comes before the OUT of row 0.
     CRung* rung = env.Rung({"||:I0.0 ||:I0.1 OUT:Q0.0", "||:I0.2 |/|:I0.3 ."});
-    EXPECT_EQ(Rung2LDObj(rung, nullptr), nullptr);
+    EXPECT_EQ(Rung2LDObj(env.Compiler(), rung, nullptr), nullptr);
     EXPECT_EQ(env.Codes(), std::vector<int>{CompileMsgId::InstNotSupported});
     CElement* reported = rung->GetElementAt(1, 1);
-    EXPECT_EQ(LDCompiler().GetMsgElement(), reported);
+    EXPECT_EQ(env.Compiler().GetMsgElement(), reported);
     EXPECT_EQ(env.list.CompileMsg().GetIndex(), CompileMsgId::InstNotSupported);
     EXPECT_EQ(env.list.CompileMsg().GetElement(), reported);
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(rung->GetElementAt(0, c)->GetState().leftNet, NetId::None);
+}
+
+TEST(NetTable, GridBeyondTheLimitsIsRefusedNamingThem)
+{
+    // The editor makes no such rung, but net ids past 98 rows or 255 columns
+    // would meet the right rail's: the analyser refuses the grid and says why.
+    const struct {
+        int rows, columns;
+        bool allowed;
+    } cases[] = {{99, 256, true}, {1, 1, true}, {100, 3, false}, {3, 257, false}, {120, 300, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns));
+        CompilerEnv env;
+        CRung* rung = env.Rung({"||:I0.0 OUT:Q0.0"});
+        CRungNetToLDObject analyser(env.Compiler());
+        analyser.Begin(rung, nullptr);
+        EXPECT_EQ(analyser.CheckGridSize(c.rows, c.columns), c.allowed);
+        if (c.allowed) {
+            EXPECT_TRUE(env.host.lines.empty());
+            continue;
+        }
+        const wxString text = wxString::Format(
+            "Rung %d has %d rows and %d columns: a rung has at most 99 rows and 256 columns.", rung->GetNumber(),
+            c.rows, c.columns);
+        EXPECT_EQ(env.host.lines, std::vector<wxString>{text});
+        EXPECT_EQ(env.list.CompileMsg().GetIndex(), CompileMsgId::Unknown);
+        EXPECT_EQ(env.list.CompileMsg().GetText(), text);
+        EXPECT_EQ(env.list.CompileMsg().GetElement(), rung->GetElementAt(0, 0));
+    }
 }

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(models.ok());
-        Fill(dev.inFillter, sizeof dev.inFillter, 0x10);
+        Fill(dev.inFilter, sizeof dev.inFilter, 0x10);
         Fill(dev.outFreeze, sizeof dev.outFreeze, 0x20);
         Fill(dev.pwd, sizeof dev.pwd, 0x40);
         Fill(dev.mcu, sizeof dev.mcu, 0x50);
@@ -65,7 +65,7 @@ TEST_F(ParamHeadTest, HeadCarriesThePreparedRecord)
 
     EXPECT_EQ(Get32LE(rec + 0), 2u);
     EXPECT_EQ(rec[99], 5);
-    EXPECT_TRUE(std::equal(dev.inFillter, dev.inFillter + 8, rec + 50));
+    EXPECT_TRUE(std::equal(dev.inFilter, dev.inFilter + 8, rec + 50));
     EXPECT_TRUE(std::equal(dev.outFreeze, dev.outFreeze + 17, rec + 58));
     EXPECT_TRUE(std::equal(dev.pwd, dev.pwd + 10, rec + 75));
     EXPECT_TRUE(std::equal(dev.mcu, dev.mcu + 6, rec + 85));
@@ -144,7 +144,7 @@ TEST_F(ParamHeadTest, RecordToDeviceAndBack)
     CDevParamBlocks fresh;
     SetDevParamImage(&fresh);
     ParamHead_CopyToDevice(rec);
-    EXPECT_TRUE(std::equal(rec + 50, rec + 58, fresh.inFillter));
+    EXPECT_TRUE(std::equal(rec + 50, rec + 58, fresh.inFilter));
     EXPECT_TRUE(std::equal(rec + 58, rec + 75, fresh.outFreeze));
     EXPECT_EQ(fresh.outFreeze[17], 0);
     EXPECT_TRUE(std::equal(rec + 75, rec + 85, fresh.pwd));

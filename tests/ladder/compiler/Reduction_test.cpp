@@ -82,7 +82,7 @@ TEST(Reduction, TreesOfTheRungShapes)
     for (const TreeCase& c : cases) {
         SCOPED_TRACE(c.name);
         CompilerEnv env;
-        std::unique_ptr<CLDRung> tree(Rung2LDObj(env.Rung(c.rows), nullptr));
+        std::unique_ptr<CLDRung> tree(Rung2LDObj(env.Compiler(), env.Rung(c.rows), nullptr));
         ASSERT_NE(tree, nullptr);
         EXPECT_EQ(env.Codes(), std::vector<int>{});
         wxString dump;
@@ -118,7 +118,7 @@ TEST(Reduction, ShortCircuitAndReversePowerFlow)
             SCOPED_TRACE(c.name);
             CompilerEnv env;
             CRung* rung = env.Rung(c.rows);
-            EXPECT_EQ(Rung2LDObj(rung, nullptr), nullptr);
+            EXPECT_EQ(Rung2LDObj(env.Compiler(), rung, nullptr), nullptr);
             EXPECT_EQ(env.Codes(), std::vector<int>{code});
             EXPECT_EQ(env.list.CompileMsg().GetElement(), rung->GetElementAt(0, 0));
         }
@@ -129,7 +129,7 @@ TEST(Reduction, ALoneLoopIsAShortCircuit)
     // I0.1 sits on a net of its own whose only link is I0.1 itself.
     CompilerEnv env;
     CRung* rung = env.Rung({"||:I0.0 - - OUT:Q0.0", ". v||:I0.1 v. .", ". ^- ^. ."});
-    EXPECT_EQ(Rung2LDObj(rung, nullptr), nullptr);
+    EXPECT_EQ(Rung2LDObj(env.Compiler(), rung, nullptr), nullptr);
     const CElementState& st = rung->GetElementAt(1, 1)->GetState();
     EXPECT_EQ(st.leftNet, st.rightNet);
     EXPECT_EQ(env.Codes(), std::vector<int>{3});
@@ -152,7 +152,7 @@ TEST(Reduction, ALoopBehindManyPathsEndsQuickly)
         rows[3] += sep + (c == 1 ? "^||:I1.0" : c == 2 ? "0||:I1.1" : c == 3 ? "^." : c ? "0." : ".");
     }
     CompilerEnv env;
-    EXPECT_EQ(Rung2LDObj(env.Rung(rows), nullptr), nullptr);
+    EXPECT_EQ(Rung2LDObj(env.Compiler(), env.Rung(rows), nullptr), nullptr);
     EXPECT_EQ(env.Codes(), std::vector<int>{3});
 }
 
@@ -174,7 +174,7 @@ TEST(Reduction, AnOutputBranchWithNowhereToGoFailsTheRung)
         branch->AddChild(leaf(r, 2));
         group->AddChild(branch);
     }
-    CRungNetToLDObject a;
+    CRungNetToLDObject a(env.Compiler());
     a.Begin(rung, nullptr);
     a.AddLink(NetId::Vcc, 1, leaf(0, 0));
     CLDObjectLink* q = a.AddLink(1, NetId::Gnd, group);
@@ -195,7 +195,7 @@ TEST(Reduction, StepLogOfARung)
     CompilerEnv env;
     CRung* rung = env.Rung({"||:I0.0 v||:I0.1 OUT:Q0.0", ". ^||:I0.2 OUT:Q0.1"});
     wxString log;
-    std::unique_ptr<CLDRung> tree(Rung2LDObj(rung, &log));
+    std::unique_ptr<CLDRung> tree(Rung2LDObj(env.Compiler(), rung, &log));
     ASSERT_NE(tree, nullptr);
     std::string golden;
     ASSERT_TRUE(testutil::ReadFile(Golden("two_branches_log.txt"), golden));
@@ -204,8 +204,8 @@ TEST(Reduction, StepLogOfARung)
     wxString withLog, without;
     tree->PrintTo(withLog);
     CompilerEnv again;
-    std::unique_ptr<CLDRung> second(Rung2LDObj(again.Rung({"||:I0.0 v||:I0.1 OUT:Q0.0", ". ^||:I0.2 OUT:Q0.1"}),
-                                               nullptr));
+    std::unique_ptr<CLDRung> second(
+        Rung2LDObj(again.Compiler(), again.Rung({"||:I0.0 v||:I0.1 OUT:Q0.0", ". ^||:I0.2 OUT:Q0.1"}), nullptr));
     ASSERT_NE(second, nullptr);
     second->PrintTo(without);
     EXPECT_EQ(MaskIds(withLog), MaskIds(without));
@@ -213,9 +213,9 @@ TEST(Reduction, StepLogOfARung)
 
 TEST(Reduction, NullRungAndTheAnalyserAfterARun)
 {
-    EXPECT_EQ(Rung2LDObj(nullptr, nullptr), nullptr);
     CompilerEnv env;
-    CRungNetToLDObject a;
+    EXPECT_EQ(Rung2LDObj(env.Compiler(), nullptr, nullptr), nullptr);
+    CRungNetToLDObject a(env.Compiler());
     std::unique_ptr<CLDRung> tree(a.RungToLDRung(env.Rung({"||:I0.0 OUT:Q0.0"}), nullptr));
     ASSERT_NE(tree, nullptr);
     EXPECT_TRUE(a.Nets().empty());

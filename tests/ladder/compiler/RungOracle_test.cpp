@@ -328,7 +328,7 @@ TEST(RungOracle, TreesSwitchTheCoilsAsTheirConditions)
         SCOPED_TRACE(Describe(rows));
         CompilerEnv env;
         CRung* rung = env.Rung(rows);
-        std::unique_ptr<CLDRung> tree(Rung2LDObj(rung, nullptr));
+        std::unique_ptr<CLDRung> tree(Rung2LDObj(env.Compiler(), rung, nullptr));
         ASSERT_NE(tree, nullptr);
         ASSERT_EQ(env.Codes(), std::vector<int>{});
 

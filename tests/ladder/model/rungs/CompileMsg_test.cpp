@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ladder/compiler/CompileMsg.h"
+#include "ladder/model/rungs/CompileMsg.h"
 #include "ladder/model/elements/Element.h"
 #include "tests/common/TestUtil.h"
 
@@ -96,7 +96,7 @@ TEST(CompileMsg, TextsByIndex)
         EXPECT_EQ(Copile_MessageText(i), wxString::FromUTF8(kExpected[i])) << i;
     for (int outside : {73, 74, -1, 1000})
         EXPECT_EQ(Copile_MessageText(outside), "An unknown error occurred") << outside;
-    EXPECT_EQ(Copile_MessageBytes(-5), "An unknown error occurred");
+    EXPECT_EQ(Compile_MessageBytes(-5), "An unknown error occurred");
 
     const wxArrayString eleven = wxSplit(Copile_MessageText(11), '\n', 0);
     ASSERT_EQ(eleven.size(), 3u);
@@ -123,7 +123,7 @@ TEST(CompileMsg, StoredBytesAreWhatIconvGives)
         const size_t end = out.find('\0', start);
         ASSERT_NE(end, std::string::npos) << i;
         const std::string bytes = out.substr(start, end - start);
-        EXPECT_EQ(Copile_MessageBytes(i), bytes) << i << ": " << testutil::Hex(Copile_MessageBytes(i));
+        EXPECT_EQ(Compile_MessageBytes(i), bytes) << i << ": " << testutil::Hex(Compile_MessageBytes(i));
         start = end + 1;
     }
 }

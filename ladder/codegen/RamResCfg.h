@@ -1,6 +1,6 @@
 // The compile's RAM-resource record: what the generator of the C-based core
 // reads while it links, filled by the whole-project compile and by the
-// RAM-resource functions of the project.
+// RAM-resource functions of the project. Each compile session has its own.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,3 @@ struct RamResCfg {
     // RAM-resource values.
     wxArrayString values;
 };
-
-// The one record.
-RamResCfg& RamResConfig();

@@ -1,4 +1,4 @@
-#include "ladder/compiler/CompileMsg.h"
+#include "ladder/model/rungs/CompileMsg.h"
 
 #include <cstring>
 
@@ -103,7 +103,12 @@ wxString Copile_MessageText(int index)
     return text;
 }
 
-std::string Copile_MessageBytes(int index)
+std::string Compile_MessageBytes(int index)
 {
     return MessageBytes(index);
+}
+
+wxString CCompileMsg::GetText() const
+{
+    return text_.empty() ? Copile_MessageText(index_) : text_;
 }

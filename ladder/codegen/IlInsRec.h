@@ -1,9 +1,12 @@
 // The instruction record the compiler hands to the selected code generator, one
 // instruction at a time, with the context through which a generator reads the
-// state of the compile and calls back into the compiler.
+// state of the compile and calls back into the compiler. The targets define
+// what they read here; the compile session fills it and owns it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include <wx/string.h>
@@ -27,6 +30,15 @@ enum : int {
 }
 
 constexpr int IlInsRec_MaxOperands = 32;
+
+// What a target keeps for one compile besides the images: its records,
+// counters, stacks and image offsets. A target derives its own from this; the
+// record of a compile session holds the one of the target that runs.
+class CCodeGenState
+{
+public:
+    virtual ~CCodeGenState() = default;
+};
 
 struct IlInsRec {
     // The instruction.
@@ -65,25 +77,34 @@ struct IlInsRec {
     PlcParamRec* paramRec = nullptr;
     uint32_t paramHeadSize = 0;
     std::vector<unsigned char>* prgImage = nullptr;
+    std::vector<unsigned char>* cPrgImage = nullptr;
     std::vector<unsigned char>* constImage = nullptr;
     std::vector<unsigned char>* srcImage = nullptr;
     std::vector<unsigned char>* paramImage = nullptr;
     std::vector<unsigned char>* devParamImage = nullptr;
 
-    // Hooks into the compiler.
-    int (*NextEuIndex)() = nullptr;
-    int (*NextEdIndex)() = nullptr;
-    void (*ScrSet)(int first, int second) = nullptr;
-    void (*ScrGetFirst)(int* out) = nullptr;
-    void (*ScrGetSecond)(int* out) = nullptr;
-    int (*ForGetB)() = nullptr;
-    int (*ForGetA)() = nullptr;
-    void (*ForSet)(int second, int first) = nullptr;
-    // The label table's hooks (set by the label table).
-    void (*Label_SetAddressNo)(int label, int address) = nullptr;
-    void (*Label_SetAddress)(const wxString& label, int address) = nullptr;
-    void (*Label_AddJumpSiteNo)(int label, int position) = nullptr;
-    void (*Label_AddJumpSite)(const wxString& label, int position) = nullptr;
+    // Hooks into the compiler of this record's session.
+    std::function<int()> NextEuIndex;
+    std::function<int()> NextEdIndex;
+    std::function<void(int first, int second)> ScrSet;
+    std::function<void(int* out)> ScrGetFirst;
+    std::function<void(int* out)> ScrGetSecond;
+    std::function<int()> ForGetB;
+    std::function<int()> ForGetA;
+    std::function<void(int second, int first)> ForSet;
+    // The label table's hooks.
+    std::function<void(int label, int address)> Label_SetAddressNo;
+    std::function<void(const wxString& label, int address)> Label_SetAddress;
+    std::function<void(int label, int position)> Label_AddJumpSiteNo;
+    std::function<void(const wxString& label, int position)> Label_AddJumpSite;
+    // The parameter head of every target's image finish: empties the parameter
+    // image and, for a model, builds the head from the parameter record into
+    // it; `padToModel` (8051 and word code) pads it to the model's
+    // program-head size. 0, or the compile's failure result.
+    std::function<int(wxString* log, bool padToModel)> BuildParamImage;
+
+    // The running target's own state for this compile (none until it makes one).
+    std::shared_ptr<CCodeGenState> targetState;
 
     // The element name of the record's element id ("" outside the table).
     const char* ElemName() const
@@ -91,3 +112,16 @@ struct IlInsRec {
         return nameTable && elemId >= 0 && elemId < nameCount ? nameTable[elemId] : "";
     }
 };
+
+// The state of type State the record holds, made on first use (and made anew
+// when the record holds another target's).
+template <class State>
+State& CodeGen_StateOf(IlInsRec& rec)
+{
+    if (auto* state = dynamic_cast<State*>(rec.targetState.get()))
+        return *state;
+    auto fresh = std::make_shared<State>();
+    State& state = *fresh;
+    rec.targetState = std::move(fresh);
+    return state;
+}
