@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "ladder/codegen/ByteBuf.h"
@@ -19,6 +20,7 @@
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/project/ProjectClock.h"
 #include "support/host/Host.h"
 #include "tests/ladder/compiler/CompilerTestModels.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
@@ -127,10 +129,18 @@ struct Outcome {
     std::vector<std::string> il; // every block's instruction list
 };
 
-bool operator==(const CompileImages& a, const CompileImages& b)
+// The images that differ, by name ("" when none does).
+std::string Differing(const CompileImages& a, const CompileImages& b)
 {
-    return a.prgImage == b.prgImage && a.cPrgImage == b.cPrgImage && a.constImage == b.constImage &&
-           a.srcImage == b.srcImage && a.paramImage == b.paramImage && a.devParamImage == b.devParamImage;
+    std::string names;
+    const std::tuple<const char*, const ByteBuf*, const ByteBuf*> images[] = {
+        {"prg ", &a.prgImage, &b.prgImage},       {"cPrg ", &a.cPrgImage, &b.cPrgImage},
+        {"const ", &a.constImage, &b.constImage}, {"src ", &a.srcImage, &b.srcImage},
+        {"param ", &a.paramImage, &b.paramImage}, {"devParam ", &a.devParamImage, &b.devParamImage}};
+    for (const auto& [name, x, y] : images)
+        if (*x != *y)
+            names += name;
+    return names;
 }
 
 // One project with its own document host and device blocks.
@@ -200,8 +210,14 @@ public:
         CompileTarget_Register(CompileTargetId::Normal, {&Begin, &Link, &Check, &Record, &Finish, &Patch});
         // The log target exists before the threads log into it.
         wxLog::GetActiveTarget();
+        // The source image carries the save time.
+        ProjectClock_Set([]() -> std::time_t { return 1700000000; });
     }
-    void TearDown() override { CompileTarget_RestoreBuiltIns(); }
+    void TearDown() override
+    {
+        ProjectClock_Set(nullptr);
+        CompileTarget_RestoreBuiltIns();
+    }
 
     const std::string ram = compilertest::SmallRam();
     compilertest::TestModelTable models{{5, "mcu_Normal", ram, 176}, {6, "mcu_Normal", ram, 200}};
@@ -246,7 +262,7 @@ TEST_F(SessionTest, TwoProjectsOnTwoThreadsGiveWhatEachGivesAlone)
     // Compiling a project again gives the same.
     const Outcome againA = a.Compile();
     EXPECT_EQ(againA.lines, aloneA.lines);
-    EXPECT_TRUE(againA.images == aloneA.images);
+    EXPECT_EQ(Differing(againA.images, aloneA.images), "");
 
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
@@ -259,8 +275,8 @@ TEST_F(SessionTest, TwoProjectsOnTwoThreadsGiveWhatEachGivesAlone)
         EXPECT_EQ(atOnceB.result, 0);
         EXPECT_EQ(atOnceA.lines, aloneA.lines);
         EXPECT_EQ(atOnceB.lines, aloneB.lines);
-        EXPECT_TRUE(atOnceA.images == aloneA.images);
-        EXPECT_TRUE(atOnceB.images == aloneB.images);
+        EXPECT_EQ(Differing(atOnceA.images, aloneA.images), "");
+        EXPECT_EQ(Differing(atOnceB.images, aloneB.images), "");
         EXPECT_EQ(atOnceA.il, aloneA.il);
         EXPECT_EQ(atOnceB.il, aloneB.il);
     }
