@@ -122,12 +122,12 @@ int PutText(const wxString& text, uint8_t* field, size_t limit, size_t padTo)
 class CDevParamLiveBlocks : public IDevParamImage
 {
 public:
-    const uint8_t* GetInFillter() override { return At(DevBlk::McuInFillter); }
+    const uint8_t* GetInFilter() override { return At(DevBlk::McuInFillter); }
     const uint8_t* GetOutFreeze() override { return At(DevBlk::McuOutFreeze); }
     const uint8_t* GetPwd() override { return At(DevBlk::McuPwd); }
     const uint8_t* GetMcu() override { return At(DevBlk::McuMcu); }
     const uint8_t* GetRetentive() override { return At(DevBlk::McuRetentive); }
-    void SetInFillter(const uint8_t* b, size_t n) override { Put(DevBlk::McuInFillter, b, n); }
+    void SetInFilter(const uint8_t* b, size_t n) override { Put(DevBlk::McuInFillter, b, n); }
     void SetOutFreeze(const uint8_t* b, size_t n) override { Put(DevBlk::McuOutFreeze, b, n); }
     void SetPwd(const uint8_t* b, size_t n) override { Put(DevBlk::McuPwd, b, n); }
     void SetRetentive(const uint8_t* b, size_t n) override { Put(DevBlk::McuRetentive, b, n); }

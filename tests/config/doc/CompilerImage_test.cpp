@@ -53,7 +53,7 @@ TEST_F(CompilerImageTest, ParameterHeadCarriesTheLiveBlocks)
     std::vector<unsigned char> head;
     uint32_t headSize = 0;
     ASSERT_EQ(ParamHead_Build(rec, 5, false, head, headSize, nullptr), 0);
-    EXPECT_EQ(Bytes(rec + ParamRecOfs::InFillter, 8), Bytes(image + 0x006A, 8));
+    EXPECT_EQ(Bytes(rec + ParamRecOfs::InFilter, 8), Bytes(image + 0x006A, 8));
     EXPECT_EQ(Bytes(rec + ParamRecOfs::OutFreeze, 17), Bytes(image + 0x0072, 17));
     EXPECT_EQ(Bytes(rec + ParamRecOfs::Pwd, 10), Bytes(image + 0x0084, 10));
     EXPECT_EQ(Bytes(rec + ParamRecOfs::Mcu, 6), Bytes(image + 0x0000, 6));
@@ -76,7 +76,7 @@ TEST_F(CompilerImageTest, ProjectRecordIntoTheLiveBlocks)
     uint8_t* image = Live();
     std::fill(image, image + 0x8F, 0xCC);
     ParamHead_CopyToDevice(rec);
-    EXPECT_EQ(Bytes(image + 0x006A, 8), Bytes(rec + ParamRecOfs::InFillter, 8));
+    EXPECT_EQ(Bytes(image + 0x006A, 8), Bytes(rec + ParamRecOfs::InFilter, 8));
     EXPECT_EQ(Bytes(image + 0x0072, 17), Bytes(rec + ParamRecOfs::OutFreeze, 17));
     EXPECT_EQ(image[0x0072 + 17], 0xCC); // the record has 17 of the 18 bytes
     EXPECT_EQ(Bytes(image + 0x0084, 10), Bytes(rec + ParamRecOfs::Pwd, 10));
