@@ -1,0 +1,170 @@
+// What the tool-window tests share: a main window with the shell side of the
+// tool, scripted file selectors, and a driver that answers the modal device dialog.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/weakref.h>
+
+#include "tests/common/RecordingHost.h"
+#include "tests/common/TestUtil.h"
+#include "tests/common/gui/GuiTestUtil.h"
+#include "tests/ladder/doc/ProjectTestEnv.h"
+#include "tools/gui/IOConfigFrame.h"
+#include "tools/gui/IOConfigShell.h"
+#include "tools/gui/IODeviceDlg.h"
+#include "tools/gui/IODeviceList.h"
+
+namespace iogui {
+
+// The main window: it owns the slot, and asks the tool window first when it closes.
+class MainWindow : public wxFrame, public IIOConfigShell
+{
+public:
+    MainWindow() : wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(400, 300))
+    {
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+            if (!slot.CloseBeforeOwner() && e.CanVeto()) {
+                e.Veto();
+                return;
+            }
+            closed = true;
+            e.Skip();
+        });
+    }
+    CLadderDoc* OpenProject() override { return project; }
+    wxWindow* OwnerWindow() override { return this; }
+    void ForgetIoConfigFrame() override
+    {
+        ++forgets;
+        slot.Clear();
+    }
+
+    CIOConfigSlot slot{*this};
+    CLadderDoc* project = nullptr;
+    int forgets = 0;
+    bool closed = false;
+};
+
+class ScriptedChooser : public IIOConfigChooser
+{
+public:
+    ScriptedChooser() { CIOConfigFrame::SetChooser(this); }
+    ~ScriptedChooser() override { CIOConfigFrame::SetChooser(nullptr); }
+    wxString ChooseOpenFile(wxWindow*, const wxString& title) override { return Next("open|" + title); }
+    wxString ChooseSaveFile(wxWindow*, const wxString& title, const wxString& name) override
+    {
+        return Next("save|" + title + "|" + name);
+    }
+    std::deque<wxString> answers;
+    std::vector<wxString> asked;
+
+private:
+    wxString Next(const wxString& what)
+    {
+        asked.push_back(what);
+        if (answers.empty())
+            return wxString();
+        wxString a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+// Runs an action on the next modal device dialog. The state is shared with the
+// queued polls, so a driver may go before they run out.
+class DialogDriver
+{
+public:
+    using Action = std::function<void(CIODeviceDlg&)>;
+    struct State {
+        Action action;
+        int tries = 0;
+        int seen = 0;
+    };
+
+    void Arm(Action action)
+    {
+        state_->action = std::move(action);
+        state_->tries = 500;
+        Schedule(state_);
+    }
+    int Seen() const { return state_->seen; }
+    void Disarm() { state_->action = nullptr; }
+
+    // Ends a dialog as its buttons do.
+    static void Press(CIODeviceDlg& dlg, int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(dlg.FindWindow(id));
+        dlg.GetEventHandler()->ProcessEvent(click);
+    }
+
+private:
+    static void Schedule(std::shared_ptr<State> s)
+    {
+        wxTheApp->CallAfter([s] { Poll(s); });
+    }
+    static void Poll(std::shared_ptr<State> s)
+    {
+        if (!s->action)
+            return;
+        for (auto node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext()) {
+            auto* dlg = dynamic_cast<CIODeviceDlg*>(node->GetData());
+            if (dlg && dlg->IsModal()) {
+                ++s->seen;
+                Action a = std::move(s->action);
+                s->action = nullptr;
+                a(*dlg);
+                return;
+            }
+        }
+        if (--s->tries > 0)
+            Schedule(s);
+    }
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// A main window, a project on the test models, a recording host and a folder.
+struct ToolEnv {
+    doctest::ProjectEnv models;
+    RecordingHost host;
+    ScriptedChooser chooser;
+    testutil::TempDir dir;
+    MainWindow* main = new MainWindow;
+    wxWeakRef<MainWindow> alive{main}; // null once the main window is gone
+    std::unique_ptr<CLadderDoc> project;
+
+    ToolEnv() { main->Show(); }
+    ~ToolEnv()
+    {
+        if (alive)
+            alive->Destroy();
+        guitest::Yield(20);
+    }
+    void OpenProject()
+    {
+        project = doctest::ProjectEnv::NewProject();
+        project->SetModified(false);
+        main->project = project.get();
+    }
+    CIOConfigFrame* Open()
+    {
+        main->slot.Open();
+        guitest::Yield(50);
+        return main->slot.Frame();
+    }
+    std::string WriteFile(const std::string& name, const std::string& text)
+    {
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(testutil::WriteFile(path, text));
+        return path;
+    }
+};
+
+} // namespace iogui
