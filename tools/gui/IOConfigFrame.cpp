@@ -157,7 +157,7 @@ void CIOConfigFrame::DoLayout()
     if (!toolbar_ || !list_)
         return;
     const wxSize client = GetClientSize();
-    const int height = toolbar_->GetSize().y;
+    const int height = toolbar_->GetBestSize().y;
     toolbar_->SetSize(0, 0, client.x, height);
     list_->SetSize(0, height, client.x, std::max(0, client.y - height));
 }

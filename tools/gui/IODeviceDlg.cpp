@@ -98,5 +98,5 @@ void CIODeviceDlg::OnOk(wxCommandEvent&)
         device_.SetStartOutput(static_cast<uint32_t>(startOutput_->GetValue()));
     if (outputs_->GetValue() != shown_.outputs)
         device_.SetOutputCount(outputs_->GetValue());
-    EndModal(wxID_OK);
+    EndDialog(wxID_OK);
 }

@@ -1,4 +1,5 @@
 // The control layout of the device dialog, built once.
+#include <algorithm>
 #include <climits>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -54,21 +55,30 @@ void CIODeviceDlg::CreateControls()
     for (int i = 0; i < 4; ++i) {
         if (i)
             ipRow->Add(new wxStaticText(box, Id::PlainLabel, "."), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
-        octets_[i] = new wxTextCtrl(box, Id::Octet1 + i, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(30, -1)));
+        // 30 pixels, or what three digits need on this display.
+        octets_[i] = new wxTextCtrl(box, Id::Octet1 + i);
+        const int digits = octets_[i]->GetSizeFromTextSize(octets_[i]->GetTextExtent("000")).x;
+        octets_[i]->SetMinSize(wxSize(std::max(FromDIP(30), digits), -1));
         ipRow->Add(octets_[i], 0, wxALIGN_CENTER_VERTICAL);
     }
 
     auto* grid = new wxFlexGridSizer(2, 5, 5);
     mapping->Add(grid, 0, wxALL, 5);
-    const wxSize labelSize = FromDIP(wxSize(150, -1));
-    const wxSize spinSize = FromDIP(wxSize(80, -1));
+    // 150 and 80 pixels, or what the longest label and a spin control with its
+    // buttons need on this display.
+    int labelWidth = FromDIP(150);
+    for (const wxString& t : {_("Starting Logical Input: AI?"), _("Starting Logical Output: AO?"),
+                              _("Starting Logical Input: X?"), _("Starting Logical Output: Y?")})
+        labelWidth = std::max(labelWidth, GetTextExtent(t).x + FromDIP(4));
+    const wxSize labelSize(labelWidth, -1);
     auto label = [&](int id, const wxString& text) {
         auto* l = new wxStaticText(box, id, text, wxDefaultPosition, labelSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
         grid->Add(l, 0, wxALIGN_CENTER_VERTICAL | wxALIGN_RIGHT);
         return l;
     };
     auto spin = [&](int id, int max) {
-        auto* s = new wxSpinCtrl(box, id, wxEmptyString, wxDefaultPosition, spinSize, 0, 0, max, 0);
+        auto* s = new wxSpinCtrl(box, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, 0, max, 0);
+        s->SetMinSize(wxSize(std::max(FromDIP(80), s->GetBestSize().x), -1));
         grid->Add(s, 0, wxALIGN_CENTER_VERTICAL);
         return s;
     };

@@ -82,6 +82,7 @@ TEST(IOConfigFrame, OneWindowWithItsParts)
     const wxRect bar = frame->GetTools()->GetRect();
     const wxRect list = frame->GetList()->GetRect();
     EXPECT_EQ(bar.GetPosition(), wxPoint(0, 0));
+    EXPECT_GE(bar.height, 15);
     EXPECT_EQ(bar.width, client.x);
     EXPECT_EQ(list.y, bar.height);
     EXPECT_EQ(list.height, client.y - bar.height);

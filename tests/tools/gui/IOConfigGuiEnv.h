@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include "tests/common/RecordingHost.h"
@@ -76,26 +77,26 @@ private:
     }
 };
 
-// Runs an action on the next modal device dialog. The state is shared with the
-// queued polls, so a driver may go before they run out.
-class DialogDriver
+// Runs an action on the next modal device dialog, looking for one every 20 ms
+// for at most 10 s (a timer runs inside the dialog's modal loop too).
+class DialogDriver : public wxTimer
 {
 public:
     using Action = std::function<void(CIODeviceDlg&)>;
-    struct State {
-        Action action;
-        int tries = 0;
-        int seen = 0;
-    };
 
+    ~DialogDriver() override { Stop(); }
     void Arm(Action action)
     {
-        state_->action = std::move(action);
-        state_->tries = 500;
-        Schedule(state_);
+        action_ = std::move(action);
+        ticks_ = 500;
+        Start(20);
     }
-    int Seen() const { return state_->seen; }
-    void Disarm() { state_->action = nullptr; }
+    int Seen() const { return seen_; }
+    void Disarm()
+    {
+        Stop();
+        action_ = nullptr;
+    }
 
     // Ends a dialog as its buttons do.
     static void Press(CIODeviceDlg& dlg, int id)
@@ -105,29 +106,27 @@ public:
         dlg.GetEventHandler()->ProcessEvent(click);
     }
 
-private:
-    static void Schedule(std::shared_ptr<State> s)
+    void Notify() override
     {
-        wxTheApp->CallAfter([s] { Poll(s); });
-    }
-    static void Poll(std::shared_ptr<State> s)
-    {
-        if (!s->action)
-            return;
-        for (auto node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext()) {
+        for (auto node = wxTopLevelWindows.GetFirst(); node && action_; node = node->GetNext()) {
             auto* dlg = dynamic_cast<CIODeviceDlg*>(node->GetData());
             if (dlg && dlg->IsModal()) {
-                ++s->seen;
-                Action a = std::move(s->action);
-                s->action = nullptr;
+                Stop();
+                ++seen_;
+                Action a = std::move(action_);
+                action_ = nullptr;
                 a(*dlg);
                 return;
             }
         }
-        if (--s->tries > 0)
-            Schedule(s);
+        if (--ticks_ <= 0)
+            Disarm();
     }
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+
+private:
+    Action action_;
+    int ticks_ = 0;
+    int seen_ = 0;
 };
 
 // A main window, a project on the test models, a recording host and a folder.
