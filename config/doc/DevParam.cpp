@@ -14,7 +14,7 @@ const DevBlockInfo g_blocks[] = {
     {DevBlk::PdDevop, "pd.devop", 0, 100, 1, false},
     {DevBlk::McuMcu, "mcu.mcu", 0x0000, 6, 1, true},
     {DevBlk::McuRetentive, "mcu.Retentive", 0x0006, 100, 1, true},
-    {DevBlk::McuInFillter, "mcu.InFillter", 0x006A, 8, 1, true},
+    {DevBlk::McuInputFilter, "mcu.InFillter", 0x006A, 8, 1, true},
     {DevBlk::McuOutFreeze, "mcu.OutFreeze", 0x0072, 18, 1, true},
     {DevBlk::McuPwd, "mcu.pwd", 0x0084, 10, 1, true},
     {DevBlk::ComDnsIpTbl, "com.DnsIpTbl", 0x008E, 34, 8, true},
@@ -122,12 +122,12 @@ int PutText(const wxString& text, uint8_t* field, size_t limit, size_t padTo)
 class CDevParamLiveBlocks : public IDevParamImage
 {
 public:
-    const uint8_t* GetInFilter() override { return At(DevBlk::McuInFillter); }
+    const uint8_t* GetInFilter() override { return At(DevBlk::McuInputFilter); }
     const uint8_t* GetOutFreeze() override { return At(DevBlk::McuOutFreeze); }
     const uint8_t* GetPwd() override { return At(DevBlk::McuPwd); }
     const uint8_t* GetMcu() override { return At(DevBlk::McuMcu); }
     const uint8_t* GetRetentive() override { return At(DevBlk::McuRetentive); }
-    void SetInFilter(const uint8_t* b, size_t n) override { Put(DevBlk::McuInFillter, b, n); }
+    void SetInFilter(const uint8_t* b, size_t n) override { Put(DevBlk::McuInputFilter, b, n); }
     void SetOutFreeze(const uint8_t* b, size_t n) override { Put(DevBlk::McuOutFreeze, b, n); }
     void SetPwd(const uint8_t* b, size_t n) override { Put(DevBlk::McuPwd, b, n); }
     void SetRetentive(const uint8_t* b, size_t n) override { Put(DevBlk::McuRetentive, b, n); }

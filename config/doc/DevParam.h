@@ -58,7 +58,7 @@ enum : uint32_t {
     PdDevop = 0x00200,
     McuMcu = 0x10000,
     McuRetentive = 0x10100,
-    McuInFillter = 0x10200,
+    McuInputFilter = 0x10200,
     McuOutFreeze = 0x10300,
     McuPls = 0x10400,
     McuBackg = 0x10500,

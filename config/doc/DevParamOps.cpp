@@ -151,7 +151,7 @@ bool PdDevop(uint8_t*, DevParamOpReq& req)
 // ---- controller ----------------------------------------------------------
 
 bool McuMcu(uint8_t* image, DevParamOpReq& req) { return CommonBlock(image, req, DevBlk::McuMcu, true); }
-bool McuInFillter(uint8_t* image, DevParamOpReq& req) { return CommonBlock(image, req, DevBlk::McuInFillter, true); }
+bool McuInputFilter(uint8_t* image, DevParamOpReq& req) { return CommonBlock(image, req, DevBlk::McuInputFilter, true); }
 bool McuOutFreeze(uint8_t* image, DevParamOpReq& req) { return CommonBlock(image, req, DevBlk::McuOutFreeze, true); }
 bool McuPwd(uint8_t* image, DevParamOpReq& req) { return CommonBlock(image, req, DevBlk::McuPwd, true); }
 
@@ -550,7 +550,7 @@ struct SubEntry {
 constexpr uint32_t EndKey = 0xFF;
 
 const SubEntry g_product[] = {{1, PdName}, {2, PdDevop}, {EndKey, nullptr}};
-const SubEntry g_mcu[] = {{0, McuMcu},       {1, McuRetentive}, {2, McuInFillter}, {3, McuOutFreeze},
+const SubEntry g_mcu[] = {{0, McuMcu},       {1, McuRetentive}, {2, McuInputFilter}, {3, McuOutFreeze},
                           {6, McuPwd},       {15, McuState},    {EndKey, nullptr}};
 const SubEntry g_com[] = {{4, ComDns}, {5, ComRouter}, {6, ComMbmCmd}, {1, ComTcpHw},
                           {0, ComUart}, {2, ComTcp},   {15, ComState}, {EndKey, nullptr}};

@@ -2,6 +2,8 @@
 // frame and its instruction-list page. The editor and the views implement them.
 #pragma once
 
+#include "ladder/model/project/ViewCodes.h"
+
 class CElement;
 class CProgramBlock;
 
@@ -31,23 +33,6 @@ public:
     virtual void Regenerate() = 0;
     virtual void PostClose() = 0;
 };
-
-// Codes the document and its blocks send to the pages of a block.
-namespace ViewCode {
-enum : int {
-    Refresh = 1,        // refresh and show the selected element
-    RedrawNoCursor = 4, // redraw without a cursor
-    CompileFailed = 5,  // refresh after a failed compile
-    SymbolsChanged = 9, // the symbol tables changed
-    TextsChanged = 8,   // rung texts changed: re-measure and redraw
-    MonitorOn = 11,
-    MonitorOff = 12,
-    RestoreCursor = 13, // restore the cursor held before the compile
-    // To the ladder child frame.
-    RefreshFind = 14,
-    CloseFind = 15,
-};
-}
 
 // Codes sent to the I/O configuration tool.
 namespace IoConfigCode {

@@ -8,6 +8,7 @@
 
 #include <wx/string.h>
 
+#include "ladder/model/project/BlockType.h"
 #include "ladder/model/rungs/NetworkList.h"
 
 class ByteReader;
@@ -19,14 +20,6 @@ class CUndoObj;
 class CUndoObjUnit;
 class ILadderPage;
 class IStlPage;
-
-namespace BlockType {
-enum : int {
-    Main = 1,       // "Main" / OB
-    Subroutine = 2, // SBR
-    Interrupt = 3,  // INT
-};
-}
 
 class CProgramBlock : public INetworkListOwner
 {

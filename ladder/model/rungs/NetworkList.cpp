@@ -99,7 +99,7 @@ bool CNetworkList::InsertRungList(CElement* cursor, const std::vector<CRung*>& r
         rungs_.insert(rungs_.begin() + at + k, rung);
     }
     DropAnalysis();
-    Notify(1);
+    Notify(ViewCode::Refresh);
     LayoutRungs();
     return true;
 }
@@ -185,7 +185,7 @@ int CNetworkList::RemoveEmptyRungs()
         delete rung;
         ++deleted;
         DropAnalysis();
-        Notify(1);
+        Notify(ViewCode::Refresh);
     }
     return deleted;
 }

@@ -9,6 +9,8 @@
 
 #include "ladder/model/rungs/CompileMsg.h"
 #include "ladder/model/elements/CrossRefEntry.h"
+#include "ladder/model/project/BlockType.h"
+#include "ladder/model/project/ViewCodes.h"
 #include "ladder/model/symbols/SymbolHash.h"
 
 class ByteReader;
@@ -24,15 +26,15 @@ class INetworkListOwner
 {
 public:
     virtual ~INetworkListOwner() = default;
-    // 1: rungs added or removed.
+    // A ViewCode: ViewCode::Refresh when rungs or rows were added or removed.
     virtual void OnNetworkListChanged(int code) = 0;
 };
 
 class CNetworkList
 {
 public:
-    // An empty list of a block of that type (1 Main/OB, 2 SBR, 3 INT).
-    explicit CNetworkList(CProgramBlock* block = nullptr, int blockType = 1);
+    // An empty list of a block of that type (a BlockType).
+    explicit CNetworkList(CProgramBlock* block = nullptr, int blockType = BlockType::Main);
     // Deletes the rungs still held and the local symbols.
     virtual ~CNetworkList();
 

@@ -334,7 +334,7 @@ int CRung::RemoveEmptyRows()
         DeleteRowAt(i);
         ++removed;
         if (owner_)
-            owner_->Notify(1);
+            owner_->Notify(ViewCode::Refresh);
     }
     if (removed)
         BindCells();

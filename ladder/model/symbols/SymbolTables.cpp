@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ladder/model/project/ViewCodes.h"
 #include "ladder/model/symbols/Symbol.h"
 #include "ladder/model/symbols/SymbolTable.h"
 
@@ -135,7 +136,7 @@ void CSymbolTables::OnChanged(bool modified)
     }
     CommitRecount();
     if (host_)
-        host_->NotifyAllBlocks(9);
+        host_->NotifyAllBlocks(ViewCode::SymbolsChanged);
 }
 
 void CSymbolTables::AfterLoad()

@@ -17,7 +17,7 @@ struct CommonBlockCase {
     uint32_t room;
 };
 const CommonBlockCase kCommon[] = {
-    {DevBlk::McuMcu, 6, 1},       {DevBlk::McuInFillter, 8, 1}, {DevBlk::McuOutFreeze, 18, 1},
+    {DevBlk::McuMcu, 6, 1},       {DevBlk::McuInputFilter, 8, 1}, {DevBlk::McuOutFreeze, 18, 1},
     {DevBlk::McuPwd, 10, 1},      {DevBlk::ComDnsIpTbl, 34, 8}, {DevBlk::ComRouterTbl, 24, 64},
     {DevBlk::ComTcpHw, 54, 1},    {DevBlk::ComUart, 6, 8},      {DevBlk::ComTcp, 10, 64},
     {DevBlk::BaseIODi, 4, 32},    {DevBlk::BaseIODo, 2, 32},    {DevBlk::BaseIOAi, 12, 129},

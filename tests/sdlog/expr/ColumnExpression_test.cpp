@@ -26,7 +26,7 @@ TEST(ColumnExpression, CompilesAndEvaluatesTheSampleScript)
     EXPECT_EQ(EvalAt(p, 1), 1);
 }
 
-TEST(ColumnExpression, CompileErrorsGiveTheLibrarysMessages)
+TEST(ColumnExpression, CompileErrorsGiveTheLibraryMessages)
 {
     struct Case {
         const char* function;
