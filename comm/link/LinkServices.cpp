@@ -5,7 +5,6 @@
 namespace {
 std::atomic<const IBlockKeyText*> g_keys {nullptr};
 std::atomic<TcpCloudLoginFn> g_cloudLogin {nullptr};
-std::atomic<IImageStore*> g_image {nullptr};
 } // namespace
 
 wxString CommBlockKey(uint32_t id)
@@ -24,6 +23,3 @@ bool CommTcpCloudLogin(int socketFd)
 }
 
 void SetTcpCloudLogin(TcpCloudLoginFn login) { g_cloudLogin.store(login); }
-
-IImageStore* CommImageStore() { return g_image.load(); }
-void SetImageStore(IImageStore* store) { g_image.store(store); }

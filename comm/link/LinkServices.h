@@ -1,8 +1,7 @@
 // What the link needs of code built elsewhere, each behind a small installation
 // point with a stand-in until its owner installs the real one:
 // - the key text of a parameter block id (the configuration document's);
-// - the cloud login of the TCP link panel, run after every TCP connect;
-// - the memory image that block reads and the source header are stored into.
+// - the cloud login of the TCP link panel, run after every TCP connect.
 #pragma once
 
 #include <cstdint>
@@ -25,17 +24,3 @@ void SetBlockKeyText(const IBlockKeyText* keys);
 using TcpCloudLoginFn = bool (*)(int socketFd);
 bool CommTcpCloudLogin(int socketFd);
 void SetTcpCloudLogin(TcpCloudLoginFn login);
-
-// Where the reply checks store block reads and the source image header.
-class IImageStore
-{
-public:
-    virtual ~IImageStore() = default;
-    // A store status (REPLY_STORE_OK ...).
-    virtual int StoreReadBlock(const uint8_t* data, uint16_t address, uint8_t count, uint8_t area) = 0;
-    virtual int StoreSrcHead(const uint8_t* head16) = 0;
-};
-
-// The installed image store, or null.
-IImageStore* CommImageStore();
-void SetImageStore(IImageStore* store);

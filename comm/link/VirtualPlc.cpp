@@ -1,6 +1,6 @@
 #include "comm/link/VirtualPlc.h"
 
-#include "comm/link/LinkServices.h"
+#include "comm/image/BlockStore.h"
 #include "comm/modbus/OnlinePassword.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/operands/LadderContext.h"
@@ -251,14 +251,9 @@ class LinkStore : public IReplyStore
 public:
     int StoreReadBlock(const uint8_t* data, uint16_t address, uint8_t count, uint8_t area) override
     {
-        IImageStore* image = CommImageStore();
-        return image ? image->StoreReadBlock(data, address, count, area) : REPLY_STORE_NO_IMAGE;
+        return ::StoreReadBlock(data, address, count, area);
     }
-    int StoreSrcHead(const uint8_t* head) override
-    {
-        IImageStore* image = CommImageStore();
-        return image ? image->StoreSrcHead(head) : REPLY_STORE_NO_IMAGE;
-    }
+    int StoreSrcHead(const uint8_t* head) override { return ::StoreSrcHead(head); }
     void SetPlcRunStatus(const uint8_t* b) override { GetVirtualPlc().SetPlcRunStatus(b); }
     void SetPlcDevInfo(const uint8_t* b) override { GetVirtualPlc().SetPlcDevInfo(b); }
     int SetPlcDevInfoChecked(const uint8_t* b) override { return GetVirtualPlc().SetPlcDevInfoChecked(b); }

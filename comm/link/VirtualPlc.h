@@ -104,5 +104,5 @@ private:
 CVirtualPlc& GetVirtualPlc();
 
 // The reply store of the link: controller blocks into the online controller
-// object, block reads and the source header into the installed image store.
+// object, block reads and the source header into the block store (BlockStore.h).
 IReplyStore& LinkReplyStore();

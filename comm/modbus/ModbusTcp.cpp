@@ -47,6 +47,7 @@ int CModbusTCP::Connect(const std::string& host, uint16_t port, uint32_t connect
     m_staleInput = false;
     m_connectMs = connectMs;
     m_sockSeconds = SecondsFor(responseMs);
+    m_timeout = m_sockSeconds * 1000;
     if (host.empty()) {
         m_openError = "no host given";
         return MB_ERR_PORT;

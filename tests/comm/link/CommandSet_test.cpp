@@ -1,4 +1,5 @@
 // The command set: the builders' bytes, and the operations against the simulator.
+#include "comm/image/BlockStore.h"
 #include "comm/link/LinkServices.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "tests/comm/link/LinkFixture.h"
@@ -138,8 +139,10 @@ TEST_F(Operations, HandshakeAndReads)
     ASSERT_EQ(greet.pdu.size(), 7u);
     EXPECT_EQ(ctrlsim::Hex(greet.pdu.data(), 2), "45 01");
     EXPECT_TRUE(greet.pdu[4] >= 'A' && greet.pdu[4] <= 'Z' && greet.pdu[5] >= 'A' && greet.pdu[5] <= 'Z');
-    // Without an image the source header is not taken.
-    EXPECT_FALSE(comm_PlcSrcHeadRead());
+    // The source header lands in the source image, which it empties first.
+    TransferSrcBuf() = "old bytes";
+    EXPECT_TRUE(comm_PlcSrcHeadRead());
+    EXPECT_EQ(Hex(TransferSrcBuf()), "A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF");
 }
 
 TEST_F(Operations, ExtStatusRead)

@@ -2,9 +2,7 @@
 // and the password block with the simulator's inverse of its mixing.
 #include "comm/link/VirtualPlc.h"
 #include "comm/modbus/OnlinePassword.h"
-#include "ladder/model/catalogue/PlcModule.h"
-#include "ladder/model/catalogue/PlcModelLimits.h"
-#include "support/file/AppPaths.h"
+#include "tests/comm/ShippedModels.h"
 #include "tests/comm/link/LinkFixture.h"
 
 #include <algorithm>
@@ -14,18 +12,6 @@
 using namespace linktest;
 
 namespace {
-
-// The shipped controller models, for their display names.
-class ShippedModels
-{
-public:
-    ShippedModels() { plc_module_init(AppPaths_ShareDir() + "/Module/"); }
-    ~ShippedModels()
-    {
-        plc_module_FreeAll();
-        SetPlcModelLimits(nullptr);
-    }
-};
 
 std::vector<uint8_t> DevInfo(uint8_t model, uint8_t lock, uint8_t mark = 0)
 {

@@ -68,25 +68,26 @@ bool Device::Family(const Bytes& q, Bytes& r)
     switch (f) {
     case 0x45:
         return Control(q, r);
-    case 0x41: {
-        if (q.size() != 5)
+    case 0x41:
+        return BlockRead(q, r);
+    case 0x42:
+        return BlockWrite(q, r);
+    case 0x09:
+        if (q.size() != 10)
             return r = Exception(f, 3), true;
-        const uint8_t area = q[1], count = q[2];
-        const uint16_t a = Be16(q, 3);
-        if (area != 2 || !inRam(a, count))
-            return r = Exception(f, 2), true;
-        r = {f, area, count};
-        r.insert(r.end(), ram.begin() + a, ram.begin() + a + count);
-        return true;
-    }
-    case 0x42: {
-        if (q.size() < 5 || q.size() != 5u + q[2])
-            return r = Exception(f, 3), true;
-        const uint16_t a = Be16(q, 3);
-        if (q[1] != 2 || !inRam(a, q[2]))
-            return r = Exception(f, 2), true;
-        std::copy(q.begin() + 5, q.end(), ram.begin() + a);
+        ctl_.clock = q;
         r = {f, q[1]};
+        return true;
+    case 0x18: {
+        if (q.size() != 3)
+            return r = Exception(f, 3), true;
+        const std::vector<Bytes>& records = ctl_.fifos[Be16(q, 1)];
+        const size_t n = std::min<size_t>(records.size(), 19);
+        const size_t bytes = 2 + 12 * n;
+        r = {f, static_cast<uint8_t>(bytes >> 8), static_cast<uint8_t>(bytes & 0xFF), static_cast<uint8_t>(n >> 8),
+             static_cast<uint8_t>(n & 0xFF)};
+        for (size_t i = 0; i < n; ++i)
+            r.insert(r.end(), records[i].begin(), records[i].end());
         return true;
     }
     case 0x44:
@@ -106,7 +107,9 @@ bool Device::Family(const Bytes& q, Bytes& r)
         return true;
     }
     case 0x48:
-        return SingleById(q, r);
+        if (q.size() >= 6 && (q[5] == '2' || q[5] == '3'))
+            return SingleById(q, r);
+        return DeviceBlock(q, r);
     default:
         return false;
     }

@@ -53,6 +53,33 @@ struct ControllerState {
     std::set<uint32_t> refused;
     bool shortSingleReply = false;
 
+    // Memory areas of the transfers (0 program, 4 source, 5 and 6 parameters,
+    // 10 and 11 the uploaded sources): bytes, the total their header announced, its tag.
+    struct Area {
+        Bytes bytes;
+        int declared = -1;
+        std::string tag;
+    };
+    std::map<int, Area> areas;
+    // How the program area is being written: padded (after its area header) or
+    // complemented (after "Inii"); a padding byte that was not a capital letter.
+    enum class ProgramForm { None, Padded, Complemented } programForm = ProgramForm::None;
+    bool badPadding = false;
+    // The tags of the configuration sequence in order, and the type name of "cfg0".
+    std::vector<std::string> tags;
+    std::string cfgTypeName;
+
+    // Device parameter blocks by id (pieces of 128 bytes at their offsets), the
+    // operations refused (id, operation), write statuses other than 0, and ids
+    // whose replies carry another id.
+    std::map<uint32_t, Bytes> blocks;
+    std::set<std::pair<uint32_t, uint8_t>> refusedOps;
+    std::map<uint32_t, uint8_t> writeStatus;
+    std::set<uint32_t> foreignIdReplies;
+    // The last clock request (0x09) and the FIFOs (0x18) by address, 12-byte records.
+    Bytes clock;
+    std::map<uint16_t, std::vector<Bytes>> fifos;
+
     ControllerState();
     Bytes DeviceInfo() const;
     Bytes RunStatus() const;
@@ -89,6 +116,9 @@ private:
     bool Family(const Bytes& q, Bytes& r);
     bool Control(const Bytes& q, Bytes& r);
     bool SingleById(const Bytes& q, Bytes& r);
+    bool BlockRead(const Bytes& q, Bytes& r);
+    bool BlockWrite(const Bytes& q, Bytes& r);
+    bool DeviceBlock(const Bytes& q, Bytes& r);
 
     std::mutex mx_;
     uint8_t station_ = 1;

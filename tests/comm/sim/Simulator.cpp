@@ -35,8 +35,44 @@ void MakeRaw(int fd)
     tcsetattr(fd, TCSANOW, &t);
 }
 
-// Silence that ends an RTU request.
+// Silence that ends an RTU request whose length cannot be told from its bytes.
 constexpr int kRtuGapMs = 4;
+
+// The length of an RTU request frame as its first bytes tell it; -1 when they do not.
+long RtuRequestLength(const Bytes& f)
+{
+    if (f.size() < 2)
+        return -1;
+    const uint8_t fc = f[1];
+    switch (fc) {
+    case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x41: case 0x44:
+        return 8;
+    case 0x46:
+        return 7;
+    case 0x09:
+        return 13;
+    case 0x18:
+        return 6;
+    case 0x0F:
+    case 0x10:
+        return f.size() >= 7 ? 9 + f[6] : -1;
+    case 0x42:
+        if (f.size() < 4)
+            return -1;
+        if (f[3] != 0)
+            return 8 + f[3];
+        // An area header carries its marker; a tagged one cannot be told apart from its data.
+        return f.size() >= 10 && f[8] == 0x55 && f[9] == 0xAA ? 20 : -1;
+    case 0x45: {
+        if (f.size() < 3)
+            return -1;
+        static const int kSub[] = {-1, 10, 5, 6, 5, 5, 5, 6, 5, 14, 6};
+        return f[2] < sizeof kSub / sizeof kSub[0] ? kSub[f[2]] : -1;
+    }
+    default:
+        return -1;
+    }
+}
 
 } // namespace
 
@@ -67,10 +103,11 @@ void Simulator::Stop()
     fds_.clear();
 }
 
-void Simulator::DropReplies(int n)
+void Simulator::DropReplies(int n, int after)
 {
     std::lock_guard<std::mutex> lk(mx_);
     drop_ = n;
+    dropAfter_ = after;
 }
 
 void Simulator::DelayNextReply(int ms)
@@ -132,7 +169,9 @@ bool Simulator::Answer(uint8_t station, const Bytes& pdu, Bytes& reply, Reply& h
     if (!device_.Handle(pdu, reply))
         return false;
     std::lock_guard<std::mutex> lk(mx_);
-    if (drop_ > 0) {
+    if (dropAfter_ > 0) {
+        --dropAfter_;
+    } else if (drop_ > 0) {
         --drop_;
         return false;
     }
@@ -162,8 +201,17 @@ bool Simulator::WriteAll(int fd, const uint8_t* p, size_t n)
     return done == n;
 }
 
-void Simulator::SendReply(int fd, const Bytes& wire, const Reply& how)
+void Simulator::SetPacing(uint32_t baud) { pacing_.store(baud); }
+
+void Simulator::SendReply(int fd, const Bytes& wire, const Reply& how, double since, size_t requestBytes)
 {
+    if (const uint32_t baud = pacing_.load(); baud && since > 0) {
+        // The request's bytes, the silence before the answer, and the answer's bytes.
+        const double wireMs = (requestBytes + 3.5 + wire.size()) * 10.0 * 1000.0 / baud;
+        const double wait = since + wireMs - NowMs();
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(wait * 1000)));
+    }
     if (how.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(how.delayMs));
     const size_t n = how.cutAt >= 0 ? std::min(wire.size(), static_cast<size_t>(how.cutAt)) : wire.size();
@@ -216,6 +264,19 @@ void Simulator::SerialLoop(int fd, Framing framing)
     Bytes rtu;
     std::string ascii;
     bool inFrame = false;
+    double firstByte = 0;
+    auto answerRtu = [&](const Bytes& frame) {
+        uint8_t station;
+        Bytes pdu, reply;
+        Reply how;
+        // A request with a bad CRC is not answered, as on a real line.
+        if (RtuParse(frame, station, pdu) && Answer(station, pdu, reply, how)) {
+            Bytes wire = RtuFrame(station, reply);
+            if (how.corrupt)
+                wire.back() ^= 0x5A;
+            SendReply(fd, wire, how, firstByte, frame.size());
+        }
+    };
     while (!stop_) {
         pollfd p {fd, POLLIN, 0};
         const int r = poll(&p, 1, framing == Framing::Rtu && !rtu.empty() ? kRtuGapMs : 20);
@@ -224,7 +285,17 @@ void Simulator::SerialLoop(int fd, Framing framing)
             const ssize_t n = ::read(fd, buf, sizeof buf);
             if (n > 0) {
                 if (framing == Framing::Rtu) {
+                    if (rtu.empty())
+                        firstByte = NowMs();
                     rtu.insert(rtu.end(), buf, buf + n);
+                    // A request whose length its bytes tell ends there, without waiting for silence.
+                    const long want = RtuRequestLength(rtu);
+                    if (want > 0 && static_cast<long>(rtu.size()) >= want &&
+                        Crc16(rtu.data(), static_cast<size_t>(want)) == 0) {
+                        const Bytes frame(rtu.begin(), rtu.begin() + want);
+                        rtu.erase(rtu.begin(), rtu.begin() + want);
+                        answerRtu(frame);
+                    }
                     continue;
                 }
                 for (ssize_t i = 0; i < n; ++i) {
@@ -232,6 +303,7 @@ void Simulator::SerialLoop(int fd, Framing framing)
                     if (c == ':') {
                         inFrame = true;
                         ascii.clear();
+                        firstByte = NowMs();
                     } else if (inFrame && c == '\n') {
                         inFrame = false;
                         if (!ascii.empty() && ascii.back() == '\r')
@@ -243,7 +315,7 @@ void Simulator::SerialLoop(int fd, Framing framing)
                             std::string text = AsciiFrame(station, reply);
                             if (how.corrupt)
                                 text[text.size() - 3] = text[text.size() - 3] == '0' ? '1' : '0';
-                            SendReply(fd, Bytes(text.begin(), text.end()), how);
+                            SendReply(fd, Bytes(text.begin(), text.end()), how, firstByte, ascii.size() + 3);
                         }
                     } else if (inFrame) {
                         ascii += c;
@@ -257,16 +329,7 @@ void Simulator::SerialLoop(int fd, Framing framing)
             continue;
         }
         if (framing == Framing::Rtu && !rtu.empty()) {
-            uint8_t station;
-            Bytes pdu, reply;
-            Reply how;
-            // A request with a bad CRC is not answered, as on a real line.
-            if (RtuParse(rtu, station, pdu) && Answer(station, pdu, reply, how)) {
-                Bytes wire = RtuFrame(station, reply);
-                if (how.corrupt)
-                    wire.back() ^= 0x5A;
-                SendReply(fd, wire, how);
-            }
+            answerRtu(rtu);
             rtu.clear();
         }
     }

@@ -35,7 +35,8 @@ public:
     Device& device() { return device_; }
 
     // Faults, each for the next replies in turn.
-    void DropReplies(int n);              // the next n requests get no reply
+    // The next n requests get no reply (after `after` more that are answered).
+    void DropReplies(int n, int after = 0);
     void DelayNextReply(int ms);          // the next reply goes out late
     void CorruptNextChecksum();           // the next reply's CRC or LRC is wrong
     void CutNextReply(size_t bytes);      // only the first bytes of the next reply go out
@@ -45,6 +46,10 @@ public:
     void ClearRequests();
     // Called with each logged request (the executable prints them).
     void SetRequestSink(std::function<void(const LoggedRequest&)> sink);
+
+    // Paces a serial line as a real one at this baud rate (0: as fast as it goes):
+    // 10 bit times per byte both ways, and 3.5 characters of silence before it answers.
+    void SetPacing(uint32_t baud);
 
     // Serves Modbus TCP on 127.0.0.1 (port 0: one the system chooses); the port, -1 on failure.
     int ServeTcp(int port);
@@ -67,16 +72,19 @@ private:
     void TcpLoop(int listenFd);
     void ServeTcpClient(int fd);
     bool WriteAll(int fd, const uint8_t* p, size_t n);
-    void SendReply(int fd, const Bytes& wire, const Reply& how);
+    // `since`: when the request's first byte came; `requestBytes` its length on the wire.
+    void SendReply(int fd, const Bytes& wire, const Reply& how, double since = 0, size_t requestBytes = 0);
 
     Device device_;
     std::mutex mx_;
     std::vector<LoggedRequest> log_;
     std::function<void(const LoggedRequest&)> sink_;
     int drop_ = 0;
+    int dropAfter_ = 0;
     int delayMs_ = 0;
     bool corrupt_ = false;
     long cut_ = -1;
+    std::atomic<uint32_t> pacing_ {0};
     std::atomic<bool> stop_ {false};
     std::vector<std::thread> threads_;
     std::vector<int> fds_;
