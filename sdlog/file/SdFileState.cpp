@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 #include "sdlog/format/SdCfg.h"
@@ -124,6 +125,14 @@ void SdFile_MakeValueNames()
             g_SdState.g_SdRecList.push_back(r);
         }
     }
+}
+
+void SdFile_RememberPath(const wxString& path)
+{
+    const wxFileName name(path);
+    g_SdState.g_SdFilePath = path;
+    g_SdState.g_SdFileDir = name.GetPath(wxPATH_GET_VOLUME);
+    g_SdState.g_SdFileName = name.GetFullName();
 }
 
 int SdFile_Open(const wxString& path)

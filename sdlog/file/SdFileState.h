@@ -57,5 +57,8 @@ void SdFile_ClearRecList();
 // g_SdFileOk. Returns the check code (1 when the file cannot be opened).
 int SdFile_Open(const wxString& path);
 
+// Stores a path chosen in an open dialog into g_SdFilePath, g_SdFileDir and g_SdFileName.
+void SdFile_RememberPath(const wxString& path);
+
 // Header length of the opened file's version (0 when it has none).
 int SdFile_HeadSize(const _SdFileHead& head);

@@ -12,6 +12,7 @@ byte; 9 a used memory type above 7, value type above 6 or stamp kind above 2;
 Bytes a short file does not have read as zero.
 """
 import os
+import struct
 import sys
 
 MAX_COLS = {0: 50, 1: 50, 2: 16}
@@ -61,5 +62,46 @@ def check(path):
     return (8 if rest else 0), records, size
 
 
-for p in sys.argv[1:]:
-    print("%d %d %d" % check(p))
+VALUE_FORMAT = ["<B", "<b", "<H", "<h", "<I", "<i", "<f"]
+
+
+def bcd(b):
+    return (b >> 4) * 10 + (b & 15)
+
+
+def dump(path):
+    """Prints every whole record: "R <index> <stamp> <value>..." (stamp escaped)."""
+    code, records, size = check(path)
+    with open(path, "rb") as f:
+        data = f.read()
+    version, cols, stamp = data[10], data[12], data[14]
+    head_size = 17 + 6 * MAX_COLS[version]
+    descs = [data[17 + 6 * c:23 + 6 * c] for c in range(cols)]
+    for i in range(records):
+        rec = data[head_size + i * size:head_size + (i + 1) * size]
+        if stamp == 0:
+            text = "\\n"
+        else:
+            f = [bcd(b) for b in rec[:6]]
+            text = "20%02d-%02d-%02d %02d:%02d:%02d" % tuple(f)
+            if stamp == 2:
+                w = rec[6] | rec[7] << 8
+                ms = (w >> 12 & 15) * 1000 + (w >> 8 & 15) * 100 + (w >> 4 & 15) * 10 + (w & 15)
+                text += " %04d ms" % ms
+            text += "\\n"
+        at = STAMP_SIZE[stamp]
+        values = []
+        for d in descs:
+            fmt = VALUE_FORMAT[d[1]]
+            for _ in range(d[4] | d[5] << 8):
+                v = struct.unpack_from(fmt, rec, at)[0]
+                at += VALUE_SIZE[d[1]]
+                values.append(repr(float(v)))
+        print("R %d %s %s" % (i, text.replace(" ", "_"), " ".join(values)))
+
+
+if len(sys.argv) > 2 and sys.argv[1] == "--dump":
+    dump(sys.argv[2])
+else:
+    for p in sys.argv[1:]:
+        print("%d %d %d" % check(p))

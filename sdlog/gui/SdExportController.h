@@ -1,0 +1,49 @@
+// The export of the opened log as a window runs it: command 6278 asks for the
+// target, applies the stored format set, shows the pulsing progress dialog (which
+// disables the owner) and starts the worker; the end notice 6279 closes the dialog
+// and reports a failed write. The viewer frame and the converter page bind one each.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+class wxProgressDialog;
+class wxWindow;
+
+// The one progress dialog of the running export, null when none runs.
+extern wxProgressDialog* g_ProgressDlg;
+
+enum : int {
+    SdExcel_IdExport = 6278,
+    SdExcel_PulseMs = 100
+};
+
+class SdExportController : public wxEvtHandler
+{
+public:
+    // Binds 6278, 6279 and the stage events of `owner`, the top-level window
+    // that the progress dialog disables.
+    explicit SdExportController(wxWindow* owner);
+    ~SdExportController() override;
+    SdExportController(const SdExportController&) = delete;
+    SdExportController& operator=(const SdExportController&) = delete;
+
+    void OnFileExport(wxCommandEvent& event);
+    void OnExportEnd(wxCommandEvent& event);
+
+    // Starts the export to a chosen `path` (steps after the save-as question).
+    void Start(const wxString& path);
+
+    wxTimer& Timer() { return m_timer; }
+    const wxString& Target() const { return m_path; }
+
+private:
+    void OnStage(wxThreadEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void CloseProgress();
+
+    wxWindow* m_owner;
+    wxTimer m_timer;
+    wxString m_path;
+};

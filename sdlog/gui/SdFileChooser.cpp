@@ -1,0 +1,36 @@
+#include "sdlog/gui/SdFileChooser.h"
+
+#include <wx/filedlg.h>
+
+namespace {
+
+class DialogChooser : public ISdFileChooser
+{
+public:
+    wxString Open(wxWindow* parent, const wxString& message, const wxString& dir, const wxString& wildcard) override
+    {
+        wxFileDialog dlg(parent, message, dir, wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        dlg.Centre();
+        return dlg.ShowModal() == wxID_OK ? dlg.GetPath() : wxString();
+    }
+    wxString SaveAs(wxWindow* parent, const wxString& message, const wxString& dir, const wxString& name,
+                    const wxString& extension, const wxString& wildcard) override
+    {
+        return wxFileSelector(message, dir, name, extension, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+    }
+};
+
+DialogChooser g_dialogs;
+ISdFileChooser* g_chooser = nullptr;
+
+} // namespace
+
+ISdFileChooser& SdFileChooser()
+{
+    return g_chooser ? *g_chooser : g_dialogs;
+}
+
+void SdSetFileChooser(ISdFileChooser* chooser)
+{
+    g_chooser = chooser;
+}

@@ -1,0 +1,23 @@
+// The file questions of the data-log windows (open a log, save a workbook) behind
+// one small seam, so tests can answer them.
+#pragma once
+
+#include <wx/string.h>
+
+class wxWindow;
+
+class ISdFileChooser
+{
+public:
+    virtual ~ISdFileChooser() = default;
+    // The chosen file, or "" when the user cancels.
+    virtual wxString Open(wxWindow* parent, const wxString& message, const wxString& dir,
+                          const wxString& wildcard) = 0;
+    virtual wxString SaveAs(wxWindow* parent, const wxString& message, const wxString& dir,
+                            const wxString& name, const wxString& extension, const wxString& wildcard) = 0;
+};
+
+// The current chooser: the library's file dialogs unless a test set its own.
+ISdFileChooser& SdFileChooser();
+// Installs a chooser (null restores the dialogs). The caller keeps ownership.
+void SdSetFileChooser(ISdFileChooser* chooser);
