@@ -6,9 +6,11 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "sdlog/export/SdExcel.h"
 #include "sdlog/expr/ColumnExpression.h"
 #include "sdlog/file/SdFileState.h"
 #include "support/file/AppPaths.h"
@@ -115,6 +117,8 @@ void SdCfg_ClearViewList()
 
 int SdCfg_Load(const wxString& name)
 {
+    if (SdExcel_IsRunning())
+        return -1;  // the export's worker reads the lists
     if (!g_SdCfgList.empty())
         SdCfg_ClearList();
     if (!g_ParserList.empty())
@@ -170,6 +174,8 @@ void SdCfg_MakeParsers()
 
 int SdCfg_Apply()
 {
+    if (SdExcel_IsRunning())
+        return 0;
     SdCfg_ClearViewList();
     const wxVector<_SdRecStruct*>& recs = g_SdState.g_SdRecList;
     const size_t n = recs.size();
@@ -199,8 +205,13 @@ bool SdCfg_Save(const wxString& name, wxString* error)
 {
     if (!SafeName_IsComponent(name)) {
         if (error)
-            *error = name.empty() ? wxString("the name is empty")
-                                  : wxString::Format("\"%s\" is not a plain file name", name);
+            *error = name.empty() ? _("the name is empty")
+                                  : wxString::Format(_("\"%s\" is not a plain file name"), name);
+        return false;
+    }
+    if (SdExcel_IsRunning()) {
+        if (error)
+            *error = _("an export is running; save the format set when it has finished");
         return false;
     }
     const size_t c = g_SdCfgList.size();
@@ -293,7 +304,7 @@ int SdCfg_ChooseCurrent()
 void SdCfg_OnMenuSelect(int id)
 {
     const int k = id - SdCfg_IdFirstSet;
-    if (k < 0 || size_t(k) >= g_SdCfgNames.size())
+    if (SdExcel_IsRunning() || k < 0 || size_t(k) >= g_SdCfgNames.size())
         return;
     g_SdCfgName = g_SdCfgNames[k];
     SdCfg_Load(g_SdCfgName);

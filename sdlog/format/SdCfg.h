@@ -84,8 +84,9 @@ void SdCfg_MakeParsers();
 // Rebuilds g_SetViewList from the value records and the loaded columns. Returns 0.
 int SdCfg_Apply();
 // Copies the rows into the loaded columns and writes the set's file whole. False
-// when `name` is empty or not one path component, or the file cannot be written;
-// `error` (when given) then says why.
+// when `name` is empty or not one path component, when an export runs, or when the
+// file cannot be written; `error` (when given) then says why.
+// While an export runs, Load, Apply and OnMenuSelect change nothing either.
 bool SdCfg_Save(const wxString& name, wxString* error = nullptr);
 void SdCfg_WriteConfig(wxConfigBase& config);
 

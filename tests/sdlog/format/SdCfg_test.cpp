@@ -9,6 +9,7 @@
 #include <vector>
 #include <wx/log.h>
 
+#include "sdlog/export/SdExcel.h"
 #include "sdlog/expr/ColumnExpression.h"
 #include "sdlog/file/SdFileState.h"
 #include "sdlog/format/SdCfg.h"
@@ -326,4 +327,31 @@ TEST(SdCfg, MenuChoiceLoadsAndAppliesTheSet)
     EXPECT_TRUE(g_ParserList.empty());
     g_SdCfgName.clear();
     EXPECT_FALSE(SdCfg_HasFormatSet());
+}
+
+TEST(SdCfg, NothingChangesWhileAnExportRuns)
+{
+    sdtest::StateGuard g;
+    WriteSet(g, "A", "[colinfo]\ncols=1\n[col0]\nalias=a\n");
+    WriteSet(g, "B", "[colinfo]\ncols=1\n[col0]\nalias=b\n");
+    OpenLog(g, 2);
+    SdCfg_ChooseCurrent();
+    ASSERT_EQ(SdCfg_Load("A"), 0);
+    SdCfg_Apply();
+    SdView_SetText(g_SetViewList[1]->alias, "edited");
+    const SetViewData* row0 = g_SetViewList[0];
+    SdExcel_SetRunning(true);
+    EXPECT_EQ(SdCfg_Load("B"), -1);
+    SdCfg_Apply();
+    SdCfg_OnMenuSelect(SdCfg_IdFirstSet + 2);
+    wxString error;
+    EXPECT_FALSE(SdCfg_Save("A", &error));
+    EXPECT_TRUE(error.Contains("export")) << error;
+    SdExcel_SetRunning(false);
+    EXPECT_EQ(g_SdCfgName, "A");
+    ASSERT_EQ(g_SdCfgList.size(), 1u);
+    EXPECT_EQ(g_SdCfgList[0]->alias, "a");
+    EXPECT_EQ(g_SetViewList[0], row0) << "the rows were not rebuilt";
+    EXPECT_EQ(Alias(1), "edited");
+    EXPECT_EQ(SetFile(g, "A"), "[colinfo]\ncols=1\n[col0]\nalias=a\n");
 }
