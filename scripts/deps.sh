@@ -8,11 +8,12 @@ pkgs=(g++ cmake ninja-build pkg-config ccache python3
       libwxgtk3.2-dev libwxgtk-webview3.2-dev zlib1g-dev libfparser-dev
       libgtest-dev libgmock-dev libbenchmark-dev)
 # The tests: the programs they start (Xvfb, xclip, socat, gzip, openssl, iconv and
-# localedef, base64 and date from coreutils, LibreOffice's soffice for workbooks),
+# localedef, base64 and date from coreutils, LibreOffice's soffice for workbooks, gcc
+# for the generated controller cores, tzdata for their dates in other time zones),
 # Debian's python3 with every module the test scripts import (the pymodbus peer's
 # serial server needs serial_asyncio), and the libraries the test peers and GUI tests link.
 if [ "${1:-}" = "test" ]; then
-  pkgs+=(xvfb xauth xclip socat srecord gzip openssl libc-bin locales coreutils
+  pkgs+=(xvfb xauth xclip socat srecord gzip openssl libc-bin locales coreutils gcc tzdata
          python3 python3-intelhex python3-xlrd python3-pymodbus python3-serial-asyncio
          python3-crcmod python3-serial libmodbus-dev sdcc sdcc-ucsim libreoffice-calc-nogui
          libx11-dev fonts-droid-fallback

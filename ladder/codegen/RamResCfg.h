@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
+
+struct c_plc_Pack;
 
 struct RamResCfg {
     // Texts by index.
@@ -30,4 +33,25 @@ struct RamResCfg {
     uint32_t words[4] = {};
     // RAM-resource values.
     wxArrayString values;
+
+    // The hand-over to the controller-core generation: the linked C-core image
+    // (the link step writes the API numbers into it), whether the chip family
+    // is an assembly family, the success mark the generators set, their
+    // failure messages in order, and the template package of the running
+    // generation (null outside it).
+    std::vector<unsigned char>* image = nullptr;
+    bool asmMode = false;
+    bool ok = false;
+    wxArrayString msgs;
+    const c_plc_Pack* pack = nullptr;
+
+    // The texts by the names the generators use.
+    const wxString& prjDir() const { return texts[ProjectFolder]; }
+    const wxString& prjName() const { return texts[ProjectName]; }
+    const wxString& c_datzPath() const { return texts[TemplateFolder]; }
+    const wxString& c_mcu() const { return texts[ChipFamily]; }
+    const wxString& prjVersion() const { return texts[VersionText]; }
+    const wxString& prjCompany() const { return texts[Company]; }
+    const wxString& prjAuthor() const { return texts[Author]; }
+    const wxString& prjComment() const { return texts[Comment]; }
 };
