@@ -11,6 +11,7 @@
 
 #include <wx/string.h>
 
+struct ApiInstRefs;
 struct RamResCfg;
 struct PlcParamRec;
 
@@ -73,6 +74,8 @@ struct IlInsRec {
     std::vector<int> sbrNumbers;
     uint32_t romLinkFlags = 0;
     RamResCfg* ramRes = nullptr;
+    // The API references and feature flags of the C-core generation.
+    ApiInstRefs* apiRefs = nullptr;
     bool cOutput = false;
     PlcParamRec* paramRec = nullptr;
     uint32_t paramHeadSize = 0;

@@ -6,6 +6,7 @@
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/ApiInstRef.h"
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/CompileSession.h"
 #include "ladder/compiler/DevParamAccess.h"
@@ -144,8 +145,19 @@ int LDCompileDriver::CompileBlocks()
     return 0;
 }
 
+void LDCompileDriver::ResetApiReferences()
+{
+    const ICompileHost& host = s_.ProjectHost();
+    ApiInstRef_Reset(s_.apiRefs, host.DebugLevel(), host.DeveloperMode());
+}
+
 int LDCompileDriver::compile_x_all()
 {
+    // Whichever way the compile ends, it leaves no API references behind.
+    struct ResetAtEnd {
+        LDCompileDriver& driver;
+        ~ResetAtEnd() { driver.ResetApiReferences(); }
+    } resetAtEnd{*this};
     CompileImages& images = s_.images;
     images.Clear();
     if (!s_.doc)
@@ -180,7 +192,7 @@ int LDCompileDriver::compile_x_all()
             g_Copile_Init(c_, CompileTargetId::C);
         }
     }
-    host.ResetApiReferences();
+    ResetApiReferences();
 
     int result = 0;
     if (ready) {
@@ -208,10 +220,8 @@ int LDCompileDriver::compile_x_all()
             c_.Output(s_.dumps.compileLog);
         }
 
-        if (!ready) {
-            host.ResetApiReferences();
+        if (!ready)
             return result;
-        }
         if (result == 0) {
             // The download sends the source image with the program: a compile
             // without one is not a successful compile.
@@ -246,7 +256,6 @@ int LDCompileDriver::compile_x_all()
             image->ApplyTextList(doc.UsedOperands());
         doc.GetCrossReference().Update(true);
     }
-    host.ResetApiReferences();
     return result;
 }
 

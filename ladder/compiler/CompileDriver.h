@@ -52,6 +52,9 @@ public:
     CCompileSession& Session() { return s_; }
 
 private:
+    // Empties the compile's API references and flags and takes the debug
+    // level's and the developer mode's choices from the host.
+    void ResetApiReferences();
     int CompileBlocks();
     bool LinkLabels();
     void FillRamResCfg();

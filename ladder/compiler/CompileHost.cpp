@@ -49,7 +49,7 @@ wxString ICompileHost::DeveloperFolder() const
 
 wxString ICompileHost::DataFolder() const
 {
-    return AppPaths_DataDir();
+    return AppPaths_ShareDir();
 }
 
 ICompileHost& CompileHost()

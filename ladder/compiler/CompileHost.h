@@ -1,6 +1,6 @@
 // What a compile asks of the program around it: the open project, its
-// controller source image, the RAM-resource steps of the C output, the API
-// references of the C-core generator, the debug level and the developer folder
+// controller source image, the RAM-resource steps of the C output, the
+// developer mode, the debug level and the developer folder
 // the compile writes its dumps and images into. The application shell
 // implements the open project and the settings; the project steps default to
 // those of the project model. Until a host is installed there is no open project.
@@ -34,8 +34,9 @@ public:
     // With C output on: whether options and program allow it; false with the
     // reason in `message`.
     virtual bool CheckCOutput(CLadderDoc& doc, wxString& message);
-    // Empties the API reference map of the C-core generation.
-    virtual void ResetApiReferences() {}
+    // The developer mode (a start-up setting of the shell): only in it are the
+    // API references of the C-core generation recorded and the core generated.
+    virtual bool DeveloperMode() const { return false; }
     // Command-line debug level; dumps and image files are written from 5 on.
     virtual int DebugLevel() const { return 0; }
     // Where dumps and image files go (a setting of the shell).

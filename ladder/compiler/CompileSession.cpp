@@ -28,6 +28,7 @@ CCompileSession::CCompileSession(const CompileSessionSetup& setup) : compiler(se
     rec.paramImage = &images.paramImage;
     rec.devParamImage = &images.devParamImage;
     rec.ramRes = &ramRes;
+    rec.apiRefs = &apiRefs;
     rec.BuildParamImage = [this](wxString* log, bool padToModel) {
         IlInsRec& r = compiler.Record();
         if (!r.paramRec) {

@@ -2,7 +2,8 @@
 // it, so that two compiles can run at the same time without meeting. The
 // compiler's state with its nesting stacks, label table and instruction
 // record, the rung analyser, the six images the target writes (and its own
-// state in the record), the dump texts, the RAM-resource record, and the
+// state in the record), the dump texts, the RAM-resource record, the API
+// references of the C-core generation, and the
 // project, output and device image the compile is bound to.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/ApiInstRef.h"
 #include "ladder/compiler/LDCompileUtilities.h"
 #include "ladder/compiler/RungNetToLDObject.h"
 
@@ -58,6 +60,7 @@ public:
     CompileImages images;
     CompileDumps dumps;
     RamResCfg ramRes;
+    ApiInstRefs apiRefs;
     // The project the compile is bound to (by the driver's preparation), and
     // the block of a block compile.
     CLadderDoc* doc = nullptr;

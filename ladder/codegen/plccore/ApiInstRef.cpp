@@ -4,7 +4,7 @@
 
 #include <wx/log.h>
 
-#include "ladder/compiler/RamResCfg.h"
+#include "ladder/codegen/RamResCfg.h"
 #include "ladder/model/elements/IlTables.h"
 #include "ladder/model/operands/OperandTypes.h"
 

@@ -1,7 +1,7 @@
 #include "ladder/codegen/plccore/CFamilyGen.h"
 
 #include "ladder/codegen/plccore/CoreGen.h"
-#include "ladder/compiler/RamResCfg.h"
+#include "ladder/codegen/RamResCfg.h"
 
 // Not built yet: the C families' runs end without their files.
 void c_make_h_file(CoreGenRun&)

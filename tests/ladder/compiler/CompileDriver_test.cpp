@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "ladder/codegen/IlInsRec.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/ApiInstRef.h"
+#include "ladder/codegen/plccore/CoreGen.h"
 #include "ladder/compiler/CompileDriver.h"
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/CompileSession.h"
@@ -23,6 +27,7 @@
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "support/bytes/ByteIO.h"
+#include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
 #include "tests/ladder/compiler/CompilerTestModels.h"
@@ -98,8 +103,9 @@ public:
     std::vector<unsigned char> source = {0x00, 0x14, 0x55, 0xAA};
     int debugLevel = 0;
     wxString folder;
-    bool refreshOk = true, wantsC = false, checkOk = true;
-    std::vector<std::string> calls;
+    bool refreshOk = true, wantsC = false, checkOk = true, developerMode = false;
+    wxString family; // the chip family the project's RAM-resource block names
+    mutable std::vector<std::string> calls;
 
     CLadderDoc* OpenDocument() override { return doc; }
     int BuildSourceImage(CLadderDoc&, std::vector<unsigned char>& out) override
@@ -110,9 +116,11 @@ public:
             out = source;
         return sourceResult;
     }
-    bool RefreshRamResForC(CLadderDoc&, RamResCfg&) override
+    bool RefreshRamResForC(CLadderDoc&, RamResCfg& ramRes) override
     {
         calls.push_back("refresh");
+        if (!family.empty())
+            ramRes.texts[RamResCfg::ChipFamily] = family;
         return refreshOk;
     }
     bool WantsCOutput(CLadderDoc&, RamResCfg&) override { return wantsC; }
@@ -123,7 +131,12 @@ public:
             message = "RamRes.c_n_Chk error";
         return checkOk;
     }
-    void ResetApiReferences() override { calls.push_back("api reset"); }
+    // Asked when the API references are reset.
+    bool DeveloperMode() const override
+    {
+        calls.push_back("developer mode");
+        return developerMode;
+    }
     int DebugLevel() const override { return debugLevel; }
     wxString DeveloperFolder() const override { return folder; }
 };
@@ -223,7 +236,7 @@ TEST_F(DriverTest, WholeCompileLinesAgainstTheGoldenList)
     EXPECT_EQ(Utf8(std::vector<wxString>(doc->UsedOperands().begin(), doc->UsedOperands().end())),
               (std::vector<std::string>{"I0.0", "I0.1", "I0.2", "I0.3", "Q0.0", "Q0.1", "Q0.2"}));
     EXPECT_TRUE(docHost.Called("crossref fresh"));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"api reset", "source", "api reset"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"developer mode", "source", "developer mode"}));
     // The record carried the block counts and numbers.
     const IlInsRec& rec = kept->compiler.Record();
     EXPECT_EQ(rec.obCount + rec.intCount + rec.sbrCount, 3);
@@ -340,7 +353,7 @@ TEST_F(DriverTest, COutput)
     host.refreshOk = false;
     EXPECT_EQ(g_Copile_x_all(0), 99999);
     EXPECT_TRUE(out.lines.empty());
-    EXPECT_EQ(host.calls, std::vector<std::string>{"refresh"});
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"refresh", "developer mode"}));
 
     // An unsaved project has no folder for the C sources.
     host.refreshOk = true;
@@ -348,14 +361,14 @@ TEST_F(DriverTest, COutput)
     doc->SetFileName("");
     EXPECT_EQ(g_Copile_x_all(0), 99999);
     EXPECT_TRUE(out.lines.empty());
-    EXPECT_EQ(host.calls, std::vector<std::string>{"refresh"});
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"refresh", "developer mode"}));
 
     testutil::TempDir dir;
     doc->SetFileName(wxString::FromUTF8(dir.file("p.devx")));
     host.checkOk = false;
     host.calls.clear();
     EXPECT_EQ(g_Copile_x_all(0), 99999);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"refresh", "check c"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"refresh", "check c", "developer mode"}));
 
     host.checkOk = true;
     g_target.Reset();
@@ -563,4 +576,125 @@ TEST_F(DriverTest, ParameterRecordOfTheOpenProjectAndTheDeviceImage)
     dev.mcu[0] = 0x66;
     compile_FillDevParamHead();
     EXPECT_EQ(rec.bytes[85], 0x77);
+}
+
+namespace {
+
+// A C-core target reduced to what the core generation needs: one byte per
+// instruction in the C image, whose reference it records (contacts LD, the
+// rest OUT); its ROM link links the references and runs the generation.
+struct CoreTargetLog {
+    size_t refsAtLink = 0;
+    bool readableAtLink = false;
+    bool asmMode = false;
+    std::vector<unsigned char> linked;
+} g_core;
+
+bool CoreBegin(IlInsRec* r)
+{
+    r->ramRes->asmMode = CoreFamily_IsAsm(r->ramRes->c_mcu());
+    return true;
+}
+bool CoreRecord(IlInsRec* r)
+{
+    const size_t at = r->cPrgImage->size();
+    ApiInstRef_AddAt(*r->apiRefs, ElemType_IsContact(r->elemId) ? "LD" : "OUT", at, 1, r->mcsLayer > 0);
+    if (ElemType_IsCoil(r->elemId))
+        ApiInstRef_SetFlag(*r->apiRefs, ApiFlag::g_api_f_timer);
+    r->cPrgImage->push_back(0xEE);
+    r->prgImage->push_back(0xEE);
+    return true;
+}
+bool CoreLink(IlInsRec* r)
+{
+    RamResCfg& cfg = *r->ramRes;
+    cfg.image = r->cPrgImage;
+    cfg.model = static_cast<int32_t>(r->modelIndex);
+    g_core.refsAtLink = r->apiRefs->map.size();
+    g_core.readableAtLink = r->apiRefs->apiNamesReadable;
+    g_core.asmMode = cfg.asmMode;
+    ApiInstRef_Link(cfg, *r->apiRefs);
+    g_core.linked = *r->cPrgImage;
+    cfg.ok = false;
+    c_plc_Gen(cfg, *r->apiRefs);
+    if (!cfg.ok)
+        for (const wxString& m : cfg.msgs)
+            wxLogInfo("%s", m);
+    return cfg.ok;
+}
+bool CoreCheck(IlInsRec*)
+{
+    return true;
+}
+int CoreFinish(IlInsRec* r, wxString* log)
+{
+    return r->BuildParamImage(log, false);
+}
+bool CorePatch(IlInsRec*, int, int)
+{
+    return true;
+}
+
+} // namespace
+
+TEST_F(DriverTest, CoreGenerationInTheRomLink)
+{
+    CompileTarget_Register(4, {&CoreBegin, &CoreLink, &CoreCheck, &CoreRecord, &CoreFinish, &CorePatch});
+    doc->SetPlcType(240);
+    testutil::TempDir dir;
+    doc->SetFileName(wxString::FromUTF8(dir.file("p.devx")));
+    host.family = "c2_cortex_asm";
+    host.developerMode = true;
+    SetRung(Main(), 1, {"||:I0.1 OUT:Q0.1"});
+    const std::string out1 = dir.file("p/c_plccore_out/c2_cortex_asm/plccore.c");
+    auto allClear = [](const ApiInstRefs& refs) {
+        return refs.map.empty() && std::none_of(std::begin(refs.flags), std::end(refs.flags), [](bool f) { return f; });
+    };
+
+    for (int level : {96523, 0}) {
+        host.debugLevel = level;
+        g_core = CoreTargetLog();
+        ASSERT_EQ(CompileKept(), 0) << Utf8(out.lines).back();
+        EXPECT_EQ(g_core.refsAtLink, 2u);
+        EXPECT_EQ(g_core.readableAtLink, level == 96523);
+        EXPECT_TRUE(g_core.asmMode);
+        // LD 0 and OUT 1: the two rungs, then two NOP records (OUT here).
+        EXPECT_EQ(g_core.linked, (std::vector<unsigned char>{0, 1, 0, 1, 1, 1}));
+        EXPECT_TRUE(kept->ramRes.ok);
+        std::string c;
+        ASSERT_TRUE(testutil::ReadFile(out1, c));
+        EXPECT_EQ(c.find("PLC_LD,") != std::string::npos, level == 96523);
+        EXPECT_NE(std::find(out.lines.begin(), out.lines.end(), wxString::FromUTF8(" RomLink ......... 成功")),
+                  out.lines.end());
+        EXPECT_TRUE(allClear(kept->apiRefs));
+    }
+
+    // Files that cannot be written fail the ROM link, with the reason in the log.
+    host.debugLevel = 96523;
+    std::filesystem::remove(dir.file("p/c_plccore_out/c2_cortex_asm/plccore_api.s"));
+    std::filesystem::create_directories(dir.file("p/c_plccore_out/c2_cortex_asm/plccore_api.s/x"));
+    testutil::LogRecorder log;
+    out.lines.clear();
+    EXPECT_EQ(CompileKept(), 99999);
+    EXPECT_FALSE(kept->ramRes.ok);
+    EXPECT_NE(std::find(out.lines.begin(), out.lines.end(), wxString::FromUTF8(" RomLink ......... 错误")),
+              out.lines.end());
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
+                            [](const wxString& l) { return l.StartsWith("cannot write "); }));
+    EXPECT_TRUE(allClear(kept->apiRefs));
+
+    // Outside the developer mode nothing is recorded, the link changes nothing
+    // and the ROM link fails saying why.
+    std::filesystem::remove_all(dir.file("p"));
+    host.developerMode = false;
+    g_core = CoreTargetLog();
+    log.lines.clear();
+    EXPECT_EQ(CompileKept(), 99999);
+    EXPECT_EQ(g_core.refsAtLink, 0u);
+    EXPECT_EQ(g_core.linked, std::vector<unsigned char>(6, 0xEE));
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(),
+                        "c_plc_Gen: the controller core is generated in the developer mode only"),
+              log.lines.end());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("p")));
+    EXPECT_TRUE(allClear(kept->apiRefs));
 }
