@@ -76,8 +76,11 @@ TEST_F(StatusScan, OneOfflineReportPerOfflinePeriod)
     ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_PLC_STATUS, LINK_STATUS_OFFLINE) == 1; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(events.Count(CMD_PLC_STATUS, LINK_STATUS_OFFLINE), 1) << "once per off-line period";
+    // A read that began before the link went off line may report after it:
+    // wait for one of the new on-line period.
+    const int readsBefore = events.Count(CMD_PLC_STATUS, LINK_STATUS_READ);
     SetPlcOnLine(true);
-    ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_PLC_STATUS, LINK_STATUS_READ) >= 1; }));
+    ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_PLC_STATUS, LINK_STATUS_READ) > readsBefore; }));
     SetPlcOnLine(false);
     ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_PLC_STATUS, LINK_STATUS_OFFLINE) == 2; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
