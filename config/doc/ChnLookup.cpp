@@ -7,22 +7,33 @@
 
 namespace {
 
+int UartCount()
+{
+    return ModelCount::Bounded(cfgMachine().comm.uartCount, Chn_UartRoom);
+}
+
+int TcpCount()
+{
+    return ModelCount::Bounded(cfgMachine().comm.tcpCount, Chn_TcpRoom);
+}
+
 template <typename Fn>
 void EachChannel(Fn fn)
 {
     const CommSection& c = cfgMachine().comm;
-    const int uarts = ModelCount::Bounded(c.uartCount, Chn_UartRoom);
-    const int tcps = ModelCount::Bounded(c.tcpCount, Chn_TcpRoom);
+    const int uarts = UartCount();
+    const int tcps = TcpCount();
     for (int i = 0; i < uarts; ++i)
         fn(c.uart[i], true);
     for (int j = 0; j < tcps; ++j)
         fn(c.tcp[j], false);
 }
 
-bool HasProtocol(const ChnDesc* descs, int room, int n, uint8_t code)
+// Only descriptions below the model's count are read.
+bool HasProtocol(const ChnDesc* descs, int count, int n, uint8_t code)
 {
     const char* name = Protocol_NameByCode(code);
-    if (!name || n < 0 || n >= room)
+    if (!name || n < 0 || n >= count)
         return false;
     return descs[n].protocols.Index(name, true) != wxNOT_FOUND;
 }
@@ -92,12 +103,12 @@ const char* Protocol_NameByCode(uint8_t code)
 
 bool TcpChn_HasProtocol(int n, uint8_t code)
 {
-    return HasProtocol(cfgMachine().comm.tcp, Chn_TcpRoom, n, code);
+    return HasProtocol(cfgMachine().comm.tcp, TcpCount(), n, code);
 }
 
 bool UartChn_HasProtocol(int n, uint8_t code)
 {
-    return HasProtocol(cfgMachine().comm.uart, Chn_UartRoom, n, code);
+    return HasProtocol(cfgMachine().comm.uart, UartCount(), n, code);
 }
 
 void Chn_FillRouteChoice(ChnChoice& choice, int except)
@@ -159,12 +170,12 @@ int Chn_IdFromBlockId(uint32_t blockId)
 {
     if (DevParam_Category(blockId) != DevCat::Com)
         return Chn_None;
-    const uint32_t n = DevParam_Index(blockId);
+    const int n = static_cast<int>(DevParam_Index(blockId));
     const CommSection& c = cfgMachine().comm;
     if (DevParam_Sub(blockId) == DevParam_Sub(DevBlk::ComUart))
-        return n < Chn_UartRoom ? c.uart[n].id : Chn_None;
+        return n < UartCount() ? c.uart[n].id : Chn_None;
     if (DevParam_Sub(blockId) == DevParam_Sub(DevBlk::ComTcp))
-        return n < Chn_TcpRoom ? c.tcp[n].id : Chn_None;
+        return n < TcpCount() ? c.tcp[n].id : Chn_None;
     return Chn_None;
 }
 

@@ -1,5 +1,7 @@
 #include "config/doc/MachineComm.h"
 
+#include "config/doc/BaseIoModel.h"
+
 namespace {
 
 struct ModelRecords {
@@ -33,6 +35,7 @@ int cfgMachine_TagHashSize()
 void cfgMachine_Reset()
 {
     Records() = ModelRecords();
+    BaseIoDesc_Clear();
 }
 
 int ModelCount::Bounded(int value, int room)

@@ -160,12 +160,18 @@ struct TagHashCfg {
     int size = 0;
 };
 
-// The counts of the base I/O section the category query reads.
-struct BaseIOCounts {
+// Base I/O section: the titles of the four I/O pages and the cards and
+// channels the model describes (after a load: the ones taken).
+struct BaseIoCfg {
+    wxString diname;
+    wxString doname;
+    wxString ainame;
+    wxString aoname;
     int DICards = 0;
     int DOCards = 0;
     int AIChns = 0;
     int AOChns = 0;
+    int state = 0;
 };
 
 struct MachineComm {
@@ -178,7 +184,7 @@ struct MachineComm {
     EmailCfg email;
     SoeCfg soe;
     DlogCfg dlogfs;
-    BaseIOCounts baseio;
+    BaseIoCfg baseio;
 };
 
 // The process-wide records of the loaded model.

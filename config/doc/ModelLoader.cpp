@@ -4,6 +4,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "config/doc/BaseIoModel.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevSeries.h"
 #include "config/doc/MachineComm.h"
@@ -85,9 +86,13 @@ int ModelIni_Bounded(const wxString& key, int value, int low, int high)
     if (value >= low && value <= high)
         return value;
     const int used = value < low ? low : high;
-    Host().Message(wxString::Format("%s = %d is outside %d to %d; %d is used.", key, value, low, high, used),
-                   _("config file error"), IHost::StyleOk | IHost::IconWarning);
+    ModelIni_ErrorBox(wxString::Format("%s = %d is outside %d to %d; %d is used.", key, value, low, high, used));
     return used;
+}
+
+void ModelIni_ErrorBox(const wxString& text)
+{
+    Host().Message(text, _("config file error"), IHost::StyleOk | IHost::IconWarning);
 }
 
 void ModelIni_LogError(const wxString& text)
@@ -127,8 +132,8 @@ bool cfgMachine_LoadModel(const wxString& type)
     ConfiglMachineInit_soe(*ini, m.soe);
     Trace("DLOGFS");
     ConfiglMachineInit_dlogfs(*ini, m.dlogfs);
-    // The base I/O section reader takes its place here.
     Trace("BASEIO");
+    cfgMachine_ReadBaseIo(*ini, m.baseio);
     Trace("taghash");
     TagHashCfg& tags = cfgMachine_TagHash();
     tags.enabled = 0;

@@ -41,6 +41,8 @@ wxString ModelIni_Text(wxFileConfig& ini, const wxString& key, const wxString& d
 // A count bounded to low..high; a value outside is reported with the caption
 // "config file error" naming the key, and the bound is used.
 int ModelIni_Bounded(const wxString& key, int value, int low, int high);
+// "config file error" message box.
+void ModelIni_ErrorBox(const wxString& text);
 // "config file error" line in the log.
 void ModelIni_LogError(const wxString& text);
 

@@ -69,17 +69,27 @@ TEST_F(ModelTest, ChannelLookups)
         uint32_t id;
         int channel;
     };
+    // Descriptions past the model's counts are not read.
     for (const Block& b : {Block{0x30002, 7}, Block{0x30201, 9}, Block{0x30100, 255}, Block{0x40000, 255},
-                           Block{0x300FF, 255}, Block{0x30240, 255}})
+                           Block{0x300FF, 255}, Block{0x30240, 255}, Block{0x30003, 255}, Block{0x30202, 255}})
         EXPECT_EQ(Chn_IdFromBlockId(b.id), b.channel) << std::hex << b.id;
 
     EXPECT_TRUE(UartChn_HasProtocol(1, 0x88));
     EXPECT_FALSE(UartChn_HasProtocol(1, 0x80));
     EXPECT_FALSE(UartChn_HasProtocol(1, 0x01));
     EXPECT_FALSE(UartChn_HasProtocol(8, 0x02));
+    EXPECT_FALSE(UartChn_HasProtocol(3, 0x02));
+    EXPECT_FALSE(TcpChn_HasProtocol(2, 0x06));
     EXPECT_TRUE(TcpChn_HasProtocol(0, 0x82));
     EXPECT_FALSE(TcpChn_HasProtocol(1, 0x82));
     EXPECT_FALSE(TcpChn_HasProtocol(-1, 0x06));
+
+    ASSERT_TRUE(Load("[NAME]\nDevice=D\n[COMM]\nuartCount=4\ntcpCount=6\nuart0=1|C1|mbs\nuart1=2|C2|mbs\n"
+                     "uart2=3|C3|mbs\nuart3=4|C4|mbs\ntcp0=20|E0|mbsTcp\ntcp1=21|E1|mbsTcp\ntcp2=22|E2|mbsTcp\n"
+                     "tcp3=23|E3|mbsTcp\ntcp4=24|E4|mbsTcp\ntcp5=25|E5|mbsTcp\n"));
+    EXPECT_EQ(Chn_IdFromBlockId(0x30003), 4);
+    EXPECT_EQ(Chn_IdFromBlockId(DevBlk::ComTcp | 5), 25);
+    EXPECT_TRUE(TcpChn_HasProtocol(5, 0x06));
 
     // A model without master channels leaves the route choice empty.
     ASSERT_TRUE(Load("[NAME]\nDevice=D\n[COMM]\nuartCount=1\nuart0=1|COM1|mbs\n"));
