@@ -1,6 +1,7 @@
 #include "config/doc/MachineComm.h"
 
 #include "config/doc/BaseIoModel.h"
+#include "config/doc/RomImage.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void cfgMachine_Reset()
 {
     Records() = ModelRecords();
     BaseIoDesc_Clear();
+    RomMapList() = RomMapListRec();
 }
 
 int ModelCount::Bounded(int value, int room)

@@ -8,6 +8,7 @@
 #include "config/doc/DevParam.h"
 #include "config/doc/DevSeries.h"
 #include "config/doc/MachineComm.h"
+#include "config/doc/RomImage.h"
 #include "support/host/Host.h"
 #include "support/text/Cp936.h"
 
@@ -90,6 +91,24 @@ int ModelIni_Bounded(const wxString& key, int value, int low, int high)
     return used;
 }
 
+int ModelIni_ListedEnd(wxFileConfig& ini, const wxString& group, const wxString& prefix, int count)
+{
+    if (count <= 0 || !ini.HasGroup(group))
+        return 0;
+    const wxString previous = ini.GetPath();
+    ini.SetPath(group);
+    int end = 0;
+    wxString name, rest;
+    long cookie = 0;
+    for (bool more = ini.GetFirstEntry(name, cookie); more; more = ini.GetNextEntry(name, cookie)) {
+        long n = -1;
+        if (name.StartsWith(prefix, &rest) && rest.ToLong(&n, 10) && n >= 0 && n < count && n + 1 > end)
+            end = static_cast<int>(n + 1);
+    }
+    ini.SetPath(previous);
+    return end;
+}
+
 void ModelIni_ErrorBox(const wxString& text)
 {
     Host().Message(text, _("config file error"), IHost::StyleOk | IHost::IconWarning);
@@ -141,8 +160,8 @@ bool cfgMachine_LoadModel(const wxString& type)
     tags.enabled = tags.size > 0 ? 1 : 0;
     Trace("ApplyModel");
     DevParam_ApplyModel();
-    // The rom_map reader takes its place here.
     Trace("rom_map");
+    cfgMachine_ReadRomMapList(*ini);
     return true;
 }
 

@@ -41,6 +41,10 @@ wxString ModelIni_Text(wxFileConfig& ini, const wxString& key, const wxString& d
 // A count bounded to low..high; a value outside is reported with the caption
 // "config file error" naming the key, and the bound is used.
 int ModelIni_Bounded(const wxString& key, int value, int low, int high);
+// The end of a numbered key list "<group>/<prefix>0" .. "<prefix><count - 1>":
+// `count`, but no further than one past the highest such key of the group, so
+// a huge count reads no keys that are not there.
+int ModelIni_ListedEnd(wxFileConfig& ini, const wxString& group, const wxString& prefix, int count);
 // "config file error" message box.
 void ModelIni_ErrorBox(const wxString& text);
 // "config file error" line in the log.

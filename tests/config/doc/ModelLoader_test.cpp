@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "config/doc/RomImage.h"
+#include "config/doc/RomMap.h"
 #include "tests/config/doc/ModelEnv.h"
 
 namespace {
@@ -317,20 +319,27 @@ TEST_F(ModelTest, ShippedModelsLoadCleanly)
     int sel = -1;
     DevSeries_FillTypes("KV-Series", types, sel);
     ASSERT_EQ(types.size(), 3u);
+    RomMapTbl_Free();
+    cfgMachine_LoadDevices();
     struct Case {
         const char* type;
         const char* device;
         std::vector<std::vector<int>> categories; // 1, 3, 4, 5, 6, 10
+        int romBlocks;
+        int32_t vw0;
     };
     const Case cases[] = {
         {"KV-M20", "KV-M20",
          {With({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {6, 1}, {15, 1}}), With({{0, 2}, {1, 1}, {2, 4}, {4, 1}, {5, 1}, {6, 1}, {15, 1}}),
-          With({{0, 1}}), With({{0, 1}, {1, 1}}), With({{0, 4}}), With({{0, 1}})}},
+          With({{0, 1}}), With({{0, 1}, {1, 1}}), With({{0, 4}}), With({{0, 1}})},
+         15, 1000},
         {"KV-S10", "KV-S10",
-         {With({{0, 1}, {1, 1}, {2, 1}, {3, 1}}), With({{0, 1}, {6, 1}}), With({}), With({{0, 1}}), With({}), With({})}},
+         {With({{0, 1}, {1, 1}, {2, 1}, {3, 1}}), With({{0, 1}, {6, 1}}), With({}), With({{0, 1}}), With({}), With({})},
+         5, 0},
         {"KV-R4", "NoPlc",
          {With({}), With({{0, 1}, {1, 1}, {2, 2}, {4, 1}, {5, 1}, {6, 1}}), With({}), With({}), With({{0, 2}, {15, 1}}),
-          With({{0, 1}})}},
+          With({{0, 1}})},
+         6, 288},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -346,5 +355,13 @@ TEST_F(ModelTest, ShippedModelsLoadCleanly)
         const int cats[] = {1, 3, 4, 5, 6, 10};
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(Counts(cats[i], false), c.categories[i]) << "category " << cats[i];
+        // Every listed block is known and the image fits its buffer.
+        EXPECT_EQ(RomMapList().count, c.romBlocks);
+        for (int i = 0; i < RomMapList().count; ++i)
+            EXPECT_NE(RomMapList().ids[i], 0u) << i;
+        std::vector<uint8_t> image(RomImage_MaxBytes);
+        EXPECT_TRUE(RomImage_Build(image.data(), image.size(), 1).has_value());
+        EXPECT_EQ(RomMap_GetVBHregBase(), c.vw0);
     }
+    RomMapTbl_Free();
 }

@@ -1,0 +1,39 @@
+// What the device configuration reads of the application shell: the developer
+// mode flag, the open project's path and the image output folder that run.dat
+// keeps ("/imageOutPath/dir"). The shell installs its own; until then a plain
+// record with the start values (developer mode off, no project, no folder)
+// answers, and tests set its fields.
+#pragma once
+
+#include <wx/string.h>
+
+class IConfigShell
+{
+public:
+    virtual ~IConfigShell() = default;
+    virtual bool DevMode() const = 0;
+    // The file path of the open ladder project; empty when none is open.
+    virtual wxString ProjectPath() const = 0;
+    virtual wxString ImageOutPath() const = 0;
+    virtual void SetImageOutPath(const wxString& folder) = 0;
+};
+
+class CConfigShellRecord : public IConfigShell
+{
+public:
+    bool devMode = false;
+    wxString projectPath;
+    wxString imageOutPath;
+
+    bool DevMode() const override { return devMode; }
+    wxString ProjectPath() const override { return projectPath; }
+    wxString ImageOutPath() const override { return imageOutPath; }
+    void SetImageOutPath(const wxString& folder) override { imageOutPath = folder; }
+};
+
+// The installed shell; the record below until one is installed.
+IConfigShell& ConfigShell();
+// Installs a shell (nullptr restores the record). The caller keeps ownership.
+void SetConfigShell(IConfigShell* shell);
+// The record that answers while no shell is installed.
+CConfigShellRecord& ConfigShellRecord();

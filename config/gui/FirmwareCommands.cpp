@@ -1,0 +1,21 @@
+#include "config/gui/FirmwareCommands.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+
+#include "config/doc/ConfigShell.h"
+#include "config/doc/FirmwareUpgrade.h"
+
+void FirmwareUpgrad_Open()
+{
+    const wxString path = wxFileSelector(_("Open"), wxString(), wxString(), wxString(), FirmwareUpgrad_Filter(),
+                                         wxFD_OPEN, nullptr);
+    if (!path.empty())
+        FirmwareUpgrad_x(path);
+}
+
+void ImageOutPath_Choose()
+{
+    ImageOutPath_Apply(wxDirSelector(_("Choose a folder"), ConfigShell().ImageOutPath()));
+}
