@@ -588,6 +588,7 @@ struct CoreTargetLog {
     bool readableAtLink = false;
     bool asmMode = false;
     std::vector<unsigned char> linked;
+    size_t recorded = 0; // references recorded, while the developer mode is on
 } g_core;
 
 bool CoreBegin(IlInsRec* r)
@@ -599,6 +600,8 @@ bool CoreRecord(IlInsRec* r)
 {
     const size_t at = r->cPrgImage->size();
     ApiInstRef_AddAt(*r->apiRefs, ElemType_IsContact(r->elemId) ? "LD" : "OUT", at, 1, r->mcsLayer > 0);
+    if (r->apiRefs->developerMode)
+        ++g_core.recorded;
     if (ElemType_IsCoil(r->elemId))
         ApiInstRef_SetFlag(*r->apiRefs, ApiFlag::g_api_f_timer);
     r->cPrgImage->push_back(0xEE);
@@ -696,5 +699,16 @@ TEST_F(DriverTest, CoreGenerationInTheRomLink)
                         "c_plc_Gen: the controller core is generated in the developer mode only"),
               log.lines.end());
     EXPECT_FALSE(std::filesystem::exists(dir.file("p")));
+    EXPECT_TRUE(allClear(kept->apiRefs));
+
+    // A compile that stops at a faulty block after the main block recorded
+    // its references leaves none either.
+    host.developerMode = true;
+    CProgramBlock* irq = doc->GetBlocks()->CreateBlock(3);
+    ASSERT_TRUE(irq && irq->CreateNetworks());
+    SetRung(*irq, 0, {"|NOT| OUT:Q0.0"});
+    g_core = CoreTargetLog();
+    EXPECT_EQ(CompileKept(), 99999);
+    EXPECT_GT(g_core.recorded, 0u);
     EXPECT_TRUE(allClear(kept->apiRefs));
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "ladder/model/catalogue/PlcModule.h"
 #include "ladder/model/elements/IlTables.h"
@@ -481,4 +482,54 @@ TEST_F(AsmCoreGen, FailuresWriteNothing)
     EXPECT_EQ(missing.p.cfg.msgs.size(), 1u);
     EXPECT_EQ(missing.p.cfg.msgs[0], "c_cortex_asm.datz: no template file plccore.c");
     EXPECT_FALSE(fs::exists(missing.p.dir.file("proj")));
+}
+
+TEST_F(AsmCoreGen, TwoGenerationsAtOnceGiveWhatEachGivesAlone)
+{
+    auto fill = [](Gen& g, int seed) {
+        std::mt19937 random(seed);
+        const char* names[] = {"LD", "AND", "OUT", "CTUD", "MOVW", "TON", "SET", "END"};
+        for (size_t at = 0; at < 2000; at += 1 + random() % 9) {
+            const char* name = names[random() % std::size(names)];
+            const unsigned pins = 1 + random() % 3;
+            const unsigned variant = random() % 3;
+            g.Ref(name, at, pins, variant == 1, variant == 2);
+        }
+        for (int f = 0; f < ApiFlag::Count; ++f)
+            if (random() % 2)
+                g.Flag(f);
+    };
+    struct Pair {
+        std::string c, h, s;
+    };
+    auto read = [](const Gen& g) { return Pair{g.C(), g.H(), g.S()}; };
+    for (bool readable : {true, false}) {
+        Gen a1("c2_cortex_asm", readable), b1("c_cortex_asm", readable);
+        fill(a1, 1);
+        fill(b1, 2);
+        ASSERT_TRUE(a1.Run());
+        ASSERT_TRUE(b1.Run());
+        Gen a2("c2_cortex_asm", readable), b2("c_cortex_asm", readable);
+        fill(a2, 1);
+        fill(b2, 2);
+        bool okA = false, okB = false;
+        std::thread ta([&] { okA = a2.Run(); });
+        std::thread tb([&] { okB = b2.Run(); });
+        ta.join();
+        tb.join();
+        ASSERT_TRUE(okA && okB);
+        // The project folder differs; everything else is the same.
+        for (auto [alone, together] : {std::pair{&a1, &a2}, std::pair{&b1, &b2}}) {
+            Pair x = read(*alone), y = read(*together);
+            const std::string from = alone->p.dir.path(), to = together->p.dir.path();
+            for (size_t at; (at = x.c.find(from)) != std::string::npos;)
+                x.c.replace(at, from.size(), to);
+            for (size_t at; (at = x.s.find(from)) != std::string::npos;)
+                x.s.replace(at, from.size(), to);
+            EXPECT_EQ(x.c, y.c) << readable;
+            EXPECT_EQ(x.h, y.h) << readable;
+            EXPECT_EQ(x.s, y.s) << readable;
+            EXPECT_EQ(alone->p.image, together->p.image);
+        }
+    }
 }

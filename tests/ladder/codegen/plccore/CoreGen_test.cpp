@@ -141,11 +141,13 @@ TEST(CoreGen, FoldersAreReusedAndFilesOverwrittenWhole)
     moduletest::ModuleTable models;
     Project p("c_cortex_asm");
     fs::create_directories(p.dir.file("proj/c_plccore_out/c_cortex_asm"));
-    ASSERT_TRUE(testutil::WriteFile(p.Out("plccore.c", "c_cortex_asm"), std::string(100000, 'o')));
+    for (const char* name : {"plccore.c", "plccore.h", "plccore_api.s"})
+        ASSERT_TRUE(testutil::WriteFile(p.Out(name, "c_cortex_asm"), std::string(100000, 'o')));
     ASSERT_TRUE(testutil::WriteFile(p.Out("other.txt", "c_cortex_asm"), "kept"));
     ASSERT_EQ(c_plc_Gen(p.cfg, p.refs), 0);
     const std::string first = p.Read("plccore.c", "c_cortex_asm");
-    EXPECT_EQ(first.find('o' + std::string(20, 'o')), std::string::npos);
+    for (const char* name : {"plccore.c", "plccore.h", "plccore_api.s"})
+        EXPECT_EQ(p.Read(name, "c_cortex_asm").find(std::string(20, 'o')), std::string::npos) << name;
     EXPECT_EQ(p.Read("other.txt", "c_cortex_asm"), "kept");
     p.image = {1, 2, 3};
     p.cfg.ok = false;
