@@ -182,9 +182,10 @@ void CModbusSerial::DiscardStaleInput()
         return;
     if (m_unsettled) {
         // The last request went unanswered: wait until its answer, late or cut
-        // off, has passed, so that it cannot pass for this request's answer.
-        const uint32_t quiet = std::min<uint32_t>(m_timeout.load(), 1000);
-        m_line.WaitQuiet(m_mailbox, quiet, 3 * quiet);
+        // off, has passed, so that it cannot pass for this request's answer. The
+        // wait is short, so that the attempt still ends within the asker's limit.
+        const uint32_t quiet = std::min<uint32_t>(m_timeout.load(), kSettleQuietMs);
+        m_line.WaitQuiet(m_mailbox, quiet, 2 * quiet);
         m_unsettled = false;
     }
     m_line.DiscardInput();

@@ -11,6 +11,10 @@
 
 using SerialFactory = std::function<std::unique_ptr<ISerialIO>()>;
 
+// After an unanswered request the line must be quiet this long (at most the
+// response time-out) before the next request goes out.
+constexpr uint32_t kSettleQuietMs = 250;
+
 class ModbusSerialLine
 {
 public:

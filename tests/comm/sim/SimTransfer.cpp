@@ -129,6 +129,20 @@ bool Device::DeviceBlock(const Bytes& q, Bytes& r)
     }
     const size_t offset = static_cast<size_t>(piece & 0x7F) * 128;
     Bytes& block = ctl_.blocks[id];
+    if (id == 0x90F00 && q.size() >= 13 && (op == 6 || op == 7)) {
+        // The I/O module debug block: area, address and count (16 bits each,
+        // little-endian) echoed, then for a read 2 bytes per element from the block.
+        r.insert(r.end(), q.begin() + 7, q.begin() + 13);
+        const size_t at = 2u * static_cast<size_t>(q[9] | q[10] << 8);
+        const size_t n = 2u * static_cast<size_t>(q[11] | q[12] << 8);
+        if (op == 6) {
+            for (size_t i = 0; i < n; ++i)
+                r.push_back(at + i < block.size() ? block[at + i] : 0);
+        } else {
+            Put(block, at, q.data() + 13, std::min(n, q.size() - 13));
+        }
+        return true;
+    }
     switch (op) {
     case 6:
         if (piece == 0) {

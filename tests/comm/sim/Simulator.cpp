@@ -116,10 +116,10 @@ void Simulator::DelayNextReply(int ms)
     delayMs_ = ms;
 }
 
-void Simulator::CorruptNextChecksum()
+void Simulator::CorruptNextChecksum(int n)
 {
     std::lock_guard<std::mutex> lk(mx_);
-    corrupt_ = true;
+    corrupt_ = n;
 }
 
 void Simulator::CutNextReply(size_t bytes)
@@ -176,10 +176,11 @@ bool Simulator::Answer(uint8_t station, const Bytes& pdu, Bytes& reply, Reply& h
         return false;
     }
     how.delayMs = delayMs_;
-    how.corrupt = corrupt_;
+    how.corrupt = corrupt_ > 0;
     how.cutAt = cut_;
     delayMs_ = 0;
-    corrupt_ = false;
+    if (corrupt_ > 0)
+        --corrupt_;
     cut_ = -1;
     return true;
 }
@@ -203,6 +204,18 @@ bool Simulator::WriteAll(int fd, const uint8_t* p, size_t n)
 
 void Simulator::SetPacing(uint32_t baud) { pacing_.store(baud); }
 
+Simulator::WireCount Simulator::Wire()
+{
+    std::lock_guard<std::mutex> lk(mx_);
+    return wire_;
+}
+
+void Simulator::ClearWire()
+{
+    std::lock_guard<std::mutex> lk(mx_);
+    wire_ = WireCount();
+}
+
 void Simulator::SendReply(int fd, const Bytes& wire, const Reply& how, double since, size_t requestBytes)
 {
     if (const uint32_t baud = pacing_.load(); baud && since > 0) {
@@ -216,6 +229,11 @@ void Simulator::SendReply(int fd, const Bytes& wire, const Reply& how, double si
         std::this_thread::sleep_for(std::chrono::milliseconds(how.delayMs));
     const size_t n = how.cutAt >= 0 ? std::min(wire.size(), static_cast<size_t>(how.cutAt)) : wire.size();
     WriteAll(fd, wire.data(), n);
+    if (requestBytes) {
+        std::lock_guard<std::mutex> lk(mx_);
+        wire_.bytes += requestBytes + n;
+        wire_.frames += 2;
+    }
 }
 
 // ---- serial line ----

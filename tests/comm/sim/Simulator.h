@@ -38,7 +38,7 @@ public:
     // The next n requests get no reply (after `after` more that are answered).
     void DropReplies(int n, int after = 0);
     void DelayNextReply(int ms);          // the next reply goes out late
-    void CorruptNextChecksum();           // the next reply's CRC or LRC is wrong
+    void CorruptNextChecksum(int n = 1);  // the next n replies' CRC or LRC is wrong
     void CutNextReply(size_t bytes);      // only the first bytes of the next reply go out
 
     std::vector<LoggedRequest> Requests();
@@ -50,6 +50,14 @@ public:
     // Paces a serial line as a real one at this baud rate (0: as fast as it goes):
     // 10 bit times per byte both ways, and 3.5 characters of silence before it answers.
     void SetPacing(uint32_t baud);
+
+    // Bytes and frames answered on serial lines since the last clear (both ways).
+    struct WireCount {
+        size_t bytes = 0;
+        size_t frames = 0;
+    };
+    WireCount Wire();
+    void ClearWire();
 
     // Serves Modbus TCP on 127.0.0.1 (port 0: one the system chooses); the port, -1 on failure.
     int ServeTcp(int port);
@@ -82,9 +90,10 @@ private:
     int drop_ = 0;
     int dropAfter_ = 0;
     int delayMs_ = 0;
-    bool corrupt_ = false;
+    int corrupt_ = 0;
     long cut_ = -1;
     std::atomic<uint32_t> pacing_ {0};
+    WireCount wire_;
     std::atomic<bool> stop_ {false};
     std::vector<std::thread> threads_;
     std::vector<int> fds_;
