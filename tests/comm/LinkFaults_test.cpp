@@ -87,11 +87,14 @@ TEST_P(OnEachLink, LateReplyIsNotTakenAsTheNextAnswer)
     EXPECT_TRUE(master.IsLinkOpen());
 }
 
+// On serial lines the late reply comes half-way through the 250 ms of quiet the
+// line is given after an unanswered request, clear of both its ends; on TCP half-way
+// through the next request's socket time-out.
 INSTANTIATE_TEST_SUITE_P(Links, OnEachLink,
-                         ::testing::Values(LinkCase {"rtu", MB_MODE_RTU, 200, 260, MB_ERR_TIMEOUT},
-                                           LinkCase {"ascii", MB_MODE_ASCII, 200, 260, MB_ERR_TIMEOUT},
+                         ::testing::Values(LinkCase {"rtu", MB_MODE_RTU, 250, 375, MB_ERR_TIMEOUT},
+                                           LinkCase {"ascii", MB_MODE_ASCII, 250, 375, MB_ERR_TIMEOUT},
                                            // 300 ms is a socket time-out of 1 s; a TCP time-out shows as 13.
-                                           LinkCase {"tcp", MB_MODE_TCP, 300, 1300, MB_ERR_NO_REPLY}),
+                                           LinkCase {"tcp", MB_MODE_TCP, 300, 1500, MB_ERR_NO_REPLY}),
                          [](const ::testing::TestParamInfo<LinkCase>& i) { return std::string(i.param.name); });
 
 double ProcessCpuMs()
