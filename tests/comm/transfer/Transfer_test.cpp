@@ -111,6 +111,23 @@ TEST_F(Queues, WhatEachBuilderQueues)
     EXPECT_TRUE(comm_TransferLoop(q, "empty")) << "an empty queue is a success, shown nowhere";
 }
 
+TEST_F(Queues, ImageTooLargeForItsHeaderIsNotSent)
+{
+    RecordingHost host;
+    GetPrgBuf().assign(65536, 1);
+    GetParam1Buf().assign(65536, 1);
+    ReqQueue q;
+    ReqQueue_PrgDown(q);
+    ReqQueue_PrgDownCfg(q);
+    ReqQueue_ParamDown(q, 0);
+    EXPECT_TRUE(q.empty());
+    ASSERT_EQ(host.lines.size(), 3u);
+    EXPECT_EQ(host.lines[0], "The image of 65536 bytes is larger than 65535 bytes: it is not sent.");
+    GetPrgBuf().assign(65535, 1);
+    ReqQueue_PrgDown(q);
+    EXPECT_EQ(q.size(), 1u + 547u) << "the header and 547 padded writes";
+}
+
 // A host that notes the link's response time-out at every progress update.
 class TimeoutWatch : public RecordingHost
 {
@@ -260,8 +277,10 @@ TEST_P(RoundTrip, EveryImageToTheSimulatorAndBack)
     EXPECT_EQ(s.areas[4].bytes, src);
     EXPECT_EQ(s.areas[4].tag, "SRC0");
 
-    // Back: the parameters into the uploaded block, the source into the source image.
+    // Back: the parameters into the uploaded block (cleared first), the source into the source image.
+    std::fill(UploadedParamBlock().begin(), UploadedParamBlock().end(), 0xEE);
     ASSERT_TRUE(Param_Upload());
+    EXPECT_EQ(UploadedParamBlock()[200], 0) << "nothing of an earlier upload stays";
     EXPECT_EQ(std::vector<uint8_t>(UploadedParamBlock().begin(), UploadedParamBlock().begin() + 174), param);
     TransferSrcBuf().clear();
     sim.device().Update([&](ctrlsim::ControllerState& c) {
