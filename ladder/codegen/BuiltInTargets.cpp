@@ -1,10 +1,13 @@
 #include "ladder/codegen/BuiltInTargets.h"
 
 #include "ladder/codegen/CompileTarget.h"
+#include "ladder/codegen/Mcs51Target.h"
 
 const std::vector<BuiltInTarget>& CodeGen_BuiltInTargets()
 {
     // One line per target.
-    static const std::vector<BuiltInTarget> targets = {};
+    static const std::vector<BuiltInTarget> targets = {
+        {CompileTargetId::Mcs51, &CodeGen_Mcs51Target()},
+    };
     return targets;
 }
