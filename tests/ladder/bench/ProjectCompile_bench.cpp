@@ -1,9 +1,11 @@
 // Whole-project compiles of generated projects of 100, 1,000 and 10,000 rungs
 // in the main block: analysis, emission, block checks, the parameter and
-// source steps and the ROM link of a target that writes one byte per
-// instruction. The rungs are a typical mix: random series-parallel conditions
-// with one to three output branches, compare contacts before coils, arithmetic
-// boxes and timers. Prints the time per compile and per rung.
+// source steps and the ROM link, with a stand-in target that accepts every
+// record and emits nothing, with the byte-code target and with the word-code
+// target. The rungs are a typical mix: random series-parallel conditions with
+// one to three output branches, compare contacts before coils, arithmetic
+// boxes and timers. Prints the time per compile and per rung; "linked" is 0
+// where the image passes the 64 KB a controller image may have.
 //
 //   ladder_ProjectCompile_bench [benchmark options]
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include <wx/init.h>
 
 #include "ladder/codegen/CompileTarget.h"
+#include "ladder/codegen/ImageBuffers.h"
 #include "ladder/compiler/CompileDriver.h"
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/DevParamAccess.h"
@@ -24,6 +27,7 @@
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
+#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/rungs/NetworkList.h"
@@ -35,16 +39,17 @@
 
 namespace {
 
+// The stand-in target.
 bool Begin(IlInsRec*) { return true; }
 bool Link(IlInsRec*) { return true; }
 bool Check(IlInsRec*) { return true; }
-bool Record(IlInsRec* r)
-{
-    r->prgImage->push_back(static_cast<unsigned char>(r->elemId));
-    return true;
-}
+bool Record(IlInsRec*) { return true; }
 int Finish(IlInsRec* r, wxString* log) { return r->BuildParamImage(log, false); }
 bool Patch(IlInsRec*, int, int) { return true; }
+
+// Targets by benchmark argument: the stand-in (registered in the 8051 slot), byte code, word code.
+constexpr int kTargets[] = {CompileTargetId::Mcs51, CompileTargetId::Normal, CompileTargetId::Stm32};
+constexpr int kModels[] = {5, 5, 6};
 
 class BenchHost : public ICompileHost
 {
@@ -136,16 +141,16 @@ struct Project {
     BenchHost host;
     std::unique_ptr<CLadderDoc> doc;
 
-    explicit Project(int rungs)
+    Project(int rungs, int which)
     {
-        models = std::make_unique<compilertest::TestModelTable>(
-            std::initializer_list<compilertest::TestModel>{{5, "mcu_Normal", compilertest::SmallRam(), 176}});
+        models = std::make_unique<compilertest::TestModelTable>(std::initializer_list<compilertest::TestModel>{
+            {5, "mcu_Normal", compilertest::SmallRam(), 176}, {6, "mcu_stm32", compilertest::SmallRam(), 176, 64, 8}});
         layout = std::make_unique<laddertest::LayoutEnv>();
         dev.hashResult = 0;
         SetDevParamImage(&dev);
-        CompileTarget_Register(3, {&Begin, &Link, &Check, &Record, &Finish, &Patch});
+        CompileTarget_Register(CompileTargetId::Mcs51, {&Begin, &Link, &Check, &Record, &Finish, &Patch});
         doc = std::make_unique<CLadderDoc>();
-        doc->SetPlcType(5);
+        doc->SetPlcType(static_cast<uint32_t>(kModels[which]));
         doc->InitNew();
         host.doc = doc.get();
         SetCompileHost(&host);
@@ -157,6 +162,7 @@ struct Project {
             rung.ClearGrid();
             FillTypical(rung, rng);
         }
+        SetCodeGenTarget(kTargets[which]);
     }
     ~Project()
     {
@@ -169,13 +175,19 @@ struct Project {
 void CompileProject(benchmark::State& state)
 {
     const int rungs = static_cast<int>(state.range(0));
-    Project p(rungs);
-    if (g_Copile_x_all(0) != 0) {
+    const int which = static_cast<int>(state.range(1));
+    Project p(rungs, which);
+    // Every block compiles; a large image may fail only its ROM link.
+    const int first = g_Copile_x_all(0);
+    if (!p.doc->IsCompiled()) {
         state.SkipWithError("the project does not compile");
         return;
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(g_Copile_x_all(0));
+    state.SetLabel(which == 0 ? "stand-in" : which == 1 ? "byte code" : "word code");
+    state.counters["linked"] = first == 0;
+    state.counters["code"] = static_cast<double>(GetPrgBuf().size());
     state.counters["rungs"] = rungs;
     state.counters["per_rung"] = benchmark::Counter(
         static_cast<double>(rungs), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -183,7 +195,7 @@ void CompileProject(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(CompileProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CompileProject)->ArgsProduct({{100, 1000, 10000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

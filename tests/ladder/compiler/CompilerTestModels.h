@@ -24,6 +24,8 @@ struct TestModel {
     std::string mcu;      // "mcu_51_1dptr" ..
     std::string ram;      // RamRes.csv lines
     int paramLen = 176;   // program-head size
+    int subCnt = 8;       // subroutine and interrupt entries of the image
+    int intsubCnt = 4;
 };
 
 // Writes the packages of `models` into a fresh folder and loads them; the table
@@ -41,7 +43,8 @@ public:
             name += type;
             moduletest::Members members = moduletest::ModelMembers(name, m.type, m.ram);
             members[0].second = "txtType," + name + "\ntxtSerial,Test\ntype," + type + "\nmcu," + m.mcu + "\n";
-            members[1].second = "ParamLen," + std::to_string(m.paramLen) + "\nsubCnt,8\nintsubCnt,4\n";
+            members[1].second = "ParamLen," + std::to_string(m.paramLen) + "\nsubCnt," + std::to_string(m.subCnt) +
+                                "\nintsubCnt," + std::to_string(m.intsubCnt) + "\n";
             members[3].second = "I,1\nQ,1\nM,1\nS,1\nV,1\nVB,1\nVW,1\nMB,1\nMW,1\nT,1\nC,1\nTcur,1\nCcur,1\n";
             // Every instruction enabled.
             members[4].second.clear();
