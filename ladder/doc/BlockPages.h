@@ -5,7 +5,9 @@
 #include "ladder/model/project/ViewCodes.h"
 
 class CElement;
+class CLadderCanvas;
 class CProgramBlock;
+class local_val_view;
 
 // Command id a page closes itself on (posted by CProgramBlock::DetachViews).
 constexpr int BlockPageCloseCommand = 6131;
@@ -22,6 +24,9 @@ public:
     virtual CElement* ShowElement(CElement* element) = 0;
     // Posts BlockPageCloseCommand to the page.
     virtual void PostClose() = 0;
+    // The page's editor canvas (null while monitoring) and local variable view.
+    virtual CLadderCanvas* GetLadderCanvas() const { return nullptr; }
+    virtual local_val_view* GetViewGrid() const { return nullptr; }
 };
 
 class IStlPage

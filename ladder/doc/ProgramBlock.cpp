@@ -34,6 +34,8 @@ bool CProgramBlock::CreateNetworks()
 void CProgramBlock::SetNetworks(std::unique_ptr<CNetworkList> networks)
 {
     selected_ = nullptr;
+    previous_ = nullptr;
+    anchorRung_ = nullptr;
     selectedRungs_.clear();
     networks_ = std::move(networks);
     if (networks_) {
@@ -69,6 +71,16 @@ void CProgramBlock::NotifyView(int code)
 {
     if (ladderPage_)
         ladderPage_->OnViewHint(code);
+}
+
+CLadderCanvas* CProgramBlock::GetLadderCanvas() const
+{
+    return ladderPage_ ? ladderPage_->GetLadderCanvas() : nullptr;
+}
+
+local_val_view* CProgramBlock::GetViewGrid() const
+{
+    return ladderPage_ ? ladderPage_->GetViewGrid() : nullptr;
 }
 
 void CProgramBlock::RefreshView()

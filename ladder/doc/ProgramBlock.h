@@ -18,7 +18,9 @@ class CProgramBlocks;
 class CRung;
 class CUndoObj;
 class CUndoObjUnit;
+class CLadderCanvas;
 class ILadderPage;
+class local_val_view;
 class IStlPage;
 
 class CProgramBlock : public INetworkListOwner
@@ -73,11 +75,20 @@ public:
     CElement* ShowElement(CElement* element);
     // Tells both pages they show no block, asks them to close and forgets them.
     void DetachViews();
+    // The editor canvas and the local variable view of the ladder page, or null.
+    CLadderCanvas* GetLadderCanvas() const;
+    local_val_view* GetViewGrid() const;
 
     // Selection.
     CElement* GetSelectedElement() const { return selected_; }
     void SetSelectedElement(CElement* element) { selected_ = element; }
     std::vector<CRung*>& SelectedRungs() { return selectedRungs_; }
+    // The element that was current before the last cursor move (view code 13
+    // restores it while it is still in a rung), and the anchor of a rung range.
+    CElement* GetPreviousElement() const { return previous_; }
+    void SetPreviousElement(CElement* element) { previous_ = element; }
+    CRung* GetAnchorRung() const { return anchorRung_; }
+    void SetAnchorRung(CRung* rung) { anchorRung_ = rung; }
     bool CanCopy() const;
     bool CanCut() const { return CanCopy(); }
     bool CanPaste() const;
@@ -141,6 +152,8 @@ private:
     ILadderPage* ladderPage_ = nullptr;
     IStlPage* stlPage_ = nullptr;
     CElement* selected_ = nullptr;
+    CElement* previous_ = nullptr;
+    CRung* anchorRung_ = nullptr;
     std::vector<CRung*> selectedRungs_;
     std::vector<std::unique_ptr<CUndoObj>> undo_;
 };

@@ -75,6 +75,10 @@ void CProgramBlock::ForgetRung(const CRung* rung)
         return;
     if (selected_ && selected_->GetRung() == rung)
         selected_ = nullptr;
+    if (previous_ && previous_->GetRung() == rung)
+        previous_ = nullptr;
+    if (anchorRung_ == rung)
+        anchorRung_ = nullptr;
     selectedRungs_.erase(std::remove(selectedRungs_.begin(), selectedRungs_.end(), rung), selectedRungs_.end());
 }
 

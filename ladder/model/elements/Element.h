@@ -143,6 +143,10 @@ public:
     // The edge band of the cell (HitPart) a point inside the cell is in.
     int HitTestPart(ModelPoint p, const ILadderMetrics& metrics) const;
     int HitTestPart(ModelPoint p) const;
+    // The edge band of a point, stored as the hover part (TrackHover) or the
+    // drop part (TrackHover2); returned.
+    int TrackHover(int x, int y);
+    int TrackHover2(int x, int y);
     // The first operand whose text rectangle holds the point; null when none.
     CElementParam* HitTestParam(ModelPoint p) const;
     // The cell whose left link zone (or whole body) holds the point: `element`,

@@ -146,6 +146,18 @@ int CElement::HitTestPart(ModelPoint p, const ILadderMetrics& m) const
     return HitPart::Cell;
 }
 
+int CElement::TrackHover(int x, int y)
+{
+    hoverPart_ = HitTestPart(ModelPoint{x, y});
+    return hoverPart_;
+}
+
+int CElement::TrackHover2(int x, int y)
+{
+    dropPart_ = HitTestPart(ModelPoint{x, y});
+    return dropPart_;
+}
+
 CElementParam* CElement::HitTestParam(ModelPoint p) const
 {
     for (CElementParam* param : params_)

@@ -30,8 +30,9 @@ protected:
     {
         block = doc.GetBlocks()->CreateBlock(BlockType::Main);
         ASSERT_NE(block, nullptr);
-        if (!block->GetNetworks())
+        if (!block->GetNetworks()) {
             ASSERT_TRUE(block->CreateNetworks());
+        }
         doc.SetModified(false);
         block->SetLadderPage(&page);
         model = CLadderSymbolTableModel(block->GetNetworks());

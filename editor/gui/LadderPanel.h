@@ -1,0 +1,95 @@
+// The page of one program block in the ladder frame's notebook: the local
+// variable strip above the canvas in a splitter; the editor canvas is swapped
+// for the monitor canvas while the program is monitored.
+#pragma once
+
+#include <wx/panel.h>
+
+#include "ladder/doc/BlockPages.h"
+
+class CLadderCanvas;
+class CLadderDoc;
+class CProgramBlock;
+class ILadderMonitorCanvas;
+class local_val_view;
+class wxSplitterWindow;
+class wxUpdateUIEvent;
+
+// Command ids of the panel's table.
+namespace LadderCommand {
+enum : int {
+    Undo = 5007,
+    Cut = 5031,
+    Copy = 5032,
+    Paste = 5033,
+    Consumed = 5037,
+    DeleteAtCursor = 6014,
+    InsertDialog = 6015,
+    WireFirst = 6018,
+    WireLast = 6025,
+    QuickFirst = 6026,
+    QuickLast = 6033,
+    PickerFirst = 6034,
+    PickerLast = 6036,
+    ConsumedFirst = 6160,
+    ConsumedLast = 6163,
+    PlaceInstruction = 6165,
+};
+}
+
+class CLadderPanel : public wxPanel, public ILadderPage
+{
+public:
+    // document: the open project, whose monitor flag picks the first canvas.
+    CLadderPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                 const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL,
+                 const CLadderDoc* document = nullptr);
+    ~CLadderPanel() override;
+
+    bool Layout() override;
+
+    CProgramBlock* GetProgramBlock() const { return programBlock; }
+    CLadderCanvas* GetEditCanvas() const { return editCanvas; }
+    ILadderMonitorCanvas* GetMonitorCanvas() const { return monitorCanvas; }
+    local_val_view* GetLocalGrid() const { return localGrid; }
+    wxSplitterWindow* GetSplitter() const { return splitter; }
+
+    // ILadderPage.
+    void OnViewHint(int code) override { ViewHint(code); }
+    void SetProgramBlock(CProgramBlock* block) override;
+    CElement* ShowElement(CElement* element) override;
+    void PostClose() override;
+    CLadderCanvas* GetLadderCanvas() const override { return editCanvas; }
+    local_val_view* GetViewGrid() const override { return localGrid; }
+
+    // The view code entry point; the monitor canvas's answer, else 0.
+    int ViewHint(int code);
+
+    // Frame operations (the editing operations of the canvas).
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+    void OnUndo();
+    void UpdateCopyUI(wxUpdateUIEvent& event);
+    void UpdateCutUI(wxUpdateUIEvent& event);
+    void UpdatePasteUI(wxUpdateUIEvent& event);
+    void UpdateUndoUI(wxUpdateUIEvent& event);
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnEditCommand(wxCommandEvent& event);
+    void OnConsumed(wxCommandEvent& event);
+    bool EditReady() const;
+    bool CanvasHasFocus() const;
+    int EnterMonitor();
+    void LeaveMonitor();
+
+    local_val_view* localGrid = nullptr;
+    wxSplitterWindow* splitter = nullptr;
+    CLadderCanvas* editCanvas = nullptr;
+    ILadderMonitorCanvas* monitorCanvas = nullptr;
+    CProgramBlock* programBlock = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
