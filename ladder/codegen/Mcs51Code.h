@@ -3,6 +3,7 @@
 // control prefixes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 

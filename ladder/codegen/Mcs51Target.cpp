@@ -1,7 +1,6 @@
 #include "ladder/codegen/Mcs51Target.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "ladder/codegen/CompileResult.h"
 #include "ladder/codegen/CompileTarget.h"
@@ -106,16 +105,17 @@ void EdgeCode(Mcs51Code& c, const IlInsRec& rec, bool rising)
     c.Bytes({0xB0, b}); // ANL C,/b
 }
 
-bool Contact(IlInsRec* rec, std::initializer_list<uint8_t> push, std::initializer_list<uint8_t> combine)
+// A bit contact: a new logic block when `push`, the operand's byte, then
+// SETB C when `setCarry` and `op` b.
+bool Contact(IlInsRec* rec, bool push, bool setCarry, uint8_t op)
 {
     Mcs51Code c(*rec);
-    c.Bytes(push);
+    if (push)
+        PushLogic(c);
     LoadByte(c, Mcs51_OpAddr(*rec, 0));
-    for (uint8_t op : combine) {
-        c.Byte(op);
-        if (op != 0xD3) // SETB C has no operand
-            c.Byte(Mcs51Code::AccBit(Mcs51_OpBit(*rec, 0)));
-    }
+    if (setCarry)
+        c.Byte(0xD3);
+    c.Bytes({op, Mcs51Code::AccBit(Mcs51_OpBit(*rec, 0))});
     return true;
 }
 
@@ -137,32 +137,32 @@ bool EdgeContact(IlInsRec* rec, bool rising, int form)
 
 bool asmCompile_mcs51::Ld_NO(IlInsRec* rec)
 {
-    return Contact(rec, {0xCE, 0x33, 0xCE}, {0xA2}); // MOV C,b
+    return Contact(rec, true, false, 0xA2); // MOV C,b
 }
 
 bool asmCompile_mcs51::Ld_NC(IlInsRec* rec)
 {
-    return Contact(rec, {0xCE, 0x33, 0xCE}, {0xD3, 0xB0}); // SETB C; ANL C,/b
+    return Contact(rec, true, true, 0xB0); // SETB C; ANL C,/b
 }
 
 bool asmCompile_mcs51::Or_NO(IlInsRec* rec)
 {
-    return Contact(rec, {}, {0x72}); // ORL C,b
+    return Contact(rec, false, false, 0x72); // ORL C,b
 }
 
 bool asmCompile_mcs51::Or_NC(IlInsRec* rec)
 {
-    return Contact(rec, {}, {0xA0}); // ORL C,/b
+    return Contact(rec, false, false, 0xA0); // ORL C,/b
 }
 
 bool asmCompile_mcs51::And_NO(IlInsRec* rec)
 {
-    return Contact(rec, {}, {0x82}); // ANL C,b
+    return Contact(rec, false, false, 0x82); // ANL C,b
 }
 
 bool asmCompile_mcs51::And_NC(IlInsRec* rec)
 {
-    return Contact(rec, {}, {0xB0}); // ANL C,/b
+    return Contact(rec, false, false, 0xB0); // ANL C,/b
 }
 
 bool asmCompile_mcs51::Ld_DP(IlInsRec* rec)

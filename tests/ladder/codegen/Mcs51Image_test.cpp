@@ -335,3 +335,48 @@ TEST_F(Mcs51Image, InstructionsWithoutCode)
         EXPECT_TRUE(b.Image().empty()) << name;
     }
 }
+
+// Worked examples as the bytes themselves.
+TEST_F(Mcs51Image, WorkedExampleBytes)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        const char* name;
+        std::vector<std::string> operands;
+        int mcs, scr, block;
+        size_t length; // bytes compared from the start
+        const char* bytes;
+    } cases[] = {
+        {"OUT in an MCS section and a step", IlKind::Other, "OUT", {"Q0.1"}, 1, 1, BlockType::Main, 5,
+         "82 0E EF 82 E0"},
+        {"SC in a step: no step prefix", IlKind::Other, "SC", {"S0.1"}, 0, 1, BlockType::Main, 2, "50 06"},
+        {"CALL 5 in an interrupt block", IlKind::Other, "CALL", {"#16:5"}, 0, 0, BlockType::Interrupt, 6,
+         "75 F0 05 12 10 93"},
+        {"TON timer 3, preset 100, in a step", IlKind::Other, "TON", {"T3", "#16:100"}, 0, 1, BlockType::Main, 17,
+         "75 70 03 75 71 00 75 72 00 75 73 64 82 0E 12 10 03"},
+        {"|<>W| AND, both in memory", IlKind::And, "|<>W|", {"VW10", "VW12"}, 0, 0, BlockType::Main, 3, "75 F0 39"},
+        {"|=D| LD against 100000", IlKind::Ld, "|=D|", {"VD20", "#32:100000"}, 0, 0, BlockType::Main, 3,
+         "75 F0 13"},
+        {"ADD_DI, a constant first", IlKind::Other, "ADD_DI", {"#32:7", "VD20", "VD24"}, 0, 0, BlockType::Main, 15,
+         "75 F0 14 75 70 00 75 71 00 75 72 00 75 73 07"},
+        {"INC_B of a constant", IlKind::Other, "INC_B", {"#8:9", "VB4"}, 0, 0, BlockType::Main, 6, "75 F0 0A 75 73 09"},
+        {"BLKMOV_W, a constant count", IlKind::Other, "BLKMOV_W", {"VW10", "#8:4", "VW40"}, 0, 0, BlockType::Main, 3,
+         "75 F0 05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bench b(kSmall);
+        b.Rec().blockKind = c.block;
+        ASSERT_TRUE(b.Emit(c.kind, c.name, c.operands, c.mcs, c.scr));
+        ASSERT_GE(b.Image().size(), c.length);
+        EXPECT_EQ(Hex(b.Image(), 0, c.length), c.bytes);
+    }
+    // The comparisons end in their service calls.
+    Bench b(kSmall);
+    ASSERT_TRUE(b.Emit(IlKind::And, "|<>W|", {"VW10", "VW12"}));
+    EXPECT_EQ(Hex(b.Image(), b.Image().size() - 3, 3), "12 10 18");
+    Bench d(kSmall);
+    ASSERT_TRUE(d.Emit(IlKind::Ld, "|=D|", {"VD20", "#32:100000"}));
+    EXPECT_EQ(Hex(d.Image(), 9, 15), "75 74 00 75 75 01 75 76 86 75 77 A0 12 10 12");
+}

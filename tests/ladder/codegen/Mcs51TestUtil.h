@@ -277,7 +277,7 @@ constexpr uint32_t kLogBase = 0xC000;  // the service log in external RAM
 constexpr uint32_t kLogEntry = 32;     // bytes per logged call
 constexpr uint8_t kLogCount = 0x60;    // internal RAM: calls logged
 constexpr uint8_t kCallCount = 0x68;   // internal RAM: subroutines called
-constexpr uint8_t kCallEntry = 0x69;   // internal RAM: 1 when the last call came from an interrupt block
+constexpr uint8_t kCallEntry = 0x69;   // internal RAM: 1 when the last call made came from an interrupt block
 
 // One logged service call.
 struct ServiceCall {
@@ -293,17 +293,22 @@ struct ServiceCall {
 };
 
 // The harness at 0: the stack, then each scan clears R6, R7, 7Fh and bit 0Eh,
-// calls the main block and stops at kScanDone. Services at 1000h..1036h log
-// each call; the call service at 108Ah..1095h runs subroutine B through the
-// image's subroutine table (entries of two bytes at `sbrTable`).
-inline std::string HarnessSource(uint32_t mainCode, uint32_t sbrTable)
+// calls the main block, then interrupt block 0 when the image's interrupt
+// table (entries of two bytes at `intTable`) has it, and stops at kScanDone.
+// Services at 1000h..1036h log each call and then put the marker EEh into B
+// and 70h..79h; the call service at 108Ah..1095h runs subroutine B through
+// the image's subroutine table at `sbrTable`.
+inline std::string HarnessSource(uint32_t mainCode, uint32_t intTable, uint32_t sbrTable)
 {
     std::string s;
     s += "\t.org 0x0000\n\tljmp start\n";
-    s += "\t.org 0x0100\nstart:\n\tmov sp,#0x2f\n\tmov 0x60,#0\n\tmov 0x68,#0\n\tmov 0x69,#0\n";
-    s += "scan:\n\tmov r6,#0\n\tmov r7,#0\n\tmov 0x7f,#0\n\tclr 0x0e\n\tlcall " + Hex4(mainCode) +
-         "\n\tljmp scan_done\n";
-    s += "\t.org " + Hex4(kScanDone) + "\nscan_done:\n\tsjmp scan\n";
+    s += "\t.org 0x0100\nstart:\n\tmov sp,#0x2f\n\tmov 0x60,#0\n\tmov 0x68,#0\n\tmov 0x69,#0\n\tlcall marker\n";
+    s += "scan:\n\tmov r6,#0\n\tmov r7,#0\n\tmov 0x7f,#0\n\tclr 0x0e\n\tlcall " + Hex4(mainCode) + "\n";
+    s += "\tmov dptr,#" + Hex4(intTable) +
+         "\n\tclr a\n\tmovc a,@a+dptr\n\tmov r3,a\n\tmov a,#1\n\tmovc a,@a+dptr\n\tmov dpl,a\n\tmov dph,r3\n"
+         "\torl a,r3\n\tjz 1$\n\tmov r6,#0\n\tmov r7,#0\n\tmov 0x7f,#0\n\tlcall call_jump\n1$:\n"
+         "\tljmp scan_done\n";
+    s += "\t.org " + Hex4(kScanDone) + "\nscan_done:\n\tljmp scan\n";
     // The logger: entered by an LCALL from a service entry, itself called by
     // the generated code; logs, restores and returns to the generated code.
     s += "\t.org 0x0300\nlogger:\n"
@@ -325,15 +330,20 @@ inline std::string HarnessSource(uint32_t mainCode, uint32_t sbrTable)
     for (const char* r : {"r2", "r3", "0x62", "0x63", "0x64", "0x65", "r6", "r7", "0x7f"})
         put(r);
     s += "\tmov c,0x0e\n\tclr a\n\trlc a\n\tmovx @dptr,a\n";
+    s += "\tlcall marker\n";
     s += "\tpop 0x01\n\tpop 0x00\n\tpop dph\n\tpop dpl\n\tpop acc\n\tpop psw\n\tdec sp\n\tdec sp\n\tret\n";
+    s += "marker:\n\tmov b,#0xee\n";
+    for (int c = 0x70; c <= 0x79; ++c)
+        s += "\tmov " + Hex4(static_cast<uint32_t>(c)) + ",#0xee\n";
+    s += "\tret\n";
     // The service entries 1000h, 1003h, ... 1036h.
     s += "\t.org 0x1000\n";
     for (int k = 0; k <= 18; ++k)
         s += "\tlcall logger\n";
     // The call service.
     s += "\t.org 0x108a\n\tmov a,r7\n\tanl c,acc.0\n\tljmp call_sbr\n\tmov a,r7\n\tanl c,acc.0\n\tljmp call_int\n";
-    s += "\t.org 0x0400\ncall_int:\n\tmov 0x69,#1\n\tsjmp call_any\ncall_sbr:\n\tmov 0x69,#0\n"
-         "call_any:\n\tjnc call_done\n\tmov a,b\n\trl a\n\tmov r2,a\n\tmov dptr,#" +
+    s += "\t.org 0x0400\ncall_int:\n\tmov 0x6a,#1\n\tsjmp call_any\ncall_sbr:\n\tmov 0x6a,#0\n"
+         "call_any:\n\tjnc call_done\n\tmov 0x69,0x6a\n\tmov a,b\n\trl a\n\tmov r2,a\n\tmov dptr,#" +
          Hex4(sbrTable) +
          "\n\tmovc a,@a+dptr\n\tmov r3,a\n\tmov a,r2\n\tinc a\n\tmovc a,@a+dptr\n\tmov dpl,a\n\tmov dph,r3\n"
          "\torl a,r3\n\tjz call_done\n\tinc 0x68\n"
@@ -387,7 +397,7 @@ public:
         ok_ = WriteIntelHexFile(dir_.file("image.hex"), image.data(), image.size(), base, &error);
         EXPECT_TRUE(ok_) << error;
         std::string why;
-        const bool harness = AssembleFile(HarnessSource(mainCode, sbrTable), dir_.file("harness.ihx"), why);
+        const bool harness = AssembleFile(HarnessSource(mainCode, base, sbrTable), dir_.file("harness.ihx"), why);
         EXPECT_TRUE(harness) << why;
         ok_ = ok_ && harness;
         commands_ = {"load \"" + dir_.file("harness.ihx") + "\"", "load \"" + dir_.file("image.hex") + "\"",
