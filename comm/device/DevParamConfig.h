@@ -21,8 +21,9 @@ enum : uint8_t {
     DEVOP_DOWN_ALL_FINISHED = 14,
 };
 
-// One block operation, as the configuration document's operation entry takes it.
-struct DevParamOpReq {
+// One block operation as the transfer hands it to the configuration document's
+// operation entry.
+struct DevBlockOpReq {
     uint32_t dataLength = 0;      // bytes in buffer
     uint32_t expectedLength = 0;  // reply data bytes expected
     uint8_t* buffer = nullptr;
@@ -46,7 +47,7 @@ public:
     // The document's pages in its order; false when there is no document.
     virtual bool Pages(std::vector<DevParamPage>& pages) const = 0;
     // Performs one block operation on the target image; false for an unknown id or operation.
-    virtual bool Operate(uint8_t* target, DevParamOpReq& req) = 0;
+    virtual bool Operate(uint8_t* target, DevBlockOpReq& req) = 0;
     virtual uint32_t TagAreaSize() const = 0;      // the device model's tag area
     virtual uint32_t CommandAreaSize() const = 0;  // its Modbus-master command area
     virtual int WholeDownload() const = 0;         // 1: a download begins with step 12

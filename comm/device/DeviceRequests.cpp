@@ -169,7 +169,7 @@ bool DevBlockReq_Build(DevBlockHeader& h, uint32_t& length, uint32_t& expected, 
     IDevParamConfig* c = DevParamConfig();
     if (!c)
         return true;
-    DevParamOpReq op;
+    DevBlockOpReq op;
     op.buffer = h.data;
     op.id = h.id;
     op.operation = h.operation;
@@ -228,7 +228,7 @@ uint8_t eMMBFunc_devPm_CB(const StrModbusReq& req, const uint8_t* data, int leng
         IDevParamConfig* c = DevParamConfig();
         if (!c)
             return 1;
-        DevParamOpReq store;
+        DevBlockOpReq store;
         store.dataLength = static_cast<uint32_t>(length - 6);
         store.buffer = const_cast<uint8_t*>(data + 6);
         store.id = id;

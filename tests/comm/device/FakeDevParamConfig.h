@@ -34,7 +34,7 @@ public:
         out = pages;
         return hasDocument;
     }
-    bool Operate(uint8_t* target, DevParamOpReq& req) override
+    bool Operate(uint8_t* target, DevBlockOpReq& req) override
     {
         ops.push_back(std::to_string(req.operation) + " " + std::to_string(req.id) + " " + std::to_string(req.piece));
         if (req.id == 0x200) {
