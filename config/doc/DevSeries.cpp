@@ -6,6 +6,7 @@
 #include <wx/log.h>
 
 #include "config/doc/CfgPaths.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/ModelLoader.h"
 #include "support/pack/Datz.h"
@@ -117,6 +118,7 @@ void cfgMachine_LoadAll()
 {
     cfgPath_Init();
     DevParam_InstallLiveImage();
+    ConfigDoc_InstallServices();
     g_series.clear();
     ScanFolder(cfgPath_ShippedMachinez());
     ScanFolder(cfgPath_Machinez());

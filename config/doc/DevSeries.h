@@ -20,8 +20,9 @@ struct DevSeries {
 const std::vector<DevSeries>& DevSeriesList();
 
 // Scans the series shipped with the program, then those of cfgPath_Machinez
-// (folders and files in name order), and installs the live parameter image as
-// the compiler's source of the controller blocks.
+// (folders and files in name order), installs the live parameter image as
+// the compiler's source of the controller blocks and the configuration document
+// as the project files' and the parameter transfer's configuration.
 void cfgMachine_LoadAll();
 void cfgMachine_FreeAll();
 

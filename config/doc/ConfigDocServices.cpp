@@ -1,0 +1,104 @@
+#include "config/doc/ConfigDocServices.h"
+
+#include <algorithm>
+
+#include "comm/device/DevParamConfig.h"
+#include "config/doc/ConfigDoc.h"
+#include "config/doc/DevParam.h"
+#include "config/doc/DevParamOps.h"
+#include "config/doc/DevSeries.h"
+#include "config/doc/DocCatPage.h"
+#include "config/doc/McmdArea.h"
+#include "config/doc/MachineComm.h"
+#include "ladder/doc/ProjectConfig.h"
+
+namespace {
+
+// The project's section 0 is the document's compressed configuration image.
+class CDocProjectConfig : public IProjectConfig
+{
+public:
+    bool LoadImage(const void* block, size_t size) override
+    {
+        ConfigDoc* doc = ConfigDoc_Get();
+        return doc && doc->LoadImage(block, size);
+    }
+    bool MakeDeviceImage(std::string& block) override
+    {
+        ConfigDoc* doc = ConfigDoc_Get();
+        block.clear();
+        return !doc || doc->MakeDeviceImage(block);
+    }
+    wxString PlcCoreName() const override { return cfgMachine_FindPlcCore(ConfigDoc_PlcTypeName()); }
+};
+
+class CDocProjectStore : public IProjectConfigStore
+{
+public:
+    IProjectConfig* Get() override { return ConfigDoc_Get() ? &config_ : nullptr; }
+    IProjectConfig* Create() override { return ConfigDoc_Create(wxString()) ? &config_ : nullptr; }
+    void Release() override { ConfigDoc_Release(); }
+
+private:
+    CDocProjectConfig config_;
+};
+
+class CDocParamConfig : public IDevParamConfig
+{
+public:
+    bool Pages(std::vector<DevParamPage>& out) const override
+    {
+        out.clear();
+        ConfigDoc* doc = ConfigDoc_Get();
+        if (!doc)
+            return false;
+        for (const auto& p : doc->Pages()) {
+            DevParamPage page;
+            page.id = p->m_BlockId;
+            page.noOwnBlock = p->m_SubOnly;
+            page.subIds.assign(p->m_SubCat, p->m_SubCat + p->m_SubCatCnt);
+            out.push_back(std::move(page));
+        }
+        return true;
+    }
+    bool Operate(uint8_t* target, DevBlockOpReq& r) override
+    {
+        DevParamOpReq req(r.id, r.operation, r.buffer, r.piece);
+        req.len = r.dataLength;
+        req.size = r.expectedLength;
+        const bool ok = DevParam_Operate(target, req);
+        r.dataLength = req.len;
+        r.expectedLength = req.size;
+        r.key = DevParam_KeyName(r.id);
+        return ok;
+    }
+    uint32_t TagAreaSize() const override
+    {
+        return static_cast<uint32_t>(ModelCount::Bounded(cfgMachine_TagHashSize(), DevParamRegion::TagBytes));
+    }
+    uint32_t CommandAreaSize() const override { return static_cast<uint32_t>(std::max(Comm_Mcmd_Area_size(), 0)); }
+    int WholeDownload() const override { return cfgMachine().downAllEn; }
+    uint8_t* ParamImage() override { return DevParam_LiveImage(); }
+    uint8_t* ReferenceImage() override { return DevParam_RefImage(); }
+    wxString KeyName(uint32_t id) const override { return DevParam_KeyName(id); }
+    wxString OpName(uint8_t op, bool error) const override { return DevParam_OpName(error ? op | 0x80 : op); }
+    wxString ProductName() const override { return DevParam_PdName(); }
+    wxString PlcTypeName() const override { return ConfigDoc_PlcTypeName(); }
+};
+
+CDocProjectStore g_store;
+CDocParamConfig g_paramConfig;
+
+} // namespace
+
+void ConfigDoc_InstallServices()
+{
+    ProjectConfig_Install(&g_store);
+    SetDevParamConfig(&g_paramConfig);
+}
+
+void ConfigDoc_RemoveServices()
+{
+    ProjectConfig_Install(nullptr);
+    SetDevParamConfig(nullptr);
+}
