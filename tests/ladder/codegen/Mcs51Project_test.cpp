@@ -175,3 +175,21 @@ TEST_F(Mcs51Project, TwoCompilesAtOnce)
         EXPECT_EQ(atOnceB.images.paramImage, aloneB.images.paramImage);
     }
 }
+
+// A subroutine numbered past the model's table (16 entries on KV-S10) is
+// refused at its begin, before anything is written past the table.
+TEST_F(Mcs51Project, SubroutinePastTheTableIsRefused)
+{
+    Project p(3);
+    p.Block(p.Main(), {{"||:I0.0 OUT:Q0.0"}});
+    CProgramBlock* last = nullptr;
+    while (p.doc->GetBlocks()->SubroutineList().size() <= static_cast<size_t>(PlcModule_SubCount(3)))
+        last = &p.Add(BlockType::Subroutine);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->GetNumber(), 16u);
+    const Outcome o = p.Compile();
+    EXPECT_EQ(o.result, 73);
+    ASSERT_GE(o.lines.size(), 2u);
+    EXPECT_EQ(o.lines[o.lines.size() - 2], "compile_asm_asmAddOB() error.");
+    EXPECT_EQ(o.lines.back(), "梯形图有错误，请检查！");
+}
