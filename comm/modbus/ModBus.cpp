@@ -126,6 +126,15 @@ CModbusSerial* CModBus::SerialTransport(uint32_t type)
 
 void CModBus::LoadRequest(const StrModbusReq& req, CModBusBase* t)
 {
+    m_askerCpu.store(sched_getcpu(), std::memory_order_relaxed);
+    PrepareRequest(req, t);
+    ModbusMailbox& mb = t->Mailbox();
+    mb.Post(MB_EV_SEND);
+    mb.WakeIfSleeping();
+}
+
+void CModBus::PrepareRequest(const StrModbusReq& req, CModBusBase* t)
+{
     m_txReq = req;
     m_txReq.replyLen = 0;
     m_txReq.replyStation = 0;
@@ -135,13 +144,37 @@ void CModBus::LoadRequest(const StrModbusReq& req, CModBusBase* t)
     m_station = req.station;
     m_func = req.pdu[0];
     m_reqLen = req.reqLen;
-    m_askerCpu.store(sched_getcpu(), std::memory_order_relaxed);
     t->SetExpectedLength(req.expLen);
     ModbusMailbox& mb = t->Mailbox();
     mb.SetBusy();
     mb.TakeResult();
-    mb.Post(MB_EV_SEND);
-    mb.WakeIfSleeping();
+}
+
+CModBus::Attempt CModBus::AskOnThisThread(const StrModbusReq& req, CModBusBase* t)
+{
+    ModbusMailbox& mb = t->Mailbox();
+    // The worker holds the line only while it looks at the idle socket or
+    // closes it: this waits a moment at most.
+    std::lock_guard<std::mutex> line(mb.LineLock());
+    if (!m_open.load() || m_transport.load() != t)
+        return Attempt::Closed;
+    // Something is still under way on the worker: it takes this request too.
+    if (mb.IsBusy() || mb.abandon.load() || mb.HasPending())
+        return Attempt::Handed;
+    PrepareRequest(req, t);
+    const auto deadline = Clock::now() + kAttemptWait;
+    t->SetOnAsker(true, static_cast<uint32_t>(kAttemptWait.count()));
+    t->DiscardStaleInput();
+    if (t->Send(m_station, m_txReq.pdu, m_reqLen) != 0)
+        t->Finish(MB_ERR_NO_REPLY);
+    uint32_t ev;
+    while (t->IsBusy() && mb.Take(ev))
+        OnTransactionEvent(t, ev);
+    // Nothing else can come: the exchange ran inside Send.
+    if (t->IsBusy())
+        t->Finish(MB_ERR_NO_REPLY);
+    t->SetOnAsker(false);
+    return Clock::now() >= deadline && mb.HasError() ? Attempt::TimedOut : Attempt::Done;
 }
 
 bool CModBus::GiveUp(CModBusBase* t)
@@ -200,11 +233,26 @@ bool CModBus::ModbusMasterAsk(StrModbusReq& req, int retries)
             replyValid = false;
             break;
         }
-        LoadRequest(req, t);
-        if (!mb.WaitDone(Clock::now() + kAttemptWait, &m_open)) {
+        // A transport that exchanges inside Send runs the transaction on this
+        // thread: no hand-over to the worker and back.
+        const Attempt here = t->ExchangesInSend() ? AskOnThisThread(req, t) : Attempt::Handed;
+        if (here == Attempt::TimedOut) {
+            mb.TakeResult();
             code = MB_ERR_TIMEOUT;
-            replyValid = GiveUp(t);
             break;
+        }
+        if (here == Attempt::Closed) {
+            code = MB_ERR_NO_REPLY;
+            replyValid = false;
+            break;
+        }
+        if (here == Attempt::Handed) {
+            LoadRequest(req, t);
+            if (!mb.WaitDone(Clock::now() + kAttemptWait, &m_open)) {
+                code = MB_ERR_TIMEOUT;
+                replyValid = GiveUp(t);
+                break;
+            }
         }
         if (!mb.HasError()) {
             ok = true;
@@ -460,6 +508,8 @@ void CModBus::WorkerMain()
     }
     m_open.store(false);
     if (t) {
+        // An asker running its own transaction ends it before the line closes.
+        std::lock_guard<std::mutex> line(t->Mailbox().LineLock());
         StopTransport(t);
         if (m_tstate.load() == TransportState::Prepared)
             t->Stop();
@@ -468,6 +518,7 @@ void CModBus::WorkerMain()
         if (t->IsBusy())
             t->Finish(MB_ERR_NO_REPLY);
         t->Mailbox().abandon.store(false);
+        m_transport.store(nullptr);
     }
     m_transport.store(nullptr);
     if (t)
@@ -496,6 +547,7 @@ int CModBus::Poll()
     if (!t || m_tstate.load() != TransportState::Started)
         return MB_ERR_STATE;
     ModbusMailbox& mb = t->Mailbox();
+    std::lock_guard<std::mutex> line(mb.LineLock());
     if (mb.abandon.load()) {
         t->Abandon();
         if (t->IsBusy())
@@ -512,28 +564,9 @@ int CModBus::Poll()
         mb.ClearBusy();
         break;
     case MB_EV_FRAME:
-        if (t->IsBusy())
-            OnFrame(t);
-        break;
     case MB_EV_EXECUTE:
-        if (t->IsBusy()) {
-            ModbusReplyCheckFn check = m_check.load();
-            uint16_t len = m_txReq.replyLen;
-            const uint8_t code = check ? check(m_txReq.replyPdu, &len, &m_txReq)
-                                       : static_cast<uint8_t>(MB_ERR_NO_CHECK);
-            g_lastCheckResult.store(code);
-            t->Finish(code);
-        }
-        break;
     case MB_EV_SENT:
-        if (t->IsBusy()) {
-            if (m_station != 0) {
-                t->EnableReceiver();
-            } else {
-                SleepMs(30);
-                t->Finish(0);
-            }
-        }
+        OnTransactionEvent(t, ev);
         break;
     case MB_EV_SEND:
         if (!t->IsBusy())
@@ -553,6 +586,36 @@ int CModBus::Poll()
     }
     return 0;
 }
+void CModBus::OnTransactionEvent(CModBusBase* t, uint32_t ev)
+{
+    if (!t->IsBusy())
+        return;
+    switch (ev) {
+    case MB_EV_FRAME:
+        OnFrame(t);
+        break;
+    case MB_EV_EXECUTE: {
+        ModbusReplyCheckFn check = m_check.load();
+        uint16_t len = m_txReq.replyLen;
+        const uint8_t code = check ? check(m_txReq.replyPdu, &len, &m_txReq)
+                                   : static_cast<uint8_t>(MB_ERR_NO_CHECK);
+        g_lastCheckResult.store(code);
+        t->Finish(code);
+        break;
+    }
+    case MB_EV_SENT:
+        if (m_station != 0) {
+            t->EnableReceiver();
+        } else {
+            SleepMs(30);
+            t->Finish(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void CModBus::OnFrame(CModBusBase* t)
 {
     uint8_t station = 0;

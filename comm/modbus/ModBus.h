@@ -1,7 +1,8 @@
 // The Modbus master: owns the link settings, opens one of four transports (RTU,
 // ASCII, TCP, USB), runs one worker thread per open link that drives it, and
 // offers one blocking ask per transaction. Every exchange with the controller
-// passes through ModbusMasterAsk.
+// passes through ModbusMasterAsk. On TCP the asking thread runs the exchange
+// itself while the line is free; the worker then only watches the idle socket.
 #pragma once
 
 #include "comm/modbus/ModbusAscii.h"
@@ -17,7 +18,8 @@
 #include <thread>
 
 // Decides whether a reply PDU answers the request; 0 accepts, anything else is
-// the transaction's (exception) result code. Runs on the worker thread.
+// the transaction's (exception) result code. Runs on the thread that runs the
+// exchange: the worker, or on TCP the asking thread.
 using ModbusReplyCheckFn = uint8_t (*)(const uint8_t* pdu, uint16_t* len, StrModbusReq* req);
 
 // Turns a serial port number into a device path ("" when there is none).
@@ -89,7 +91,18 @@ private:
     void WorkerMain();
     int Poll();
     void OnFrame(CModBusBase* t);
+    // A frame, a reply checked or a request sent, for the transaction in progress.
+    void OnTransactionEvent(CModBusBase* t, uint32_t ev);
+    // Hands the request to the worker.
     void LoadRequest(const StrModbusReq& req, CModBusBase* t);
+    // Copies the request for the transaction and marks it busy.
+    void PrepareRequest(const StrModbusReq& req, CModBusBase* t);
+    enum class Attempt { Done, TimedOut, Closed, Handed };
+    // Runs one attempt on the asking thread while it holds the line: Done (the
+    // result is in the mailbox), TimedOut (the asker's limit passed), Closed
+    // (the link ended), or Handed when the worker is still busy with the line
+    // and takes the request.
+    Attempt AskOnThisThread(const StrModbusReq& req, CModBusBase* t);
     void FollowAsker();
     bool StartTransport(CModBusBase* t);
     void StopTransport(CModBusBase* t);

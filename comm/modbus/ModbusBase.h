@@ -46,6 +46,17 @@ public:
     virtual bool ResumeListening() { return false; }
     // Drops the state of a transaction the asker gave up, and pending input.
     virtual void Abandon() {}
+    // True when the whole exchange happens inside Send, so that an asking
+    // thread may run a transaction itself while it holds the line lock.
+    virtual bool ExchangesInSend() const { return false; }
+
+    // Set while the asking thread runs the transaction: the transport then
+    // waits on its port or socket alone, at most attemptMs for the exchange.
+    void SetOnAsker(bool on, uint32_t attemptMs = 0)
+    {
+        m_onAsker = on;
+        m_askerAttemptMs = attemptMs;
+    }
 
     // Ends the transaction with a result code (worker thread).
     void Finish(int code)
@@ -72,5 +83,7 @@ protected:
     ModbusMailbox m_mailbox;
     uint32_t m_expected = 0;
     std::atomic<uint32_t> m_timeout {50};
+    bool m_onAsker = false;
+    uint32_t m_askerAttemptMs = 0;
     std::string m_openError;
 };

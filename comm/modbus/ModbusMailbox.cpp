@@ -43,6 +43,12 @@ void ModbusMailbox::Clear()
     m_pending = false;
 }
 
+bool ModbusMailbox::HasPending()
+{
+    std::lock_guard<std::mutex> lk(m_mx);
+    return m_pending;
+}
+
 void ModbusMailbox::Finish(int code)
 {
     m_result.store(code, std::memory_order_release);
@@ -98,13 +104,26 @@ void ModbusMailbox::WakeIfSleeping()
 
 int ModbusMailbox::WaitIo(int fd, int timeoutMs, bool input)
 {
+    return WaitEvents(fd, timeoutMs, input ? POLLIN : 0);
+}
+
+int ModbusMailbox::WaitIdleLine(int fd)
+{
+    m_line.unlock();
+    const int r = WaitEvents(fd, -1, POLLRDHUP);
+    m_line.lock();
+    return r;
+}
+
+int ModbusMailbox::WaitEvents(int fd, int timeoutMs, short events)
+{
     pollfd p[2];
     nfds_t n = 0;
     if (m_wakeFd >= 0)
         p[n++] = {m_wakeFd, POLLIN, 0};
     const nfds_t ioIndex = n;
     if (fd >= 0)
-        p[n++] = {fd, static_cast<short>(input ? POLLIN : 0), 0};
+        p[n++] = {fd, events, 0};
     // A post made after this flag is set is followed by a wake-up, and one made
     // before it is seen here: no request waits unnoticed while we sleep.
     m_sleeping.store(true);
@@ -131,7 +150,7 @@ int ModbusMailbox::WaitIo(int fd, int timeoutMs, bool input)
     if (r > 0 && fd >= 0) {
         if (p[ioIndex].revents & POLLIN)
             res |= WAIT_INPUT;
-        else if (p[ioIndex].revents & (POLLERR | POLLHUP | POLLNVAL))
+        else if (p[ioIndex].revents & (POLLERR | POLLHUP | POLLNVAL | POLLRDHUP))
             res |= WAIT_FAIL;
     }
     return res;

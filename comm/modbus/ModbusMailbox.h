@@ -1,7 +1,7 @@
 // The one-slot mailbox between the master and the worker of one transport, the
-// transaction's result fields, and the waits on both sides: the asking thread
-// sleeps until the transaction ends; the worker sleeps in poll() on its port or
-// socket and on the mailbox's wake-up descriptor.
+// transaction's result fields, the lock of the line, and the waits on both
+// sides: the asking thread sleeps until the transaction ends; the worker sleeps
+// in poll() on its port or socket and on the mailbox's wake-up descriptor.
 #pragma once
 
 #include <atomic>
@@ -24,6 +24,12 @@ public:
     // Hands out the pending event, if any.
     bool Take(uint32_t& code);
     void Clear();
+    bool HasPending();
+
+    // Whoever touches the port or socket holds this: the worker while it runs a
+    // transaction or looks at the idle line, or an asker that runs its
+    // transaction on its own thread.
+    std::mutex& LineLock() { return m_line; }
 
     // The transaction's result fields (written by the worker, polled by the asker).
     void SetBusy() { m_busy.store(true, std::memory_order_release); }
@@ -53,6 +59,10 @@ public:
     // timeoutMs (-1: until something happens). With `input` false only a
     // failure of fd (hang-up, error) ends the wait early.
     int WaitIo(int fd, int timeoutMs, bool input = true);
+    // Worker, holding the line lock: lets go of the line and sleeps until a
+    // wake-up or until the peer of fd hangs up or fails (input alone does not
+    // end the wait: an asker may be reading it), then takes the line back.
+    int WaitIdleLine(int fd);
 
     // Requests from other threads: give up the pending transaction; stop.
     std::atomic<bool> abandon {false};
@@ -60,6 +70,9 @@ public:
     bool Interrupted() const { return abandon.load() || stopping.load(); }
 
 private:
+    int WaitEvents(int fd, int timeoutMs, short events);
+
+    std::mutex m_line;
     std::mutex m_mx;
     std::condition_variable m_cv;
     uint32_t m_code = 0;

@@ -44,7 +44,6 @@ int CModbusTCP::Connect(const std::string& host, uint16_t port, uint32_t connect
     m_openError.clear();
     CloseSocket();
     m_peerClosed = false;
-    m_staleInput = false;
     m_connectMs = connectMs;
     m_sockSeconds = SecondsFor(responseMs);
     m_timeout = m_sockSeconds * 1000;
@@ -113,7 +112,6 @@ void CModbusTCP::Abandon()
 
 bool CModbusTCP::DiscardInput()
 {
-    m_staleInput = false;
     if (m_sock < 0)
         return false;
     uint8_t scratch[512];
@@ -152,10 +150,22 @@ bool CModbusTCP::WriteAll(const uint8_t* p, size_t n, int timeoutMs)
         }
         if (MsLeft(deadline) == 0 || m_mailbox.Interrupted())
             return false;
-        pollfd pf {m_sock, POLLOUT, 0};
-        poll(&pf, 1, std::min(MsLeft(deadline), 20));
+        WaitSocket(std::min(MsLeft(deadline), 20), true);
     }
     return true;
+}
+
+void CModbusTCP::WaitSocket(int ms, bool out)
+{
+    if (!m_onAsker && !out) {
+        m_mailbox.WaitIo(m_sock, ms);
+        return;
+    }
+    pollfd p {m_sock, static_cast<short>(out ? POLLOUT : POLLIN), 0};
+    int r;
+    do
+        r = poll(&p, 1, ms);
+    while (r < 0 && errno == EINTR);
 }
 
 bool CModbusTCP::ReadAtLeast(uint32_t need, Clock::time_point deadline, bool waitFirst)
@@ -164,7 +174,7 @@ bool CModbusTCP::ReadAtLeast(uint32_t need, Clock::time_point deadline, bool wai
         if (waitFirst) {
             // Right after the request went out nothing can be there yet: sleep first.
             waitFirst = false;
-            m_mailbox.WaitIo(m_sock, MsLeft(deadline));
+            WaitSocket(MsLeft(deadline));
             if (m_mailbox.Interrupted())
                 return false;
         }
@@ -186,11 +196,10 @@ bool CModbusTCP::ReadAtLeast(uint32_t need, Clock::time_point deadline, bool wai
         const int left = MsLeft(deadline);
         if (left == 0)
             return false;
-        const int w = m_mailbox.WaitIo(m_sock, left);
+        WaitSocket(left);
         if (m_mailbox.Interrupted())
             return false;
         // A hang-up with data still queued is read first; a bare hang-up fails above.
-        (void)w;
     }
     return true;
 }
@@ -219,7 +228,9 @@ bool CModbusTCP::Exchange(uint16_t frameLen, uint8_t unit, int timeoutMs)
 {
     if (m_sock < 0 || m_peerClosed)
         return false;
-    if (m_staleInput && !DiscardInput())
+    // What waits now is not this request's answer: the rest of an earlier
+    // reply, an answer that came too late, or noise.
+    if (!DiscardInput())
         return false;
     if (!WriteAll(m_tx, frameLen, timeoutMs))
         return false;
@@ -241,7 +252,6 @@ bool CModbusTCP::Exchange(uint16_t frameLen, uint8_t unit, int timeoutMs)
             return false;
         if (kind == ReplyKind::Ours) {
             // Anything after the frame is not ours: dropped before the next request.
-            m_staleInput = m_rxLen > frame;
             m_rxLen = static_cast<uint16_t>(frame);
             return true;
         }
@@ -256,11 +266,13 @@ int CModbusTCP::Send(uint8_t station, const uint8_t* pdu, uint16_t len)
     if (n == 0)
         return MB_FRAME_SHORT;
     m_rxLen = 0;
-    const bool ok = Exchange(static_cast<uint16_t>(n), station, static_cast<int>(m_sockSeconds.load() * 1000));
+    uint32_t ms = m_sockSeconds.load() * 1000;
+    if (m_onAsker && m_askerAttemptMs)
+        ms = std::min(ms, m_askerAttemptMs);
+    const bool ok = Exchange(static_cast<uint16_t>(n), station, static_cast<int>(ms));
     ++m_tid;
     if (!ok) {
         m_rxLen = 0;
-        m_staleInput = true;
         return MB_FRAME_SHORT;
     }
     PostEvent(station == 0 ? MB_EV_SENT : MB_EV_FRAME);
@@ -280,9 +292,10 @@ bool CModbusTCP::GetEvent(uint32_t& ev)
         ev = MB_EV_IOFAIL;
         return true;
     }
-    // Idle: sleep until a request comes; input now is a late reply (dropped)
-    // or the peer closing the connection (the link ends).
-    const int w = m_mailbox.WaitIo(m_sock, -1);
+    // Idle: sleep until a request comes or the peer closes the connection
+    // (the link ends). A late reply is left for the next exchange to drop: an
+    // asker running its own transaction may be reading the socket meanwhile.
+    const int w = m_mailbox.WaitIdleLine(m_sock);
     if ((w & (ModbusMailbox::WAIT_INPUT | ModbusMailbox::WAIT_FAIL)) && !DiscardInput()) {
         ev = MB_EV_IOFAIL;
         return true;

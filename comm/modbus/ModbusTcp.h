@@ -1,5 +1,6 @@
 // Modbus TCP over one client socket: MBAP header (transaction id, protocol 0,
-// length, unit) and the PDU. The whole exchange runs inside Send.
+// length, unit) and the PDU. The whole exchange runs inside Send, on the worker
+// or on the asking thread; the idle worker watches the socket for a hang-up.
 #pragma once
 
 #include "comm/modbus/ModbusBase.h"
@@ -20,6 +21,7 @@ public:
     void Stop() override;
     void PortClose() override;
     void Abandon() override;
+    bool ExchangesInSend() const override { return true; }
 
     int Socket() const { return m_sock; }
     uint16_t TransactionId() const { return m_tid; }
@@ -34,6 +36,9 @@ private:
     // waitFirst it sleeps on the socket before the first read.
     bool ReadAtLeast(uint32_t need, std::chrono::steady_clock::time_point deadline, bool waitFirst = false);
     bool WriteAll(const uint8_t* p, size_t n, int timeoutMs);
+    // Sleeps until the socket can be read (or written, with `out`), a wake-up
+    // of the worker, or ms passed.
+    void WaitSocket(int ms, bool out = false);
     // What the MBAP header at the start of m_rx announces.
     ReplyKind Classify() const;
     // Removes the first n received bytes.
@@ -49,6 +54,5 @@ private:
     std::atomic<uint32_t> m_sockSeconds {1};
     int m_sock = -1;
     bool m_peerClosed = false;
-    bool m_staleInput = false;  // bytes of an earlier exchange may wait on the socket
     uint16_t m_tid = 0;
 };

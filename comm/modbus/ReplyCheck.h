@@ -16,7 +16,8 @@ enum : int {
 };
 
 // Where accepted replies are stored: the controller memory image and the online
-// controller object. Calls run on the link's worker thread.
+// controller object. Calls run on the thread that runs the exchange (the
+// link's worker, or on TCP the asking thread).
 class IReplyStore
 {
 public:

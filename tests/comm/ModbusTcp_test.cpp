@@ -24,7 +24,7 @@ public:
     struct Answer {
         std::string bytes;
         int delayMs = 0;
-        bool close = false;  // hang up instead of answering
+        bool close = false;  // hang up after the bytes (if any)
     };
     using Script = std::function<Answer(const std::string& frame, int index)>;
 
@@ -110,10 +110,10 @@ private:
             const Answer a = s ? s(f, index) : Answer {};
             if (a.delayMs)
                 std::this_thread::sleep_for(std::chrono::milliseconds(a.delayMs));
-            if (a.close)
-                return;
             if (!a.bytes.empty())
                 send(c, a.bytes.data(), a.bytes.size(), MSG_NOSIGNAL);
+            if (a.close)
+                return;
         }
     }
     void Run()
@@ -289,6 +289,54 @@ TEST_F(TcpMaster, ClosedConnectionClosesTheLink)
     ASSERT_EQ(master.OpenLink(settings), 0);
     EXPECT_EQ(Ask().result, 0);
     EXPECT_EQ(Tid(server.Frames().back()), 0);
+}
+
+TEST_F(TcpMaster, HangUpOfAnIdleConnectionClosesTheLink)
+{
+    // The answer comes, then the server hangs up while nothing is asked.
+    server.SetScript([](const std::string& f, int) {
+        return ScriptServer::Answer {ScriptServer::Frame(Tid(f), static_cast<uint8_t>(f[6]), kAnswer), 0, true};
+    });
+    ASSERT_EQ(master.OpenLink(settings), 0);
+    EXPECT_EQ(Ask().result, 0);
+    for (int i = 0; i < 400 && (master.IsLinkOpen() || master.closed.load() < 1); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(master.IsLinkOpen()) << "seen by the worker without a request";
+    EXPECT_GE(master.closed.load(), 1);
+}
+
+uint8_t RecordCheckThread(const uint8_t*, uint16_t*, StrModbusReq*);
+std::atomic<std::thread::id> g_checkThread;
+uint8_t RecordCheckThread(const uint8_t*, uint16_t*, StrModbusReq*)
+{
+    g_checkThread.store(std::this_thread::get_id());
+    return 0;
+}
+
+TEST_F(TcpMaster, EachAskerRunsItsOwnExchange)
+{
+    // No hand-over to the worker: the reply is read and checked on the thread
+    // that asks, whichever thread that is.
+    AnswerWith(kAnswer);
+    master.SetReplyCheck(RecordCheckThread);
+    ASSERT_EQ(master.OpenLink(settings), 0);
+    for (int round = 0; round < 2; ++round) {
+        std::thread::id asker;
+        int result = -1;
+        std::thread th([&] {
+            asker = std::this_thread::get_id();
+            result = Ask().result;
+        });
+        th.join();
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(g_checkThread.load(), asker) << "round " << round;
+    }
+    EXPECT_EQ(Ask().result, 0);
+    EXPECT_EQ(g_checkThread.load(), std::this_thread::get_id());
+    const auto frames = server.Frames();
+    ASSERT_EQ(frames.size(), 3u);
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(Tid(frames[i]), i) << "one id sequence for every asker";
 }
 
 TEST_F(TcpMaster, ConnectFailures)
