@@ -11,12 +11,12 @@
 #include "support/json/JsonWriter.h"
 #include "support/firmware/PackStore.h"
 #include "support/text/Cp936.h"
+#include "support/time/Clock.h"
 
 namespace {
 
 // One byte more than the buffer, always NUL, so the text can be read as a C string.
 char g_buffer[kPackSummarySize + 1];
-time_t (*g_clock)() = nullptr;
 
 // Parsed fields, replaced by each successful parse.
 struct Parsed {
@@ -100,7 +100,7 @@ bool QuoteList(const std::string* texts, size_t count, wxString& out)
 
 std::string TimeText()
 {
-    const time_t now = g_clock ? g_clock() : std::time(nullptr);
+    const time_t now = Clock_Seconds();
     struct tm local;
     char text[32] = "";
     if (localtime_r(&now, &local))
@@ -118,11 +118,6 @@ const char* PackSummary_Buffer()
 size_t PackSummary_TextLength()
 {
     return strnlen(g_buffer, kPackSummarySize);
-}
-
-void PackSummary_SetClock(time_t (*clock)())
-{
-    g_clock = clock;
 }
 
 bool PackSummary_Write()

@@ -17,9 +17,6 @@ const char* PackSummary_Buffer();
 // Length of the summary text (up to its NUL, at most 1020).
 size_t PackSummary_TextLength();
 
-// Clock of the "dt" key; null restores the system clock.
-void PackSummary_SetClock(time_t (*clock)());
-
 // Fills the buffer from the section store:
 //   {"product":..,"type":..,"name":..,"dt":..,"DataCnt":n,"Datas":[..]
 //    [,"srccnt":n,"srcs":[..]]}

@@ -1,5 +1,9 @@
 #include "support/host/Host.h"
 
+#include <atomic>
+
+#include "support/InstallPoints.h"
+
 namespace {
 
 class SilentHost : public IHost
@@ -15,16 +19,22 @@ public:
 };
 
 SilentHost g_silent;
-IHost* g_host = &g_silent;
+std::atomic<IHost*> g_host{nullptr};
 
 } // namespace
 
 IHost& Host()
 {
-    return *g_host;
+    IHost* host = g_host.load();
+    return host ? *host : g_silent;
+}
+
+IHost* InstallHost(IHost* host)
+{
+    return g_host.exchange(host);
 }
 
 void SetHost(IHost* host)
 {
-    g_host = host ? host : &g_silent;
+    InstallHost(host);
 }

@@ -37,7 +37,8 @@ public:
     virtual void Busy(bool on, const wxString& text) = 0;
 };
 
-// The current host; a silent host until the application or a test sets one.
+// The current host; a silent host until the application or a test installs one
+// (InstallHost, support/InstallPoints.h).
 IHost& Host();
-// Installs a host (nullptr restores the silent one). The caller keeps ownership.
+// Former name of InstallHost, kept until its last callers have moved.
 void SetHost(IHost* host);

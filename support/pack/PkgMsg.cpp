@@ -2,16 +2,19 @@
 
 #include <atomic>
 
+#include "support/InstallPoints.h"
+
 namespace {
 
 std::atomic<PkgMsgReceiver> g_receivers[kPkgMsgSlots];
 
 } // namespace
 
-void PkgMsg_SetReceiver(int slot, PkgMsgReceiver receiver)
+PkgMsgReceiver InstallPkgMsgReceiver(int slot, PkgMsgReceiver receiver)
 {
-    if (slot >= 0 && slot < kPkgMsgSlots)
-        g_receivers[slot].store(receiver);
+    if (slot < 0 || slot >= kPkgMsgSlots)
+        return nullptr;
+    return g_receivers[slot].exchange(receiver);
 }
 
 void PkgMsg_Emit(const char* text)

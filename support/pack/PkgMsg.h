@@ -5,7 +5,6 @@
 using PkgMsgReceiver = void (*)(const char* text);
 constexpr int kPkgMsgSlots = 3;
 
-// Installs (or with nullptr removes) the receiver of slot 0 to 2; other slots are ignored.
-void PkgMsg_SetReceiver(int slot, PkgMsgReceiver receiver);
+// Receivers are installed with InstallPkgMsgReceiver (support/InstallPoints.h).
 // Hands `text` to the first installed receiver, if any.
 void PkgMsg_Emit(const char* text);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "support/time/Clock.h"
+
 wxString GetLocalTimeText(std::time_t when)
 {
     tzset();
@@ -16,5 +18,5 @@ wxString GetLocalTimeText(std::time_t when)
 
 wxString GetLocalTimeText()
 {
-    return GetLocalTimeText(std::time(nullptr));
+    return GetLocalTimeText(Clock_Seconds());
 }

@@ -2,13 +2,17 @@
 
 #include "support/version/VersionResource.h"
 
+#include <atomic>
+
+#include "support/InstallPoints.h"
+
 #ifndef KAVEL_VERSION_TEXT
 #define KAVEL_VERSION_TEXT "0.0.0"
 #endif
 
 namespace {
 
-const VersionResource* g_program = nullptr;
+std::atomic<const VersionResource*> g_program{nullptr};
 
 VersionResource MakeDefault()
 {
@@ -34,10 +38,11 @@ VersionResource MakeDefault()
 const VersionResource& ProgramVersion_Resource()
 {
     static const VersionResource def = MakeDefault();
-    return g_program ? *g_program : def;
+    const VersionResource* program = g_program.load();
+    return program ? *program : def;
 }
 
-void ProgramVersion_SetResource(const VersionResource* res)
+const VersionResource* InstallProgramVersion(const VersionResource* resource)
 {
-    g_program = res;
+    return g_program.exchange(resource);
 }

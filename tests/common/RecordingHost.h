@@ -5,6 +5,7 @@
 #include <vector>
 #include <wx/string.h>
 
+#include "support/InstallPoints.h"
 #include "support/host/Host.h"
 
 class RecordingHost : public IHost
@@ -16,8 +17,11 @@ public:
         int style;
     };
 
-    RecordingHost() { SetHost(this); }
-    ~RecordingHost() override { SetHost(nullptr); }
+    // Installed for its lifetime; the host installed before comes back after.
+    RecordingHost() : previous_(InstallHost(this)) {}
+    ~RecordingHost() override { InstallHost(previous_); }
+    RecordingHost(const RecordingHost&) = delete;
+    RecordingHost& operator=(const RecordingHost&) = delete;
 
     void OutputLine(const wxString& line) override { lines.push_back(line); }
     int Message(const wxString& text, const wxString& caption, int style) override;
@@ -34,4 +38,7 @@ public:
     std::vector<MessageCall> messages;
     std::vector<int> progress;
     std::vector<wxString> busy;
+
+private:
+    IHost* previous_;
 };

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "support/time/LocalTimeText.h"
+#include "tests/common/FixedClock.h"
 #include "tests/common/TestUtil.h"
 
 namespace {
@@ -65,6 +66,8 @@ TEST(LocalTimeText, FormatsTheMomentInTheLocalZone)
         ScopedTz tz(c.tz);
         EXPECT_EQ(GetLocalTimeText(c.when), c.text);
         EXPECT_EQ(GetLocalTimeText(c.when), DateText(c.tz, "-d @" + std::to_string(c.when)));
+        FixedClock clock(c.when, 999);
+        EXPECT_EQ(GetLocalTimeText(), c.text);  // now is the program's clock
     }
 }
 

@@ -2,6 +2,7 @@
 // version resources, and the program's own compiled-in version data.
 #include <gtest/gtest.h>
 
+#include "support/InstallPoints.h"
 #include "support/version/ProgramVersion.h"
 #include "support/version/VersionResource.h"
 #include "support/version/VsVersionInfo.h"
@@ -71,8 +72,8 @@ TEST(VsVersionInfo, ProgramVersionComesFromTheProjectVersion)
     other.hasTranslation = true;
     other.translation = std::string("\x09\x04\xB0\x04", 4);
     other.tables.push_back({"040904B0", {{"ProductVersion", "9.8.7"}}});
-    ProgramVersion_SetResource(&other);
+    InstallProgramVersion(&other);
     EXPECT_EQ(VsVersionInfo::GetStringValue("ProductVersion"), "9.8.7");
     EXPECT_EQ(VsVersionInfo::GetProductVersion(), VsVersionInfo::CompactVersion(version));
-    ProgramVersion_SetResource(nullptr);
+    InstallProgramVersion(nullptr);
 }

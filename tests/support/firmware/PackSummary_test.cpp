@@ -6,15 +6,13 @@
 #include "support/firmware/PackStore.h"
 #include "support/firmware/PackSummary.h"
 #include "support/text/Cp936.h"
+#include "tests/common/FixedClock.h"
 #include "tests/common/TestUtil.h"
 #include "tests/support/firmware/FwCheck.h"
 
 namespace {
 
-time_t FixedClock()
-{
-    return 1709618828;  // 2024-03-05 06:07:08 UTC
-}
+constexpr time_t kNow = 1709618828;  // 2024-03-05 06:07:08 UTC
 
 class PackSummaryTest : public ::testing::Test
 {
@@ -27,7 +25,6 @@ protected:
         hadTz_ = tz != nullptr;
         setenv("TZ", "UTC0", 1);
         tzset();
-        PackSummary_SetClock(FixedClock);
         PackStore_Get() = PackStore();
     }
     void TearDown() override
@@ -37,11 +34,12 @@ protected:
         else
             unsetenv("TZ");
         tzset();
-        PackSummary_SetClock(nullptr);
         PackStore_Get() = PackStore();
     }
 
     static std::string Text() { return std::string(PackSummary_Buffer(), PackSummary_TextLength()); }
+
+    FixedClock clock{kNow};
 
     static std::string Gbk(const char* utf8)
     {

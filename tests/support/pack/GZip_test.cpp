@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include "support/InstallPoints.h"
 #include "support/pack/GZip.h"
 #include "support/pack/GzipBuf.h"
 #include "support/pack/PkgMsg.h"
@@ -252,13 +253,13 @@ TEST(PkgMsg, GoesToTheFirstInstalledReceiver)
 {
     static std::string got[kPkgMsgSlots];
     PkgMsg_Emit("dropped");  // no receiver: nothing happens
-    PkgMsg_SetReceiver(2, [](const char* t) { got[2] += t; });
-    PkgMsg_SetReceiver(1, [](const char* t) { got[1] += t; });
-    PkgMsg_SetReceiver(7, [](const char* t) { got[0] += t; });  // no such slot
+    InstallPkgMsgReceiver(2, [](const char* t) { got[2] += t; });
+    InstallPkgMsgReceiver(1, [](const char* t) { got[1] += t; });
+    InstallPkgMsgReceiver(7, [](const char* t) { got[0] += t; });  // no such slot
     PkgMsg_Emit("a");
-    PkgMsg_SetReceiver(1, nullptr);
+    InstallPkgMsgReceiver(1, nullptr);
     PkgMsg_Emit("b");
-    PkgMsg_SetReceiver(2, nullptr);
+    InstallPkgMsgReceiver(2, nullptr);
     PkgMsg_Emit("c");
     EXPECT_EQ(got[0], "");
     EXPECT_EQ(got[1], "a");

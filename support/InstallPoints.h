@@ -1,0 +1,27 @@
+// The process-wide installation points of the support layer. Every layer lists
+// its own in one such header (<folder>/InstallPoints.h) and installs them the
+// same way: Install<Point>(x) makes x the one in use (the caller keeps
+// ownership), answers the one it replaces, and null restores the built-in
+// default. Code that only reads an installed object includes the header of
+// its interface, not this one.
+#pragma once
+
+class IClock;
+class IHost;
+struct VersionResource;
+
+// What core code shows the user (support/host/Host.h); default: a silent host.
+IHost* InstallHost(IHost* host);
+
+// The wall clock of every time stamp the program makes (support/time/Clock.h);
+// default: the system clock.
+const IClock* InstallClock(const IClock* clock);
+
+// The receiver of diagnostic texts of the package tools in slot 0 to 2
+// (support/pack/PkgMsg.h); default: none. Other slots install nothing.
+using PkgMsgReceiver = void (*)(const char* text);
+PkgMsgReceiver InstallPkgMsgReceiver(int slot, PkgMsgReceiver receiver);
+
+// The running program's version resource (support/version/ProgramVersion.h);
+// default: KavelStudio's.
+const VersionResource* InstallProgramVersion(const VersionResource* resource);
