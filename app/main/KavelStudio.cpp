@@ -1,8 +1,40 @@
-// KavelStudio entry point. The main frame is not built yet: the program says so and exits.
-#include <cstdio>
+// KavelStudio entry point: the main window with its panes, views and status bar.
+#include <wx/app.h>
 
-int main()
+#include "app/gui/MainFrame.h"
+#include "editor/gui/LadderViewStyle.h"
+
+namespace {
+
+class KavelStudioApp : public wxApp
 {
-    std::puts("KavelStudio: the program has no window yet.");
-    return 0;
-}
+public:
+    bool OnInit() override
+    {
+        if (!wxApp::OnInit())
+            return false;
+        SetAppName("KavelStudio");
+        m_style = std::make_unique<CLadderViewStyle>();
+        SetLadderViewStyle(m_style.get());
+        auto* frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxDefaultPosition, wxSize(780, 450),
+                                     wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+        frame->SetWelcomeFrame(frame->OpenWelcomeView());
+        frame->Maximize();
+        frame->Show();
+        SetTopWindow(frame);
+        return true;
+    }
+    int OnExit() override
+    {
+        SetLadderViewStyle(nullptr);
+        m_style.reset();
+        return wxApp::OnExit();
+    }
+
+private:
+    std::unique_ptr<CLadderViewStyle> m_style;
+};
+
+} // namespace
+
+wxIMPLEMENT_APP(KavelStudioApp);

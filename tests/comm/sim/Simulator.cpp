@@ -391,8 +391,10 @@ void Simulator::TcpLoop(int listenFd)
             continue;
         const int one = 1;
         setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        ++tcpClients_;
         ServeTcpClient(c);
         ::close(c);
+        --tcpClients_;
     }
 }
 

@@ -66,6 +66,8 @@ public:
     std::string ServeSerial(Framing framing, const std::string& device = "");
     // Ends every serving thread.
     void Stop();
+    // TCP clients connected right now.
+    int TcpClients() const { return tcpClients_.load(); }
 
 private:
     struct Reply {
@@ -95,6 +97,7 @@ private:
     std::atomic<uint32_t> pacing_ {0};
     WireCount wire_;
     std::atomic<bool> stop_ {false};
+    std::atomic<int> tcpClients_ {0};
     std::vector<std::thread> threads_;
     std::vector<int> fds_;
     double t0_ = 0;

@@ -1,0 +1,164 @@
+// The one main window of KavelStudio: it owns the open project, the docked
+// panes (toolbars, workspace, output), the notebook of child views and the
+// status bar, answers the project document's questions to its windows, and
+// receives the commands the link and the views post.
+#pragma once
+
+#include <memory>
+
+#include <wx/aui/framemanager.h>
+#include <wx/defs.h>
+#include <wx/aui/tabmdi.h>
+
+#include "ladder/doc/LadderDocHost.h"
+#include "tools/gui/IOConfigShell.h"
+
+class CLadderDoc;
+class CLadderSrcMrg;
+class CMainFrameHost;
+class CMainStatusBar;
+class COutputListBox;
+class IWorkspacePanel;
+class MainLogTarget;
+class wxTextCtrl;
+class wxToolBar;
+
+// The file selectors and number entry the frame shows; tests install their own.
+class IShellDialogs
+{
+public:
+    virtual ~IShellDialogs() = default;
+    // "" when cancelled.
+    virtual wxString ChooseOpenFile(wxWindow* parent, const wxString& message, const wxString& folder,
+                                    const wxString& name, const wxString& extension, const wxString& filter);
+    virtual wxString ChooseSaveFile(wxWindow* parent, const wxString& message, const wxString& folder,
+                                    const wxString& name, const wxString& extension, const wxString& filter);
+    // False when cancelled.
+    virtual bool AskNumber(wxWindow* parent, const wxString& message, const wxString& prompt,
+                           const wxString& caption, long value, long min, long max, long& result);
+};
+
+class CMainFrame : public wxAuiMDIParentFrame, public ILadderDocHost, public IIOConfigShell
+{
+public:
+    CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+               long style);
+    ~CMainFrame() override;
+
+    // "KavelStudio", or "KavelStudio - " and the text.
+    void SetTitle(const wxString& text) override;
+
+    // The output pane; nothing once its window is gone.
+    void OutBarAppend(const wxString& text);
+    void OutBarAppendMsg(const wxString& text) { OutBarAppend(text); }
+    void OutBarClear();
+    void SetTrafficText(const wxString& text);
+    // The status bar's program block and cursor fields.
+    void SetStatusPosition(int block, int row, int column);
+    void IoConfigRefresh(int code) override;
+    void ClearIoConfigFrame();
+    // Forgets the welcome frame when it is the one going (null: whichever).
+    void ClearWelcomeFrame(wxAuiMDIChildFrame* frame = nullptr);
+
+    // Child views by key.
+    wxAuiMDIChildFrame* FindChildView(const wxString& key) const;
+    void ActivateChild(wxAuiMDIChildFrame* child);
+    wxAuiMDIChildFrame* OpenCrossView();
+    wxAuiMDIChildFrame* OpenLadderView();
+    wxAuiMDIChildFrame* OpenMemoryView();
+    wxAuiMDIChildFrame* OpenStatusView();
+    wxAuiMDIChildFrame* OpenStlView();
+    wxAuiMDIChildFrame* OpenSymbolView();
+    wxAuiMDIChildFrame* OpenWelcomeView();
+    // The system block view, activated or made; null without a configuration document.
+    wxAuiMDIChildFrame* OpenSysBlockView();
+
+    // Frame events (public so that the power handlers can be called where the
+    // system does not deliver them).
+    void OnClose(wxCloseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnPowerSuspending();
+    void OnPowerResume();
+
+    // Members other parts reach.
+    CLadderDoc* GetDocument() const { return m_doc; }
+    // Takes ownership of a document (the previous one is deleted).
+    void SetDocument(CLadderDoc* doc);
+    CMainStatusBar* GetMainStatusBar() const { return m_statusBar; }
+    COutputListBox* GetOutputPane() const { return m_outputPane; }
+    IWorkspacePanel* GetWorkspacePanel() const { return m_workspace; }
+    wxToolBar* GetLadderEditToolBar() const { return m_ladderEditToolBar; }
+    wxAuiManager& GetAuiManager() { return m_mgr; }
+    wxTextCtrl* GetMeasureTextCtrl() const { return m_infoText; }
+    wxAuiMDIChildFrame* GetWelcomeFrame() const { return m_welcomeFrame; }
+    void SetWelcomeFrame(wxAuiMDIChildFrame* frame) { m_welcomeFrame = frame; }
+    CIOConfigSlot& IoConfig() { return m_ioConfig; }
+    bool ReconnectPending() const { return m_reconnect; }
+
+    // ILadderDocHost: the window side of the project document.
+    wxString AppDisplayName() const override;
+    void SetFrameTitle(const wxString& title) override { SetTitle(title); }
+    bool IsViewOpen(const wxString& key) const override { return FindChildView(key) != nullptr; }
+    void OpenView(const wxString& key) override;
+    void ActivateView(const wxString& key) override;
+    void ShowView(const wxString& key, bool show) override;
+    void CloseView(const wxString& key) override;
+    void DestroyView(const wxString& key) override;
+    void DestroyViewPages(const wxString& key) override;
+    void SendViewCode(const wxString& key, int code) override;
+    void AddBlockPage(const wxString& key, CProgramBlock& block, bool select) override;
+    CProgramBlock* ShownBlock(const wxString& key) const override;
+    void ShowSymbolTablePage(CSymbolTable& table, bool activate) override;
+    void CloseSymbolTablePage(CSymbolTable& table) override;
+    wxString ChooseSaveFile(const wxString& message, const wxString& folder, const wxString& name,
+                            const wxString& extension, const wxString& filter) override;
+    wxString ChooseOpenFile(const wxString& message, const wxString& folder, const wxString& name,
+                            const wxString& extension, const wxString& filter) override;
+    bool AskNumber(const wxString& message, const wxString& prompt, const wxString& caption, long value, long min,
+                   long max, long& result) override;
+    int ClipboardOffers(const std::vector<int>& formats) override;
+    std::unique_ptr<IPlcMemImage> CreateMemImage(int model) override;
+
+    // IIOConfigShell.
+    CLadderDoc* OpenProject() override { return m_doc; }
+    wxWindow* OwnerWindow() override { return this; }
+    void ForgetIoConfigFrame() override { m_ioConfig.Clear(); }
+
+    // The dialogs the frame shows (null restores the real ones).
+    static void SetDialogs(IShellDialogs* dialogs);
+    static IShellDialogs& Dialogs();
+
+private:
+    // An opener of a table or ladder view: the locked frame while the project is locked.
+    wxAuiMDIChildFrame* OpenView(const wxString& key, const wxString& caption, int image);
+    void AddToolbarPanes();
+    void OnChildDestroyed(wxWindowDestroyEvent& event);
+
+    wxTextCtrl* m_infoText = nullptr;
+    wxAuiManager m_mgr;
+    wxAuiMDIChildFrame* m_welcomeFrame = nullptr;
+    CLadderDoc* m_doc = nullptr;
+    CMainStatusBar* m_statusBar = nullptr;
+    IWorkspacePanel* m_workspace = nullptr;
+    COutputListBox* m_outputPane = nullptr;
+    wxToolBar* m_ladderEditToolBar = nullptr;
+    int m_plcType = 0;
+    wxString m_plcCoreName;
+    wxString m_cfgTypeName;
+    CLadderSrcMrg* m_srcMrg = nullptr;
+    bool m_reconnect = false;
+    MainLogTarget* m_logTarget = nullptr;
+    CIOConfigSlot m_ioConfig{*this};
+    std::unique_ptr<CMainFrameHost> m_host;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The one main frame; null before it is made and after it is gone.
+CMainFrame* GetMainFrame();
+// The same as a plain window (the parent of dialogs).
+wxWindow* GetMainWindow();
+// The open project of the main frame; null when none.
+CLadderDoc* GetLadderDoc();
+// The output pane's clear for code without a frame pointer.
+void OutBarClear();

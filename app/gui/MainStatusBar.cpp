@@ -1,0 +1,111 @@
+#include "app/gui/MainStatusBar.h"
+
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+
+#include "app/gui/ShellWindows.h"
+#include "app/shell/CommandIds.h"
+
+int g_StatusWidths[StatusField::Count] = {-1, 0, 0, 0, 0, 0, 30, 0};
+
+wxBEGIN_EVENT_TABLE(CMainStatusBar, wxStatusBar)
+    EVT_SIZE(CMainStatusBar::OnSize)
+    EVT_BUTTON(wxID_ANY, CMainStatusBar::OnLedClick)
+wxEND_EVENT_TABLE()
+
+CMainStatusBar::CMainStatusBar(wxFrame* frame)
+    : wxStatusBar(frame, wxID_ANY, wxSTB_DEFAULT_STYLE, "statusBar")
+{
+    // Sample texts of the widest contents.
+    const struct {
+        int field;
+        const char* sample;
+    } samples[] = {
+        {StatusField::Device, "Device:KavelDAM_Test_ALL_XXXX"},
+        {StatusField::PlcCore, "PlcCore:KavelV1XXXXX"},
+        {StatusField::Block, "程序块999XXX"},
+        {StatusField::Position, "行99,列99,XXX"},
+        {StatusField::Traffic, "tx:999999,rx:999999,err:99999XXX"},
+        {StatusField::RunState, "KavelV1运行中:0.1msXXXX"},
+    };
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    for (const auto& s : samples)
+        g_StatusWidths[s.field] = dc.GetTextExtent(wxString::FromUTF8(s.sample)).x + 4;
+    g_StatusWidths[StatusField::Text] = -1;
+    g_StatusWidths[StatusField::Led] = 30;
+    SetFieldsCount(StatusField::Count, g_StatusWidths);
+
+    m_led = ShellWindows().makeStatusLed(this);
+}
+
+CMainStatusBar::~CMainStatusBar() = default;
+
+void CMainStatusBar::SetDevice(const wxString& name)
+{
+    SetStatusText(name.empty() ? wxString("Device: None") : "Device:" + name, StatusField::Device);
+}
+
+void CMainStatusBar::SetPlcCore(const wxString& text)
+{
+    SetStatusText(text.empty() ? wxString() : "PlcCore:" + text, StatusField::PlcCore);
+}
+
+void CMainStatusBar::SetBlockText(const wxString& text)
+{
+    SetStatusText(text, StatusField::Block);
+}
+
+void CMainStatusBar::SetPositionText(const wxString& text)
+{
+    SetStatusText(text, StatusField::Position);
+}
+
+void CMainStatusBar::SetTrafficText(const wxString& text)
+{
+    if (GetStatusText(StatusField::Traffic) != text)
+        SetStatusText(text, StatusField::Traffic);
+}
+
+void CMainStatusBar::SetRunStateText(const wxString& text)
+{
+    SetStatusText(text, StatusField::RunState);
+}
+
+void CMainStatusBar::SetLinkText(const wxString& text)
+{
+    if (m_led)
+        m_led->Window()->SetToolTip(text);
+}
+
+void CMainStatusBar::SetLedBlink(bool on)
+{
+    if (m_led)
+        m_led->SetBlink(on);
+}
+
+void CMainStatusBar::CentreLed()
+{
+    if (!m_led)
+        return;
+    wxRect field;
+    if (!GetFieldRect(StatusField::Led, field))
+        return;
+    wxWindow* button = m_led->Window();
+    const wxSize size = button->GetSize();
+    button->SetSize(field.x + field.width / 2 - size.x / 2, field.y + field.height / 2 - size.y / 2, size.x, size.y,
+                    wxSIZE_ALLOW_MINUS_ONE);
+}
+
+void CMainStatusBar::OnSize(wxSizeEvent& event)
+{
+    CentreLed();
+    event.Skip();
+}
+
+void CMainStatusBar::OnLedClick(wxCommandEvent& event)
+{
+    if (!m_led || event.GetEventObject() != m_led->Window() || m_led->IsBlinking())
+        return;
+    wxPostEvent(GetParent(), wxCommandEvent(wxEVT_MENU, Cmd::CommSettings));
+}

@@ -1,0 +1,112 @@
+// Windows of other parts of the program that the main frame places: toolbars,
+// the status LED, the workspace panel, the view child frames, the locked and
+// welcome frames, the system block frame and the menu bars. The frame makes
+// them through these factories; until their owners install real ones, plain
+// stand-ins answer (StandInWindows.h).
+#pragma once
+
+#include <functional>
+
+#include <wx/string.h>
+
+class CProgramBlock;
+class CSymbolTable;
+class wxAuiMDIChildFrame;
+class wxAuiMDIParentFrame;
+class wxCommandEvent;
+class wxFrame;
+class wxMenuBar;
+class wxToolBar;
+class wxUpdateUIEvent;
+class wxWindow;
+
+// The status bar's LED button: it blinks while the link is up.
+class IStatusLed
+{
+public:
+    virtual ~IStatusLed() = default;
+    virtual wxWindow* Window() = 0;
+    // Switches blinking on or off; nothing when the state does not change.
+    virtual void SetBlink(bool on) = 0;
+    virtual bool IsBlinking() const = 0;
+};
+
+// The workspace pane's panel.
+class IWorkspacePanel
+{
+public:
+    virtual ~IWorkspacePanel() = default;
+    virtual wxWindow* Window() = 0;
+    // The owner's pointer to this panel, nulled when the panel goes.
+    virtual void SetOwnerRef(IWorkspacePanel** ref) = 0;
+    // Rebuilds the tree for the open project.
+    virtual void RefreshTree() = 0;
+    // The tree's popup commands and their update rules.
+    virtual void OnTreeCommand(wxCommandEvent& event) = 0;
+    virtual void OnUpdateTreeCommand(wxUpdateUIEvent& event) = 0;
+};
+
+// A view child frame that shows program blocks in pages ("ld", "stlv").
+class IBlockPagesView
+{
+public:
+    virtual ~IBlockPagesView() = default;
+    // Adds the block's page when it has none; selects it when asked.
+    virtual void AddBlockPage(CProgramBlock& block, bool select) = 0;
+    // The block of the current page; null when none.
+    virtual CProgramBlock* ShownBlock() const = 0;
+    virtual void DestroyPages() = 0;
+    // A code for the frame itself (ViewCode::RefreshFind, ViewCode::CloseFind).
+    virtual void SendViewCode(int code) = 0;
+};
+
+// A view child frame with one page per symbol table ("symbol").
+class ISymbolPagesView
+{
+public:
+    virtual ~ISymbolPagesView() = default;
+    virtual void ShowSymbolTablePage(CSymbolTable& table, bool activate) = 0;
+    virtual void CloseSymbolTablePage(CSymbolTable& table) = 0;
+};
+
+// The menu bars the frame and its child views carry.
+enum class ShellMenuBar {
+    NoDoc,    // the main frame at start-up and without a view
+    FileMode, // file-browser mode
+    Ladder,   // the ladder view
+    View,     // cross, memory, status and instruction-list views
+    Symbol,   // the symbol view
+    Frame,    // the system block and welcome frames
+};
+
+struct ShellWindowFactories {
+    // The standard and ladder edit toolbars: filled in place.
+    std::function<void(wxToolBar&)> fillStandardToolBar;
+    std::function<void(wxToolBar&)> fillLadderEditToolBar;
+    // The build and view toolbars: made for the frame. The view toolbar
+    // carries the toggle tools of the comment table and block title.
+    std::function<wxToolBar*(wxFrame&)> makeBuildToolBar;
+    std::function<wxToolBar*(wxFrame&)> makeViewToolBar;
+    std::function<IStatusLed*(wxWindow* parent)> makeStatusLed;
+    std::function<IWorkspacePanel*(wxWindow* parent)> makeWorkspacePanel;
+    // A view frame of a key ("ld", "stlv", "symbol", "status", "memory",
+    // "cross"); its window name is the key.
+    std::function<wxAuiMDIChildFrame*(wxAuiMDIParentFrame& parent, const wxString& key, const wxString& caption,
+                                      long style)>
+        makeViewFrame;
+    // The frame shown in a view's place while the project is locked.
+    std::function<wxAuiMDIChildFrame*(wxAuiMDIParentFrame& parent, const wxString& caption, const wxString& key)>
+        makeLockedFrame;
+    std::function<wxAuiMDIChildFrame*(wxAuiMDIParentFrame& parent, const wxString& caption, long style)>
+        makeWelcomeFrame;
+    std::function<wxAuiMDIChildFrame*(wxAuiMDIParentFrame& parent, const wxString& caption, long style)>
+        makeSysBlockFrame;
+    // A new menu bar; the window that gets it owns it.
+    std::function<wxMenuBar*(ShellMenuBar kind)> makeMenuBar;
+};
+
+// The installed factories; the stand-ins until others are installed. A part
+// that builds a real window replaces its entry at start-up.
+ShellWindowFactories& ShellWindows();
+// Puts every stand-in back (tests).
+void ShellWindows_Reset();

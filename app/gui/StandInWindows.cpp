@@ -1,0 +1,321 @@
+#include "app/gui/StandInWindows.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "app/gui/MainFrame.h"
+#include "app/gui/StartupMenus.h"
+#include "app/shell/CommandIds.h"
+#include "ladder/doc/LadderDocHost.h"
+#include "ladder/doc/ProgramBlock.h"
+#include "support/gui/images/ImageBitmaps.h"
+#include "support/resources/ImageSets.h"
+
+// The LED.
+
+CStatusLedStandIn::CStatusLedStandIn(wxWindow* parent)
+    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), m_timer(this)
+{
+    m_off = ImageXpm_ToBitmap(myXpm_ButtonBar(0), 16, parent);
+    m_on[0] = ImageXpm_ToBitmap(myXpm_ButtonBar(1), 16, parent);
+    m_on[1] = ImageXpm_ToBitmap(myXpm_ButtonBar(2), 16, parent);
+    SetSize(m_off.GetSize());
+    Bind(wxEVT_TIMER, &CStatusLedStandIn::OnTimer, this);
+    Bind(wxEVT_PAINT, &CStatusLedStandIn::OnPaint, this);
+    Bind(wxEVT_LEFT_UP, &CStatusLedStandIn::OnClick, this);
+}
+
+CStatusLedStandIn::~CStatusLedStandIn()
+{
+    m_timer.Stop();
+}
+
+void CStatusLedStandIn::SetBlink(bool on)
+{
+    if (on == IsBlinking())
+        return;
+    m_frame = 0;
+    if (on)
+        m_timer.Start(300);
+    else
+        m_timer.Stop();
+    Refresh();
+}
+
+void CStatusLedStandIn::OnTimer(wxTimerEvent&)
+{
+    m_frame ^= 1;
+    Refresh();
+}
+
+void CStatusLedStandIn::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (Picture().IsOk())
+        dc.DrawBitmap(Picture(), 0, 0, true);
+}
+
+void CStatusLedStandIn::OnClick(wxMouseEvent& event)
+{
+    wxCommandEvent click(wxEVT_BUTTON, GetId());
+    click.SetEventObject(this);
+    ProcessWindowEvent(click);
+    event.Skip();
+}
+
+// The workspace panel.
+
+CWorkspacePanelStandIn::CWorkspacePanelStandIn(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_THEME, "WorkSpaceBar")
+{
+}
+
+CWorkspacePanelStandIn::~CWorkspacePanelStandIn()
+{
+    if (m_ownerRef)
+        *m_ownerRef = nullptr;
+}
+
+void CWorkspacePanelStandIn::OnUpdateTreeCommand(wxUpdateUIEvent& event)
+{
+    // No tree: its commands do nothing.
+    event.Enable(false);
+}
+
+// Block pages.
+
+CBlockPageStandIn::CBlockPageStandIn(wxWindow* parent, CProgramBlock& block, bool ladder)
+    : wxPanel(parent), m_block(&block), m_ladder(ladder)
+{
+    if (ladder)
+        block.SetLadderPage(this);
+    else
+        block.SetStlPage(this);
+    new wxStaticText(this, wxID_ANY, block.GetShortName(), wxPoint(10, 10));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        // The block let go of the page: the page goes.
+        if (auto* book = dynamic_cast<wxNotebook*>(GetParent())) {
+            const int i = book->FindPage(this);
+            if (i != wxNOT_FOUND) {
+                book->DeletePage(static_cast<size_t>(i));
+                return;
+            }
+        }
+        Destroy();
+    }, BlockPageCloseCommand);
+}
+
+CBlockPageStandIn::~CBlockPageStandIn()
+{
+    Detach();
+}
+
+void CBlockPageStandIn::Detach()
+{
+    if (!m_block)
+        return;
+    if (m_ladder && m_block->GetLadderPage() == this)
+        m_block->SetLadderPage(nullptr);
+    if (!m_ladder && m_block->GetStlPage() == this)
+        m_block->SetStlPage(nullptr);
+    m_block = nullptr;
+}
+
+void CBlockPageStandIn::SetProgramBlock(CProgramBlock* block)
+{
+    if (!block) {
+        m_block = nullptr;
+        return;
+    }
+    Detach();
+    m_block = block;
+    if (m_ladder)
+        block->SetLadderPage(this);
+    else
+        block->SetStlPage(this);
+}
+
+void CBlockPageStandIn::PostClose()
+{
+    wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, BlockPageCloseCommand));
+}
+
+// View frames.
+
+CViewFrameStandIn::CViewFrameStandIn(wxAuiMDIParentFrame& parent, const wxString& key, const wxString& caption,
+                                     long style)
+    : wxAuiMDIChildFrame(&parent, wxID_ANY, caption, wxPoint(-1, -1), wxDefaultSize, style, key),
+      m_ladder(key == ViewKey::Ladder), m_createdStyle(style)
+{
+    m_pages = new wxNotebook(this, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_pages, 1, wxEXPAND);
+    SetSizer(sizer);
+}
+
+CViewFrameStandIn::~CViewFrameStandIn() = default;
+
+CBlockPageStandIn* CViewFrameStandIn::PageOf(const CProgramBlock& block) const
+{
+    for (size_t i = 0; i < m_pages->GetPageCount(); ++i) {
+        auto* page = dynamic_cast<CBlockPageStandIn*>(m_pages->GetPage(i));
+        if (page && page->Block() == &block)
+            return page;
+    }
+    return nullptr;
+}
+
+void CViewFrameStandIn::AddBlockPage(CProgramBlock& block, bool select)
+{
+    CBlockPageStandIn* page = PageOf(block);
+    if (!page) {
+        page = new CBlockPageStandIn(m_pages, block, m_ladder);
+        m_pages->AddPage(page, block.GetShortName());
+    }
+    if (select)
+        m_pages->SetSelection(static_cast<size_t>(m_pages->FindPage(page)));
+}
+
+CProgramBlock* CViewFrameStandIn::ShownBlock() const
+{
+    const int i = m_pages->GetSelection();
+    if (i == wxNOT_FOUND)
+        return nullptr;
+    auto* page = dynamic_cast<CBlockPageStandIn*>(m_pages->GetPage(static_cast<size_t>(i)));
+    return page ? page->Block() : nullptr;
+}
+
+void CViewFrameStandIn::DestroyPages()
+{
+    m_pages->DeleteAllPages();
+}
+
+// The locked frame.
+
+CLockedFrameStandIn::CLockedFrameStandIn(wxAuiMDIParentFrame& parent, const wxString& caption, const wxString& key)
+    : wxAuiMDIChildFrame(&parent, wxID_ANY, caption, wxPoint(-1, -1), wxDefaultSize, wxDEFAULT_FRAME_STYLE, key)
+{
+    auto* panel = new wxPanel(this);
+    auto* text = new wxStaticText(panel, wxID_ANY, wxString::FromUTF8("项目已加锁，请输入密码 The project is locked:"));
+    m_entry = new wxTextCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                             wxTE_PASSWORD | wxTE_PROCESS_ENTER);
+    auto* ok = new wxButton(panel, wxID_OK);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(text, 0, wxALL, 10);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(m_entry, 1, wxRIGHT, 5);
+    row->Add(ok);
+    sizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    panel->SetSizer(sizer);
+    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+    frameSizer->Add(panel, 1, wxEXPAND);
+    SetSizer(frameSizer);
+    m_entry->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { SendPassword(); });
+    ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SendPassword(); });
+}
+
+void CLockedFrameStandIn::SendPassword()
+{
+    auto* event = new wxCommandEvent(wxEVT_MENU, Cmd::ProjectPassword);
+    event->SetInt(CmdValue::PasswordFromPanel);
+    event->SetString(m_entry->GetValue());
+    m_entry->Clear();
+    wxQueueEvent(GetMDIParentFrame(), event);
+}
+
+// The welcome frame.
+
+CWelcomeFrameStandIn::CWelcomeFrameStandIn(wxAuiMDIParentFrame& parent, const wxString& caption, long style)
+    : wxAuiMDIChildFrame(&parent, wxID_ANY, caption, wxPoint(-1, -1), wxDefaultSize, style, "wel")
+{
+    auto* panel = new wxPanel(this);
+    auto* name = new wxStaticText(panel, wxID_ANY, "KavelStudio");
+    wxFont font = name->GetFont();
+    font.SetPointSize(font.GetPointSize() * 2);
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    name->SetFont(font);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(name, 0, wxALL, 20);
+    panel->SetSizer(sizer);
+    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+    frameSizer->Add(panel, 1, wxEXPAND);
+    SetSizer(frameSizer);
+}
+
+CWelcomeFrameStandIn::~CWelcomeFrameStandIn()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ClearWelcomeFrame(this);
+}
+
+// The system block frame.
+
+CSysBlockFrameStandIn::CSysBlockFrameStandIn(wxAuiMDIParentFrame& parent, const wxString& caption, long style)
+    : wxAuiMDIChildFrame(&parent, wxID_ANY, caption, wxPoint(-1, -1), wxDefaultSize, style, "sysblock")
+{
+    new wxPanel(this);
+}
+
+// The factories.
+
+namespace {
+
+wxToolBar* NewToolBar(wxFrame& frame)
+{
+    auto* bar = new wxToolBar(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_NODIVIDER,
+                              "toolbar");
+    bar->SetToolBitmapSize(frame.FromDIP(wxSize(16, 16)));
+    return bar;
+}
+
+ShellWindowFactories StandIns()
+{
+    ShellWindowFactories f;
+    f.fillStandardToolBar = [](wxToolBar& bar) { bar.Realize(); };
+    f.fillLadderEditToolBar = [](wxToolBar& bar) { bar.Realize(); };
+    f.makeBuildToolBar = [](wxFrame& frame) {
+        wxToolBar* bar = NewToolBar(frame);
+        bar->Realize();
+        return bar;
+    };
+    f.makeViewToolBar = [](wxFrame& frame) {
+        wxToolBar* bar = NewToolBar(frame);
+        bar->AddCheckTool(Cmd::BlockTitle, wxString::FromUTF8("显示块标题栏"), myXpm_GetBitmap16(21), wxNullBitmap,
+                          wxString::FromUTF8("显示块标题栏"));
+        bar->AddCheckTool(Cmd::CommentTable, wxString::FromUTF8("显示注释表"), myXpm_GetBitmap16(22), wxNullBitmap,
+                          wxString::FromUTF8("显示注释表"));
+        bar->Realize();
+        return bar;
+    };
+    f.makeStatusLed = [](wxWindow* parent) -> IStatusLed* { return new CStatusLedStandIn(parent); };
+    f.makeWorkspacePanel = [](wxWindow* parent) -> IWorkspacePanel* { return new CWorkspacePanelStandIn(parent); };
+    f.makeViewFrame = [](wxAuiMDIParentFrame& parent, const wxString& key, const wxString& caption, long style)
+        -> wxAuiMDIChildFrame* { return new CViewFrameStandIn(parent, key, caption, style); };
+    f.makeLockedFrame = [](wxAuiMDIParentFrame& parent, const wxString& caption, const wxString& key)
+        -> wxAuiMDIChildFrame* { return new CLockedFrameStandIn(parent, caption, key); };
+    f.makeWelcomeFrame = [](wxAuiMDIParentFrame& parent, const wxString& caption, long style)
+        -> wxAuiMDIChildFrame* { return new CWelcomeFrameStandIn(parent, caption, style); };
+    f.makeSysBlockFrame = [](wxAuiMDIParentFrame& parent, const wxString& caption, long style)
+        -> wxAuiMDIChildFrame* { return new CSysBlockFrameStandIn(parent, caption, style); };
+    f.makeMenuBar = [](ShellMenuBar kind) { return StartupMenus_MakeBar(kind); };
+    return f;
+}
+
+} // namespace
+
+ShellWindowFactories& ShellWindows()
+{
+    static ShellWindowFactories factories = StandIns();
+    return factories;
+}
+
+void ShellWindows_Reset()
+{
+    ShellWindows() = StandIns();
+}
