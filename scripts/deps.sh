@@ -3,8 +3,9 @@
 # Idempotent, and silent when everything is already there.
 set -euo pipefail
 
-# The build runs python3 to draw the program's pictures.
-pkgs=(g++ cmake ninja-build pkg-config ccache python3
+# The build runs python3 to draw the program's pictures and gettext's msgfmt for the
+# language catalogues.
+pkgs=(g++ cmake ninja-build pkg-config ccache python3 gettext
       libwxgtk3.2-dev libwxgtk-webview3.2-dev zlib1g-dev libfparser-dev
       libgtest-dev libgmock-dev libbenchmark-dev)
 # The tests: the programs they start (Xvfb, xclip, socat, gzip, openssl, iconv and
@@ -18,6 +19,7 @@ if [ "${1:-}" = "test" ]; then
   pkgs+=(xvfb xauth xclip socat srecord gzip openssl libc-bin locales coreutils gcc tzdata
          python3 python3-intelhex python3-xlrd python3-pymodbus python3-serial-asyncio
          python3-crcmod python3-serial libmodbus-dev sdcc sdcc-ucsim libreoffice-calc-nogui binutils
+         desktop-file-utils
          libx11-dev fonts-droid-fallback
          fonts-dejavu-core fonts-wqy-microhei imagemagick python3-pil crudini)
 fi

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
@@ -43,6 +44,24 @@ void EnsureDir(const wxString& dir)
     if (!wxDirExists(dir))
         wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 }
+
+std::vector<ISdRowsObserver*> g_rowsObservers;
+
+// Tells the observers before and after the rows change.
+class RowsChange
+{
+public:
+    RowsChange()
+    {
+        for (ISdRowsObserver* o : std::vector<ISdRowsObserver*>(g_rowsObservers))
+            o->RowsRebuilding();
+    }
+    ~RowsChange()
+    {
+        for (ISdRowsObserver* o : std::vector<ISdRowsObserver*>(g_rowsObservers))
+            o->RowsRebuilt();
+    }
+};
 
 template <class T>
 void DeleteAll(wxVector<T*>& list)
@@ -112,7 +131,19 @@ void SdCfg_ClearList()
 
 void SdCfg_ClearViewList()
 {
+    RowsChange change;
     DeleteAll(g_SetViewList);
+}
+
+void SdCfg_AddRowsObserver(ISdRowsObserver* observer)
+{
+    g_rowsObservers.push_back(observer);
+}
+
+void SdCfg_RemoveRowsObserver(ISdRowsObserver* observer)
+{
+    g_rowsObservers.erase(std::remove(g_rowsObservers.begin(), g_rowsObservers.end(), observer),
+                          g_rowsObservers.end());
 }
 
 int SdCfg_Load(const wxString& name)
@@ -176,7 +207,8 @@ int SdCfg_Apply()
 {
     if (SdExcel_IsRunning())
         return 0;
-    SdCfg_ClearViewList();
+    RowsChange change;
+    DeleteAll(g_SetViewList);
     const wxVector<_SdRecStruct*>& recs = g_SdState.g_SdRecList;
     const size_t n = recs.size();
     const size_t c = g_SdCfgList.size();

@@ -101,6 +101,19 @@ int SdCfg_ChooseCurrent();
 // The menu choice of id 6283 + k: makes entry k current, loads and applies it.
 void SdCfg_OnMenuSelect(int id);
 
+// Told around every rebuild or release of g_SetViewList, so a window that shows
+// the rows (the format editor) can close its cell editor first and take the new
+// row count after.
+class ISdRowsObserver
+{
+public:
+    virtual ~ISdRowsObserver() = default;
+    virtual void RowsRebuilding() = 0;
+    virtual void RowsRebuilt() = 0;
+};
+void SdCfg_AddRowsObserver(ISdRowsObserver* observer);
+void SdCfg_RemoveRowsObserver(ISdRowsObserver* observer);
+
 void SdCfg_ClearParsers();
 void SdCfg_ClearList();
 void SdCfg_ClearViewList();

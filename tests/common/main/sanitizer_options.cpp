@@ -37,7 +37,9 @@ const char* __lsan_default_suppressions()
            "leak:libgdk_pixbuf\n"
            "leak:libpixman\n"
            "leak:libfreetype\n"
-           "leak:libgdk_pixbuf\n";
+           "leak:libgdk_pixbuf\n"
+           // glibc's locale loader, when LOCPATH names a folder without the locale
+           "leak:__argz_add_sep\n";
 }
 #endif
 }

@@ -1,0 +1,60 @@
+// The export format editor: a grid over the shared format rows, with "&Save..."
+// and "&Save Advanced..." and, when it closes, the owner told whether anything
+// was changed.
+#pragma once
+
+#include <wx/frame.h>
+
+#include "sdlog/format/SdCfg.h"
+
+class BugsGridTable;
+class wxGrid_;
+class wxGridEvent;
+
+enum : int {
+    BugsGrid_IdSaveAdvanced = 6999,
+    BugsGrid_IdFinished = 6281  // wxEVT_MENU to the owner: string = set name, number = 1 when changed
+};
+
+// An owner that handles the editor's end itself (KavelSdView) instead of the
+// queued finish notice (KavelStudio).
+class IFormatEditorOwner
+{
+public:
+    virtual ~IFormatEditorOwner() = default;
+    // The editor is going; `modified` tells whether any value was accepted.
+    virtual void FormatEditorClosed(bool modified) = 0;
+};
+
+class BugsGridFrame : public wxFrame, private ISdRowsObserver
+{
+public:
+    explicit BugsGridFrame(wxWindow* owner);
+    ~BugsGridFrame() override;
+
+    // KavelSdView: the owner's FormatEditorClosed runs instead of the queued notice.
+    static void SetDirectFinish(bool direct);
+
+    // The owner goes first: the editor then tells it nothing.
+    void ForgetOwner() { m_owner = nullptr; }
+
+    wxGrid_* Grid() const { return grid; }
+    BugsGridTable* Table() const { return table; }
+
+private:
+    void OnSave(wxCommandEvent& event);
+    void OnSaveAdvanced(wxCommandEvent& event);
+    void OnCellLeftClick(wxGridEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void Save(const wxString& name);
+    bool RefusedWhileExporting();
+
+    void RowsRebuilding() override;
+    void RowsRebuilt() override;
+
+    wxWindow* m_owner;
+    BugsGridTable* table;
+    wxGrid_* grid;
+
+    wxDECLARE_EVENT_TABLE();
+};

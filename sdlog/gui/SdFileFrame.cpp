@@ -1,0 +1,459 @@
+#include "sdlog/gui/SdFileFrame.h"
+
+#include <algorithm>
+#include <vector>
+#include <wx/aboutdlg.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "sdlog/export/SdExcel.h"
+#include "sdlog/file/SdFileState.h"
+#include "sdlog/format/SdCfg.h"
+#include "sdlog/gui/ParserTestDlg.h"
+#include "sdlog/gui/SdCfgMenu.h"
+#include "sdlog/gui/SdExportController.h"
+#include "sdlog/gui/SdFileChooser.h"
+#include "sdlog/gui/SdHeadList.h"
+#include "sdlog/gui/SdViewerIcon.h"
+#include "sdlog/view/SdRecordPage.h"
+#include "support/gui/AboutDialog.h"
+#include "support/host/Host.h"
+#include "support/version/ProductSettings.h"
+#include "support/version/VsVersionInfo.h"
+
+sdfilefram* g_SdFrame = nullptr;
+
+namespace {
+SdFrameOptionHandler g_optionHandler = nullptr;
+const char kManual[] = "Kavel300ExportExcel_manual.pdf";
+} // namespace
+
+void sdfilefram_SetOptionHandler(SdFrameOptionHandler handler)
+{
+    g_optionHandler = handler;
+}
+
+void sdfilefram_Open()
+{
+    if (g_SdFrame) {
+        g_SdFrame->Raise();
+        return;
+    }
+    sdfilefram* frame = new sdfilefram(nullptr, wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX |
+                                                    wxMAXIMIZE_BOX | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT);
+    g_SdFrame = frame;
+    frame->SetSlot(&g_SdFrame);
+    frame->SetMinSize(wxSize(800, 600));
+    frame->Maximize();
+    frame->Show();
+}
+
+wxIMPLEMENT_CLASS(sdfilefram, wxFrame);
+
+wxBEGIN_EVENT_TABLE(sdfilefram, wxFrame)
+    EVT_MENU(SdFrame_IdOpen, sdfilefram::OnFileOpen)
+    EVT_MENU(wxID_EXIT, sdfilefram::OnExit)
+    EVT_CLOSE(sdfilefram::OnClose)
+    EVT_MENU(wxID_HELP_CONTEXT, sdfilefram::OnHelpManual)
+    EVT_MENU(wxID_ABOUT, sdfilefram::OnAbout)
+    EVT_BUTTON(SdFrame_IdRead, sdfilefram::OnReadPage)
+    EVT_SPIN_UP(SdFrame_IdPageSpin, sdfilefram::OnNextPage)
+    EVT_SPIN_DOWN(SdFrame_IdPageSpin, sdfilefram::OnPrevPage)
+    EVT_UPDATE_UI(SdFrame_IdOpen, sdfilefram::OnUpdateOpen)
+    EVT_UPDATE_UI(SdExcel_IdExport, sdfilefram::OnUpdateExport)
+    EVT_UPDATE_UI(SdFrame_IdRead, sdfilefram::OnUpdateRead)
+    EVT_UPDATE_UI(SdFrame_IdPageSpin, sdfilefram::OnUpdateSpin)
+    EVT_MENU(BugsGrid_IdFinished, sdfilefram::On_FormatSet_Finish)
+    EVT_MENU(SdCfg_IdFormatEditor, sdfilefram::OnFormatSet)
+    EVT_UPDATE_UI(SdCfg_IdFormatEditor, sdfilefram::OnUpdateFormatSet)
+    EVT_MENU(SdCfg_IdParserTest, sdfilefram::OnParserTest)
+    EVT_UPDATE_UI(SdCfg_IdParserTest, sdfilefram::OnUpdateParserTest)
+    EVT_MENU_RANGE(SdCfg_IdFirstSet, SdCfg_IdLastSet, sdfilefram::OnFormatSetSelect)
+    EVT_UPDATE_UI_RANGE(SdCfg_IdFirstSet, SdCfg_IdLastSet, sdfilefram::OnUpdateFormatSetItem)
+    EVT_MENU(SdFrame_IdOption, sdfilefram::OnOption)
+wxEND_EVENT_TABLE()
+
+void sdfilefram::Init()
+{
+    m_headList = nullptr;
+    m_report = nullptr;
+    m_count = nullptr;
+    m_offset = nullptr;
+    m_read = nullptr;
+    m_perPage = nullptr;
+    m_pageSpin = nullptr;
+    m_recordText = nullptr;
+    m_recordList = nullptr;
+    m_slot = nullptr;
+}
+
+sdfilefram::sdfilefram()
+{
+    Init();
+    g_SdState.g_SdFileOk = false;
+}
+
+sdfilefram::sdfilefram(wxWindow* parent, long style)
+{
+    Init();
+    g_SdState.g_SdFileOk = false;
+    Create(parent, SdFrame_IdFrame, _("sdfilefram"), wxDefaultPosition, wxDefaultSize, style);
+}
+
+bool sdfilefram::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                        const wxSize& size, long style)
+{
+    if (!wxFrame::Create(parent, id, title, pos, size, style))
+        return false;
+    SetIcon(SdViewerIcon(32, this));
+    CreateControls();
+
+    wxMenuBar* bar = GetMenuBar();
+    wxMenu* file = new wxMenu;
+    file->Append(SdFrame_IdOpen, _("&Open\tCtrl-O"), _("Open an exisiting sd file..."));
+    file->AppendSeparator();
+    file->Append(SdExcel_IdExport, _("&Export..."), _("Export sd file data to excel file "));
+    file->AppendSeparator();
+    file->Append(wxID_EXIT, _("E&xit\tAlt-X"));
+    bar->Insert(0, file, _("&File"));
+    wxMenu* sets = new wxMenu;
+    SdCfg_FillFormatSetMenu(sets);
+    bar->Insert(1, sets, _("Format Set"));
+    wxMenu* tools = new wxMenu;
+    tools->Append(SdFrame_IdOption, _("&Option..."));
+    bar->Append(tools, _("&Tools"));
+    wxMenu* help = new wxMenu;
+    help->Append(wxID_HELP_CONTEXT, _("user manual"));
+    help->Append(wxID_ABOUT, _("&About..."));
+    bar->Append(help, _("&Help"));
+
+    m_export = std::make_unique<SdExportController>(this);
+    Centre(wxBOTH);
+    return true;
+}
+
+sdfilefram::~sdfilefram()
+{
+    if (BugsGridFrame* editor = m_editor.get())
+        editor->ForgetOwner();
+    if (m_slot)
+        *m_slot = nullptr;
+    SdFile_ClearRecList();
+    SdCfg_ClearList();
+    SdCfg_ClearParsers();
+    SdCfg_ClearViewList();
+    g_SdState.g_SdFileOk = false;
+    if (g_SdState.g_SdFile.IsOpened())
+        g_SdState.g_SdFile.Close();
+    m_export.reset();
+}
+
+int sdfilefram::RecordsPerPage() const
+{
+    return m_perPage->GetValue();
+}
+
+int sdfilefram::SdFileCheck(const wxString& path)
+{
+    m_headList->DeleteAllItems();
+    m_report->Clear();
+    m_offset->Clear();
+    m_count->Clear();
+    m_recordText->Clear();
+    SetSpinAllowed(false);
+    m_report->AppendText(path + "\n");
+
+    const int code = SdFile_Open(path);
+    if (!SdCheck_IsUsable(code)) {
+        m_report->AppendText(wxString::Format(_("sd file check error, code %d\n"), code));
+        return code;
+    }
+    if (code == SdCheck_PartialRecord)
+        m_report->AppendText(_("sd file detection problem, data record is not complete, try to transform.\n"));
+    else
+        m_report->AppendText(_("sd file check ok.\n"));
+    const _SdFileHead& h = g_SdState.g_SdHead;
+    m_report->AppendText(wxString::Format(_("version: %d\n"), int(h.version)));
+    m_report->AppendText(wxString::Format(_("stamp:%s\nsample_period:%d ms\n"), SdFile_StampName(h.stampKind),
+                                          int(h.period)));
+    m_report->AppendText(wxString::Format(_("one record bytes: %d\n"), g_SdState.g_SdRecSize));
+    m_report->AppendText(wxString::Format(_("total records: %d\n"), g_SdState.g_SdRecCount));
+    m_count->SetValue(wxString::Format("%d", g_SdState.g_SdRecCount));
+    m_offset->SetValue(wxString::Format("%d", 0));
+    SetSpinAllowed(true);
+    SdFile_FillHeadList(m_headList, h);
+    ShowPage(0, RecordsPerPage());
+    return code;
+}
+
+int sdfilefram::ShowPage(int start, int n)
+{
+    std::vector<uint8_t> records;
+    const int shown = SdPage_Read(start, n, records);
+    if (shown > 0) {
+        RecordPageShow(m_recordList, records.data(), shown);
+        return shown;
+    }
+    RecordPrint();
+    return 0;
+}
+
+void sdfilefram::RecordPrint()
+{
+    m_recordText->SetValue(SdPage_NoRecordText());
+}
+
+void sdfilefram::RecordPageShow(wxListCtrl* list, uint8_t* records, int n)
+{
+    list->ClearAll();
+    wxClientDC dc(list);
+    dc.SetFont(list->GetFont());
+    const int pad = list->FromDIP(18);
+    auto width = [&](const wxString& a, const wxString& b = wxString()) {
+        return std::max(a.empty() ? 0 : dc.GetTextExtent(a).x, b.empty() ? 0 : dc.GetTextExtent(b).x) + pad;
+    };
+    list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, width("RecIdx"));
+    const int kind = g_SdState.g_SdHead.stampKind;
+    const wxString stampSample = kind == SdStamp_Date     ? "2016-12-24 12:55:55"
+                                 : kind == SdStamp_DateMs ? "2016-12-24 12:55:55 0999ms"
+                                                          : "";
+    list->InsertColumn(1, wxString(), wxLIST_FORMAT_LEFT, width(stampSample));
+    const std::vector<SdValueColumn> cols = SdPage_ValueColumns();
+    for (size_t c = 0; c < cols.size(); ++c)
+        list->InsertColumn(long(c) + 2, cols[c].valName, wxLIST_FORMAT_LEFT, width(cols[c].valName, cols[c].alias));
+
+    long row = list->InsertItem(0, "RecIdx");
+    list->SetItem(row, 1, "Time Stamp");
+    for (size_t c = 0; c < cols.size(); ++c)
+        list->SetItem(row, long(c) + 2, cols[c].alias);
+
+    const int size = g_SdState.g_SdRecSize;
+    for (int k = 0; k < n; ++k) {
+        const std::vector<wxString> cells =
+            SdPage_RecordCells(uint32_t(k + g_SdState.g_SdPageStart), records + size_t(k) * size);
+        row = list->InsertItem(list->GetItemCount(), cells[0]);
+        for (size_t c = 1; c < cells.size(); ++c)
+            list->SetItem(row, long(c), cells[c]);
+    }
+}
+
+void sdfilefram::OnFileOpen(wxCommandEvent&)
+{
+    if (SdExcel_IsRunning())
+        return;
+    const wxString path = SdFileChooser().Open(this, _("Testing open file dialog"), g_SdState.g_SdFileDir,
+                                               _("sd files |*"));
+    if (path.empty())
+        return;
+    SdFile_RememberPath(path);
+    SdFileCheck(path);
+}
+
+void sdfilefram::OnExit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void sdfilefram::OnClose(wxCloseEvent& event)
+{
+    // The export's worker reports to this window: it stays until the end notice.
+    if (SdExcel_IsRunning() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    Destroy();
+}
+
+void sdfilefram::OnReadPage(wxCommandEvent&)
+{
+    long offset;
+    if (!g_SdState.g_SdFileOk || SdExcel_IsRunning() || !SdPage_ParseOffset(m_offset->GetValue(), offset))
+        return;
+    ShowPage(int(offset), RecordsPerPage());
+}
+
+void sdfilefram::OnNextPage(wxSpinEvent& event)
+{
+    m_pageSpin->SetValue(50);
+    long offset, next;
+    if (!SdExcel_IsRunning() && SdPage_ParseOffset(m_offset->GetValue(), offset) &&
+        SdPage_Next(offset, RecordsPerPage(), g_SdState.g_SdRecCount, next)) {
+        m_offset->SetValue(wxString::Format("%d", int(next)));
+        ShowPage(int(next), RecordsPerPage());
+    }
+    event.Skip();
+}
+
+void sdfilefram::OnPrevPage(wxSpinEvent& event)
+{
+    m_pageSpin->SetValue(50);
+    long offset, previous;
+    if (!SdExcel_IsRunning() && SdPage_ParseOffset(m_offset->GetValue(), offset) &&
+        SdPage_Previous(offset, RecordsPerPage(), previous)) {
+        m_offset->SetValue(wxString::Format("%d", int(previous)));
+        ShowPage(int(previous), RecordsPerPage());
+    }
+    event.Skip();
+}
+
+void sdfilefram::OnUpdateOpen(wxUpdateUIEvent& event)
+{
+    event.Enable(!SdExcel_IsRunning());
+}
+
+void sdfilefram::OnUpdateExport(wxUpdateUIEvent& event)
+{
+    event.Enable(g_SdState.g_SdFileOk && !SdExcel_IsRunning());
+}
+
+void sdfilefram::OnUpdateRead(wxUpdateUIEvent& event)
+{
+    // A failed file is never read with the layout of the last good one.
+    event.Enable(g_SdState.g_SdFileOk && !SdExcel_IsRunning());
+}
+
+void sdfilefram::SetSpinAllowed(bool allowed)
+{
+    m_spinAllowed = allowed;
+    m_pageSpin->Enable(allowed && !SdExcel_IsRunning());
+}
+
+void sdfilefram::OnUpdateSpin(wxUpdateUIEvent& event)
+{
+    event.Enable(m_spinAllowed && !SdExcel_IsRunning());
+}
+
+void sdfilefram::OnFormatSet(wxCommandEvent&)
+{
+    if (BugsGridFrame* editor = m_editor.get()) {
+        editor->Raise();
+        editor->SetFocus();
+        return;
+    }
+    if (SdExcel_IsRunning())
+        return;
+    BugsGridFrame* editor = new BugsGridFrame(this);
+    m_editor = editor;
+    editor->Show();
+    editor->Centre();
+}
+
+void sdfilefram::SaveAndReloadFormatSet()
+{
+    wxString error;
+    if (!SdCfg_Save(SdCfg_CurName(), &error))
+        Host().Message(wxString::Format(_("The format set \"%s\" was not saved: %s"), SdCfg_CurName(), error),
+                       _("Format Set"), IHost::StyleOk | IHost::IconError);
+    SdCfg_Load(SdCfg_CurName());
+    ShowPage(0, RecordsPerPage());
+}
+
+void sdfilefram::On_FormatSet_Finish(wxCommandEvent& event)
+{
+    m_editor = nullptr;
+    if (event.GetInt() == 1)
+        SaveAndReloadFormatSet();
+    wxLogVerbose("On_FormatSet_Finish");
+}
+
+void sdfilefram::FormatEditorClosed(bool modified)
+{
+    m_editor = nullptr;
+    if (modified)
+        SaveAndReloadFormatSet();
+}
+
+void sdfilefram::OnUpdateFormatSet(wxUpdateUIEvent& event)
+{
+    event.Enable(g_SdState.g_SdFileOk && SdCfg_HasFormatSet() && !SdExcel_IsRunning());
+}
+
+void sdfilefram::OnParserTest(wxCommandEvent&)
+{
+    if (SdExcel_IsRunning())
+        return;
+    parsertestdlg::Run(this);
+}
+
+void sdfilefram::OnUpdateParserTest(wxUpdateUIEvent& event)
+{
+    event.Enable(!SdExcel_IsRunning());
+}
+
+void sdfilefram::OnFormatSetSelect(wxCommandEvent& event)
+{
+    if (SdExcel_IsRunning())
+        return;
+    SdCfg_OnMenuSelect(event.GetId());
+    ShowPage(0, RecordsPerPage());
+}
+
+void sdfilefram::OnUpdateFormatSetItem(wxUpdateUIEvent& event)
+{
+    event.Enable(g_SdState.g_SdFileOk && !SdExcel_IsRunning());
+}
+
+void sdfilefram::OnOption(wxCommandEvent&)
+{
+    if (g_optionHandler)
+        g_optionHandler(this);
+}
+
+wxString sdfilefram::ManualPath()
+{
+    const wxString inHelp = Sd_ExeDir() + "help/" + kManual;
+    if (wxFileExists(inHelp))
+        return inHelp;
+    const wxString beside = Sd_ExeDir() + kManual;
+    return wxFileExists(beside) ? beside : wxString();
+}
+
+void sdfilefram::OnHelpManual(wxCommandEvent&)
+{
+    const wxString path = ManualPath();
+    if (path.empty()) {
+        Host().Message(wxString::Format(_("The user manual is not installed: %s was not found."),
+                                        Sd_ExeDir() + "help/" + kManual),
+                       _("user manual"), IHost::StyleOk | IHost::IconWarning);
+        return;
+    }
+    if (!wxLaunchDefaultApplication(path))
+        Host().Message(wxString::Format(_("No program could open the user manual %s."), path), _("user manual"),
+                       IHost::StyleOk | IHost::IconWarning);
+}
+
+void sdfilefram::FillAboutInfo(wxAboutDialogInfo& info)
+{
+    const ProductSettings& product = ProductSettings_Get();
+    info.SetIcon(SdViewerIcon(32, this));
+    info.SetName(VsVersionInfo::GetStringValue("FileDescription"));
+    info.SetVersion(VsVersionInfo::GetProductVersion());
+    wxString copyright = VsVersionInfo::GetStringValue("LegalCopyright");
+    if (!product.supportContact.empty())
+        copyright += "\n" + wxString::Format(_("Technical support: %s"), product.supportContact);
+    info.SetCopyright(copyright);
+    wxString description = wxString::Format(_("This tool shows different Kavel SD file info\nGUI Library: %s.\n"
+                                              "Running under %s.\n"),
+                                            wxVERSION_STRING, wxGetOsDescription());
+    description += wxString::Format(_("Built with %s.\n"), "g++ " __VERSION__);
+    description += wxString::Format(_("Built on %s %s.\n"), __DATE__, __TIME__);
+    info.SetDescription(description);
+    if (!product.webSite.empty())
+        info.SetWebSite(product.webSite, product.webSite);
+}
+
+void sdfilefram::OnAbout(wxCommandEvent&)
+{
+    wxAboutDialogInfo info;
+    FillAboutInfo(info);
+    wxGenericAboutBox_my(info, nullptr);
+}

@@ -1,0 +1,166 @@
+#include "sdview/gui/SdViewApp.h"
+
+#include <wx/cmdline.h>
+#include <wx/combobox.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgout.h>
+
+#include "comm/datalog/DlogCmdDef.h"
+#include "sdlog/gui/BugsGridFrame.h"
+#include "sdlog/gui/SdFileFrame.h"
+#include "sdview/gui/OptionsDialog.h"
+#include "sdview/gui/SdViewHost.h"
+#include "sdview/lang/SdViewLanguage.h"
+#include "support/file/AppPaths.h"
+#include "support/platform/DpiAware.h"
+#include "support/version/ProgramVersion.h"
+#include "support/version/VersionResource.h"
+
+namespace {
+
+struct AppState {
+    wxString configPath;
+    wxString configRoot;
+    wxString languageDir;
+    int language = wxLANGUAGE_DEFAULT;
+};
+
+AppState& State()
+{
+    static AppState state;
+    return state;
+}
+
+// The process locale: made uninitialised, initialised once by LoadLanguage.
+wxLocale g_locale;
+SdViewHost g_host;
+
+// KavelSdView's version data: KavelStudio's with the program's own names.
+const VersionResource& ViewerVersion()
+{
+    static const VersionResource res = [] {
+        VersionResource r = ProgramVersion_Resource();
+        for (VersionStringTable& t : r.tables)
+            for (auto& [key, value] : t.values) {
+                if (key == "FileDescription")
+                    value = "KavelSdView, viewer and exporter of SD data-log files";
+                else if (key == "InternalName" || key == "OriginalFilename" || key == "ProductName")
+                    value = "KavelSdView";
+            }
+        return r;
+    }();
+    return res;
+}
+
+void MakeFolder(const wxString& dir)
+{
+    // One level: the parent must exist. A failure is not reported.
+    if (!wxDirExists(dir))
+        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, 0);
+}
+
+} // namespace
+
+wxString& MyApp::ConfigPath()
+{
+    return State().configPath;
+}
+
+const wxString& MyApp::ConfigRoot()
+{
+    return State().configRoot;
+}
+
+const wxString& MyApp::LanguageDir()
+{
+    return State().languageDir;
+}
+
+int MyApp::Language()
+{
+    return State().language;
+}
+
+void MyApp::ResetState()
+{
+    State() = AppState();
+}
+
+void MyApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    parser.AddOption("p", "path", "path of configFile", wxCMD_LINE_VAL_STRING);
+}
+
+bool MyApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    wxString path;
+    if (parser.Found("p", &path))
+        ConfigPath() = path;
+    return true;
+}
+
+void MyApp::ConfigDir()
+{
+    AppState& s = State();
+    s.configRoot = SdViewLanguage_ConfigRoot(s.configPath);
+    MakeFolder(s.configRoot);
+    s.languageDir = s.configRoot + "/cfgLocale";
+    MakeFolder(s.languageDir);
+}
+
+void MyApp::LoadLanguage()
+{
+    ConfigDir();
+    AppState& s = State();
+    s.language = SdViewLanguage_FromText(SdViewLanguage_Read(SdViewLanguage_File(s.languageDir)));
+    g_locale.Init(s.language, wxLOCALE_LOAD_DEFAULT);
+    // The language folder first, so a catalogue put there wins over the installed one.
+    wxLocale::AddCatalogLookupPathPrefix(s.languageDir);
+    wxLocale::AddCatalogLookupPathPrefix(AppPaths_ShareDir() + "/locale");
+    g_locale.AddCatalog("lang");
+    g_locale.AddCatalog("wxstd");
+    DataTypeNames_Init();
+}
+
+void MyApp::ShowOptions(wxWindow* parent)
+{
+    vn5OptionsDialog dlg(parent, wxID_ANY, _("Option"), wxDefaultPosition, wxSize(400, 300),
+                         wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    dlg.ReadLanguage();
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    wxString error;
+    const wxString file = SdViewLanguage_File(LanguageDir());
+    if (!SdViewLanguage_Write(file, dlg.LanguageBox()->GetValue(), &error))
+        wxLogError(_("The language file %s was not written: %s"), file, error);
+}
+
+sdfilefram* MyApp::CreateMainFrame()
+{
+    sdfilefram* frame = new sdfilefram(nullptr);
+    if (wxTheApp)
+        wxTheApp->SetTopWindow(frame);
+    frame->SetMinSize(frame->FromDIP(wxSize(800, 600)));
+    frame->Maximize();
+    frame->Show();
+    return frame;
+}
+
+bool MyApp::OnInit()
+{
+    // Usage and command-line errors go to standard error, before any window exists.
+    delete wxMessageOutput::Set(new wxMessageOutputStderr);
+    if (!wxApp::OnInit())
+        return false;
+    SetDpiAware_my();
+    SetAppName("KavelSD_Export");
+    ProgramVersion_SetResource(&ViewerVersion());
+    SetHost(&g_host);
+    BugsGridFrame::SetDirectFinish(true);
+    sdfilefram_SetOptionHandler(&MyApp::ShowOptions);
+    LoadLanguage();
+    CreateMainFrame();
+    return true;
+}
