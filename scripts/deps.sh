@@ -14,7 +14,7 @@ pkgs=(g++ cmake ninja-build pkg-config ccache python3 gettext
 # Debian's python3 with every module the test scripts import (the pymodbus peer's
 # serial server needs serial_asyncio), and the libraries the test peers and GUI tests link;
 # sdcc, sdcc-ucsim, srecord, python3-intelhex and binutils (objcopy) check the 8051 code
-# and the HEX files.
+# and the HEX files; desktop-file-utils checks KavelSdView's desktop entry.
 if [ "${1:-}" = "test" ]; then
   pkgs+=(xvfb xauth xclip socat srecord gzip openssl libc-bin locales coreutils gcc tzdata
          python3 python3-intelhex python3-xlrd python3-pymodbus python3-serial-asyncio
