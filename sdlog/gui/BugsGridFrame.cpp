@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 
+#include "sdlog/InstallPoints.h"
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/gui/BugsGridTable.h"
 #include "sdlog/gui/SdFormatSaveDlg.h"
@@ -21,9 +22,11 @@ wxBEGIN_EVENT_TABLE(BugsGridFrame, wxFrame)
     EVT_IDLE(BugsGridFrame::OnIdle)
 wxEND_EVENT_TABLE()
 
-void BugsGridFrame::SetDirectFinish(bool direct)
+bool InstallFormatEditorDirectFinish(bool direct)
 {
+    const bool previous = g_directFinish;
     g_directFinish = direct;
+    return previous;
 }
 
 BugsGridFrame::BugsGridFrame(wxWindow* owner)

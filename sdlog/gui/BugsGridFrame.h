@@ -16,8 +16,8 @@ enum : int {
     BugsGrid_IdFinished = 6281  // wxEVT_MENU to the owner: string = set name, number = 1 when changed
 };
 
-// An owner that handles the editor's end itself (KavelSdView) instead of the
-// queued finish notice (KavelStudio).
+// An owner that handles the editor's end itself (KavelSdView, through
+// InstallFormatEditorDirectFinish) instead of the queued finish notice (KavelStudio).
 class IFormatEditorOwner
 {
 public:
@@ -31,9 +31,6 @@ class BugsGridFrame : public wxFrame, private ISdRowsObserver
 public:
     explicit BugsGridFrame(wxWindow* owner);
     ~BugsGridFrame() override;
-
-    // KavelSdView: the owner's FormatEditorClosed runs instead of the queued notice.
-    static void SetDirectFinish(bool direct);
 
     // The owner goes first: the editor then tells it nothing.
     void ForgetOwner() { m_owner = nullptr; }

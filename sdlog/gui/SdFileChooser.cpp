@@ -1,5 +1,7 @@
 #include "sdlog/gui/SdFileChooser.h"
 
+#include "sdlog/InstallPoints.h"
+
 #include <wx/filedlg.h>
 
 namespace {
@@ -30,7 +32,9 @@ ISdFileChooser& SdFileChooser()
     return g_chooser ? *g_chooser : g_dialogs;
 }
 
-void SdSetFileChooser(ISdFileChooser* chooser)
+ISdFileChooser* InstallSdFileChooser(ISdFileChooser* chooser)
 {
+    ISdFileChooser* previous = g_chooser;
     g_chooser = chooser;
+    return previous;
 }

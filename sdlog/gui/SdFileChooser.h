@@ -17,7 +17,6 @@ public:
                             const wxString& name, const wxString& extension, const wxString& wildcard) = 0;
 };
 
-// The current chooser: the library's file dialogs unless a test set its own.
+// The current chooser: the library's file dialogs unless another is installed
+// (InstallSdFileChooser, sdlog/InstallPoints.h).
 ISdFileChooser& SdFileChooser();
-// Installs a chooser (null restores the dialogs). The caller keeps ownership.
-void SdSetFileChooser(ISdFileChooser* chooser);

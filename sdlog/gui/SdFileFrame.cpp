@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "sdlog/InstallPoints.h"
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdFileState.h"
 #include "sdlog/format/SdCfg.h"
@@ -37,9 +38,11 @@ SdFrameOptionHandler g_optionHandler = nullptr;
 const char kManual[] = "Kavel300ExportExcel_manual.pdf";
 } // namespace
 
-void sdfilefram_SetOptionHandler(SdFrameOptionHandler handler)
+SdFrameOptionHandler InstallSdFrameOptionHandler(SdFrameOptionHandler handler)
 {
+    const SdFrameOptionHandler previous = g_optionHandler;
     g_optionHandler = handler;
+    return previous;
 }
 
 void sdfilefram_Open()

@@ -43,9 +43,6 @@ extern sdfilefram* g_SdFrame;
 // 800 x 600 pixels, maximised).
 void sdfilefram_Open();
 
-// "&Option..." in KavelSdView; KavelStudio installs none.
-using SdFrameOptionHandler = void (*)(wxWindow* parent);
-void sdfilefram_SetOptionHandler(SdFrameOptionHandler handler);
 
 class sdfilefram : public wxFrame, public IFormatEditorOwner
 {

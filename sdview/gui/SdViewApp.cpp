@@ -8,11 +8,12 @@
 #include <wx/msgout.h>
 
 #include "comm/datalog/DlogCmdDef.h"
-#include "sdlog/gui/BugsGridFrame.h"
+#include "sdlog/InstallPoints.h"
 #include "sdlog/gui/SdFileFrame.h"
 #include "sdview/gui/OptionsDialog.h"
 #include "sdview/gui/SdViewHost.h"
 #include "sdview/lang/SdViewLanguage.h"
+#include "support/InstallPoints.h"
 #include "support/file/AppPaths.h"
 #include "support/platform/DpiAware.h"
 #include "support/version/ProgramVersion.h"
@@ -156,10 +157,10 @@ bool MyApp::OnInit()
         return false;
     SetDpiAware_my();
     SetAppName("KavelSD_Export");
-    ProgramVersion_SetResource(&ViewerVersion());
-    SetHost(&g_host);
-    BugsGridFrame::SetDirectFinish(true);
-    sdfilefram_SetOptionHandler(&MyApp::ShowOptions);
+    InstallProgramVersion(&ViewerVersion());
+    InstallHost(&g_host);
+    InstallFormatEditorDirectFinish(true);
+    InstallSdFrameOptionHandler(&MyApp::ShowOptions);
     LoadLanguage();
     CreateMainFrame();
     return true;

@@ -10,6 +10,7 @@
 #include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
+#include "sdlog/InstallPoints.h"
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdFileState.h"
 #include "sdlog/format/SdCfg.h"
@@ -19,6 +20,7 @@
 #include "sdlog/gui/SdFormatSaveDlg.h"
 #include "support/gui/grid/MonitorGrid.h"
 #include "tests/common/LogRecorder.h"
+#include "tests/common/ScopedInstall.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/sdlog/SdlogFixture.h"
 #include "tests/sdlog/gui/SdGuiFixture.h"
@@ -53,7 +55,6 @@ protected:
     }
     void TearDown() override
     {
-        BugsGridFrame::SetDirectFinish(false);
         if (frame)
             frame->Destroy();
         guitest::Yield();
@@ -205,7 +206,7 @@ TEST_F(EditorTest, ClickTogglesEnableAndTheOwnerSavesOnlyAChange)
 
 TEST_F(EditorTest, KavelSdViewFormSavesAndReloadsDirectly)
 {
-    BugsGridFrame::SetDirectFinish(true);
+    ScopedInstall direct(InstallFormatEditorDirectFinish, true);
     BugsGridFrame* e = OpenEditor();
     int posted = 0;
     frame->Bind(wxEVT_MENU, [&](wxCommandEvent& ev) { ++posted; ev.Skip(); }, BugsGrid_IdFinished);

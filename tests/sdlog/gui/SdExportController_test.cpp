@@ -13,6 +13,7 @@
 #include "sdlog/format/SdCfg.h"
 #include "sdlog/gui/ExcelThread.h"
 #include "sdlog/gui/SdExportController.h"
+#include "sdlog/InstallPoints.h"
 #include "sdlog/gui/SdFileChooser.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"
@@ -31,8 +32,8 @@ public:
         wxString dir;
         wxString name;
     };
-    ScriptedChooser() { SdSetFileChooser(this); }
-    ~ScriptedChooser() override { SdSetFileChooser(nullptr); }
+    ScriptedChooser() : previous_(InstallSdFileChooser(this)) {}
+    ~ScriptedChooser() override { InstallSdFileChooser(previous_); }
     wxString Open(wxWindow*, const wxString&, const wxString&, const wxString&) override { return wxString(); }
     wxString SaveAs(wxWindow*, const wxString& message, const wxString& dir, const wxString& name,
                     const wxString& extension, const wxString& wildcard) override
@@ -49,6 +50,9 @@ public:
     }
     std::vector<Question> questions;
     std::vector<wxString> answers;
+
+private:
+    ISdFileChooser* previous_;
 };
 
 class ExportFrameTest : public ::testing::Test

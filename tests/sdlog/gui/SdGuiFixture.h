@@ -15,6 +15,7 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
+#include "sdlog/InstallPoints.h"
 #include "sdlog/gui/SdFileChooser.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
@@ -23,8 +24,8 @@ namespace sdgui {
 class ScriptedChooser : public ISdFileChooser
 {
 public:
-    ScriptedChooser() { SdSetFileChooser(this); }
-    ~ScriptedChooser() override { SdSetFileChooser(nullptr); }
+    ScriptedChooser() : previous_(InstallSdFileChooser(this)) {}
+    ~ScriptedChooser() override { InstallSdFileChooser(previous_); }
     wxString Open(wxWindow*, const wxString& message, const wxString& dir, const wxString& wildcard) override
     {
         asked.push_back("open|" + message + "|" + dir + "|" + wildcard);
@@ -40,6 +41,7 @@ public:
     std::vector<wxString> asked;
 
 private:
+    ISdFileChooser* previous_;
     static wxString Next(std::deque<wxString>& q)
     {
         if (q.empty())

@@ -7,12 +7,14 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 
+#include "sdlog/InstallPoints.h"
 #include "sdlog/format/SdCfg.h"
 #include "sdlog/gui/SdFileFrame.h"
 #include "sdview/gui/OptionsDialog.h"
 #include "sdview/gui/SdViewApp.h"
 #include "sdview/lang/SdViewLanguage.h"
 #include "tests/common/LogRecorder.h"
+#include "tests/common/ScopedInstall.h"
 #include "tests/sdlog/SdlogFixture.h"
 #include "tests/sdlog/gui/SdGuiFixture.h"
 
@@ -97,7 +99,7 @@ TEST_F(AppTest, OptionsDialogStoresTheChoiceForTheNextStart)
     driver.ExpectClass<vn5OptionsDialog>([](vn5OptionsDialog* d) { d->EndModal(wxID_CANCEL); });
     sdgui::Command(frame, SdFrame_IdOption);  // not bound without the program's handler
     EXPECT_EQ(driver.Pending(), 1u);
-    sdfilefram_SetOptionHandler(&MyApp::ShowOptions);
+    ScopedInstall options(InstallSdFrameOptionHandler, &MyApp::ShowOptions);
     sdgui::Command(frame, SdFrame_IdOption);
     EXPECT_EQ(driver.Pending(), 0u);
     EXPECT_FALSE(fs::exists(LanguageFile()));
@@ -130,7 +132,6 @@ TEST_F(AppTest, OptionsDialogStoresTheChoiceForTheNextStart)
     ASSERT_TRUE(testutil::ReadFile(LanguageFile(), stored));
     EXPECT_EQ(stored, "Language=" + chinese.ToStdString(wxConvUTF8) + "\n");
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&File");
-    sdfilefram_SetOptionHandler(nullptr);
 }
 
 TEST_F(AppTest, ChineseAfterARestartWithoutTheSystemLocale)

@@ -1,0 +1,20 @@
+// The process-wide installation points of the data-log viewer (the form of
+// support/InstallPoints.h: Install<Point>(x) makes x the one in use, answers the
+// one it replaces, and null or false restores the default).
+#pragma once
+
+class ISdFileChooser;
+class wxWindow;
+
+// The file questions of the viewer's windows (sdlog/gui/SdFileChooser.h);
+// default: the library's file dialogs.
+ISdFileChooser* InstallSdFileChooser(ISdFileChooser* chooser);
+
+// What the viewer frame's "&Option..." does (KavelSdView's options dialog);
+// default: nothing, as in KavelStudio.
+using SdFrameOptionHandler = void (*)(wxWindow* parent);
+SdFrameOptionHandler InstallSdFrameOptionHandler(SdFrameOptionHandler handler);
+
+// True: a closing format editor calls its owner's FormatEditorClosed (KavelSdView)
+// instead of queueing the finish notice 6281 (KavelStudio, the default).
+bool InstallFormatEditorDirectFinish(bool direct);
