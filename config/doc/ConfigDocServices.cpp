@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comm/device/DevParamConfig.h"
+#include "comm/link/LinkServices.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
@@ -86,8 +87,20 @@ public:
     wxString PlcTypeName() const override { return ConfigDoc_PlcTypeName(); }
 };
 
+class CDocKeyText : public IBlockKeyText
+{
+public:
+    wxString MakeKey(uint32_t id) const override
+    {
+        wxString key;
+        DevParam_MakeKey(id, &key);
+        return key;
+    }
+};
+
 CDocProjectStore g_store;
 CDocParamConfig g_paramConfig;
+CDocKeyText g_keyText;
 
 } // namespace
 
@@ -95,10 +108,12 @@ void ConfigDoc_InstallServices()
 {
     ProjectConfig_Install(&g_store);
     SetDevParamConfig(&g_paramConfig);
+    SetBlockKeyText(&g_keyText);
 }
 
 void ConfigDoc_RemoveServices()
 {
     ProjectConfig_Install(nullptr);
     SetDevParamConfig(nullptr);
+    SetBlockKeyText(nullptr);
 }

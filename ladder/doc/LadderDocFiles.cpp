@@ -106,6 +106,10 @@ bool CLadderDoc::OpenFile(const wxString& path)
     }
     if (!result)
         host_->NewProject();
+    // A project without a configuration gets an empty one at once, as its save
+    // would make it, so its compile finds one.
+    else if (!ProjectConfig_Get())
+        ProjectConfig_Create();
     return result;
 }
 

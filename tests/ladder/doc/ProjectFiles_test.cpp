@@ -174,8 +174,9 @@ TEST(ProjectFiles, DevxSectionsInAnyOrderAndUnknownTypes)
     } cases[] = {
         {"order 0, 1", {{0, config}, {1, ladder}}, true, true, true},
         {"order 1, 0", {{1, ladder}, {0, config}}, true, true, true},
-        {"type 7 skipped by its length", {{7, std::string(37, '\x07')}, {1, ladder}}, true, true, false},
-        {"no sections", {}, true, false, false},
+        // A project opened without section 0 gets an empty configuration at once.
+        {"type 7 skipped by its length", {{7, std::string(37, '\x07')}, {1, ladder}}, true, true, true},
+        {"no sections", {}, true, false, true},
         {"configuration only", {{0, config}}, true, false, true},
         {"damaged ladder block", {{0, config}, {1, tampered}}, false, false, true},
         {"configuration that does not unpack", {{0, ladder.substr(0, 30)}, {1, ladder}}, false, false, true},

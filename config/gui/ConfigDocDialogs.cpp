@@ -1,0 +1,13 @@
+#include "config/gui/ConfigDocDialogs.h"
+
+#include <wx/filedlg.h>
+
+#include "config/doc/ConfigDoc.h"
+
+void ConfigDoc_InstallFileDialogs()
+{
+    ConfigDoc_SetSaveChooser([](const wxString& message, const wxString& name, const wxString& extension,
+                                const wxString& wildcard) {
+        return wxFileSelector(message, wxString(), name, extension, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    });
+}
