@@ -1,6 +1,9 @@
 #!/bin/bash
 # Runs a GUI test program on a display of its own (Xvfb, 1280x1024x24).
 # Listing the tests needs no display.
+# The program's output goes through a file and the program runs in a session
+# of its own, so that nothing it leaves behind can hold CTest's output pipe
+# open after it has ended; what it leaves behind is killed.
 set -u
 for a in "$@"; do
   if [ "$a" = "--gtest_list_tests" ]; then exec "$@"; fi
@@ -11,18 +14,45 @@ if ! command -v Xvfb >/dev/null; then
 fi
 dir=$(mktemp -d)
 mkfifo "$dir/fd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/fd" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/fd" >"$dir/log" 2>&1 </dev/null &
 xpid=$!
+tpid=""
+
+stop_display() {
+  kill "$xpid" 2>/dev/null
+  for _ in $(seq 50); do
+    kill -0 "$xpid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$xpid" 2>/dev/null
+  wait "$xpid" 2>/dev/null
+}
+
+finish() {
+  if [ -n "$tpid" ]; then
+    kill -KILL -- "-$tpid" 2>/dev/null
+    cat "$dir/out" 2>/dev/null
+  fi
+  stop_display
+  rm -rf "$dir"
+}
+
+trap 'kill -TERM -- "-$tpid" 2>/dev/null; finish; exit 124' TERM INT HUP
+
 disp=""
 read -r -t 20 disp <"$dir/fd"
 if [ -z "$disp" ]; then
   echo "Xvfb did not start:" >&2; cat "$dir/log" >&2
-  kill $xpid 2>/dev/null; rm -rf "$dir"; exit 1
+  finish; exit 1
 fi
 export DISPLAY=":$disp"
-"$@"
+# No session bus, no accessibility bus and no settings daemon for the tests.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-session-bus"
+export NO_AT_BRIDGE=1 GTK_A11Y=none GSETTINGS_BACKEND=memory
+
+setsid -w "$@" >"$dir/out" 2>&1 </dev/null &
+tpid=$!
+wait "$tpid"
 rc=$?
-kill $xpid 2>/dev/null
-wait $xpid 2>/dev/null
-rm -rf "$dir"
+finish
 exit $rc
