@@ -1,6 +1,7 @@
 #include "ladder/codegen/BuiltInTargets.h"
 
 #include "ladder/codegen/ByteCodeTarget.h"
+#include "ladder/codegen/CCoreTarget.h"
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/Mcs51Target.h"
 #include "ladder/codegen/WordCodeTarget.h"
@@ -12,6 +13,7 @@ const std::vector<BuiltInTarget>& CodeGen_BuiltInTargets()
         {CompileTargetId::Mcs51, &CodeGen_Mcs51Target()},
         {CompileTargetId::Stm32, &CodeGen_WordCodeTarget()},
         {CompileTargetId::Normal, &CodeGen_ByteCodeTarget()},
+        {CompileTargetId::C, &CodeGen_CCoreTarget()},
     };
     return targets;
 }

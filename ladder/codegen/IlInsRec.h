@@ -105,6 +105,8 @@ struct IlInsRec {
     // it; `padToModel` (8051 and word code) pads it to the model's
     // program-head size. 0, or the compile's failure result.
     std::function<int(wxString* log, bool padToModel)> BuildParamImage;
+    // One line in the compile's output pane.
+    std::function<void(const wxString& line)> OutputLine;
 
     // The running target's own state for this compile (none until it makes one).
     std::shared_ptr<CCodeGenState> targetState;

@@ -102,13 +102,12 @@ int Count(const IlInsRec& rec)
 
 bool CShapeEmitter::Opcode(IlInsRec& rec, const char* mnemonic, Forms forms)
 {
+    ByteBuf& code = Code(rec);
+    OnInstruction(rec, mnemonic, code.size());
     const int opcode = OpcodeOf(rec, mnemonic, forms);
     if (opcode < 0)
         return false;
-    ByteBuf& code = Code(rec);
-    const size_t at = code.size();
     AppendOpcode(code, opcode);
-    OnOpcode(rec, mnemonic, at);
     return true;
 }
 

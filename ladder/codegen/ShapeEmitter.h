@@ -53,9 +53,10 @@ protected:
     virtual bool BlockByte(const IlInsRec& rec, bool interrupt, int& byte) const = 0;
     // The image the instructions go into.
     virtual ByteBuf& Code(IlInsRec& rec) const { return *rec.prgImage; }
-    // After an opcode was appended at `position` (the C-core target records
-    // its references here).
-    virtual void OnOpcode(IlInsRec&, const char* /*mnemonic*/, size_t /*position*/) const {}
+    // Before the opcode of `mnemonic` is looked up for an instruction that
+    // starts at `position` (the C-core target sets its feature flags and
+    // records its references here, so a failed lookup still leaves them).
+    virtual void OnInstruction(IlInsRec&, const char* /*mnemonic*/, size_t /*position*/) const {}
 
     // Shapes; each looks up the opcode first and returns false, appending
     // nothing, when the table lacks it.

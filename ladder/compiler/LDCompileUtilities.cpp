@@ -49,6 +49,7 @@ LDCopileUtilites::LDCopileUtilites(IHost* out) : out_(out)
     rec_.Label_SetAddress = [this](const wxString& label, int address) { labels_.SetAddress(label, address); };
     rec_.Label_AddJumpSiteNo = [this](int label, int position) { labels_.AddJumpSiteNo(label, position); };
     rec_.Label_AddJumpSite = [this](const wxString& label, int position) { labels_.AddJumpSite(label, position); };
+    rec_.OutputLine = [this](const wxString& line) { Output(line); };
     ResetCompileState();
 }
 

@@ -81,7 +81,7 @@ int c_plc_Gen(RamResCfg& cfg, const ApiInstRefs& refs)
         return Refuse(cfg, wxString::Format("%s.datz open fault", mcu));
     cfg.pack = pack.get();
 
-    CoreGenRun run{cfg, refs, family, static_cast<std::time_t>(ProjectClock_Now()), {}};
+    CoreGenRun run{cfg, refs, family, static_cast<std::time_t>(ProjectClock_Now()), {}, false};
     if (cfg.asmMode) {
         if (mcu == "c2_cortex_asm")
             c_make_c2_asm_file(run);

@@ -31,6 +31,9 @@ struct CoreGenRun {
     wxString family;
     std::time_t now = 0;
     CoreTempNames names;
+    // A generator of the run failed (its reason is in `msgs`): the run does
+    // not count as successful even when a later generator writes its file.
+    bool failed = false;
 };
 
 // Runs one generation for the record's chip family. Outside the developer

@@ -23,6 +23,7 @@
 #include "ladder/model/project/ProjectClock.h"
 #include "tests/ladder/codegen/CodeGenTestUtil.h"
 #include "tests/ladder/codegen/ImageReader.h"
+#include "tests/ladder/codegen/RungRows.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 #include "tests/ladder/compiler/LadderOracle.h"
 #include "tests/ladder/doc/DocTestEnv.h"
@@ -222,27 +223,7 @@ void RandomRungs(WholeCompile& t, int model, int target)
         std::vector<Rows> rungs;
         for (int k = 0; k < kNetworks; ++k) {
             nets.push_back(oracle::RandomNetwork(rng, kVars));
-            const oracle::Grid g = nets.back().Lay();
-            Rows rows;
-            for (const auto& line : g.cells) {
-                std::string row;
-                for (size_t c = 0; c < line.size(); ++c) {
-                    const oracle::Cell& cell = line[c];
-                    std::string text = c == 0 || cell.flags == 3 ? "+" : cell.flags == 1 ? "v" : cell.flags == 2 ? "^" : "";
-                    switch (cell.type) {
-                    case oracle::Cell::Free: text += "."; break;
-                    case oracle::Cell::HLine: text += "-"; break;
-                    case oracle::Cell::Contact: text += "||:" + oracle::OperandOf('I', cell.var); break;
-                    case oracle::Cell::ContactNot: text += "|/|:" + oracle::OperandOf('I', cell.var); break;
-                    case oracle::Cell::Coil:
-                        EXPECT_LT(cell.var, 8);
-                        text += "OUT:V" + std::to_string(k) + "." + std::to_string(cell.var);
-                        break;
-                    }
-                    row += (c ? " " : "") + text;
-                }
-                rows.push_back(row);
-            }
+            const Rows rows = codegentest::OracleRows(nets.back(), k);
             rungs.push_back(rows);
         }
         t.Fill(*t.Blocks().MainList().front(), rungs);

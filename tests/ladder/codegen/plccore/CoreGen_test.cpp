@@ -79,7 +79,8 @@ TEST(CoreGen, FamiliesChooseTheirGenerators)
     moduletest::ModuleTable models;
     testutil::TempDir only;
     // "C2_CORTEX_ASM" finds the c2 package, but without "_asm" in its name
-    // runs the C generators, which are not there yet; so does a C family.
+    // runs the C generators, which find no C templates in an assembly
+    // package; so does a C family given one.
     fs::copy_file(ShippedTemplates() + "c2_cortex_asm.datz", only.file("c2_cortex_asm.datz"));
     fs::copy_file(ShippedTemplates() + "c_cortex_asm.datz", only.file("c_cortex_m3.datz"));
     struct Case {
@@ -105,9 +106,8 @@ TEST(CoreGen, FamiliesChooseTheirGenerators)
         EXPECT_EQ(p.cfg.ok, c.ok) << c.family;
         EXPECT_EQ(p.cfg.pack, nullptr);
         if (!c.ok) {
-            EXPECT_EQ(Msgs(p.cfg), std::vector<std::string>{"c_make_c_file: no generator for the C family " +
-                                                            std::string(wxString(c.family).Lower().utf8_str()) +
-                                                            " yet"})
+            EXPECT_EQ(Msgs(p.cfg), std::vector<std::string>{std::string(wxString(c.family).Lower().utf8_str()) +
+                                                            ".datz: no template file PlcOp.h"})
                 << c.family;
             EXPECT_TRUE(Tree(p.dir.path()).empty()) << c.family;
             continue;
