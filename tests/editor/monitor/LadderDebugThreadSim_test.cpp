@@ -1,0 +1,317 @@
+// The monitor thread on the real link against the controller simulator, over a
+// socat pseudo-terminal pair (RTU) and over 127.0.0.1 (TCP): what it reads, how
+// it rides out a simulator that stops and starts again, and the controllers it
+// refuses to poll.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "comm/image/PlcMemImage.h"
+#include "comm/link/LinkEvents.h"
+#include "comm/link/Rs232.h"
+#include "comm/link/VirtualPlc.h"
+#include "comm/modbus/ReplyCheck.h"
+#include "ladder/model/operands/PlcMemImage.h"
+#include "tests/comm/Peers.h"
+#include "tests/comm/ShippedModels.h"
+#include "tests/comm/link/LinkFixture.h"
+#include "tests/editor/monitor/MonitorTestUtil.h"
+
+using namespace monitortest;
+
+namespace {
+
+constexpr int kModel = 8;
+
+enum class Line { Rtu, Tcp };
+
+class MonitorOnSimulator : public ::testing::TestWithParam<Line>
+{
+protected:
+    void SetUp() override
+    {
+        link().Close();
+        SetReplyStore(&LinkReplyStore());
+        GetVirtualPlc().Reset();
+        link().Settings() = LinkSettings();
+        link().Settings().TimerOutRec = 100;
+        SetPlcOnLine(false);
+        SetPlcDebugRun(false);
+        image = std::make_unique<CPlcMemImage>(kModel);
+        SetCurrentMemImage(image.get());
+        if (GetParam() == Line::Rtu) {
+            pty = std::make_unique<peers::PtyPair>(dir.path());
+            ASSERT_TRUE(pty->Ok());
+        }
+        StartSimulator();
+    }
+    void TearDown() override
+    {
+        SetPlcDebugRun(false);
+        if (thread)
+            thread->Join();
+        thread.reset();
+        link().Close();
+        SetPlcOnLine(false);
+        link().Settings() = LinkSettings();
+        sim.reset();
+        SetCurrentMemImage(nullptr);
+    }
+    static CRS232& link() { return GetRS232(); }
+
+    // A simulator on the test's line, its RAM filled with a pattern.
+    void StartSimulator(int model = kModel, uint8_t lock = 0x03)
+    {
+        sim = std::make_unique<ctrlsim::Simulator>();
+        sim->device().Update([&](ctrlsim::ControllerState& c) {
+            for (size_t i = 0; i < c.ram.size(); ++i)
+                c.ram[i] = static_cast<uint8_t>(i * 7 + 3);
+            c.model = static_cast<uint8_t>(model);
+            c.lock = lock;
+        });
+        LinkSettings& s = link().Settings();
+        if (GetParam() == Line::Tcp) {
+            s.eMode = MB_MODE_TCP;
+            port = sim->ServeTcp(port);
+            ASSERT_GT(port, 0);
+            std::strcpy(s.m_sHost, "127.0.0.1");
+            s.m_wPort = static_cast<uint16_t>(port);
+        } else {
+            // What the link wrote while nobody listened is not for this simulator.
+            const int fd = ::open(pty->A().c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY);
+            char junk[256];
+            while (fd >= 0 && ::read(fd, junk, sizeof junk) > 0) {
+            }
+            if (fd >= 0)
+                ::close(fd);
+            s.eMode = MB_MODE_RTU;
+            ASSERT_EQ(sim->ServeSerial(ctrlsim::Framing::Rtu, pty->A()), pty->A());
+            std::strcpy(s.m_sComPath, pty->B().c_str());
+        }
+    }
+    void StopSimulator()
+    {
+        sim->Stop();
+        sim.reset();
+    }
+    // What the main frame does on 6078.
+    void GoOffLine()
+    {
+        SetPlcOnLine(false);
+        link().Close();
+    }
+    void StartMonitor(IMonitorSleeper* sleeper = nullptr)
+    {
+        SetPlcDebugRun(true);
+        thread = std::make_unique<CLadderDebugThread>(nullptr, sleeper, &log);
+        ASSERT_TRUE(thread->Start());
+    }
+    // The RAM reads the simulator logged after its last control request (the
+    // greeting of an open), as "address count".
+    std::vector<std::string> ReadsAfterGreeting()
+    {
+        std::vector<std::string> out;
+        for (const ctrlsim::LoggedRequest& r : sim->Requests()) {
+            if (r.pdu[0] == 0x45)
+                out.clear();
+            else if (r.pdu[0] == 0x41)
+                out.push_back(Read(r.pdu[3] << 8 | r.pdu[4], r.pdu[2]));
+            else
+                out.push_back("other " + ctrlsim::Hex(r.pdu));
+        }
+        return out;
+    }
+    static std::string Read(int address, int count) { return std::to_string(address) + " " + std::to_string(count); }
+
+    testutil::TempDir dir;
+    ShippedModels models;
+    linktest::ProjectModel project {kModel};
+    RecordingHost host;
+    linktest::EventRecorder events;
+    RecordingMonitorLog log;
+    std::unique_ptr<peers::PtyPair> pty;
+    std::unique_ptr<ctrlsim::Simulator> sim;
+    std::unique_ptr<CPlcMemImage> image;
+    std::unique_ptr<CLadderDebugThread> thread;
+    int port = 0;
+};
+
+} // namespace
+
+TEST_P(MonitorOnSimulator, PollsOnlyTheUsedBytesCyclically)
+{
+    image->MarkUsed(0x100, 300);
+    image->MarkUsed(0x300, 20);
+    const std::vector<std::string> cycle = {Read(0x100, 128), Read(0x180, 128), Read(0x200, 44), Read(0x300, 20)};
+    ASSERT_TRUE(link().TryOpen());
+    StartMonitor();
+    ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_MONITOR_PASS, 0) >= 1; }));
+    // After one pass the live buffer holds the controller's RAM.
+    for (const auto& [address, count] : {std::pair {0x100, 300}, std::pair {0x300, 20}}) {
+        const std::vector<uint8_t> values = image->Values(address, count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(values[i], static_cast<uint8_t>((address + i) * 7 + 3)) << address + i;
+    }
+    ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_MONITOR_PASS, 0) >= 3; }));
+    SetPlcDebugRun(false);
+    thread->Join();
+    const std::vector<std::string> reads = ReadsAfterGreeting();
+    ASSERT_GE(reads.size(), 12u);
+    for (size_t i = 0; i < reads.size(); ++i)
+        ASSERT_EQ(reads[i], cycle[i % cycle.size()]) << i;
+    // One 6000 after each complete pass (monitoring may end just before the last one).
+    const int passes = events.Count(CMD_MONITOR_PASS, 0);
+    EXPECT_LE(passes, static_cast<int>(reads.size() / cycle.size()));
+    EXPECT_GE(passes, static_cast<int>((reads.size() - 1) / cycle.size()));
+    EXPECT_EQ(thread->RequestsSent(), static_cast<int>(reads.size()));
+    EXPECT_EQ(thread->RequestsFailed(), 0);
+    EXPECT_EQ(events.Count(CMD_PLC_OFFLINE, 0), 0);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_P(MonitorOnSimulator, StoppedSimulatorAndItsReturn)
+{
+    image->MarkUsed(0x100, 3 * 128);
+    const std::vector<std::string> cycle = {Read(0x100, 128), Read(0x180, 128), Read(0x200, 128)};
+    ASSERT_TRUE(link().TryOpen());
+    StartMonitor();
+    ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_MONITOR_PASS, 0) >= 1; }));
+
+    StopSimulator();
+    ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_PLC_OFFLINE, 0) >= 1; }));
+    GoOffLine();
+    // The link down: "通讯断线.." about every 2 s.
+    ASSERT_TRUE(WaitFor([&] { return log.Count(U8("通讯断线..")) >= 2; }, 8000));
+    const int sent = thread->RequestsSent();
+    std::vector<RecordingMonitorLog::Entry> entries = log.Entries();
+    std::vector<std::chrono::steady_clock::time_point> downs;
+    int timeouts = 0;
+    for (const RecordingMonitorLog::Entry& e : entries) {
+        if (e.text == U8("通讯断线.."))
+            downs.push_back(e.at);
+        if (e.text.StartsWith(U8("通讯超时,共发送:"))) {
+            ++timeouts;
+            EXPECT_TRUE(e.text.EndsWith(U8("  错误包:") + std::to_string(timeouts))) << e.text;
+        }
+    }
+    EXPECT_GE(timeouts, 1);
+    EXPECT_EQ(timeouts, thread->RequestsFailed());
+    EXPECT_EQ(events.Count(CMD_PLC_OFFLINE, 0), timeouts) << "each failed request posts 6078";
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(downs[1] - downs[0]).count(), 1990);
+
+    // The simulator is back and the user connects again.
+    StartSimulator();
+    ASSERT_TRUE(link().TryOpen());
+    ASSERT_TRUE(WaitFor([&] { return log.Count(U8("在线监控功能恢复..")) == 1; }));
+    const int before = events.Count(CMD_MONITOR_PASS, 0);
+    ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_MONITOR_PASS, 0) >= before + 2; }));
+    SetPlcDebugRun(false);
+    thread->Join();
+
+    std::vector<wxString> lines = log.Lines();
+    const auto restored = std::find(lines.begin(), lines.end(), U8("通讯恢复.."));
+    ASSERT_NE(restored, lines.end());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), U8("通讯恢复..")), 1);
+    ASSERT_NE(restored + 1, lines.end());
+    EXPECT_EQ(*(restored + 1), U8("在线监控功能恢复.."));
+    EXPECT_EQ(restored + 2, lines.end()) << "nothing more once polling goes on";
+    // Polling goes on with the request after the last one asked.
+    const std::vector<std::string> reads = ReadsAfterGreeting();
+    ASSERT_GE(reads.size(), 3u);
+    for (size_t i = 0; i < reads.size(); ++i)
+        ASSERT_EQ(reads[i], cycle[(static_cast<size_t>(sent) + i) % cycle.size()]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, MonitorOnSimulator, ::testing::Values(Line::Rtu, Line::Tcp),
+                         [](const ::testing::TestParamInfo<Line>& info) {
+                             return info.param == Line::Rtu ? std::string("RtuOnSocatPair") : std::string("Tcp");
+                         });
+
+namespace {
+
+using MonitorRefusals = MonitorOnSimulator;
+
+// A stand-in of the sleeper that runs the link wait ten times faster and can be
+// switched back to the real steps.
+class SwitchableSleeper : public IMonitorSleeper
+{
+public:
+    std::atomic<bool> fast {true};
+    std::atomic<int> waitSteps {0};
+    void Sleep(int ms) override
+    {
+        if (ms == MonitorPause::WaitStep) {
+            ++waitSteps;
+            if (fast)
+                ms = 1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+};
+
+} // namespace
+
+TEST_P(MonitorRefusals, OtherModelLockedControllerAndMonitoringOff)
+{
+    image->MarkUsed(0x100, 8);
+    SwitchableSleeper sleeper;
+    ASSERT_TRUE(link().TryOpen());
+    StartMonitor(&sleeper);
+    ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_MONITOR_PASS, 0) >= 1; }));
+    StopSimulator();
+    ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_PLC_OFFLINE, 0) >= 1; }));
+    GoOffLine();
+
+    struct Case {
+        const char* what;
+        int model;
+        uint8_t lock;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a controller of another model", kModel - 1, 0x03, "PLC型号不匹配..."},
+        {"a controller locked for monitoring", kModel, 0x01, "PLC加锁状态，在线监控功能受限制。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (sim)
+            StopSimulator();
+        GoOffLine();
+        StartSimulator(c.model, c.lock);
+        sim->ClearRequests();
+        const int from = sleeper.waitSteps;
+        ASSERT_TRUE(link().TryOpen());
+        ASSERT_TRUE(WaitFor([&] { return sleeper.waitSteps >= from + 3 * kMonitorWaitSteps; }, 10000));
+        const int upTo = sleeper.waitSteps;
+        const int shown = log.Count(U8(c.line));
+        // Once per wait period of 200 steps, and again in each new one.
+        EXPECT_GE(shown, 2);
+        EXPECT_LE(shown, (upTo - from) / kMonitorWaitSteps + 2);
+        EXPECT_TRUE(ReadsAfterGreeting().empty()) << "no polling";
+        log.Clear();
+    }
+    EXPECT_EQ(log.Count(U8("在线监控功能恢复..")), 0);
+
+    // Monitoring off while waiting, with the real 10 ms steps.
+    sleeper.fast = false;
+    const int steps = sleeper.waitSteps;
+    ASSERT_TRUE(WaitFor([&] { return sleeper.waitSteps >= steps + 3; }));
+    const auto off = std::chrono::steady_clock::now();
+    const int atOff = sleeper.waitSteps;
+    SetPlcDebugRun(false);
+    thread->Join();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - off);
+    EXPECT_LE(sleeper.waitSteps - atOff, 1) << "the thread ends within one wait step";
+    EXPECT_LT(took.count(), 1000);
+    std::printf("monitoring off to the thread joined: %lld ms\n", static_cast<long long>(took.count()));
+    EXPECT_EQ(log.Lines().back(), U8("Exit OnLine Mode.."));
+    EXPECT_EQ(MonReq_Count(), 0u) << "the list is freed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Line, MonitorRefusals, ::testing::Values(Line::Tcp),
+                         [](const ::testing::TestParamInfo<Line>&) { return std::string("Tcp"); });
