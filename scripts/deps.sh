@@ -21,7 +21,7 @@ if [ "${1:-}" = "test" ]; then
          python3-crcmod python3-serial libmodbus-dev sdcc sdcc-ucsim libreoffice-calc-nogui binutils
          desktop-file-utils
          libx11-dev fonts-droid-fallback
-         fonts-dejavu-core fonts-wqy-microhei imagemagick python3-pil crudini)
+         fonts-dejavu-core fonts-wqy-microhei imagemagick python3-pil crudini xxd)
 fi
 
 missing=()

@@ -6,6 +6,7 @@
 #include <wx/log.h>
 
 #include "config/doc/CfgFile.h"
+#include "config/doc/ConfigImport.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/DocCatPage.h"
@@ -362,7 +363,15 @@ void ConfigDoc::BuildPages()
             }
         }
     }
+    ConfigDoc_DumpStruct(*this);
     InitCat_pageTreeName();
+}
+
+bool ConfigDoc::DumpPages(wxString& text) const
+{
+    for (const auto& p : pages_)
+        p->DumpLine(text);
+    return true;
 }
 
 void ConfigDoc::InitCat_pageTreeName()
@@ -390,6 +399,7 @@ void ConfigDoc::InitCat_pageTreeName()
         tree.insert(tree.end(), entries.begin(), entries.end());
     }
     tree_.swap(tree);
+    ConfigDoc_DumpTree(*this);
 }
 
 bool ConfigDoc::LoadImage(const void* block, size_t length)

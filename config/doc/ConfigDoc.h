@@ -54,6 +54,8 @@ public:
     const wxString& PlcType() const { return plcType_; }
     bool HasModel() const { return hasModel_ != 0; }
 
+    // Appends the structure line of every category page.
+    bool DumpPages(wxString& text) const;
     void SaveRef();
     void RefreshViews(int unused = 0);
     void BuildPages();

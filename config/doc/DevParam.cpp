@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/doc/MachineComm.h"
+#include "config/doc/ParamPacket.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "support/text/Cp936.h"
 
@@ -131,12 +132,8 @@ public:
     void SetOutFreeze(const uint8_t* b, size_t n) override { Put(DevBlk::McuOutFreeze, b, n); }
     void SetPwd(const uint8_t* b, size_t n) override { Put(DevBlk::McuPwd, b, n); }
     void SetRetentive(const uint8_t* b, size_t n) override { Put(DevBlk::McuRetentive, b, n); }
-    // The parameter hash of the image is not built yet.
-    int HashBuild(std::vector<unsigned char>& out) override
-    {
-        out.clear();
-        return -1;
-    }
+    // The source-form parameter packet of the image.
+    int HashBuild(std::vector<unsigned char>& out) override { return DevParamPacket_Build(out); }
 
 private:
     static uint8_t* At(uint32_t id) { return DevParam_LiveImage() + DevParam_FindBlock(id)->offset; }

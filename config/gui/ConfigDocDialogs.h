@@ -1,5 +1,6 @@
-// The file dialog the configuration document asks through when it saves.
+// The file dialogs the configuration document asks through when it saves and
+// when a configuration file is imported.
 #pragma once
 
-// Installs the save-file dialog as the document's chooser.
+// Installs the save-file and open-file dialogs as the choosers.
 void ConfigDoc_InstallFileDialogs();

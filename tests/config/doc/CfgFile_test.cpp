@@ -183,8 +183,9 @@ TEST_F(CfgFileTest, RefusedFiles)
     for (const Case& c : cases) {
         const std::string path = home.file("bad.cfg");
         std::remove(path.c_str());
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             ASSERT_TRUE(testutil::WriteFile(path, c.bytes));
+        }
         EXPECT_FALSE(doc->Open(wxString::FromUTF8(path))) << c.what;
         std::vector<std::string> boxes;
         for (const wxString& b : Boxes())

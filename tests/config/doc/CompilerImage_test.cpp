@@ -4,6 +4,7 @@
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/compiler/ParamHead.h"
 #include "support/bytes/ByteIO.h"
+#include "tests/common/TestUtil.h"
 #include "tests/config/doc/DevParamFixture.h"
 #include "tests/ladder/compiler/CompilerTestModels.h"
 
@@ -92,7 +93,11 @@ TEST_F(CompilerImageTest, ProjectRecordIntoTheLiveBlocks)
     EXPECT_EQ(image[0x0084 + 9], 0x71);
     EXPECT_EQ(image[0x008E], 0xCC);
 
+    // Without a configuration document the packet holds an empty hash, and the
+    // missing document is told.
     std::vector<unsigned char> hash = {1};
-    EXPECT_EQ(DevParam_HashBuild(hash), -1);
-    EXPECT_TRUE(hash.empty());
+    EXPECT_EQ(DevParam_HashBuild(hash), 0);
+    EXPECT_EQ(testutil::Hex(hash.data(), hash.size()), "10 00 55 AA A9 00 50 4D 08 00 00 00 4B 56 00 00");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "commApp bug");
 }

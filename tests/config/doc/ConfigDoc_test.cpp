@@ -133,8 +133,9 @@ TEST_F(ConfigDocTest, TitlesClockAndCloseQuestion)
     int asked = 0;
     ConfigDoc_SetSaveChooser([&](const wxString& message, const wxString& name, const wxString& ext,
                                  const wxString& wildcard) {
-        if (++asked == 1)
+        if (++asked == 1) {
             EXPECT_EQ(name.ToStdString(), "UploadProject1");
+        }
         EXPECT_EQ(message, "Save as");
         EXPECT_EQ(ext, "cfg");
         EXPECT_EQ(wildcard, "*.cfg");

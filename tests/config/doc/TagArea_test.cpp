@@ -175,8 +175,9 @@ TEST_F(TagAreaTest, AreasThatAreNotUsed)
         char* t = DevPm_TagText_get(nullptr);
         EXPECT_EQ(t, nullptr) << d.what;
         std::free(t);
-        if (d.at != 10)
+        if (d.at != 10) {
             EXPECT_EQ(DevPm_TagHash_get(nullptr), nullptr) << d.what;
+        }
     }
 }
 
