@@ -1,6 +1,6 @@
 // Build step: packs the template files of one chip family into its
 // code-template package.
-//   kavel_corepack OUT.datz DESCRIPTION FILE.txt...
+//   kavel_corepack OUT.datz FAMILY FILE.txt...
 // Each file becomes a member named by its file name without ".txt", with its
 // line ends made CR LF.
 #include <cstdio>
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
 {
     wxInitializer init;
     if (!init.IsOk() || argc < 4) {
-        std::fprintf(stderr, "usage: kavel_corepack OUT.datz DESCRIPTION FILE.txt...\n");
+        std::fprintf(stderr, "usage: kavel_corepack OUT.datz FAMILY FILE.txt...\n");
         return 2;
     }
     std::vector<std::pair<std::string, std::string>> files;

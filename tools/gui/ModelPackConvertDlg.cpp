@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "tools/gui/TemplatePackConvertDlg.h"
 #include "tools/packages/ModelPackConvert.h"
 
 namespace {
@@ -229,5 +230,6 @@ void dlg_plc_dataz_convert::OnOkClick(wxCommandEvent& event)
 
 void PackConvert_RegisterClasses()
 {
-    [[maybe_unused]] const wxClassInfo* info = wxCLASSINFO(dlg_plc_dataz_convert);
+    [[maybe_unused]] const wxClassInfo* models = wxCLASSINFO(dlg_plc_dataz_convert);
+    [[maybe_unused]] const wxClassInfo* templates = wxCLASSINFO(dlg_c_plc_dataz_convert);
 }

@@ -26,14 +26,14 @@ void Why(wxString* why, const wxString& text)
         *why = text;
 }
 
-wxArrayString List(const wxString& folder, int flags, const wxString& suffix)
+wxArrayString List(const wxString& folder, int flags, const wxString& suffix, const wxString& pattern = wxString())
 {
     wxArrayString names;
     wxDir dir;
     if (folder.empty() || !wxDirExists(folder) || !dir.Open(folder))
         return names;
     wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, flags); more; more = dir.GetNext(&name))
+    for (bool more = dir.GetFirst(&name, pattern, flags); more; more = dir.GetNext(&name))
         if (suffix.empty() || name.EndsWith(suffix))
             names.Add(name);
     names.Sort();
@@ -64,6 +64,11 @@ wxArrayString PackConvert_ListFolders(const wxString& folder)
 wxArrayString PackConvert_ListFiles(const wxString& folder, const wxString& suffix)
 {
     return List(folder, wxDIR_FILES, suffix);
+}
+
+wxArrayString PackConvert_ListMatching(const wxString& folder, const wxString& pattern)
+{
+    return List(folder, wxDIR_FILES, wxString(), pattern);
 }
 
 bool plc_PackBuild(const wxString& source, const wxString& name, const wxString& output, wxString* why)

@@ -18,6 +18,10 @@ wxString PackConvert_NormalizeFolder(const wxString& folder);
 // files whose names end exactly in `suffix`.
 wxArrayString PackConvert_ListFolders(const wxString& folder);
 wxArrayString PackConvert_ListFiles(const wxString& folder, const wxString& suffix);
+// The files of `folder` whose names match the wildcard `pattern` ("*" and "?",
+// case counts; an empty pattern matches every name), in name order, hidden ones
+// left out.
+wxArrayString PackConvert_ListMatching(const wxString& folder, const wxString& pattern);
 
 // Packs the ".csv" files of folder `name` inside `source` into `output` + name +
 // ".datz" (output created one level deep, the file written whole). False, with

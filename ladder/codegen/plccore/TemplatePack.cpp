@@ -9,7 +9,7 @@ namespace {
 
 constexpr size_t kTagAt = 4;
 constexpr size_t kKindAt = 12;
-constexpr size_t kDescriptionAt = 20;
+constexpr size_t kFamilyAt = 20;
 constexpr size_t kCountAt = 52;
 constexpr size_t kNamesAt = 56;
 constexpr size_t kSizesAt = 1080;
@@ -96,19 +96,18 @@ void c_plc_PackFree(std::unique_ptr<c_plc_Pack>& pack)
     pack.reset();
 }
 
-bool c_plc_PackBuild(const std::vector<std::pair<std::string, std::string>>& files,
-                     const std::string& description, std::string& payload)
+bool c_plc_PackBuildImage(const std::vector<std::pair<std::string, std::string>>& files,
+                          const std::string& family, std::string& payload)
 {
     payload.clear();
-    if (files.empty() || files.size() > CorePack_MaxFiles || description.size() >= CorePack_NameSize ||
-        description.find('\0') != std::string::npos)
+    if (files.empty() || files.size() > CorePack_MaxFiles || family.size() >= CorePack_NameSize ||
+        family.find('\0') != std::string::npos)
         return false;
     uint64_t total = 0;
-    for (const auto& [name, text] : files) {
-        if (name.size() >= CorePack_NameSize || name.find('\0') != std::string::npos ||
-            text.find('\0') != std::string::npos)
+    for (const auto& [name, bytes] : files) {
+        if (name.size() >= CorePack_NameSize || name.find('\0') != std::string::npos)
             return false;
-        total += text.size() + 1;
+        total += bytes.size() + 1;
     }
     if (total > 0xFFFFFFFFu - CorePack_DataStart)
         return false;
@@ -118,24 +117,37 @@ bool c_plc_PackBuild(const std::vector<std::pair<std::string, std::string>>& fil
     Put32LE(p, 1);
     std::memcpy(p + kTagAt, kTag, sizeof kTag);
     std::memcpy(p + kKindAt, kKind, sizeof kKind);
-    std::memcpy(p + kDescriptionAt, description.data(), description.size());
+    std::memcpy(p + kFamilyAt, family.data(), family.size());
     Put32LE(p + kCountAt, static_cast<uint32_t>(files.size()));
     uint32_t offset = 0;
     for (size_t i = 0; i < files.size(); ++i) {
-        const auto& [name, text] = files[i];
+        const auto& [name, bytes] = files[i];
         std::memcpy(p + kNamesAt + i * CorePack_NameSize, name.data(), name.size());
-        Put32LE(p + kSizesAt + 4 * i, static_cast<uint32_t>(text.size()));
+        Put32LE(p + kSizesAt + 4 * i, static_cast<uint32_t>(bytes.size()));
         Put32LE(p + kOffsetsAt + 4 * i, offset);
-        offset += static_cast<uint32_t>(text.size() + 1);
+        offset += static_cast<uint32_t>(bytes.size() + 1);
     }
     Put32LE(p + kTotalAt, offset);
+    out.reserve(out.size() + offset);
     for (const auto& file : files) {
         out += file.second;
         out += '\0';
     }
-    // A package of short files still reaches the shortest payload.
-    if (out.size() < CorePack_MinPayload)
-        out.resize(CorePack_MinPayload, '\0');
     payload.swap(out);
+    return true;
+}
+
+bool c_plc_PackBuild(const std::vector<std::pair<std::string, std::string>>& files, const std::string& family,
+                     std::string& payload)
+{
+    payload.clear();
+    for (const auto& file : files)
+        if (file.second.find('\0') != std::string::npos)
+            return false;
+    if (!c_plc_PackBuildImage(files, family, payload))
+        return false;
+    // A package of short files still reaches the shortest payload.
+    if (payload.size() < CorePack_MinPayload)
+        payload.resize(CorePack_MinPayload, '\0');
     return true;
 }

@@ -4,7 +4,7 @@
 //
 //      0  version (1; not examined)      4  tag "Dolmar." and a NUL
 //     12  kind "c_plc." and a NUL, then a zero byte
-//     20  description (32 bytes)        52  file count (1..32)
+//     20  chip family (32 bytes)        52  file count (1..32)
 //     56  32 file names, 32 bytes each, NUL-terminated
 //   1080  32 file sizes                1208  32 offsets, counted from 1340
 //   1336  length of the data area      1340  the data area: each file's text and a NUL
@@ -47,9 +47,16 @@ const char* c_plc_PackFindFile(const c_plc_Pack* pack, const char* name);
 // Releases a package (null is fine).
 void c_plc_PackFree(std::unique_ptr<c_plc_Pack>& pack);
 
-// Builds a payload from (file name, text) pairs and a description. False when
-// there are no files or more than 32, a name or the description does not fit
-// its 32-byte slot (31 bytes and the NUL) or holds a NUL, or a text holds a
-// NUL; `payload` is then empty.
-bool c_plc_PackBuild(const std::vector<std::pair<std::string, std::string>>& files,
-                     const std::string& description, std::string& payload);
+// Builds the exact payload of (file name, bytes) pairs for chip family
+// `family`: 1340 bytes and the data area, nothing more. False when there are no
+// files or more than 32, a name or the family does not fit its 32-byte slot (31
+// bytes and the NUL) or holds a NUL, or the data area passes 32 bits; `payload`
+// is then empty. A payload under 1344 bytes is built, though no reader takes it.
+bool c_plc_PackBuildImage(const std::vector<std::pair<std::string, std::string>>& files,
+                          const std::string& family, std::string& payload);
+
+// The payload of template texts for the build's own packages: as above, but a
+// text holding a NUL is refused and a short payload is padded with zeros to
+// the 1344 bytes the reader asks for.
+bool c_plc_PackBuild(const std::vector<std::pair<std::string, std::string>>& files, const std::string& family,
+                     std::string& payload);

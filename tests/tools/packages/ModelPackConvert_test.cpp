@@ -22,8 +22,8 @@ using testutil::ShellQuote;
 std::map<std::string, std::string> Parse(const std::string& path)
 {
     std::string out;
-    const std::string script = testutil::TestsDir() + "/tools/packages/model_pack_check.py";
-    EXPECT_EQ(testutil::Run(testutil::Python() + " " + ShellQuote(script) + " " + ShellQuote(path), &out), 0) << out;
+    const std::string script = testutil::TestsDir() + "/tools/packages/pack_image_check.py";
+    EXPECT_EQ(testutil::Run(testutil::Python() + " " + ShellQuote(script) + " model " + ShellQuote(path), &out), 0) << out;
     return testutil::KeyValueLines(out);
 }
 
@@ -154,8 +154,9 @@ TEST(ModelPackConvert, LimitsRefuseAFolderWithNothingWritten)
         wxString why;
         EXPECT_EQ(plc_PackBuild(f.src(), name, f.out(), &why), ok) << name << ": " << why;
         EXPECT_EQ(FilesBelow(f.out()) == 1, ok) << name;
-        if (!ok)
+        if (!ok) {
             EXPECT_FALSE(why.empty());
+        }
     }
     EXPECT_EQ(Parse(f.out() + "missing.datz")["count"], "0");
     wxString why;
