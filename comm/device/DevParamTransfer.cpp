@@ -2,6 +2,7 @@
 
 #include "comm/device/DevParamConfig.h"
 #include "comm/device/DeviceRequests.h"
+#include "comm/link/CommNames.h"
 #include "comm/link/Rs232.h"
 #include "support/host/Host.h"
 
@@ -149,7 +150,7 @@ bool TransferDevParam_(DevParamBatch& batch, uint8_t* target)
     if (configured < kDevParamTransferTimeoutMs)
         link.SetResponseTimeout(kDevParamTransferTimeoutMs);
     const int n = static_cast<int>(batch.size());
-    Host().Progress(0, Tr("Wait until the Program Transfer or press [Cancel]"));
+    Host().Progress(0, Tr(DevParamTransferTexts[DevParamText_Wait]));
     int ok = 0;
     for (int k = 0; k < n; ++k) {
         StrModbusReq& req = *batch[static_cast<size_t>(k)];
@@ -158,15 +159,15 @@ bool TransferDevParam_(DevParamBatch& batch, uint8_t* target)
                           eMMBFunc_devPm_CB(req, req.replyCopy + 1, req.replyLen - 1, target) == 0;
         if (!sent) {
             const wxString text = wxString::Format(
-                Tr("Device Param  Transfer error, %d%% datas has transfered, check commcunication cable."),
+                Tr(DevParamTransferTexts[DevParamText_Failure]),
                 k * 100 / n);
             Host().Progress(100, text);
-            Host().Message(text, Tr("Device Param Transfering dialog"), IHost::StyleOk | IHost::IconWarning);
+            Host().Message(text, Tr(DevParamTransferTexts[DevParamText_Title]), IHost::StyleOk | IHost::IconWarning);
             break;
         }
         ++ok;
         const int percent = (k + 1) * 100 / n;
-        if (!Host().Progress(percent, wxString::Format(Tr("Device Param is Transfering, %d%% datas has transfered."),
+        if (!Host().Progress(percent, wxString::Format(Tr(DevParamTransferTexts[DevParamText_Progress]),
                                                        percent)))
             break;
     }

@@ -1,5 +1,7 @@
 #include "comm/device/DeviceRequests.h"
 
+#include "comm/link/CommNames.h"
+
 #include "comm/device/DevParamTransfer.h"
 #include "comm/link/CommandSet.h"
 #include "comm/link/LinkServices.h"
@@ -348,15 +350,11 @@ int comApp_ParseEventRecords(wxArrayString& lines, const uint8_t* data, size_t l
 
 wxString comApp_EventRecordText(const uint8_t r[12])
 {
-    static const char* const kSoeEventText[] = {"D%03d H2L", "D%03d L2H", "A%03d N2L",
-                                                "A%03d L2N", "A%03d N2H", "A%03d H2N"};
     const wxString head = wxString::Format(wxGetTranslation("20%.2X-%.2X-%.2X %.2X:%.2X:%.2X %X%.2Xms Device Node:"),
                                            r[0], r[1], r[2], r[3], r[4], r[5], r[7], r[6]);
     const int channel = r[8] | r[9] << 8;
     const int code = r[10] | r[11] << 8;
-    if (code < 0 || code >= 6)
-        return head + wxString::Format("event %d", code);
-    return head + wxString::Format(wxGetTranslation(kSoeEventText[code]), channel);
+    return head + SoeEventText(code, channel);
 }
 
 // ---- I/O module debug ----

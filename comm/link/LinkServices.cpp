@@ -1,5 +1,7 @@
 #include "comm/link/LinkServices.h"
 
+#include "comm/link/CloudRelay.h"
+
 #include <atomic>
 
 namespace {
@@ -19,7 +21,7 @@ void SetBlockKeyText(const IBlockKeyText* keys) { g_keys.store(keys); }
 bool CommTcpCloudLogin(int socketFd)
 {
     TcpCloudLoginFn f = g_cloudLogin.load();
-    return f ? f(socketFd) : true;
+    return f ? f(socketFd) : Cloud_SendLogin(socketFd);
 }
 
 void SetTcpCloudLogin(TcpCloudLoginFn login) { g_cloudLogin.store(login); }

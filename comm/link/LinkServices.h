@@ -1,7 +1,8 @@
 // What the link needs of code built elsewhere, each behind a small installation
 // point with a stand-in until its owner installs the real one:
 // - the key text of a parameter block id (the configuration document's);
-// - the cloud login of the TCP link panel, run after every TCP connect.
+// - the cloud login after every TCP connect (the cloud relay's, CloudRelay.h,
+//   unless a test installs another).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ wxString CommBlockKey(uint32_t id);
 void SetBlockKeyText(const IBlockKeyText* keys);
 
 // The cloud login after a TCP connect: true when written or not wanted. Without
-// an installed one it answers true.
+// an installed one it is Cloud_SendLogin.
 using TcpCloudLoginFn = bool (*)(int socketFd);
 bool CommTcpCloudLogin(int socketFd);
 void SetTcpCloudLogin(TcpCloudLoginFn login);

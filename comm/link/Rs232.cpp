@@ -1,10 +1,12 @@
 #include "comm/link/Rs232.h"
 
+#include "comm/link/CloudRelay.h"
 #include "comm/link/CommandSet.h"
 #include "comm/link/LinkEvents.h"
 #include "comm/link/LinkServices.h"
 #include "comm/link/VirtualPlc.h"
 #include "comm/modbus/ReplyCheck.h"
+#include "comm/settings/CommSettings.h"
 #include "support/host/Host.h"
 #include "support/serial/ComPorts.h"
 
@@ -101,13 +103,13 @@ bool CRS232::TryOpen()
     wxString wait;
     switch (s.eMode) {
     case MB_MODE_TCP:
-        wait = wxString::Format(Tr("Remote Link: %s:%d  uid:%d"), wxString::FromUTF8(s.m_sHost), s.m_wPort,
+        wait = wxString::Format(Tr("Remote Link: %s:%d  uid:%d"), CharFieldToWxStr(s.m_sHost), s.m_wPort,
                                 s.nSlaveUid) +
                Tr("Linking PLC Now, please wait...");
         break;
     case MB_MODE_USB:
-        wait = wxString::Format(Tr("Remote Link USB: %s ,%s  uid:%d"), wxString::FromUTF8(s.m_sUsbID),
-                                wxString::FromUTF8(s.usbpath), s.nSlaveUid) +
+        wait = wxString::Format(Tr("Remote Link USB: %s ,%s  uid:%d"), CharFieldToWxStr(s.m_sUsbID),
+                                CharFieldToWxStr(s.usbpath), s.nSlaveUid) +
                Tr("Linking PLC Now, please wait...");
         break;
     default:
@@ -126,12 +128,12 @@ bool CRS232::TryOpen()
         case MB_MODE_TCP:
             Host().OutputLine(wxString::Format(
                 Tr("Unable to open Controller%s:%d, detection of IP, Port cable, ect. and then try again!"),
-                wxString::FromUTF8(s.m_sHost), s.m_wPort));
+                CharFieldToWxStr(s.m_sHost), s.m_wPort));
             break;
         case MB_MODE_USB:
             Host().OutputLine(wxString::Format(
                 Tr("Unable to open Controller USB %s:%s, detection  Port cable, ect. and then try again!"),
-                wxString::FromUTF8(s.m_sUsbID), wxString::FromUTF8(s.usbpath)));
+                CharFieldToWxStr(s.m_sUsbID), CharFieldToWxStr(s.usbpath)));
             break;
         default:
             Host().OutputLine(wxString::Format(WithPortText("Unable to open the COM%d, serial port in use or does "
@@ -140,6 +142,18 @@ bool CRS232::TryOpen()
                                                PortText()));
             break;
         }
+        return false;
+    }
+
+    // With the cloud relay on, the link is only of use once the relay knows
+    // where it leads.
+    if (s.eMode == MB_MODE_TCP && m_cloudLoginFailed) {
+        CloseLink();
+        wxString why = Cloud_LoginProblem();
+        if (why.empty())
+            why = Tr("The login line could not be written.");
+        Host().OutputLine(wxString::Format(Tr("Unable to log in to the cloud relay at %s:%d: %s"),
+                                           CharFieldToWxStr(s.m_sHost), s.m_wPort, why));
         return false;
     }
 
@@ -203,11 +217,11 @@ void CRS232::GetLinkDescription(wxString& out, bool connected)
     const wxString start = connected ? Tr("connect...") : Tr("break...");
     switch (s.eMode) {
     case MB_MODE_TCP:
-        out = wxString::Format(Tr("%s\nTCP %s:%d "), start, wxString::FromUTF8(s.m_sHost), s.m_wPort) +
+        out = wxString::Format(Tr("%s\nTCP %s:%d "), start, CharFieldToWxStr(s.m_sHost), s.m_wPort) +
               wxString::Format(Tr(" uid:%d"), s.nSlaveUid);
         break;
     case MB_MODE_USB:
-        out = wxString::Format(Tr("%s\nUSB %s "), start, wxString::FromUTF8(s.m_sUsbID)) +
+        out = wxString::Format(Tr("%s\nUSB %s "), start, CharFieldToWxStr(s.m_sUsbID)) +
               wxString::Format(Tr(" uid:%d"), s.nSlaveUid);
         break;
     default:
@@ -220,9 +234,10 @@ void CRS232::GetLinkDescription(wxString& out, bool connected)
 
 bool CRS232::OnConnected(int socketFd)
 {
+    m_cloudLoginFailed = false;
     if (Settings().eMode == MB_MODE_TCP)
-        return CommTcpCloudLogin(socketFd);
-    return true;
+        m_cloudLoginFailed = !CommTcpCloudLogin(socketFd);
+    return !m_cloudLoginFailed;
 }
 
 void CRS232::OnClosed()

@@ -50,6 +50,7 @@ private:
     uint32_t m_countAtSecond = 0;
     uint32_t m_rate = 0;
     std::atomic<bool> m_destroying {false};
+    bool m_cloudLoginFailed = false;  // the last TCP connect's login was not sent
 };
 
 // The one link object.

@@ -351,10 +351,15 @@ TEST_F(LinkOpen, CloudLoginAfterATcpConnect)
 {
     Serve(MB_MODE_TCP);
     SetTcpCloudLogin(RecordCloudLogin);
-    EXPECT_TRUE(link().TryOpen()) << "the login's answer does not stop the open";
+    RecordingHost host;
+    EXPECT_FALSE(link().TryOpen()) << "a login that was not sent stops the open";
     EXPECT_GE(g_cloudFd, 0);
+    EXPECT_FALSE(link().IsLinkOpen());
+    ASSERT_FALSE(host.lines.empty());
+    EXPECT_TRUE(host.lines.back().Contains("cloud relay")) << host.lines.back();
     SetTcpCloudLogin(nullptr);
-    EXPECT_TRUE(CommTcpCloudLogin(-1)) << "without a login installed the answer is true";
+    EXPECT_TRUE(CommTcpCloudLogin(-1)) << "with the cloud switch off nothing is sent";
+    EXPECT_TRUE(link().TryOpen());
 }
 
 } // namespace

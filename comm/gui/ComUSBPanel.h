@@ -1,0 +1,33 @@
+// The USB link panel of the communication settings dialog: the USB device and
+// time-out of the working copy. There is no USB device layer, so the device
+// list stays empty.
+#pragma once
+
+#include <wx/panel.h>
+
+class wxComboBox;
+class wxTextCtrl;
+
+class CComUSBPanel : public wxPanel
+{
+    wxDECLARE_DYNAMIC_CLASS(CComUSBPanel);
+    wxDECLARE_EVENT_TABLE();
+
+public:
+    CComUSBPanel();
+    CComUSBPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                 const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+
+    // Link type USB and the time-out into the working copy; true.
+    bool ApplySettings();
+    void OnUsbDeviceSelected(wxCommandEvent& event);
+
+private:
+    // Builds the controls (ComUSBPanelControls.cpp).
+    void CreateControls();
+
+    wxTextCtrl* m_timeout = nullptr;
+    wxComboBox* m_device = nullptr;
+};
