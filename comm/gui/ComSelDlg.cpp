@@ -6,6 +6,7 @@
 #include "comm/gui/LinkDialogIds.h"
 #include "comm/link/Rs232.h"
 
+#include <wx/button.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 
@@ -19,6 +20,7 @@ wxBEGIN_EVENT_TABLE(CComSelDlg, wxDialog)
     EVT_RADIOBUTTON(ComSelId::UsbRadio, CComSelDlg::OnUsbSelected)
     EVT_BUTTON(wxID_OK, CComSelDlg::OnOkClick)
     EVT_BUTTON(wxID_CANCEL, CComSelDlg::OnCancelClick)
+    EVT_CHAR_HOOK(CComSelDlg::OnCharHook)
 wxEND_EVENT_TABLE()
 
 CComSelDlg::CComSelDlg() = default;
@@ -115,11 +117,11 @@ void CComSelDlg::OnOkClick(wxCommandEvent& event)
     // The panel is known by its type, not by its (translated) label.
     bool known = true;
     bool applied = true;
-    if (auto* serial = wxDynamicCast(m_panel, CComRS232Panel))
+    if (auto* serial = dynamic_cast<CComRS232Panel*>(m_panel))
         applied = serial->ApplySettings();
-    else if (auto* tcp = wxDynamicCast(m_panel, CComTCPPanel))
+    else if (auto* tcp = dynamic_cast<CComTCPPanel*>(m_panel))
         applied = tcp->ApplySettings();
-    else if (auto* usb = wxDynamicCast(m_panel, CComUSBPanel))
+    else if (auto* usb = dynamic_cast<CComUSBPanel*>(m_panel))
         applied = usb->ApplySettings();
     else
         known = false;
@@ -132,3 +134,19 @@ void CComSelDlg::OnOkClick(wxCommandEvent& event)
 }
 
 void CComSelDlg::OnCancelClick(wxCommandEvent& event) { event.Skip(); }
+
+void CComSelDlg::OnCharHook(wxKeyEvent& event)
+{
+    // Enter in a field is OK; on a button it presses that button.
+    const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE &&
+        !dynamic_cast<wxButton*>(wxWindow::FindFocus())) {
+        if (wxWindow* ok = FindWindow(wxID_OK)) {
+            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+            click.SetEventObject(ok);
+            ok->GetEventHandler()->ProcessEvent(click);
+            return;
+        }
+    }
+    event.Skip();
+}

@@ -40,6 +40,7 @@ public:
     void OnUsbSelected(wxCommandEvent& event);
     void OnOkClick(wxCommandEvent& event);
     void OnCancelClick(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
 private:
     // Builds the radios, the slot and the buttons (ComSelDlgControls.cpp).

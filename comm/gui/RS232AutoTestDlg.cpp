@@ -156,7 +156,7 @@ void CRS232AutoTestDlg::OnLinkResult(wxCommandEvent& event)
         m_status->SetLabel(_("pc connection") + wxString::Format("%d-%dbps-8-N-1:%d", port,
                                                                   static_cast<int>(m_scan.Baud()), m_scan.Station()));
         m_progress->SetLabel(_("The pc serial port is automatically set to the detected parameter."));
-        if (auto* panel = wxDynamicCast(GetParent(), CComRS232Panel))
+        if (auto* panel = dynamic_cast<CComRS232Panel*>(GetParent()))
             panel->ReloadFromLink();
         EndScan();
         if (m_closeWhenFound->GetValue()) {

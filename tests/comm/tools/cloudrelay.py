@@ -64,7 +64,7 @@ def write_file(path, data):
 def record(conn, path, quiet):
     """Receives until the peer closes, or `quiet` seconds pass without data once some came."""
     got = b""
-    conn.settimeout(5.0)
+    conn.settimeout(10.0)
     while True:
         try:
             chunk = conn.recv(8192)
