@@ -23,6 +23,7 @@
 #include "comm/link/StatusScan.h"
 #include "comm/link/VirtualPlc.h"
 #include "editor/gui/LadderViewStyle.h"
+#include "editor/monitor/LadderDebugThread.h"
 #include "editor/style/EditorShellValues.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderSrcMrg.h"
@@ -282,6 +283,8 @@ CMainFrame::~CMainFrame()
     if (m_ioConfig.Frame())
         m_ioConfig.Frame()->Destroy();
     m_ioConfig.Clear();
+    // The monitor thread reads the project's memory image: it ends first.
+    StopLadderDebugThread(true);
     delete m_doc;
     m_doc = nullptr;
     // The child frames go while this frame is whole: they ask it for their
@@ -404,6 +407,8 @@ void CMainFrame::SetDocument(CLadderDoc* doc)
 {
     if (doc == m_doc)
         return;
+    if (m_doc)
+        StopLadderDebugThread(true);
     delete m_doc;
     m_doc = doc;
 }
@@ -432,6 +437,7 @@ void CMainFrame::OnClose(wxCloseEvent& event)
                 return;
             }
         } else {
+            StopLadderDebugThread(true);
             delete m_doc;
             m_doc = nullptr;
         }

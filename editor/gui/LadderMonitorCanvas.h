@@ -1,14 +1,13 @@
 // What the ladder work-tab panel needs of the on-line monitor canvas, and a
-// factory for it. The project views install the real monitor canvas; until
-// then a plain stand-in keeps the view start and the cursor.
+// factory for it (the monitor canvas unless a test installs another).
 #pragma once
 
 #include <functional>
 
-#include <wx/scrolwin.h>
+#include <wx/gdicmn.h>
 
 class CElement;
-class CProgramBlock;
+class wxWindow;
 
 class ILadderMonitorCanvas
 {
@@ -26,27 +25,6 @@ public:
 
 using LadderMonitorCanvasFactory =
     std::function<ILadderMonitorCanvas*(wxWindow* parent, const wxPoint& pos, const wxSize& size)>;
-// Installs the factory (an empty one restores the stand-in).
+// Installs the factory (an empty one restores the monitor canvas).
 void SetLadderMonitorCanvasFactory(LadderMonitorCanvasFactory factory);
 ILadderMonitorCanvas* CreateLadderMonitorCanvas(wxWindow* parent, const wxPoint& pos, const wxSize& size);
-
-// The stand-in: a blank scrolled window that remembers what it is told.
-class CLadderMonitorStandIn : public wxScrolledWindow, public ILadderMonitorCanvas
-{
-public:
-    CLadderMonitorStandIn(wxWindow* parent, const wxPoint& pos, const wxSize& size);
-
-    wxWindow* GetWindow() override { return this; }
-    void UpdateVirtualSize(bool repaint) override;
-    CElement* GetCurrentElement() override;
-    CElement* SetView(int x, int y, CElement* element) override;
-    CElement* SetCurrentElement(CElement* element, bool refresh) override;
-    int OnViewHint(int code) override;
-    void GetViewStart(int* x, int* y) const override { wxScrolledWindow::GetViewStart(x, y); }
-
-    int setViewCalls = 0;
-    wxPoint lastView;
-
-private:
-    CProgramBlock* Block() const;
-};

@@ -128,6 +128,21 @@ const char* WriteValue_TypeLabel(int dataType)
     return dataType >= 0 && dataType < DataType_Count ? kLabels[dataType] : "";
 }
 
+wxString WriteValue_Hint(int dataType)
+{
+    static const char* const kHints[DataType_Count] = {
+        "DEC:0~1\nHEX:0~1",
+        "DEC:0~255\nHEX:00~FF",
+        "DEC:-128~127\nHEX:80~7F",
+        "DEC:0~65535\nHEX:00~FFFF",
+        "DEC:-32768~32767\nHEX:8000~7FFF",
+        "DEC:0~4294967295\nHEX:00~FFFFFFFF",
+        "DEC:-2147483648~2147483647\nHEX:80000000~7FFFFFFF",
+        "(Positive Range)+1.175495E-38 to +3.402823E+38\n(Negative Range)-1.175495E-38 to -3.402823E+38",
+    };
+    return dataType >= 0 && dataType < DataType_Count ? wxString(kHints[dataType]) : wxString();
+}
+
 bool WriteValue_ParseValue(const wxString& text, int dataType, int radix, uint32_t& value)
 {
     switch (dataType) {

@@ -19,6 +19,9 @@ int WriteValue_Radix(bool hex, bool bin, bool dec, bool octal);
 // "" for any other code.
 const char* WriteValue_TypeLabel(int dataType);
 
+// The two-line range hint of a data type; "" for any other code.
+wxString WriteValue_Hint(int dataType);
+
 // Converts the text for a data type in a radix. Integers: leading white space
 // and a sign, then only digits of the radix. 8CHAR and 16INT extend their sign
 // bit; a decimal, octal or binary number outside both the signed and the

@@ -12,6 +12,7 @@
 #include "editor/gui/LadderMonitorCanvas.h"
 #include "editor/gui/LadderPanel.h"
 #include "editor/gui/LocalVarGrid.h"
+#include "editor/gui/monitor/LadderDebugCanvas.h"
 #include "editor/style/EditorShellValues.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
@@ -391,15 +392,19 @@ TEST_F(WorkTab, MonitorSwapKeepsViewAndCursor)
 
     panel->ViewHint(ViewCode::MonitorOn);
     EXPECT_EQ(panel->GetEditCanvas(), nullptr);
-    auto* monitor = dynamic_cast<CLadderMonitorStandIn*>(panel->GetMonitorCanvas());
+    auto* monitor = dynamic_cast<CLadderDebugCanvas*>(panel->GetMonitorCanvas());
     ASSERT_NE(monitor, nullptr);
-    EXPECT_EQ(monitor->setViewCalls, 1);
-    EXPECT_EQ(monitor->lastView, wxPoint(vx, vy));
+    int mx = 0, my = 0;
+    monitor->GetViewStart(&mx, &my);
+    EXPECT_EQ(wxPoint(mx, my), wxPoint(vx, vy));
     EXPECT_EQ(monitor->GetCurrentElement(), cell);
     EXPECT_EQ(panel->GetSplitter()->GetWindow2(), monitor);
     EXPECT_EQ(block->GetLadderCanvas(), nullptr);
+    monitor->Scroll(1, 1);
     panel->ViewHint(ViewCode::MonitorOn);
-    EXPECT_EQ(monitor->setViewCalls, 1);
+    EXPECT_EQ(panel->GetMonitorCanvas(), monitor);
+    monitor->GetViewStart(&mx, &my);
+    EXPECT_EQ(wxPoint(mx, my), wxPoint(1, 1)) << "a second code 11 changes nothing";
 
     // Commands and update-UI while monitoring.
     wxCommandEvent del(wxEVT_MENU, LadderCommand::DeleteAtCursor);
