@@ -95,21 +95,28 @@ bool Comm_Mcmd_Area_read(const uint8_t* area, uint8_t* record, int g)
     return true;
 }
 
+bool Comm_Mcmd_Area_fits(const uint8_t* area, int g, uint32_t newLength)
+{
+    const uint32_t romSize = static_cast<uint32_t>(ModelCount::CmdRomSize());
+    const uint32_t total = SumLengths(area) - HeadLength(area, g) + newLength;
+    if (total <= romSize)
+        return true;
+    Host().Message(wxString::Format("error Mcmd_Area no free memory, romSize %d,  New write Bytes %d.",
+                                    static_cast<int>(romSize), static_cast<int>(total)),
+                   _("Comm_Mcmd_Area_write error"), IHost::StyleOk | IHost::IconWarning);
+    return false;
+}
+
 bool Comm_Mcmd_Area_write(uint8_t* area, const uint8_t* record, int g)
 {
     if (g < 0 || g >= ModelCount::CmdGroup() || !Mcmd_AreaIsSound(area))
         return false;
-    const uint32_t romSize = static_cast<uint32_t>(ModelCount::CmdRomSize());
     const uint32_t used = SumLengths(area);
     const uint32_t oldLen = HeadLength(area, g);
     const uint32_t newLen = record[McmdHead::Length] | uint32_t(record[McmdHead::Length + 1]) << 8;
     const uint32_t total = used - oldLen + newLen;
-    if (total > romSize) {
-        Host().Message(wxString::Format("error Mcmd_Area no free memory, romSize %d,  New write Bytes %d.",
-                                        static_cast<int>(romSize), static_cast<int>(total)),
-                       _("Comm_Mcmd_Area_write error"), IHost::StyleOk | IHost::IconWarning);
+    if (!Comm_Mcmd_Area_fits(area, g, newLen))
         return false;
-    }
     uint8_t* data = area + Mcmd_DataOffset;
     const uint32_t off = DataOffset(area, g);
     const uint32_t end = off + oldLen;

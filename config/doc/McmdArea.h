@@ -38,6 +38,9 @@ int32_t Comm_Mcmd_Area_used(int g);
 bool Comm_Mcmd_Area_read(const uint8_t* area, uint8_t* record, int g);
 // Group g of an area replaced by a record (head and its bytes).
 bool Comm_Mcmd_Area_write(uint8_t* area, const uint8_t* record, int g);
+// True when group g of a sound area may hold `newLength` payload bytes beside
+// the other groups; otherwise shows the area's refusal and answers false.
+bool Comm_Mcmd_Area_fits(const uint8_t* area, int g, uint32_t newLength);
 // True when the group lengths of an area fit the device's memory.
 bool Mcmd_AreaIsSound(const uint8_t* area);
 

@@ -1,0 +1,183 @@
+#include "config/channels/ChnBlockSet.h"
+
+#include <cstring>
+
+#include "config/doc/DevParam.h"
+#include "config/doc/DevParamOps.h"
+#include "config/doc/MachineComm.h"
+#include "config/doc/McmdArea.h"
+
+namespace {
+
+uint32_t RecordId(const ChnPlaces& p)
+{
+    return (p.kind == ChnKind::Tcp ? DevBlk::ComTcp : DevBlk::ComUart) | (static_cast<uint32_t>(p.index) & 0x7F);
+}
+uint32_t RouteId(const ChnPlaces& p) { return DevBlk::ComRouterTbl | (static_cast<uint32_t>(p.route) & 0xFF); }
+uint32_t DnsId(const ChnPlaces& p) { return DevBlk::ComDnsIpTbl | (static_cast<uint32_t>(p.dns) & 0xFF); }
+uint32_t GroupId(const ChnPlaces& p) { return DevBlk::ComMbmCmd | (static_cast<uint32_t>(p.group) & 0xFF); }
+
+bool Op(ChnBlockImage& image, uint32_t id, uint8_t op, uint8_t* buffer)
+{
+    DevParamOpReq req(id, op, buffer);
+    return image.Operate(req);
+}
+
+uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+void Put32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = (v >> (8 * i)) & 0xFF;
+}
+
+// One block of a write: its id and the bytes to write.
+struct Step {
+    uint32_t id;
+    const uint8_t* bytes;
+    size_t size;
+};
+
+} // namespace
+
+ChnPlaces ChnPlaces::Of(ChnKind kind, int index, const ChnDesc& desc)
+{
+    ChnPlaces p;
+    p.kind = kind;
+    p.index = index;
+    p.route = desc.rTbl_Idx;
+    p.dns = desc.dsn_Idx;
+    p.group = desc.mcmd_Idx;
+    return p;
+}
+
+ChnBlockSet::ChnBlockSet()
+{
+    ChnSel_Init(route.data());
+    ChnMcmdBuf_Clear(group.data());
+}
+
+bool ChnBlockSet::UsesRoute(ChnKind kind, uint8_t proto)
+{
+    const uint8_t code = proto & 0xFE;
+    if (kind == ChnKind::Uart)
+        return code == ChnProto::mbsr;
+    return code == ChnProto::mbsrTcp || code == ChnProto::mbsrZTcp;
+}
+
+ChnBlockImage::ChnBlockImage(uint8_t* image) : image_(image) {}
+
+bool ChnBlockImage::Operate(DevParamOpReq& req) { return DevParam_Operate(image_, req); }
+
+bool ChnBlockSet_Read(ChnBlockImage& image, const ChnPlaces& places, ChnBlockSet& set)
+{
+    ChnBlockSet got = set;
+    if (places.HasRoute() && !Op(image, RouteId(places), DevOp::ap_r, got.route.data()))
+        return false;
+    got.dns.fill(0);
+    if (places.HasDns() && !Op(image, DnsId(places), DevOp::ap_r, got.dns.data()))
+        return false;
+    got.record.fill(0);
+    if (!Op(image, RecordId(places), DevOp::ap_r, got.record.data()))
+        return false;
+    if (places.HasGroup()) {
+        ChnMcmdBuf_Clear(got.group.data());
+        if (!Op(image, GroupId(places), DevOp::ap_r, got.group.data()))
+            return false;
+    }
+    set = std::move(got);
+    return true;
+}
+
+bool ChnBlockSet_Write(ChnBlockImage& image, const ChnPlaces& places, const ChnBlockSet& set)
+{
+    Step steps[4];
+    int n = 0;
+    steps[n++] = {RecordId(places), set.record.data(), places.RecordBytes()};
+    if (places.HasRoute() && ChnBlockSet::UsesRoute(places.kind, set.record[0]))
+        steps[n++] = {RouteId(places), set.route.data(), Route_EntryBytes};
+    if (places.HasDns())
+        steps[n++] = {DnsId(places), set.dns.data(), DnsIp_EntryBytes};
+    if (places.HasGroup()) {
+        // The group must fit before anything is written.
+        if (places.group >= ModelCount::CmdGroup())
+            return false;
+        const uint8_t* area = image.image() + DevParam_FindBlock(DevBlk::ComMbmCmd)->offset;
+        const ChnGroupHead head = ChnGroup_Head(set.group.data());
+        if (!Comm_Mcmd_Area_fits(area, places.group, head.length))
+            return false;
+        steps[n++] = {GroupId(places), set.group.data(), ChnGroup_Bytes};
+    }
+
+    // Copies of what is there now, to put back should a write fail.
+    std::vector<std::vector<uint8_t>> before(n);
+    for (int i = 0; i < n; ++i) {
+        before[i].assign(steps[i].size, 0);
+        if (!Op(image, steps[i].id, DevOp::ap_r, before[i].data()))
+            return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        std::vector<uint8_t> bytes(steps[i].bytes, steps[i].bytes + steps[i].size);
+        if (Op(image, steps[i].id, DevOp::ap_w, bytes.data()))
+            continue;
+        for (int k = i - 1; k >= 0; --k)
+            Op(image, steps[k].id, DevOp::ap_w, before[k].data());
+        return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> ChnClip_Encode(const ChnPlaces& places, const ChnBlockSet& set)
+{
+    std::vector<uint8_t> out(ChnClip_Bytes, 0);
+    Put32(out.data(), ChnClip_Kind);
+    Put32(out.data() + 4, ChnClip_Bytes);
+    Put32(out.data() + 8, static_cast<uint32_t>(places.route >= 0 ? places.route : -1));
+    Put32(out.data() + 12, static_cast<uint32_t>(places.dns >= 0 ? places.dns : -1));
+    Put32(out.data() + 16, static_cast<uint32_t>(places.HasGroup() ? places.group : -1));
+    std::memcpy(out.data() + 20, set.record.data(), TcpChn_RecordBytes);
+    std::memcpy(out.data() + 30, set.dns.data(), DnsIp_EntryBytes);
+    std::memcpy(out.data() + 64, set.route.data(), Route_EntryBytes);
+    std::memcpy(out.data() + 88, set.group.data(), ChnGroup_Bytes);
+    return out;
+}
+
+bool ChnClip_Decode(const uint8_t* data, size_t length, ChnClipRecord& out)
+{
+    if (!data || length != ChnClip_Bytes || Get32(data) != ChnClip_Kind || Get32(data + 4) != ChnClip_Bytes)
+        return false;
+    const int32_t route = static_cast<int32_t>(Get32(data + 8));
+    const int32_t dns = static_cast<int32_t>(Get32(data + 12));
+    const int32_t group = static_cast<int32_t>(Get32(data + 16));
+    if (route < -1 || route >= 64 || dns < -1 || dns >= 8 || group < -1 || group >= 16)
+        return false;
+    const uint8_t* g = data + 88;
+    if (group != -1) {
+        const ChnGroupHead head = ChnGroup_Head(g);
+        if (head.length > ChnGroup_PayloadRoom)
+            return false;
+        bool agrees;
+        switch (data[20] & 0xFE) {
+        case ChnProto::mbmTcp:
+            agrees = head.length == head.count * MbmCmd_RecordBytes;
+            break;
+        case ChnProto::MqttTcp:
+            agrees = (head.count == 0) == (head.length == 0) && head.count <= 1;
+            break;
+        default:
+            agrees = head.count == 0 && head.length == 0;
+            break;
+        }
+        if (!agrees)
+            return false;
+    }
+    ChnClipRecord r;
+    r.route = route;
+    r.dns = dns;
+    r.group = group;
+    std::memcpy(r.blocks.record.data(), data + 20, TcpChn_RecordBytes);
+    std::memcpy(r.blocks.dns.data(), data + 30, DnsIp_EntryBytes);
+    std::memcpy(r.blocks.route.data(), data + 64, Route_EntryBytes);
+    std::memcpy(r.blocks.group.data(), g, ChnGroup_Bytes);
+    out = std::move(r);
+    return true;
+}
