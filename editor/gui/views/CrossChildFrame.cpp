@@ -1,0 +1,323 @@
+#include "editor/gui/views/CrossChildFrame.h"
+
+#include <algorithm>
+
+#include <wx/aui/auibar.h>
+#include <wx/dc.h>
+#include <wx/printdlg.h>
+
+#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/views/CrossCanvas.h"
+#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/views/CrossGridText.h"
+#include "ladder/doc/BlockPages.h"
+#include "ladder/doc/LadderDoc.h"
+#include "ladder/doc/LadderDocHost.h"
+#include "support/gui/aui/WorkTabArt.h"
+#include "support/host/Host.h"
+
+namespace {
+constexpr int CrossNotebookId = 9999;
+} // namespace
+
+// Notebook.
+
+wxBEGIN_EVENT_TABLE(CrosswxAuiNotebook, wxAuiNotebook)
+    EVT_AUINOTEBOOK_PAGE_CHANGING(wxID_ANY, CrosswxAuiNotebook::OnPageChanging)
+    EVT_AUINOTEBOOK_PAGE_CHANGED(wxID_ANY, CrosswxAuiNotebook::OnPageChanged)
+wxEND_EVENT_TABLE()
+
+CrosswxAuiNotebook::CrosswxAuiNotebook(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                       long style)
+    : wxAuiNotebook(parent, id, pos, size, style)
+{
+}
+
+void CrosswxAuiNotebook::OnPageChanging(wxAuiNotebookEvent& event)
+{
+    if (event.GetEventObject() != this) {
+        // A click on a tab: select the clicked tab's page.
+        if (auto* tabs = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl))
+            if (wxWindow* page = tabs->GetWindowFromIdx(event.GetSelection())) {
+                const int index = GetPageIndex(page);
+                if (index != wxNOT_FOUND && index != GetSelection())
+                    SetSelection(static_cast<size_t>(index));
+            }
+    }
+    event.Skip();
+}
+
+void CrosswxAuiNotebook::OnPageChanged(wxAuiNotebookEvent&)
+{
+    // Consumed: the main window's notebook never sees it.
+}
+
+// Frame.
+
+wxBEGIN_EVENT_TABLE(CCrossChildFrame, wxAuiMDIChildFrame)
+    EVT_SIZE(CCrossChildFrame::OnSize)
+    EVT_MENU(BlockPageCloseCommand, CCrossChildFrame::OnClosePage)
+    EVT_MENU(wxID_PRINT, CCrossChildFrame::OnPrint)
+    EVT_MENU(wxID_PREVIEW, CCrossChildFrame::OnPrintPreview)
+wxEND_EVENT_TABLE()
+
+CCrossChildFrame::CCrossChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
+                                   const wxPoint& pos, const wxSize& size, long style)
+    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, ViewKey::Cross)
+{
+    CreateNotebook();
+    CrossView_Register(this);
+}
+
+CCrossChildFrame::~CCrossChildFrame()
+{
+    CrossView_Unregister(this);
+    ForgetRecentFilesMenu(*this);
+    DetachTable();
+    delete notebook_;
+    notebook_ = nullptr;
+    std::fill(std::begin(pages_), std::end(pages_), nullptr);
+}
+
+void CCrossChildFrame::CreateNotebook()
+{
+    notebook_ = new CrosswxAuiNotebook(this, CrossNotebookId, wxDefaultPosition, GetClientSize(),
+                                       wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
+                                           wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON | wxNO_BORDER);
+    notebook_->SetArtProvider(new wxAuiMyWorkTabArt);
+    for (int kind = 0; kind < 3; ++kind) {
+        auto* page = new CCrossPanel(notebook_, wxID_ANY);
+        page->SetOwner(this);
+        notebook_->AddPage(page, CrossPage_Title(kind), kind == 0);
+        pages_[kind] = page;
+    }
+}
+
+void CCrossChildFrame::AttachTable(CCrossRefTable* table)
+{
+    table_ = table;
+    // Without a table the pages show nothing rather than a table that goes.
+    for (int kind = 0; kind < 3; ++kind)
+        if (pages_[kind])
+            pages_[kind]->SetupPage(kind);
+}
+
+void CCrossChildFrame::DetachTable()
+{
+    if (!table_)
+        return;
+    if (table_->GetView() == this)
+        table_->SetView(nullptr);
+    table_ = nullptr;
+}
+
+void CCrossChildFrame::OnSize(wxSizeEvent& event)
+{
+    if (notebook_)
+        notebook_->SetSize(0, 0, event.GetSize().x, event.GetSize().y);
+    event.Skip();
+}
+
+void CCrossChildFrame::OnClosePage(wxCommandEvent& event)
+{
+    auto* page = static_cast<wxWindow*>(event.GetClientData());
+    if (!notebook_ || !page)
+        return;
+    const int index = notebook_->GetPageIndex(page);
+    if (index == wxNOT_FOUND)
+        return;
+    for (CCrossPanel*& p : pages_)
+        if (p == page)
+            p = nullptr;
+    notebook_->DeletePage(static_cast<size_t>(index));
+    if (notebook_->GetPageCount() == 0)
+        Close();
+}
+
+wxString CCrossChildFrame::PrintTitle() const
+{
+    CLadderDoc* doc = table_ ? table_->GetDocument() : nullptr;
+    return doc && doc->IsOpen() ? wxString::Format("Ladder [%s]", doc->GetFilePath()) : wxString();
+}
+
+bool CCrossChildFrame::PrintPages(wxPrintDialogData& data, bool prompt)
+{
+    wxPrinter printer(&data);
+    CCrossPrintout printout(pages_, PrintTitle());
+    if (printer.Print(this, &printout, prompt)) {
+        ViewPrintData() = printer.GetPrintDialogData().GetPrintData();
+        return true;
+    }
+    if (printout.PageFailed() || wxPrinter::GetLastError() == wxPRINTER_ERROR)
+        Host().Message("There was a problem printing.\nPerhaps your current printer is not set correctly?", "Printing",
+                       IHost::StyleOk);
+    else
+        Host().Message("You canceled printing", "Printing", IHost::StyleOk);
+    return false;
+}
+
+void CCrossChildFrame::OnPrint(wxCommandEvent&)
+{
+    wxPrintDialogData data(ViewPrintData());
+    PrintPages(data, true);
+}
+
+void CCrossChildFrame::OnPrintPreview(wxCommandEvent&)
+{
+    wxPrintDialogData data(ViewPrintData());
+    const wxString title = PrintTitle();
+    auto* preview = new wxPrintPreview(new CCrossPrintout(pages_, title), new CCrossPrintout(pages_, title), &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        Host().Message("There was a problem previewing.\nPerhaps your current printer is not set correctly?",
+                       "Previewing", IHost::StyleOk);
+        return;
+    }
+    auto* frame = new wxPreviewFrame(preview, this, title, FromDIP(wxPoint(100, 100)), FromDIP(wxSize(600, 650)),
+                                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
+    frame->Centre(wxBOTH);
+    frame->Initialize();
+    frame->Show();
+}
+
+// Printout.
+
+CCrossPrintout::CCrossPrintout(CCrossPanel* const pages[3], const wxString& title) : wxPrintout(title)
+{
+    for (int i = 0; i < 3; ++i)
+        grids_[i] = pages[i] ? pages[i]->GetGrid() : nullptr;
+}
+
+CCrossPrintout::~CCrossPrintout()
+{
+    ClearPages();
+}
+
+void CCrossPrintout::ClearPages()
+{
+    records_.clear();
+    pages_.Clear();
+}
+
+void CCrossPrintout::Paginate()
+{
+    style_ = GetLadderViewStyle();
+    ClearPages();
+    wxDC* dc = GetDC();
+    const wxRect paper = GetPaperRectPixels();
+    paper_ = {paper.x, paper.y, paper.width, paper.height};
+    int wMm = 0, hMm = 0;
+    GetPageSizeMM(&wMm, &hMm);
+    const wxPageSetupDialogData& setup = ViewPageSetupData();
+    PrintMargins margins;
+    margins.left = setup.GetMarginTopLeft().x;
+    margins.top = setup.GetMarginTopLeft().y;
+    margins.right = setup.GetMarginBottomRight().x;
+    margins.bottom = setup.GetMarginBottomRight().y;
+    printable_ = Print_PrintableRect(paper_, wMm, hMm, margins);
+
+    if (style_) {
+        style_->SetPrintMode(true);
+        if (dc)
+            dc->SetFont(style_->GetTextFont());
+    }
+    const int reference = style_ ? style_->Metrics().pageWidth + style_->Metrics().leftMargin : 740;
+    auto measure = [&](double scale) {
+        int widest = 0;
+        if (!dc)
+            return widest;
+        dc->SetUserScale(scale, scale);
+        for (CCrossCanvas* grid : grids_)
+            if (grid)
+                widest = std::max(widest, grid->MeasuredPrintWidth(*dc));
+        return widest;
+    };
+    printScale_ = Print_FitScale(printable_.width, reference, measure);
+    const int rowHeight = ViewTextHeight() + 3;
+    rowsPerPage_ = Print_RowsPerPage(printable_.height, printScale_, rowHeight);
+
+    CCrossRefTable* table = nullptr;
+    for (CCrossCanvas* grid : grids_)
+        if (grid)
+            if (auto* t = dynamic_cast<CCrossGridTableBase*>(grid->GetTable()))
+                table = table ? table : t->GetCrossTable();
+    const wxString docTitle = table && table->GetDocument() ? table->GetDocument()->GetTitle() : wxString();
+
+    for (CCrossCanvas* grid : grids_) {
+        auto rec = std::make_unique<CrossPrintOjb>();
+        rec->grid = grid;
+        if (grid) {
+            rec->gridWidth = grid->GetPrintWidth();
+            rec->rowHeight = grid->GetPrintRowHeight();
+            rec->rows = grid->GetPrintRowCount();
+            rec->header = wxString::Format("%s / %s", docTitle, grid->GetTitle());
+        }
+        rec->scale = printScale_;
+        rec->ranges = Print_RowRanges(rec->rows, rowsPerPage_);
+        pages_.AddTable(rec->ranges);
+        records_.push_back(std::move(rec));
+    }
+    // An empty cross reference still prints its first header.
+    pages_.EnsureOnePage();
+    if (records_.front()->ranges.empty())
+        records_.front()->ranges = pages_.Tables().front();
+    if (dc)
+        dc->SetUserScale(printScale_, printScale_);
+    pageCount_ = std::max(1, pages_.PageCount());
+}
+
+void CCrossPrintout::GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo)
+{
+    Paginate();
+    *minPage = 1;
+    *maxPage = pageCount_;
+    *selFrom = 1;
+    *selTo = pageCount_;
+}
+
+bool CCrossPrintout::HasPage(int page)
+{
+    return page <= pageCount_;
+}
+
+CCrossPrintout::CrossPrintOjb* CCrossPrintout::FindPage(int page)
+{
+    int table = 0;
+    PrintRowRange range;
+    if (!pages_.FindPage(page, table, range) || table >= static_cast<int>(records_.size()))
+        return nullptr;
+    CrossPrintOjb* rec = records_[static_cast<size_t>(table)].get();
+    rec->firstRow = range.firstRow;
+    rec->rowCount = range.rowCount;
+    return rec;
+}
+
+bool CCrossPrintout::OnPrintPage(int page)
+{
+    wxDC* dc = GetDC();
+    if (!dc) {
+        pageFailed_ = true;
+        return false;
+    }
+    style_ = GetLadderViewStyle();
+    if (style_) {
+        style_->SetPrintMode(true);
+        dc->SetFont(style_->GetTextFont());
+    }
+    dc->SetUserScale(printScale_, printScale_);
+    dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc->SetBackground(*wxTRANSPARENT_BRUSH);
+    const int pageHeight = static_cast<int>(printable_.height / printScale_);
+    CrossPrintOjb* rec = FindPage(page);
+    if (!rec) {
+        pageFailed_ = true;
+        return false;
+    }
+    dc->SetDeviceOrigin(printable_.x, printable_.y);
+    const int g = ViewTextHeight();
+    dc->DrawText(rec->header, 0, -(3 * g) / 2);
+    dc->DrawText(wxString::Format("Page: %d", page), 0, pageHeight + g / 2);
+    if (rec->grid)
+        rec->grid->PrintPage(*dc, style_, rec->firstRow, rec->rowCount);
+    return true;
+}

@@ -1,0 +1,118 @@
+// The "cross" view: a child frame of the main window with three pages (cross
+// index, byte usage, bit usage) over the project's cross reference, and its
+// printout, which cuts each grid's rows into pages with a header line and a
+// page number.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <wx/aui/auibook.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/print.h>
+
+#include "editor/views/CrossRefTable.h"
+#include "editor/views/PrintLayout.h"
+
+class CCrossCanvas;
+class CCrossPanel;
+class CLadderViewStyle;
+
+class CrosswxAuiNotebook : public wxAuiNotebook
+{
+public:
+    CrosswxAuiNotebook(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+private:
+    void OnPageChanging(wxAuiNotebookEvent& event);
+    void OnPageChanged(wxAuiNotebookEvent& event);
+    wxDECLARE_EVENT_TABLE();
+};
+
+class CCrossChildFrame : public wxAuiMDIChildFrame, public ICrossView
+{
+public:
+    CCrossChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
+                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                     long style = wxDEFAULT_FRAME_STYLE);
+    ~CCrossChildFrame() override;
+
+    // ICrossView.
+    void AttachTable(CCrossRefTable* table) override;
+    void RequestClose() override { Close(); }
+    void DetachTable();
+    CCrossRefTable* GetTable() const { return table_; }
+
+    CrosswxAuiNotebook* GetNotebook() const { return notebook_; }
+    // Index, byte and bit page, in this order.
+    CCrossPanel* GetPage(int i) const { return i >= 0 && i < 3 ? pages_[i] : nullptr; }
+    CCrossPanel* const* Pages() const { return pages_; }
+
+    // Prints the three pages with `data`; with `prompt` the print dialog is
+    // shown. Reports a failure or a cancel to the user; true after a print.
+    bool PrintPages(wxPrintDialogData& data, bool prompt);
+    // "Ladder [<project path>]" with a project open, else "".
+    wxString PrintTitle() const;
+
+private:
+    void CreateNotebook();
+    void OnSize(wxSizeEvent& event);
+    void OnClosePage(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
+
+    CrosswxAuiNotebook* notebook_ = nullptr;
+    CCrossRefTable* table_ = nullptr;
+    CCrossPanel* pages_[3] = {nullptr, nullptr, nullptr};
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+class CCrossPrintout : public wxPrintout
+{
+public:
+    CCrossPrintout(CCrossPanel* const pages[3], const wxString& title);
+    ~CCrossPrintout() override;
+
+    void GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo) override;
+    bool HasPage(int page) override;
+    bool OnPrintPage(int page) override;
+
+    // One grid's share of the printout.
+    struct CrossPrintOjb {
+        int firstRow = 0;
+        int rowCount = 0;
+        wxString header;
+        CCrossCanvas* grid = nullptr;
+        int gridWidth = 0;
+        int rowHeight = 0;
+        int rows = 0;
+        double scale = 1.0;
+        std::vector<PrintRowRange> ranges;
+    };
+    // The record of page `page` (from 1) with its first row and row count
+    // filled in; null beyond the last page.
+    CrossPrintOjb* FindPage(int page);
+    void ClearPages();
+
+    int GetPageCount() const { return pageCount_; }
+    double GetPrintScale() const { return printScale_; }
+    int GetRowsPerPage() const { return rowsPerPage_; }
+    const PrintRect& GetPrintableRect() const { return printable_; }
+    // A page was asked for that could not be drawn.
+    bool PageFailed() const { return pageFailed_; }
+
+private:
+    void Paginate();
+
+    CCrossCanvas* grids_[3] = {nullptr, nullptr, nullptr};
+    CLadderViewStyle* style_ = nullptr;
+    PrintRect printable_;
+    PrintRect paper_;
+    double printScale_ = 1.0;
+    int rowsPerPage_ = 1;
+    std::vector<std::unique_ptr<CrossPrintOjb>> records_;
+    PrintPageMap pages_;
+    int pageCount_ = 1;
+    bool pageFailed_ = false;
+};

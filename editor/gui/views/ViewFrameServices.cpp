@@ -1,0 +1,92 @@
+#include "editor/gui/views/ViewFrameServices.h"
+
+#include <memory>
+
+#include <wx/cmndata.h>
+#include <wx/frame.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/menu.h>
+
+#include "editor/gui/LadderViewStyle.h"
+#include "editor/style/EditorShellValues.h"
+
+namespace {
+
+constexpr int RecentFilesMenuId = 6502;
+
+struct Settings {
+    Settings()
+    {
+        pageSetup = std::make_unique<wxPageSetupDialogData>(printData);
+        pageSetup->SetMarginTopLeft(wxPoint(15, 15));
+        pageSetup->SetMarginBottomRight(wxPoint(15, 15));
+    }
+    wxPrintData printData;
+    std::unique_ptr<wxPageSetupDialogData> pageSetup;
+    wxPrintData* installedPrint = nullptr;
+    wxPageSetupDialogData* installedPage = nullptr;
+    std::function<void(wxMenu*)> forget;
+};
+
+Settings& S()
+{
+    static Settings s;
+    return s;
+}
+
+} // namespace
+
+wxPrintData& ViewPrintData()
+{
+    return S().installedPrint ? *S().installedPrint : S().printData;
+}
+
+wxPageSetupDialogData& ViewPageSetupData()
+{
+    return S().installedPage ? *S().installedPage : *S().pageSetup;
+}
+
+void SetViewPrintSettings(wxPrintData* printData, wxPageSetupDialogData* pageSetup)
+{
+    S().installedPrint = printData;
+    S().installedPage = pageSetup;
+}
+
+int ViewTextHeight()
+{
+    if (guiTextHeight > 0)
+        return guiTextHeight;
+    if (CLadderViewStyle* style = GetLadderViewStyle())
+        return style->LineHeight();
+    return 16;
+}
+
+void SetRecentFilesForget(std::function<void(wxMenu*)> forget)
+{
+    S().forget = std::move(forget);
+}
+
+void ForgetRecentFilesMenu(wxFrame& frame)
+{
+    wxMenuBar* bar = frame.GetMenuBar();
+    if (!bar || bar->GetMenuCount() == 0 || !S().forget)
+        return;
+    if (wxMenuItem* item = bar->GetMenu(0)->FindChildItem(RecentFilesMenuId))
+        if (wxMenu* sub = item->GetSubMenu())
+            S().forget(sub);
+}
+
+void ActivateViewFrameOf(wxWindow* page, const char* key)
+{
+    for (wxWindow* w = page; w; w = w->GetParent()) {
+        auto* child = wxDynamicCast(w, wxAuiMDIChildFrame);
+        if (!child)
+            continue;
+        if (child->GetName() != key)
+            return;
+        wxAuiMDIParentFrame* parent = child->GetMDIParentFrame();
+        if (parent && parent->GetActiveChild() != child)
+            child->Activate();
+        return;
+    }
+}

@@ -1,0 +1,33 @@
+// What the view frames take from the application: its print settings and page
+// setup (15 mm margins), the program-wide text height of the printouts and the
+// recent-files history that forgets a frame's File submenu before its bar goes.
+// The application installs its own; until then the views keep their own
+// settings and forget nothing.
+#pragma once
+
+#include <functional>
+
+class wxFrame;
+class wxMenu;
+class wxPageSetupDialogData;
+class wxPrintData;
+
+wxPrintData& ViewPrintData();
+wxPageSetupDialogData& ViewPageSetupData();
+// Installs the application's objects (null puts the views' own back).
+void SetViewPrintSettings(wxPrintData* printData, wxPageSetupDialogData* pageSetup);
+
+// The line height of printed text: the main frame's measured text height, else
+// that of the display style's text font, else 16.
+int ViewTextHeight();
+
+// Called with the recent-files submenu of a closing frame.
+void SetRecentFilesForget(std::function<void(wxMenu*)> forget);
+// When the frame's menu bar's first menu holds item 6502 with a submenu, hands
+// that submenu to the recent-files history.
+void ForgetRecentFilesMenu(wxFrame& frame);
+
+class wxWindow;
+// Makes the view frame named `key` that holds `page` the active child of its
+// main window, when it is not already.
+void ActivateViewFrameOf(wxWindow* page, const char* key);
