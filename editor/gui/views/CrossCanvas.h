@@ -29,11 +29,15 @@ public:
     void SetValueAsLong(int, int, long) override {}
     bool GetValueAsBool(int, int) override { return false; }
     void SetValueAsBool(int, int, bool) override {}
+    // The base table keeps no corner label: the grid's own setter stores it here.
+    wxString GetCornerLabelValue() const override { return corner_; }
+    void SetCornerLabelValue(const wxString& value) override { corner_ = value; }
     CCrossRefTable* GetCrossTable() const { return table_; }
 
 protected:
     CCrossRefTable* table_;
     int kind_;
+    wxString corner_;
 };
 
 class CCrossIndexTable : public CCrossGridTableBase

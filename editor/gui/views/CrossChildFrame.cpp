@@ -37,7 +37,7 @@ void CrosswxAuiNotebook::OnPageChanging(wxAuiNotebookEvent& event)
 {
     if (event.GetEventObject() != this) {
         // A click on a tab: select the clicked tab's page.
-        if (auto* tabs = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl))
+        if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(event.GetEventObject()))
             if (wxWindow* page = tabs->GetWindowFromIdx(event.GetSelection())) {
                 const int index = GetPageIndex(page);
                 if (index != wxNOT_FOUND && index != GetSelection())
@@ -148,11 +148,8 @@ bool CCrossChildFrame::PrintPages(wxPrintDialogData& data, bool prompt)
         ViewPrintData() = printer.GetPrintDialogData().GetPrintData();
         return true;
     }
-    if (printout.PageFailed() || wxPrinter::GetLastError() == wxPRINTER_ERROR)
-        Host().Message("There was a problem printing.\nPerhaps your current printer is not set correctly?", "Printing",
-                       IHost::StyleOk);
-    else
-        Host().Message("You canceled printing", "Printing", IHost::StyleOk);
+    Host().Message(PrintFailureText(printout.PageFailed(), wxPrinter::GetLastError() == wxPRINTER_ERROR), "Printing",
+                   IHost::StyleOk);
     return false;
 }
 

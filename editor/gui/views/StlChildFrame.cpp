@@ -46,7 +46,7 @@ MonwxAuiNotebook::MonwxAuiNotebook(wxWindow* parent, wxWindowID id, const wxPoin
 void MonwxAuiNotebook::OnPageChanging(wxAuiNotebookEvent& event)
 {
     if (event.GetEventObject() != this)
-        if (auto* tabs = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl))
+        if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(event.GetEventObject()))
             if (wxWindow* page = tabs->GetWindowFromIdx(event.GetSelection())) {
                 const int index = GetPageIndex(page);
                 if (CStlPanel* panel = PanelOf(page))

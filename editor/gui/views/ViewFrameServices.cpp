@@ -79,7 +79,7 @@ void ForgetRecentFilesMenu(wxFrame& frame)
 void ActivateViewFrameOf(wxWindow* page, const char* key)
 {
     for (wxWindow* w = page; w; w = w->GetParent()) {
-        auto* child = wxDynamicCast(w, wxAuiMDIChildFrame);
+        auto* child = dynamic_cast<wxAuiMDIChildFrame*>(w);
         if (!child)
             continue;
         if (child->GetName() != key)
@@ -89,4 +89,11 @@ void ActivateViewFrameOf(wxWindow* page, const char* key)
             child->Activate();
         return;
     }
+}
+
+wxString PrintFailureText(bool pageFailed, bool printerError)
+{
+    if (pageFailed || printerError)
+        return "There was a problem printing.\nPerhaps your current printer is not set correctly?";
+    return "You canceled printing";
 }

@@ -31,3 +31,8 @@ class wxWindow;
 // Makes the view frame named `key` that holds `page` the active child of its
 // main window, when it is not already.
 void ActivateViewFrameOf(wxWindow* page, const char* key);
+
+#include <wx/string.h>
+// The message after a print that did not end well: a printer error or a page
+// that could not be drawn is a problem, anything else the user's cancel.
+wxString PrintFailureText(bool pageFailed, bool printerError);

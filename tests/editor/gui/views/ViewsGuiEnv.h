@@ -1,0 +1,188 @@
+// A main window with the views of a project: a document host that opens the
+// "cross" and "stlv" frames in a real MDI parent frame (as the shell does),
+// the display style, and a printer that renders a printout into a PDF file.
+#pragma once
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <string>
+
+#include <wx/app.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+#include <wx/log.h>
+#include <wx/print.h>
+
+#include "editor/gui/views/CrossChildFrame.h"
+#include "editor/gui/views/StlChildFrame.h"
+#include "tests/common/gui/GuiTestUtil.h"
+#include "tests/editor/gui/EditorGuiEnv.h"
+#include "tests/editor/views/CrossTestEnv.h"
+
+namespace viewstest {
+
+// The shell's part: views by key in the main window.
+class ViewsDocHost : public crosstest::CrossDocHost
+{
+public:
+    wxAuiMDIParentFrame* main = nullptr;
+
+    wxWindow* Find(const wxString& key) const
+    {
+        if (!main)
+            return nullptr;
+        for (wxWindow* w : main->GetClientWindow()->GetChildren())
+            if (w->GetName() == key && !wxPendingDelete.Member(w))
+                return w;
+        for (wxWindow* w : main->GetChildren())
+            if (w->GetName() == key && !wxPendingDelete.Member(w))
+                return w;
+        return nullptr;
+    }
+    bool IsViewOpen(const wxString& key) const override
+    {
+        if (key == ViewKey::Cross || key == ViewKey::Stl)
+            return Find(key) != nullptr;
+        return RecordingDocHost::IsViewOpen(key);
+    }
+    void OpenView(const wxString& key) override
+    {
+        calls.push_back("open " + std::string(key.utf8_str()));
+        if (key == ViewKey::Cross)
+            new CCrossChildFrame(main, wxID_ANY, wxString::FromUTF8("Cross Referece索引参考"));
+        else if (key == ViewKey::Stl)
+            new CStlChildFrame(main, wxID_ANY, wxString::FromUTF8("STL View 指令表"));
+        else
+            openViews.insert(std::string(key.utf8_str()));
+    }
+    void ActivateView(const wxString& key) override
+    {
+        calls.push_back("activate " + std::string(key.utf8_str()));
+        if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(Find(key)))
+            child->Activate();
+    }
+    void CloseView(const wxString& key) override
+    {
+        calls.push_back("close " + std::string(key.utf8_str()));
+        if (wxWindow* w = Find(key))
+            w->Close();
+        openViews.erase(std::string(key.utf8_str()));
+    }
+    void DestroyView(const wxString& key) override
+    {
+        calls.push_back("destroy " + std::string(key.utf8_str()));
+        if (wxWindow* w = Find(key))
+            w->Destroy();
+        openViews.erase(std::string(key.utf8_str()));
+    }
+    void AddBlockPage(const wxString& key, CProgramBlock& block, bool select) override
+    {
+        if (key == ViewKey::Stl) {
+            if (auto* stl = dynamic_cast<CStlChildFrame*>(Find(key)))
+                stl->AddBlockPage(block, select);
+            return;
+        }
+        RecordingDocHost::AddBlockPage(key, block, select);
+    }
+    CProgramBlock* ShownBlock(const wxString& key) const override
+    {
+        if (key == ViewKey::Stl) {
+            auto* stl = dynamic_cast<CStlChildFrame*>(Find(key));
+            return stl ? stl->ShownBlock() : nullptr;
+        }
+        return RecordingDocHost::ShownBlock(key);
+    }
+    void ShowView(const wxString&, bool) override {}
+
+    CCrossChildFrame* Cross() const { return dynamic_cast<CCrossChildFrame*>(Find(ViewKey::Cross)); }
+    CStlChildFrame* Stl() const { return dynamic_cast<CStlChildFrame*>(Find(ViewKey::Stl)); }
+};
+
+// The main window, the style, and a project whose document host opens views in it.
+class ViewsEnv
+{
+public:
+    ViewsEnv()
+    {
+        // Diagnostics go to stderr, never into a message box that waits for a click.
+        previousLog = wxLog::SetActiveTarget(&stderrLog);
+        main = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1000, 700));
+        main->SetFont(editortest::PinnedFont());
+        main->Show();
+        style.host.window = main;
+        style.style->UpdateMetrics();
+        SetLadderViewStyle(style.style.get());
+        project = std::make_unique<crosstest::ProjectEnv<ViewsDocHost>>();
+        project->docHost.main = main;
+        guitest::Yield(50);
+    }
+    ~ViewsEnv()
+    {
+        // The views go before the document they show.
+        for (wxWindow* w : wxWindowList(main->GetClientWindow()->GetChildren()))
+            if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(w))
+                delete child;
+        guitest::Yield(20);
+        project.reset();
+        SetLadderViewStyle(nullptr);
+        main->Destroy();
+        guitest::Yield(20);
+        wxLog::SetActiveTarget(previousLog);
+    }
+    ViewsEnv(const ViewsEnv&) = delete;
+    ViewsEnv& operator=(const ViewsEnv&) = delete;
+
+    CLadderDoc& Doc() { return *project->doc; }
+    ViewsDocHost& Host() { return project->docHost; }
+
+    wxLogStderr stderrLog;
+    wxLog* previousLog = nullptr;
+    editortest::StyleEnv style;
+    wxAuiMDIParentFrame* main = nullptr;
+    std::unique_ptr<crosstest::ProjectEnv<ViewsDocHost>> project;
+};
+
+// Prints `printout` into a PDF file of A4 pages (595 x 842 points at 72
+// points per inch) the way the library's printer drives a printout; the page
+// count it printed.
+inline int PrintToPdf(wxPrintout& printout, const std::string& path, int width = 595, int height = 842)
+{
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), width, height);
+    cairo_t* cr = cairo_create(surface);
+    int printed = 0;
+    {
+        wxGraphicsContext* gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+        wxGCDC dc(gc);
+        printout.SetDC(&dc);
+        printout.SetPPIScreen(96, 96);
+        printout.SetPPIPrinter(72, 72);
+        printout.SetPageSizePixels(width, height);
+        printout.SetPageSizeMM(210, 297);
+        printout.SetPaperRectPixels(wxRect(0, 0, width, height));
+        printout.OnPreparePrinting();
+        int minPage = 0, maxPage = 0, from = 0, to = 0;
+        printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+        printout.OnBeginPrinting();
+        if (printout.OnBeginDocument(from, to)) {
+            for (int page = from; page <= to && printout.HasPage(page); ++page) {
+                dc.SetDeviceOrigin(0, 0);
+                dc.SetUserScale(1, 1);
+                if (!printout.OnPrintPage(page))
+                    break;
+                ++printed;
+                cairo_show_page(cr);
+            }
+            printout.OnEndDocument();
+        }
+        printout.OnEndPrinting();
+        printout.SetDC(nullptr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return printed;
+}
+
+} // namespace viewstest
