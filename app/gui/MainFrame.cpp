@@ -25,6 +25,7 @@
 #include "editor/gui/LadderViewStyle.h"
 #include "editor/monitor/LadderDebugThread.h"
 #include "editor/style/EditorShellValues.h"
+#include "editor/views/CrossRefTable.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderSrcMrg.h"
 #include "support/gui/images/ImageBitmaps.h"
@@ -678,6 +679,11 @@ int CMainFrame::ClipboardOffers(const std::vector<int>& formats)
 std::unique_ptr<IPlcMemImage> CMainFrame::CreateMemImage(int model)
 {
     return std::make_unique<CPlcMemImage>(model);
+}
+
+std::unique_ptr<ICrossReference> CMainFrame::CreateCrossReference(CLadderDoc& doc)
+{
+    return std::make_unique<CCrossRefTable>(&doc);
 }
 
 // Getters.

@@ -118,6 +118,8 @@ public:
                    long max, long& result) override;
     int ClipboardOffers(const std::vector<int>& formats) override;
     std::unique_ptr<IPlcMemImage> CreateMemImage(int model) override;
+    // The project's cross reference: the table the "cross" view shows.
+    std::unique_ptr<ICrossReference> CreateCrossReference(CLadderDoc& doc) override;
 
     // IIOConfigShell.
     CLadderDoc* OpenProject() override { return m_doc; }

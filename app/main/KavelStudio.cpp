@@ -2,6 +2,7 @@
 #include <wx/app.h>
 
 #include "app/gui/MainFrame.h"
+#include "app/gui/views/ProjectViewFrames.h"
 #include "editor/gui/LadderViewStyle.h"
 
 namespace {
@@ -16,6 +17,7 @@ public:
         SetAppName("KavelStudio");
         m_style = std::make_unique<CLadderViewStyle>();
         SetLadderViewStyle(m_style.get());
+        InstallProjectViewFrames();
         auto* frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxDefaultPosition, wxSize(780, 450),
                                      wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
         frame->SetWelcomeFrame(frame->OpenWelcomeView());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderDocHost.h"
@@ -41,11 +42,29 @@ bool ReadNumber(const wxString& text, int& value)
 }
 
 // Takes every text that starts with `prefix` out of `from` into `to`, in order.
-void MoveByPrefix(wxArrayString& from, wxArrayString& to, const wxString& prefix)
+// Room for `n` texts up front: the library's string array grows by a fixed
+// step past a few thousand entries, which makes long lists quadratic.
+void Reserve(wxArrayString& list, size_t n)
 {
-    wxArrayString rest;
-    for (const wxString& t : from)
-        (t.StartsWith(prefix) ? to : rest).Add(t);
+    list.Alloc(n);
+}
+
+void Reserve(std::vector<wxString>& list, size_t n)
+{
+    list.reserve(n);
+}
+
+// Moves the texts that start with `prefix` from `from` to `to`, in order.
+template <typename From>
+void MoveByPrefix(From& from, std::vector<wxString>& to, const wxString& prefix)
+{
+    From rest;
+    Reserve(rest, from.size());
+    for (wxString& t : from)
+        if (t.StartsWith(prefix))
+            to.push_back(std::move(t));
+        else
+            rest.push_back(std::move(t));
     from.swap(rest);
 }
 
@@ -56,14 +75,16 @@ wxString PadLabel(const wxString& label)
 
 using RowList = std::vector<std::unique_ptr<CrossUsageRow>>;
 
-CrossUsageRow& FindOrAdd(RowList& rows, int key, const wxString& label)
+// The row of `key`, made with the label `label(key)` gives when there is none.
+template <typename Label>
+CrossUsageRow& FindOrAdd(RowList& rows, int key, Label label)
 {
     for (auto& r : rows)
         if (r->key == key)
             return *r;
     auto row = std::make_unique<CrossUsageRow>();
     row->key = key;
-    row->label = PadLabel(label);
+    row->label = PadLabel(label(key));
     rows.push_back(std::move(row));
     return *rows.back();
 }
@@ -169,20 +190,20 @@ void CCrossRefTable::Rebuild()
 
 void CCrossRefTable::Rebuild(wxArrayString& used)
 {
-    wxArrayString areas[CrossArea_Count];
+    std::vector<wxString> areas[CrossArea_Count];
     // "SM" first: area 3's "S" would take these texts.
     MoveByPrefix(used, areas[CrossArea_SM], CrossAreaPrefixes[CrossArea_SM].bit);
     for (int a = 0; a < CrossArea_Count; ++a)
         MoveByPrefix(used, areas[a], CrossAreaPrefixes[a].bit);
     for (int a = 0; a <= 4; ++a)
-        BuildAreaUsage(a, areas[a]);
+        BuildAreaUsage(a, std::move(areas[a]));
     for (int a = 5; a <= 9; ++a)
         BuildObjectUsage(a, areas[a]);
-    BuildAreaUsage(10, areas[10]);
-    BuildAreaUsage(11, areas[11]);
+    BuildAreaUsage(10, std::move(areas[10]));
+    BuildAreaUsage(11, std::move(areas[11]));
 }
 
-void CCrossRefTable::BuildObjectUsage(int area, const wxArrayString& texts)
+void CCrossRefTable::BuildObjectUsage(int area, const std::vector<wxString>& texts)
 {
     const wxString prefix = CrossAreaPrefixes[area].byte;
     RowList rows;
@@ -190,19 +211,19 @@ void CCrossRefTable::BuildObjectUsage(int area, const wxArrayString& texts)
         int n = 0;
         if (!t.StartsWith(prefix) || !ReadNumber(t.Mid(prefix.length()), n))
             continue;
-        CrossUsageRow& row = FindOrAdd(rows, n / 10, wxString::Format("%s%d", prefix, n / 10 * 10));
+        CrossUsageRow& row = FindOrAdd(rows, n / 10, [&](int key) { return wxString::Format("%s%d", prefix, key * 10); });
         row.marks[static_cast<size_t>(n % 10)] = CrossMark::Used;
     }
     AppendSorted(rows, byteRows_);
 }
 
-void CCrossRefTable::BuildAreaUsage(int area, wxArrayString texts)
+void CCrossRefTable::BuildAreaUsage(int area, std::vector<wxString> texts)
 {
     const CrossAreaPrefix& p = CrossAreaPrefixes[area];
     const wxString bytePrefix = p.byte;
     RowList bytes, bits;
     auto byteRow = [&](int key) -> CrossUsageRow& {
-        return FindOrAdd(bytes, key, wxString::Format("%s%d", bytePrefix, key * 10));
+        return FindOrAdd(bytes, key, [&](int k) { return wxString::Format("%s%d", bytePrefix, k * 10); });
     };
     // Marks `count` addresses from `a` on, running into the next row.
     auto mark = [&](int a, int count, char m) {
@@ -211,7 +232,7 @@ void CCrossRefTable::BuildAreaUsage(int area, wxArrayString texts)
     };
     // One pass per operand size: the texts with that prefix leave the list.
     auto pass = [&](const char* prefix, int size, char m) {
-        wxArrayString taken;
+        std::vector<wxString> taken;
         MoveByPrefix(texts, taken, prefix);
         for (const wxString& t : taken) {
             int a = 0;
@@ -244,7 +265,7 @@ void CCrossRefTable::BuildAreaUsage(int area, wxArrayString texts)
             earlier[a] = m;
             m = CrossMark::Bits;
         }
-        CrossUsageRow& row = FindOrAdd(bits, a, wxString::Format("%s%d.0", bitPrefix, a));
+        CrossUsageRow& row = FindOrAdd(bits, a, [&](int k) { return wxString::Format("%s%d.0", bitPrefix, k); });
         row.marks[bit] = CrossMark::Bits;
         const char before = earlier.count(a) ? earlier[a] : CrossMark::Unused;
         for (size_t b = 0; b < 8; ++b)

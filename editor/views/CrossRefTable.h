@@ -115,8 +115,8 @@ public:
     bool GoToEntry(int row);
 
 private:
-    void BuildObjectUsage(int area, const wxArrayString& texts);
-    void BuildAreaUsage(int area, wxArrayString texts);
+    void BuildObjectUsage(int area, const std::vector<wxString>& texts);
+    void BuildAreaUsage(int area, std::vector<wxString> texts);
 
     CLadderDoc* document_;
     bool valid_ = false;

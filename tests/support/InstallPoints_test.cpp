@@ -62,7 +62,8 @@ TEST(InstallPoints, OneClockForEveryTimeStamp)
     const std::time_t before = std::time(nullptr);
     const std::time_t now = Clock_Seconds();
     EXPECT_LE(before, now);
-    EXPECT_LE(now, std::time(nullptr));
+    // time() reads the coarse clock, which may still show the second before.
+    EXPECT_LE(now, std::time(nullptr) + 1);
     {
         FixedClock clock(1700000000, 123);
         EXPECT_EQ(Clock_Seconds(), 1700000000);

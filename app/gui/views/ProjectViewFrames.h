@@ -1,0 +1,23 @@
+// The project views the main frame opens by key: the cross-reference frame
+// ("cross") and the instruction-list frame ("stlv"), installed over the
+// frame's stand-ins; every other key keeps the factory it had.
+#pragma once
+
+#include "app/gui/ShellWindows.h"
+#include "editor/gui/views/StlChildFrame.h"
+
+// The instruction-list frame as the main frame drives it through its block pages.
+class CStlViewFrame : public CStlChildFrame, public IBlockPagesView
+{
+public:
+    using CStlChildFrame::CStlChildFrame;
+
+    void AddBlockPage(CProgramBlock& block, bool select) override { CStlChildFrame::AddBlockPage(block, select); }
+    CProgramBlock* ShownBlock() const override { return CStlChildFrame::ShownBlock(); }
+    void DestroyPages() override { CStlChildFrame::DestroyPages(); }
+    // The instruction list has no find bar.
+    void SendViewCode(int) override {}
+};
+
+// Installs the two frames into ShellWindows().makeViewFrame.
+void InstallProjectViewFrames();

@@ -1,0 +1,44 @@
+// The main frame with the project views installed: the document's cross
+// reference is the real table, and the "cross" and "stlv" keys open the real
+// frames while the other keys keep their windows.
+#include "app/gui/StandInWindows.h"
+#include "app/gui/views/ProjectViewFrames.h"
+#include "editor/gui/views/CrossChildFrame.h"
+#include "editor/views/CrossRefTable.h"
+#include "ladder/doc/ProgramBlock.h"
+#include "ladder/doc/ProgramBlocks.h"
+#include "tests/app/gui/ShellTestEnv.h"
+
+using namespace shelltest;
+
+TEST(ProjectViewFrames, CompiledProjectFillsTheCrossAndInstructionListViews)
+{
+    ShellEnv env;
+    InstallProjectViewFrames();
+    CMainFrame* frame = env.MakeFrame();
+    CLadderDoc* doc = env.NewProject();
+    auto* table = dynamic_cast<CCrossRefTable*>(&doc->GetCrossReference());
+    ASSERT_NE(table, nullptr);
+
+    table->ShowView();
+    auto* cross = dynamic_cast<CCrossChildFrame*>(frame->FindChildView("cross"));
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ(table->GetView(), cross);
+    EXPECT_EQ(cross->GetTitle(), wxString::FromUTF8("Cross Referece索引参考"));
+
+    CProgramBlock* main = doc->GetBlocks()->MainList().front();
+    doc->GetBlocks()->ShowBlockStl(main);
+    guitest::Yield(30);
+    auto* stl = dynamic_cast<CStlViewFrame*>(frame->FindChildView("stlv"));
+    ASSERT_NE(stl, nullptr);
+    EXPECT_EQ(stl->GetNotebook()->GetPageCount(), doc->GetBlocks()->AllBlocks().size());
+    EXPECT_EQ(frame->ShownBlock("stlv"), main);
+    EXPECT_NE(main->GetStlPage(), nullptr);
+
+    // The other keys keep the windows they had.
+    EXPECT_NE(dynamic_cast<CViewFrameStandIn*>(frame->OpenSymbolView()), nullptr);
+    // Deleting the project's blocks lets the instruction-list frame go.
+    doc->GetBlocks()->RemoveAll();
+    guitest::Yield(50);
+    EXPECT_EQ(frame->FindChildView("stlv"), nullptr);
+}
