@@ -2,6 +2,7 @@
 
 #include <wx/splitter.h>
 
+#include "editor/editing/LadderEditor.h"
 #include "editor/gui/LadderCanvas.h"
 #include "editor/gui/LadderMonitorCanvas.h"
 #include "editor/gui/LocalVarGrid.h"
@@ -171,40 +172,56 @@ bool CLadderPanel::CanvasHasFocus() const
     return editCanvas && wxWindow::FindFocus() == editCanvas;
 }
 
-void CLadderPanel::OnEditCommand(wxCommandEvent& /*event*/)
+void CLadderPanel::OnEditCommand(wxCommandEvent& event)
 {
     // The editing operations of the canvas; nothing while monitoring.
     if (!EditReady())
         return;
+    CLadderEditor& editor = editCanvas->Editor();
+    const int id = event.GetId();
+    if (id == LadderCommand::InsertDialog)
+        editor.InsertDialog();
+    else if (id == LadderCommand::DeleteAtCursor)
+        editor.DeleteAtCursor();
+    else if (id >= LadderCommand::WireFirst && id <= LadderCommand::WireLast)
+        editor.WireCommand(id);
+    else if (id >= LadderCommand::QuickFirst && id <= LadderCommand::QuickLast)
+        editor.QuickInstruction(id);
+    else if (id >= LadderCommand::PickerFirst && id <= LadderCommand::PickerLast)
+        editor.OpenPickerByCommand(id);
+    else if (id == LadderCommand::PlaceInstruction)
+        editCanvas->PlaceInstructionChecked(event.GetInt());
+    editCanvas->Refresh();
 }
 
 void CLadderPanel::OnConsumed(wxCommandEvent& /*event*/) {}
 
 void CLadderPanel::OnCopy()
 {
-    // The canvas's clipboard operations come with its editing layer.
     if (!EditReady() || !CanvasHasFocus())
         return;
+    editCanvas->Copy();
 }
 
 void CLadderPanel::OnCut()
 {
-    // The canvas's clipboard operations come with its editing layer.
     if (!EditReady() || !CanvasHasFocus())
         return;
+    editCanvas->Cut();
 }
 
 void CLadderPanel::OnPaste()
 {
-    // The canvas's clipboard operations come with its editing layer.
     if (!EditReady() || !CanvasHasFocus())
         return;
+    editCanvas->Paste();
 }
 
 void CLadderPanel::OnUndo()
 {
     if (!EditReady())
         return;
+    editCanvas->Undo();
 }
 
 void CLadderPanel::UpdateCopyUI(wxUpdateUIEvent& event)

@@ -5,6 +5,7 @@
 
 #include <wx/panel.h>
 
+#include "editor/editing/LadderCommands.h"
 #include "ladder/doc/BlockPages.h"
 
 class CLadderCanvas;
@@ -14,28 +15,6 @@ class ILadderMonitorCanvas;
 class local_val_view;
 class wxSplitterWindow;
 class wxUpdateUIEvent;
-
-// Command ids of the panel's table.
-namespace LadderCommand {
-enum : int {
-    Undo = 5007,
-    Cut = 5031,
-    Copy = 5032,
-    Paste = 5033,
-    Consumed = 5037,
-    DeleteAtCursor = 6014,
-    InsertDialog = 6015,
-    WireFirst = 6018,
-    WireLast = 6025,
-    QuickFirst = 6026,
-    QuickLast = 6033,
-    PickerFirst = 6034,
-    PickerLast = 6036,
-    ConsumedFirst = 6160,
-    ConsumedLast = 6163,
-    PlaceInstruction = 6165,
-};
-}
 
 class CLadderPanel : public wxPanel, public ILadderPage
 {

@@ -207,8 +207,8 @@ TEST_F(WorkTab, ScrollingAndCursor)
     // The current element again: nothing repainted, the previous element kept.
     Canvas()->SetCurrentElement(firstCell);
     EXPECT_EQ(block->GetPreviousElement(), last);
-    EXPECT_TRUE(firstCell->IsHot());
-    EXPECT_FALSE(last->IsHot());
+    EXPECT_TRUE(firstCell->GetShowHoverPart());
+    EXPECT_FALSE(last->GetShowHoverPart());
     const int repaints = Canvas()->GetRepaintCount();
     Canvas()->SetCurrentElement(firstCell);
     EXPECT_EQ(Canvas()->GetRepaintCount(), repaints);
@@ -245,13 +245,13 @@ TEST_F(WorkTab, ViewCodes)
 
     panel->ViewHint(3);
     EXPECT_EQ(block->GetSelectedElement(), nullptr);
-    EXPECT_FALSE(cell->IsHot());
+    EXPECT_FALSE(cell->GetShowHoverPart());
 
     // 13 restores the previous element while it is in a rung.
     block->SetPreviousElement(cell);
     panel->ViewHint(13);
     EXPECT_EQ(block->GetSelectedElement(), cell);
-    EXPECT_TRUE(cell->IsHot());
+    EXPECT_TRUE(cell->GetShowHoverPart());
     panel->ViewHint(4);
     EXPECT_EQ(block->GetSelectedElement(), nullptr);
     EXPECT_EQ(block->GetPreviousElement(), cell);

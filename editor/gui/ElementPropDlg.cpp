@@ -1,0 +1,298 @@
+#include "editor/gui/ElementPropDlg.h"
+
+#include <functional>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/toolbar.h>
+
+#include "editor/gui/LadderViewStyle.h"
+#include "editor/style/LadderCellDraw.h"
+#include "ladder/model/elements/ElemDesc.h"
+#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/operands/ElementParam.h"
+
+wxBEGIN_EVENT_TABLE(CElemTextCtrl, wxTextCtrl)
+    EVT_SET_FOCUS(CElemTextCtrl::OnSetFocus)
+    EVT_CHAR(CElemTextCtrl::OnChar)
+    EVT_TEXT_ENTER(wxID_ANY, CElemTextCtrl::OnEnter)
+wxEND_EVENT_TABLE()
+
+wxBEGIN_EVENT_TABLE(CElementPropDlg, wxDialog)
+    EVT_PAINT(CElementPropDlg::OnPaint)
+    EVT_MENU(wxID_OK, CElementPropDlg::OnOK)
+    EVT_MENU(wxID_CANCEL, CElementPropDlg::OnCancel)
+    EVT_MENU(ElementPropBrowseId, CElementPropDlg::OnBrowse)
+    EVT_CHAR(CElementPropDlg::OnChar)
+    EVT_MOTION(CElementPropDlg::OnMotion)
+    EVT_LEFT_DOWN(CElementPropDlg::OnLeftDown)
+    EVT_LEFT_UP(CElementPropDlg::OnLeftUp)
+    EVT_SIZE(CElementPropDlg::OnSize)
+wxEND_EVENT_TABLE()
+
+CElemTextCtrl::CElemTextCtrl(CElementPropDlg* editor, wxWindowID id, const wxString& value, const wxPoint& pos,
+                             const wxSize& size, long style)
+    : wxTextCtrl(editor, id, value, pos, size, style, wxDefaultValidator, "text"), editor_(editor)
+{
+}
+
+void CElemTextCtrl::OnSetFocus(wxFocusEvent& event)
+{
+    if (editor_)
+        editor_->FieldFocused(this);
+    event.Skip();
+}
+
+void CElemTextCtrl::OnChar(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_ESCAPE) && editor_) {
+        editor_->HandleKey(key == WXK_ESCAPE ? WXK_ESCAPE : WXK_RETURN);
+        return;
+    }
+    event.Skip();
+}
+
+void CElemTextCtrl::OnEnter(wxCommandEvent& /*event*/)
+{
+    if (editor_)
+        editor_->HandleKey(WXK_RETURN);
+}
+
+namespace {
+
+// A small tool picture drawn at run time, 12 x 11 device-independent pixels.
+wxBitmap ToolBitmap(const wxWindow* w, const std::function<void(wxDC&)>& paint)
+{
+    wxBitmap bitmap(12, 11, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+        dc.Clear();
+        paint(dc);
+    }
+    wxImage image = bitmap.ConvertToImage();
+    image.SetMaskColour(255, 0, 255);
+    const wxSize s = w->FromDIP(wxSize(12, 11));
+    image.Rescale(s.x, s.y, wxIMAGE_QUALITY_NEAREST);
+    return wxBitmap(image);
+}
+
+} // namespace
+
+CElementPropDlg::CElementPropDlg(CElement* element, wxWindow* parent, const wxPoint& pos, const wxSize& size)
+    : wxDialog(parent, wxID_ANY, "Properties...", pos, size, wxSYSTEM_MENU | wxCLOSE_BOX | wxFULL_REPAINT_ON_RESIZE,
+               "dialog"),
+      element_(element)
+{
+    elementType_ = ElemId::FREE;
+    {
+        auto* probe = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+        metrics_.fieldHeight = probe->GetBestSize().y;
+        probe->Destroy();
+    }
+    metrics_.rowHeight = std::max(metrics_.fieldHeight, FromDIP(20));
+    metrics_.toolStrip = FromDIP(16);
+    metrics_.margin = FromDIP(5);
+    {
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        metrics_.titleHeight = dc.GetTextExtent("XXXX").y;
+    }
+    if (CLadderViewStyle* style = GetLadderViewStyle())
+        metrics_.band = style->bandHeight;
+    drawTop_ = metrics_.margin + metrics_.toolStrip;
+    if (!element_)
+        return;
+    elementType_ = element_->GetType();
+    FitToElement();
+    toolBar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(60), -1),
+                             wxTB_FLAT | wxTB_NODIVIDER | wxTB_HORIZONTAL, "toolBar");
+    toolBar_->SetToolBitmapSize(FromDIP(wxSize(12, 11)));
+    toolBar_->SetMargins(2, 2);
+    toolBar_->AddTool(ElementPropBrowseId, wxString::FromUTF8("Browse elements元件例表"), ToolBitmap(this, [](wxDC& dc) {
+                          dc.SetPen(*wxBLACK_PEN);
+                          for (int y = 1; y < 11; y += 3)
+                              dc.DrawLine(1, y, 11, y);
+                      }),
+                      wxString::FromUTF8("Browse elements元件例表"));
+    toolBar_->AddTool(wxID_OK, wxString::FromUTF8("Save changes保存"), ToolBitmap(this, [](wxDC& dc) {
+                          dc.SetPen(wxPen(wxColour(0, 128, 0), 2));
+                          dc.DrawLine(1, 6, 4, 9);
+                          dc.DrawLine(4, 9, 11, 1);
+                      }),
+                      wxString::FromUTF8("Save changes保存"));
+    toolBar_->AddTool(wxID_CANCEL, wxString::FromUTF8("Cancel取消"), ToolBitmap(this, [](wxDC& dc) {
+                          dc.SetPen(wxPen(*wxRED, 2));
+                          dc.DrawLine(1, 1, 10, 10);
+                          dc.DrawLine(10, 1, 1, 10);
+                      }),
+                      wxString::FromUTF8("Cancel取消"));
+    toolBar_->Realize();
+    metrics_.toolBarHeight = toolBar_->GetSize().y;
+    PlaceToolBar();
+    for (int i = 0; i < element_->GetParamCount(); ++i)
+        fields_.push_back(new CElemTextCtrl(this, wxID_ANY, element_->GetParam(i)->GetText()));
+    LayoutFields();
+    PlaceToolBar();
+}
+
+CElementPropDlg::~CElementPropDlg()
+{
+    if (toolBar_)
+        toolBar_->Destroy();
+    for (CElemTextCtrl* field : fields_)
+        field->Destroy();
+    fields_.clear();
+}
+
+void CElementPropDlg::PlaceToolBar()
+{
+    if (toolBar_)
+        toolBar_->Move(GetClientSize().x - toolBar_->GetSize().x, 0);
+}
+
+void CElementPropDlg::FitToElement()
+{
+    if (!element_)
+        return;
+    const ElementPropSize s =
+        ElementProp_Size(element_->GetPosition().GetWidth(), FromDIP(ElementProp_MinWidthDip(elementType_)),
+                         element_->GetParamCount(), FromDIP(5), metrics_.rowHeight, FromDIP(16));
+    SetClientSize(s.width, s.height);
+}
+
+void CElementPropDlg::LayoutFields()
+{
+    if (!element_)
+        return;
+    const int category = static_cast<int>(ElemDesc_GetCategory(elementType_));
+    const ElementPropFields layout =
+        ElementProp_LayoutFields(category, element_->GetParamCount(), GetClientSize().x, metrics_);
+    if (layout.placeholder && fields_.empty()) {
+        auto* field = new CElemTextCtrl(this, wxID_ANY, "sssss");
+        fields_.push_back(field);
+        field->Disable();
+    }
+    for (size_t i = 0; i < fields_.size() && i < layout.fields.size(); ++i) {
+        CElemTextCtrl* field = fields_[i];
+        const ModelRect& r = layout.fields[i];
+        if (layout.leftAligned)
+            field->SetWindowStyleFlag((field->GetWindowStyleFlag() & ~wxTE_CENTRE) | wxTE_LEFT);
+        field->SetSize(r.x, r.y, r.width, r.height);
+    }
+    drawTop_ = layout.drawTop;
+    if (!fields_.empty()) {
+        // A disabled field cannot take the focus; the record says it has it.
+        fields_.front()->SetFocus();
+        fields_.front()->SelectAll();
+        focused_ = fields_.front();
+    }
+}
+
+bool CElementPropDlg::HandleKey(int key)
+{
+    if (key == WXK_RETURN) {
+        wxCommandEvent save(wxEVT_MENU, wxID_OK);
+        OnOK(save);
+        return true;
+    }
+    if (key == WXK_ESCAPE) {
+        wxCommandEvent cancel(wxEVT_MENU, wxID_CANCEL);
+        OnCancel(cancel);
+        return true;
+    }
+    return false;
+}
+
+void CElementPropDlg::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxPaintDC dc(this);
+    CLadderViewStyle* style = GetLadderViewStyle();
+    if (!style || !element_)
+        return;
+    dc.SetFont(style->GetTextFont());
+    dc.SetPen(style->wirePen);
+    const wxSize client = GetClientSize();
+    LadderCellDraw cell;
+    cell.x = 0;
+    cell.y = drawTop_;
+    cell.w = client.x - metrics_.margin;
+    cell.h = client.y - drawTop_;
+    cell.type = elementType_;
+    if (ElemType_IsBox(static_cast<uint32_t>(elementType_))) {
+        cell.y -= style->bandHeight;
+        cell.h += style->bandHeight;
+    }
+    style->DrawElementBody(dc, cell);
+}
+
+void CElementPropDlg::OnOK(wxCommandEvent& /*event*/)
+{
+    modified_ = false;
+    if (element_) {
+        for (int i = 0; i < element_->GetParamCount() && i < static_cast<int>(fields_.size()); ++i) {
+            CElementParam* operand = element_->GetParam(i);
+            const wxString text = fields_[static_cast<size_t>(i)]->GetValue();
+            if (text != operand->GetText()) {
+                modified_ = true;
+                operand->SetText(text);
+                operand->Parse();
+            }
+        }
+    }
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        SetReturnCode(wxID_OK);
+}
+
+void CElementPropDlg::OnCancel(wxCommandEvent& /*event*/)
+{
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+        SetReturnCode(wxID_CANCEL);
+}
+
+void CElementPropDlg::OnBrowse(wxCommandEvent& /*event*/) {}
+
+void CElementPropDlg::OnChar(wxKeyEvent& event)
+{
+    if (!HandleKey(event.GetKeyCode() == WXK_NUMPAD_ENTER ? WXK_RETURN : event.GetKeyCode()))
+        event.Skip();
+}
+
+void CElementPropDlg::OnLeftDown(wxMouseEvent& event)
+{
+    if (!HasCapture())
+        CaptureMouse();
+    SetCursor(wxCursor(wxCURSOR_HAND));
+    dragStart_ = event.GetPosition();
+    dragging_ = true;
+}
+
+void CElementPropDlg::OnMotion(wxMouseEvent& event)
+{
+    if (dragging_ && event.LeftIsDown()) {
+        // The remembered client point stays under the mouse.
+        const wxPoint screen = ClientToScreen(event.GetPosition());
+        const wxPoint clientOffset = ClientToScreen(wxPoint(0, 0)) - GetScreenPosition();
+        Move(screen - dragStart_ - clientOffset);
+    }
+}
+
+void CElementPropDlg::OnLeftUp(wxMouseEvent& /*event*/)
+{
+    if (HasCapture())
+        ReleaseMouse();
+    SetCursor(wxCursor(wxCURSOR_ARROW));
+    dragging_ = false;
+}
+
+void CElementPropDlg::OnSize(wxSizeEvent& event)
+{
+    PlaceToolBar();
+    event.Skip();
+}
