@@ -76,7 +76,7 @@ public:
     void TakeFocus() override
     {
         if (wxWindow::FindFocus() != &c_)
-            c_.SetFocus();
+            c_.SetFocusIgnoringChildren();
     }
     void SetBusy(bool busy) override
     {
@@ -168,6 +168,12 @@ CLadderCanvas::~CLadderCanvas()
     ForgetCells();
     if (GetProgramBlock())
         ClearRungSelection(false);
+}
+
+void CLadderCanvas::SetCanFocus(bool /*canFocus*/)
+{
+    // A window with a focusable child gives the focus away; this one keeps it.
+    wxScrolledWindow::SetCanFocus(true);
 }
 
 CProgramBlock* CLadderCanvas::GetProgramBlock() const
@@ -495,7 +501,7 @@ void CLadderCanvas::OnViewHint(int code)
             ClearRungSelection(true);
             SetCurrentElement(e);
             UpdateVirtualSize(true);
-            SetFocus();
+            SetFocusIgnoringChildren();
         } else {
             ResetCursor();
         }
@@ -544,6 +550,33 @@ int KeyDirection(int key)
 }
 
 } // namespace
+
+void CLadderCanvas::DropDeadCells()
+{
+    CElement** kept[] = {&hovered_, &hotSpot_, &dragSource_, &dragTarget_, &wireStartCell_, &wireEndCell_};
+    bool alive[6] = {};
+    CNetworkList* networks = GetNetworkList();
+    // One walk over the block; the kept pointers are only compared.
+    for (int i = 0; networks && i < networks->GetRungCount(); ++i) {
+        const CRung* rung = networks->GetRung(i);
+        for (int r = 0; r < rung->GetRowCount(); ++r) {
+            const CRungRow* row = rung->GetRow(r);
+            for (int j = 0; j < row->GetCount(); ++j)
+                for (int k = 0; k < 6; ++k)
+                    if (*kept[k] == row->GetAt(j))
+                        alive[k] = true;
+        }
+    }
+    for (int k = 0; k < 6; ++k)
+        if (*kept[k] && !alive[k])
+            *kept[k] = nullptr;
+    if (wireMode_ != 0 && !wireStartCell_)
+        EndWire();
+    if (dragMode_ != 0 && !dragSource_) {
+        dragMode_ = 0;
+        SetCursor(wxNullCursor);
+    }
+}
 
 void CLadderCanvas::ForgetCells()
 {
@@ -641,6 +674,7 @@ void CLadderCanvas::SelectRungByClick(CRung* rung, bool ctrl, bool shift)
 
 void CLadderCanvas::OnLeftDown(wxMouseEvent& event)
 {
+    DropDeadCells();
     CNetworkList* networks = GetNetworkList();
     if (!networks) {
         event.Skip();
@@ -707,12 +741,13 @@ void CLadderCanvas::OnLeftDown(wxMouseEvent& event)
         editor_->SetCurrentElement(nullptr);
         break;
     }
-    SetFocus();
+    SetFocusIgnoringChildren();
     event.Skip();
 }
 
 void CLadderCanvas::OnLeftUp(wxMouseEvent& event)
 {
+    DropDeadCells();
     pressed_ = false;
     if (dragMode_ != 0) {
         SetCursor(wxNullCursor);
@@ -739,7 +774,6 @@ void CLadderCanvas::OnLeftDClick(wxMouseEvent& event)
     CRung* rung = nullptr;
     CElement* e = nullptr;
     const int region = GetNetworkList() ? HitTest(p.x, p.y, &rung, &e) : CanvasRegion::None;
-    pressed_ = false;
     if (region == CanvasRegion::Element && e)
         editor_->EditElementProperties(e);
     else if (region == CanvasRegion::Comment && rung)
@@ -749,6 +783,7 @@ void CLadderCanvas::OnLeftDClick(wxMouseEvent& event)
 
 void CLadderCanvas::OnRightDown(wxMouseEvent& event)
 {
+    DropDeadCells();
     // The context-menu event follows only a right press that is let through.
     event.Skip();
     CNetworkList* networks = GetNetworkList();
@@ -799,11 +834,12 @@ void CLadderCanvas::OnRightDown(wxMouseEvent& event)
         editor_->SetCurrentElement(nullptr);
         break;
     }
-    SetFocus();
+    SetFocusIgnoringChildren();
 }
 
 void CLadderCanvas::OnMouseMove(wxMouseEvent& event)
 {
+    DropDeadCells();
     CNetworkList* networks = GetNetworkList();
     if (!networks)
         return;
@@ -953,6 +989,7 @@ void CLadderCanvas::OnKeyDown(wxKeyEvent& event)
 
 void CLadderCanvas::OnContextMenu(wxContextMenuEvent& event)
 {
+    DropDeadCells();
     if (wireMode_ == 2) {
         wireMode_ = 1;
         return;

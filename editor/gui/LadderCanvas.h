@@ -46,6 +46,10 @@ public:
     CElement* GetCurrentElement() const;
     CLadderViewStyle* GetStyle() const { return style_; }
 
+    // The canvas keeps the keyboard while the in-place editor child exists.
+    void SetCanFocus(bool canFocus) override;
+    bool AcceptsFocus() const override { return true; }
+
     void OnDraw(wxDC& dc) override;
     void DrawRung(wxDC& dc, CRung& rung, int number, bool print);
     void DrawRow(wxDC& dc, CRungRow& row, bool print);
@@ -119,6 +123,8 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnPopupCommand(wxCommandEvent& event);
     void OnPopupUpdate(wxUpdateUIEvent& event);
+    // Forgets kept cells the block no longer holds (changed by another window).
+    void DropDeadCells();
     void CancelWire();
     void EndWire();
     void StartWire(CElement* cell, bool remove, int mode);

@@ -28,13 +28,33 @@ bool LadderClipboard_Put(int format, const std::string& data)
 
 namespace {
 
+// The GUI library asserts when an offered format comes with no bytes; such an
+// offer from another program is refused quietly instead.
+class QuietAsserts
+{
+public:
+    QuietAsserts() : previous_(wxSetAssertHandler(&Ignore)) {}
+    ~QuietAsserts() { wxSetAssertHandler(previous_); }
+    QuietAsserts(const QuietAsserts&) = delete;
+    QuietAsserts& operator=(const QuietAsserts&) = delete;
+
+private:
+    static void Ignore(const wxString&, int, const wxString&, const wxString&, const wxString&) {}
+    wxAssertHandler_t previous_;
+};
+
 bool Read(int format, size_t limit, std::string& data)
 {
     const wxDataFormat id = LadderClipboard_Format(format);
     if (!wxTheClipboard->IsSupported(id))
         return false;
     wxCustomDataObject object(id);
-    if (!wxTheClipboard->GetData(object))
+    bool read = false;
+    {
+        QuietAsserts quiet;
+        read = wxTheClipboard->GetData(object);
+    }
+    if (!read)
         return false;
     if (object.GetSize() > limit)
         return false;

@@ -51,6 +51,29 @@ void CLadderInPlaceEdit::BeginEdit(CElementParam* operand)
 
 void CLadderInPlaceEdit::Commit()
 {
+    End(true, true);
+}
+
+void CLadderInPlaceEdit::Cancel()
+{
+    End(false, true);
+}
+
+void CLadderInPlaceEdit::End(bool commit, bool refocus)
+{
+    if (commit)
+        DoCommit();
+    else
+        DoCancel();
+    // Hiding the focused field leaves the keyboard nowhere: it goes back to
+    // the canvas (not when the focus is already moving elsewhere).
+    if (refocus && canvas_ && wxWindow::FindFocus() == this)
+        canvas_->SetFocusIgnoringChildren();
+    Hide();
+}
+
+void CLadderInPlaceEdit::DoCommit()
+{
     if (ending_)
         return;
     ending_ = true;
@@ -68,11 +91,10 @@ void CLadderInPlaceEdit::Commit()
     }
     operand_ = nullptr;
     element_ = nullptr;
-    Hide();
     ending_ = false;
 }
 
-void CLadderInPlaceEdit::Cancel()
+void CLadderInPlaceEdit::DoCancel()
 {
     if (ending_)
         return;
@@ -84,7 +106,6 @@ void CLadderInPlaceEdit::Cancel()
     }
     operand_ = nullptr;
     element_ = nullptr;
-    Hide();
     ending_ = false;
 }
 
@@ -123,5 +144,5 @@ void CLadderInPlaceEdit::OnEnter(wxCommandEvent& /*event*/)
 
 void CLadderInPlaceEdit::OnKillFocus(wxFocusEvent& /*event*/)
 {
-    Commit();
+    End(true, false);
 }

@@ -30,6 +30,9 @@ private:
     void OnChar(wxKeyEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     void OnEnter(wxCommandEvent& event);
+    void End(bool commit, bool refocus);
+    void DoCommit();
+    void DoCancel();
 
     CLadderCanvas* canvas_;
     CElementParam* operand_ = nullptr;
