@@ -106,6 +106,8 @@ bool Device::Family(const Bytes& q, Bytes& r)
         r = {f};
         return true;
     }
+    case 0x47:
+        return FileSystem(q, r);
     case 0x48:
         if (q.size() >= 6 && (q[5] == '2' || q[5] == '3'))
             return SingleById(q, r);
@@ -194,6 +196,12 @@ bool Device::Control(const Bytes& q, Bytes& r)
         r.push_back(0);
         append(ctl_.info, sizeof ctl_.info);
         return true;
+    case 0x14:
+    case 0x15:
+    case 0x16:
+    case 0x17:
+    case 0x18:
+        return Iap(q, r);
     default:
         return r = Exception(0x45, 1), true;
     }

@@ -80,6 +80,41 @@ struct ControllerState {
     Bytes clock;
     std::map<uint16_t, std::vector<Bytes>> fifos;
 
+    // The firmware download: the device's IAP job, its firmware memory and two
+    // information texts (SimIap.cpp).
+    struct IapModel {
+        uint8_t state = 0;    // 2 in IAP mode
+        uint8_t job = 0;
+        uint8_t busy = 0;
+        uint8_t percent = 0;
+        uint8_t nextJob = 5;  // the job the next open gets
+        int step = 40;        // percent an operation advances per status read
+        Bytes memory;         // firmware memory
+        std::string info[2];
+        // A fault that hits operation number faultAt (0 the erase, 1 the first block ...).
+        enum class Fault { None, PercentAbove100, JobSwitch, LeaveIap, NeverConfirm } fault = Fault::None;
+        int faultAt = -1;
+        int operations = 0;
+        Fault current = Fault::None;
+        std::vector<int> modes;                              // modes set, in order
+        std::vector<std::pair<uint32_t, size_t>> writes;     // offset and length of each block
+        int erases = 0;
+        int statusReads = 0;
+    } iap;
+    // The SD card: daily files by date key in month folders under `root`
+    // (root + "20yymm\yymmdd"); listing by path pages by itself (SimSdCard.cpp).
+    struct SdCardModel {
+        std::map<uint32_t, Bytes> files;
+        std::string root = "M0:\\SimCtrl\\";
+        std::string cursorDir;
+        size_t cursor = 0;
+        bool endlessPages = false;   // every list page is full and moves on
+        bool stuckPosition = false;  // full pages whose next position does not move
+        std::set<uint32_t> undeletable;
+        std::vector<std::pair<uint8_t, std::vector<uint32_t>>> copies;  // mode and keys of each copy request
+        std::string PathOf(uint32_t key) const;
+    } sd;
+
     ControllerState();
     Bytes DeviceInfo() const;
     Bytes RunStatus() const;
@@ -119,6 +154,8 @@ private:
     bool BlockRead(const Bytes& q, Bytes& r);
     bool BlockWrite(const Bytes& q, Bytes& r);
     bool DeviceBlock(const Bytes& q, Bytes& r);
+    bool Iap(const Bytes& q, Bytes& r);
+    bool FileSystem(const Bytes& q, Bytes& r);
 
     std::mutex mx_;
     uint8_t station_ = 1;

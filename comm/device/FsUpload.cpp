@@ -1,0 +1,122 @@
+#include "comm/device/FsUpload.h"
+
+#include "comm/device/DeviceFs.h"
+#include "comm/device/DeviceThreads.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+namespace {
+
+class StandInBody : public IFsUploadQueueBody
+{
+public:
+    bool Run(wxEvtHandler*) override
+    {
+        fs_QueueClear();
+        fs_SetBusy(false);
+        return true;
+    }
+};
+StandInBody g_standInBody;
+std::atomic<IFsUploadQueueBody*> g_body {nullptr};
+
+class MemoryFolder : public IFsUploadFolderSettings
+{
+public:
+    FsUploadFolder Get() override
+    {
+        std::lock_guard<std::mutex> lk(mx_);
+        return folder_;
+    }
+    void Set(const FsUploadFolder& f) override
+    {
+        std::lock_guard<std::mutex> lk(mx_);
+        folder_ = f;
+    }
+
+private:
+    std::mutex mx_;
+    FsUploadFolder folder_;
+};
+MemoryFolder g_memoryFolder;
+std::atomic<IFsUploadFolderSettings*> g_folder {nullptr};
+
+struct UploadThreadHolder {
+    std::mutex mx;
+    std::thread os;
+    ~UploadThreadHolder()
+    {
+        if (os.joinable())
+            os.join();
+    }
+};
+UploadThreadHolder& Holder()
+{
+    static UploadThreadHolder h;
+    return h;
+}
+std::atomic<bool> g_running {false};
+
+} // namespace
+
+void SetFsUploadQueueBody(IFsUploadQueueBody* body) { g_body.store(body); }
+
+bool fs_UploadQueue_Run(wxEvtHandler* owner)
+{
+    IFsUploadQueueBody* b = g_body.load();
+    return (b ? b : &g_standInBody)->Run(owner);
+}
+
+bool Creat_FsUploadThread(wxEvtHandler* owner)
+{
+    UploadThreadHolder& h = Holder();
+    std::lock_guard<std::mutex> lk(h.mx);
+    if (g_running.load())
+        return false;
+    if (h.os.joinable())
+        h.os.join();
+    g_running.store(true);
+    if (!StartDeviceThread(h.os, [owner] {
+            fs_UploadQueue_Run(owner);
+            g_running.store(false);
+        })) {
+        g_running.store(false);
+        // Else every SD command would stay refused.
+        fs_SetBusy(false);
+        wxLogError("Can't create CreatfsDownloadThread!");
+        return false;
+    }
+    return true;
+}
+
+bool FsUploadRunning() { return g_running.load(); }
+
+void FsUploadJoin()
+{
+    UploadThreadHolder& h = Holder();
+    std::lock_guard<std::mutex> lk(h.mx);
+    if (h.os.joinable())
+        h.os.join();
+}
+
+IFsUploadFolderSettings& FsUploadFolderSettings()
+{
+    IFsUploadFolderSettings* s = g_folder.load();
+    return s ? *s : g_memoryFolder;
+}
+
+void SetFsUploadFolderSettings(IFsUploadFolderSettings* settings) { g_folder.store(settings); }
+
+wxString fs_UploadFolderFor(const FsUploadFolder& folder, const wxString& hostName)
+{
+    wxString dir = folder.dir;
+    if (!dir.empty() && !wxFileName::IsPathSeparator(dir.Last()))
+        dir += wxFILE_SEP_PATH;
+    if (!folder.name.empty())
+        return dir + folder.name;
+    return dir + fs_SafeFolderName(hostName);
+}

@@ -1,0 +1,14 @@
+// The firmware upgrade's link over the controller link: the on-line flag, the
+// firmware information blocks and the download thread. The application
+// installs one with SetFirmwareLink.
+#pragma once
+
+#include "config/doc/FirmwareUpgrade.h"
+
+class FirmwareLinkOnComm : public IFirmwareLink
+{
+public:
+    bool IsPlcOnLine() override;
+    bool ReadFwInfo(int block, std::string& text) override;
+    bool StartIapDownload(std::unique_ptr<FirmwareImageRec>& image) override;
+};
