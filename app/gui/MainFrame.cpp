@@ -11,6 +11,7 @@
 #include "app/gui/MainFrameHost.h"
 #include "app/gui/MainLogTarget.h"
 #include "app/gui/MainStatusBar.h"
+#include "app/gui/monitor/MonitorCommands.h"
 #include "app/gui/OutputListBox.h"
 #include "app/gui/ShellWindows.h"
 #include "app/shell/CommandIds.h"
@@ -270,6 +271,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     m_mgr.SetManagedWindow(this);
     SetMinSize(FromDIP(wxSize(800, 600)));
     m_mgr.Update();
+    BindMonitorCommands(*this, [this] { return m_doc; });
 }
 
 CMainFrame::~CMainFrame()

@@ -1,0 +1,270 @@
+// Timed run of the online monitor (run it under tests/common/gui/run-on-xvfb.sh):
+// the monitor canvas's repaint of the view over a 1,000-rung block, against the
+// 500 ms refresh period, and monitor passes over a 4 KB used map against the
+// controller simulator on 127.0.0.1, against the requests' round trips plus
+// the loop's pauses. Prints the figures and whether they are met.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include "comm/image/MonitorRequests.h"
+#include "comm/image/PlcMemImage.h"
+#include "comm/link/LinkEvents.h"
+#include "comm/link/Rs232.h"
+#include "comm/link/VirtualPlc.h"
+#include "comm/modbus/ReplyCheck.h"
+#include "editor/gui/LadderPanel.h"
+#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/monitor/LadderDebugCanvas.h"
+#include "editor/monitor/LadderDebugThread.h"
+#include "editor/style/EditorShellValues.h"
+#include "ladder/doc/LadderDoc.h"
+#include "ladder/doc/ProgramBlock.h"
+#include "ladder/doc/ProgramBlocks.h"
+#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/project/ViewCodes.h"
+#include "ladder/model/rungs/NetworkList.h"
+#include "ladder/model/rungs/Rung.h"
+#include "ladder/model/rungs/RungText.h"
+#include "tests/comm/ShippedModels.h"
+#include "tests/comm/sim/Simulator.h"
+#include "tests/ladder/model/RungTestUtil.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void Fill(CNetworkList& networks, int count)
+{
+    networks.Clear();
+    for (int i = 0; i < count; ++i) {
+        auto rung = std::make_unique<CRung>(&networks);
+        if (i % 2 == 0)
+            laddertest::FillRung(*rung, {"K K H H O", "K^ I F F F"});
+        else
+            laddertest::FillRung(*rung, {"K K K H U", "F F F F P", "K I H H O"});
+        rung->GetElementAt(0, 0)->SetParamText(0, wxString::Format("I%d.%d", i % 8, i % 8));
+        rung->GetElementAt(0, 1)->SetParamText(0, wxString::Format("M%d.%d", i % 32, i % 8));
+        rung->GetTitleText().SetText(wxString::Format("Rung %d", i));
+        networks.InsertRungAt(rung.release(), networks.GetRungCount() + 1);
+    }
+}
+
+class ProjectModel : public ILadderContext
+{
+public:
+    int CurPlcType() const override { return 8; }
+    bool HasSubroutine(uint32_t) const override { return false; }
+};
+
+// The times of the pass events.
+class PassClock : public IMainWindowEvents
+{
+public:
+    void Post(int id, int) override
+    {
+        if (id != CMD_MONITOR_PASS)
+            return;
+        std::lock_guard<std::mutex> lk(mx);
+        passes.push_back(Clock::now());
+    }
+    std::mutex mx;
+    std::vector<Clock::time_point> passes;
+};
+
+class NoLog : public IMonitorLog
+{
+public:
+    void Line(const wxString&) override {}
+};
+
+class App : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new App);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        return 2;
+    bool ok = true;
+    {
+        ShippedModels models;
+        ProjectModel project;
+        SetLadderContext(&project);
+        CLadderDoc doc;
+        doc.SetPlcType(8);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "ld", wxPoint(0, 0), wxSize(1280, 1024));
+        ILadderStyleHost host;
+        CLadderViewStyle style(&host);
+        style.SetTextFont(wxFont(wxFontInfo(9).FaceName("DejaVu Sans")));
+        frame->SetFont(style.GetTextFont());
+        frame->Show();
+        style.UpdateMetrics();
+        style.Install();
+        SetLadderViewStyle(&style);
+
+        CProgramBlock* block = doc.GetBlocks()->CreateBlock(BlockType::Main);
+        if (!block->GetNetworks())
+            block->CreateNetworks();
+        Fill(*block->GetNetworks(), 1000);
+        auto* panel =
+            new CLadderPanel(frame, wxID_ANY, wxDefaultPosition, frame->GetClientSize(), wxTAB_TRAVERSAL, &doc);
+        panel->SetProgramBlock(block);
+        panel->ViewHint(ViewCode::MonitorOn);
+        frame->SendSizeEvent();
+        wxTheApp->Yield();
+        auto* canvas = dynamic_cast<CLadderDebugCanvas*>(panel->GetMonitorCanvas());
+        if (!canvas)
+            return 3;
+        // Energise every other rung so that the bands are drawn.
+        for (int i = 0; i < block->GetNetworks()->GetRungCount(); i += 2) {
+            CRung* rung = block->GetNetworks()->GetRung(i);
+            for (int r = 0; r < rung->GetRowCount(); ++r)
+                for (int j = 0; j < rung->GetRow(r)->GetCount(); ++j) {
+                    CElementState& s = rung->GetElementAt(r, j)->GetState();
+                    s.leftPowered = s.rightPowered = s.operandOn = true;
+                }
+        }
+        const wxSize client = canvas->GetClientSize();
+        wxBitmap bitmap(client.x, client.y, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetDeviceOrigin(0, 0);
+        canvas->DoPrepareDC(dc);
+        canvas->OnDraw(dc); // the layout
+        auto paintAt = [&](int unitY) {
+            canvas->Scroll(0, unitY);
+            std::vector<double> t;
+            for (int i = 0; i < 21; ++i) {
+                const auto start = Clock::now();
+                dc.SetDeviceOrigin(0, 0);
+                canvas->DoPrepareDC(dc);
+                canvas->OnDraw(dc);
+                t.push_back(Ms(Clock::now() - start));
+            }
+            return Median(t);
+        };
+        int vw = 0, vh = 0;
+        canvas->GetVirtualSize(&vw, &vh);
+        const double top = paintAt(0), middle = paintAt(vh / 100), end = paintAt(vh / 50);
+        const double worst = std::max({top, middle, end});
+        const double share = worst / CLadderDebugCanvas::kRefreshMs * 100;
+        std::printf("monitor repaint of the view, 1000 rungs: top %.3f ms, middle %.3f ms, end %.3f ms\n", top,
+                    middle, end);
+        std::printf("share of the 500 ms period: %.2f %% (limit 5 %%)\n", share);
+        ok = ok && share <= 5;
+        dc.SelectObject(wxNullBitmap);
+        panel->ViewHint(ViewCode::MonitorOff);
+        SetLadderViewStyle(nullptr);
+        CLadderViewStyle::Uninstall();
+        frame->Destroy();
+        wxTheApp->Yield();
+        SetLadderContext(nullptr);
+    }
+    {
+        // Monitor passes over a 4 KB used map on 127.0.0.1.
+        ShippedModels models;
+        ProjectModel project;
+        SetLadderContext(&project);
+        ctrlsim::Simulator sim;
+        SetReplyStore(&LinkReplyStore());
+        GetVirtualPlc().Reset();
+        LinkSettings& s = GetRS232().Settings();
+        s = LinkSettings();
+        s.eMode = MB_MODE_TCP;
+        s.TimerOutRec = 500;
+        const int port = sim.ServeTcp(0);
+        std::strcpy(s.m_sHost, "127.0.0.1");
+        s.m_wPort = static_cast<uint16_t>(port);
+        CPlcMemImage image(8);
+        SetCurrentMemImage(&image);
+        image.MarkUsed(0x0100, 4096);
+        PassClock passes;
+        SetMainWindowEvents(&passes);
+        if (port <= 0 || !GetRS232().TryOpen())
+            return 4;
+        SetPlcOnLine(true);
+
+        // One request's round trip, asked alone.
+        MonReq_Build();
+        StrModbusReq* one = MonReq_Next(nullptr);
+        std::vector<double> rtt;
+        for (int i = 0; i < 50 && one; ++i) {
+            const auto start = Clock::now();
+            if (!MonReq_Ask(one))
+                std::printf("a single request failed\n");
+            rtt.push_back(Ms(Clock::now() - start));
+        }
+        int requests = 0;
+        for (StrModbusReq* r = MonReq_Next(nullptr); r; r = MonReq_Next(r))
+            ++requests;
+        MonReq_Clear();
+        const double roundTrip = Median(rtt);
+
+        NoLog log;
+        SetPlcDebugRun(true);
+        {
+            CLadderDebugThread thread(nullptr, nullptr, &log);
+            thread.Start();
+            for (int i = 0; i < 400; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::lock_guard<std::mutex> lk(passes.mx);
+                if (passes.passes.size() >= 12)
+                    break;
+            }
+            SetPlcDebugRun(false);
+            thread.RequestStop();
+            thread.Join();
+        }
+        std::vector<double> passMs;
+        {
+            std::lock_guard<std::mutex> lk(passes.mx);
+            for (size_t i = 1; i < passes.passes.size(); ++i)
+                passMs.push_back(Ms(passes.passes[i] - passes.passes[i - 1]));
+        }
+        const double pauses = requests * MonitorPause::AfterRead + MonitorPause::EndOfPass;
+        const double bound = 1.2 * (requests * roundTrip + pauses);
+        const double pass = Median(passMs);
+        std::printf("monitor pass over 4096 used bytes: %d requests, round trip %.3f ms, pauses %.0f ms\n", requests,
+                    roundTrip, pauses);
+        std::printf("pass median %.3f ms over %zu passes (limit 1.2 x (requests x round trip + pauses) = %.3f ms)\n",
+                    pass, passMs.size(), bound);
+        ok = ok && !passMs.empty() && pass <= bound;
+        SetMainWindowEvents(nullptr);
+        GetRS232().Close();
+        SetPlcOnLine(false);
+        SetCurrentMemImage(nullptr);
+        SetLadderContext(nullptr);
+    }
+    std::printf("%s\n", ok ? "figures met" : "figures NOT met");
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return ok ? 0 : 1;
+}
