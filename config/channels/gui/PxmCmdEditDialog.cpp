@@ -1,0 +1,88 @@
+#include "config/channels/gui/PxmCmdEditDialog.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(dlgpxmcmdedit, wxDialog);
+
+wxBEGIN_EVENT_TABLE(dlgpxmcmdedit, wxDialog)
+    EVT_BUTTON(wxID_OK, dlgpxmcmdedit::OnOkClick)
+    EVT_CHAR_HOOK(dlgpxmcmdedit::OnCharHook)
+wxEND_EVENT_TABLE()
+
+dlgpxmcmdedit::dlgpxmcmdedit() = default;
+
+dlgpxmcmdedit::dlgpxmcmdedit(const wxString& description, uint16_t scanTime, wxWindow* parent, wxWindowID id,
+                             const wxString& caption, const wxPoint& pos, const wxSize& size, long style)
+{
+    Create(description, scanTime, parent, id, caption, pos, size, style);
+}
+
+bool dlgpxmcmdedit::Create(const wxString& description, uint16_t scanTime, wxWindow* parent, wxWindowID id,
+                           const wxString& caption, const wxPoint& pos, const wxSize& size, long style)
+{
+    text_ = description;
+    scanTime_ = scanTime;
+    if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog"))
+        return false;
+    CreateControls();
+    if (GetSizer())
+        GetSizer()->SetSizeHints(this);
+    Centre();
+    return true;
+}
+
+void dlgpxmcmdedit::CreateControls()
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, this, _("cmd Description"));
+    top->Add(group, 0, wxGROW | wxALL, 5);
+    description_ = new wxTextCtrl(group->GetStaticBox(), PxmCmdEditId::Description, wxString(), wxDefaultPosition,
+                                  FromDIP(wxSize(400, 120)), wxTE_MULTILINE | wxTE_READONLY | wxBORDER_THEME);
+    description_->Enable(false);
+    group->Add(description_, 1, wxGROW | wxALL, 5);
+
+    auto* grid = new wxFlexGridSizer(0, 4, 0, 0);
+    top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("Scan time")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    spin_ = new wxSpinCtrl(this, PxmCmdEditId::ScanTime, "100", wxDefaultPosition, wxDefaultSize,
+                           wxSP_ARROW_KEYS, 10, 10000, 100);
+    grid->Add(spin_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("(ms)")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->AddSpacer(0);
+    auto* ok = new wxButton(this, wxID_OK, _("OK"));
+    grid->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    ok->SetDefault();
+
+    description_->SetValue(text_);
+    spin_->SetValue(scanTime_);
+}
+
+void dlgpxmcmdedit::OnOkClick(wxCommandEvent& event)
+{
+    scanTime_ = static_cast<uint16_t>(spin_->GetValue());
+    event.Skip();
+}
+
+void dlgpxmcmdedit::OnCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE &&
+        !dynamic_cast<wxButton*>(wxWindow::FindFocus())) {
+        if (wxWindow* ok = FindWindow(wxID_OK)) {
+            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+            click.SetEventObject(ok);
+            ok->GetEventHandler()->ProcessEvent(click);
+            return;
+        }
+    }
+    event.Skip();
+}
