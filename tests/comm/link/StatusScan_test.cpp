@@ -19,7 +19,6 @@ protected:
         LinkOnSimulator::SetUp();
         // A pass every 50 x 2 ms instead of every second.
         SetPlcMsgScanStepMs(2);
-        link().Settings().TimerOutRec = 60;
     }
     void TearDown() override
     {
@@ -31,7 +30,11 @@ protected:
     void Online()
     {
         Serve(MB_MODE_RTU);
+        // The open keeps the usual reply time-out (a loaded machine may be slow);
+        // the scan's dropped replies then cost only 60 ms each.
         ASSERT_TRUE(link().TryOpen());
+        link().Settings().TimerOutRec = 60;
+        ASSERT_TRUE(link().SetResponseTimeout(60));
         sim.ClearRequests();
         events.Clear();
     }
@@ -55,7 +58,7 @@ TEST_F(StatusScan, FailuresAndSuccesses)
         int dropped;
         const char* outcomes;  // the events of the first reads: X 6078, o 6079 with 1
     };
-    Online();
+    ASSERT_NO_FATAL_FAILURE(Online());
     for (const Case& c : {Case {2, "o"}, Case {3, "Xo"}, Case {4, "XXo"}, Case {0, "o"}}) {
         events.Clear();
         sim.ClearRequests();
@@ -70,7 +73,7 @@ TEST_F(StatusScan, FailuresAndSuccesses)
 
 TEST_F(StatusScan, OneOfflineReportPerOfflinePeriod)
 {
-    Online();
+    ASSERT_NO_FATAL_FAILURE(Online());
     ASSERT_NE(CreatPlcMsgScanThread(), nullptr);
     SetPlcOnLine(false);
     ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_PLC_STATUS, LINK_STATUS_OFFLINE) == 1; }));
@@ -89,7 +92,7 @@ TEST_F(StatusScan, OneOfflineReportPerOfflinePeriod)
 
 TEST_F(StatusScan, CountingStartsAfreshAfterGoingOffline)
 {
-    Online();
+    ASSERT_NO_FATAL_FAILURE(Online());
     // Three failures take the link off line (the main frame's answer to 6078).
     sim.DropReplies(3);
     ASSERT_NE(CreatPlcMsgScanThread(), nullptr);

@@ -83,7 +83,11 @@ protected:
     }
     void CloseEditor(BugsGridFrame* e)
     {
+        // The frame goes at idle time and posts its finish to the owner: wait for
+        // both, however slow the machine.
         e->Close(true);
+        for (int i = 0; i < 1000 && frame->FormatEditor() != nullptr; ++i)
+            guitest::Yield(10);
         guitest::Yield(50);
     }
 
@@ -166,7 +170,8 @@ TEST_F(EditorTest, NoLogNoRowsAndTheTitle)
     int finished = -1;
     owner->Bind(wxEVT_MENU, [&](wxCommandEvent& ev) { finished = ev.GetInt(); }, BugsGrid_IdFinished);
     e->Close(true);
-    guitest::Yield(50);
+    for (int i = 0; i < 1000 && finished == -1; ++i)
+        guitest::Yield(10);
     EXPECT_EQ(finished, 0);
     owner->Destroy();
     guitest::Yield();
@@ -195,6 +200,7 @@ TEST_F(EditorTest, ClickTogglesEnableAndTheOwnerSavesOnlyAChange)
     EXPECT_EQ(frame->FormatEditor(), nullptr);
     EXPECT_EQ(Stored("A"), kSetA) << "toggled and back: saved";
     EXPECT_EQ(g_SdCfgList.size(), 3u) << "and reloaded";
+    ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines.back(), "On_FormatSet_Finish");
 
     // Without a change nothing is written.
