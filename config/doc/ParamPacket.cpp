@@ -550,12 +550,6 @@ void g_DevParam_Init_Form_DevHash_Or_DevHashSrc(const uint8_t* hash, uint8_t* im
         RebuildTags(image, v);
 }
 
-std::vector<uint8_t>& GetDevParamBuf()
-{
-    static std::vector<uint8_t> buffer;
-    return buffer;
-}
-
 int DevParam_HashRoundTrip()
 {
     std::vector<uint8_t>& packet = GetDevParamBuf();

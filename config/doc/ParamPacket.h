@@ -11,6 +11,8 @@
 #include <vector>
 #include <wx/string.h>
 
+#include "ladder/codegen/ImageBuffers.h"
+
 constexpr uint16_t ParamPacket_Magic = 0xAA55;
 constexpr uint16_t ParamPacket_Tag = 0x4D50; // "PM"
 constexpr size_t ParamPacket_HeadBytes = 8;
@@ -59,8 +61,8 @@ int KeyList_Hash(const KeyList& list, std::vector<uint8_t>& image);
 
 // Writes the values of a received hash into a parameter image (null: the live one).
 void g_DevParam_Init_Form_DevHash_Or_DevHashSrc(const uint8_t* hash, uint8_t* image = nullptr);
-// The device parameter buffer a packet read from a device is collected in.
-std::vector<uint8_t>& GetDevParamBuf();
+// GetDevParamBuf(), the buffer a packet read from a device is collected in,
+// is the image buffers' one.
 // The image through the device-form hash and back, on a scratch copy: the
 // blocks that come back different are told in the output pane; the live image
 // stays as it is. Answers the number of differing blocks.

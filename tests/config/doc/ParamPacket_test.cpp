@@ -303,6 +303,27 @@ TEST_F(PacketTest, RoundTripThroughTheSourceForm)
     const uint8_t* hash = DevParam_UploadCheck(packet);
     ASSERT_NE(hash, nullptr);
 
+    // An independent decoder lists the packet's keys and value lengths: those
+    // of the dump's used section, in its order.
+    std::string decoded, bytes(packet.begin(), packet.end());
+    ASSERT_EQ(testutil::Run(testutil::Python() + " " +
+                                testutil::ShellQuote(testutil::TestsDir() + "/config/tools/param_packet.py") + " -",
+                            &decoded, &bytes),
+              0)
+        << decoded;
+    EXPECT_EQ(decoded.rfind("magic=ok\ntag=ok\nsum=ok\nkv=ok\n", 0), 0u) << decoded;
+    std::string usedKeys;
+    const wxString dump = DevParam_DumpText(DevHash_Source);
+    for (const wxString& l : wxSplit(dump.AfterFirst('\n').BeforeFirst('/'), '\n')) {
+        if (!l.Contains(", lens:"))
+            continue;
+        const wxString key = wxString(l.BeforeFirst(',')).Trim(false);
+        const wxString len = l.AfterFirst(':').BeforeFirst('\r');
+        usedKeys += "key " + key.ToStdString() + " " + len.ToStdString() + "\n";
+    }
+    EXPECT_FALSE(usedKeys.empty());
+    EXPECT_EQ(decoded.substr(decoded.find("key ")), usedKeys);
+
     std::vector<uint8_t> fresh(DevParam_ImageBytes);
     DevParam_SetDefaults(fresh.data());
     g_DevParam_Init_Form_DevHash_Or_DevHashSrc(hash, fresh.data());
