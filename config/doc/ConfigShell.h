@@ -1,6 +1,6 @@
 // What the device configuration reads of the application shell: the developer
-// mode flag, the open project's path and the image output folder that run.dat
-// keeps ("/imageOutPath/dir"). The shell installs its own; until then a plain
+// mode flag, the open project's path, the image output folder that run.dat
+// keeps ("/imageOutPath/dir") and the path of run.dat itself. The shell installs its own; until then a plain
 // record with the start values (developer mode off, no project, no folder)
 // answers, and tests set its fields.
 #pragma once
@@ -16,6 +16,8 @@ public:
     virtual wxString ProjectPath() const = 0;
     virtual wxString ImageOutPath() const = 0;
     virtual void SetImageOutPath(const wxString& folder) = 0;
+    // The shell's settings file; empty: none.
+    virtual wxString RunDatPath() const { return wxString(); }
 };
 
 class CConfigShellRecord : public IConfigShell
@@ -24,11 +26,13 @@ public:
     bool devMode = false;
     wxString projectPath;
     wxString imageOutPath;
+    wxString runDatPath;
 
     bool DevMode() const override { return devMode; }
     wxString ProjectPath() const override { return projectPath; }
     wxString ImageOutPath() const override { return imageOutPath; }
     void SetImageOutPath(const wxString& folder) override { imageOutPath = folder; }
+    wxString RunDatPath() const override { return runDatPath; }
 };
 
 // The installed shell; the record below until one is installed.

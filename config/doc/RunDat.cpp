@@ -1,0 +1,41 @@
+#include "config/doc/RunDat.h"
+
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+
+#include "config/doc/ConfigShell.h"
+#include "config/tag/TagNameCheck.h"
+
+namespace {
+
+const char kSel[] = "/MqttTagRegEx_PatternChar/g_RegEx_Sel";
+const char kUser[] = "/MqttTagRegEx_PatternChar/g_RegEx_Pattern_Char_User";
+
+// The sets hold backslashes that must reach the file as they stand.
+constexpr long kStyle = wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS;
+
+} // namespace
+
+void RunDat_LoadTagRegEx()
+{
+    const wxString path = ConfigShell().RunDatPath();
+    g_RegEx_Sel = 1;
+    g_RegEx_Pattern_Char_User.clear();
+    if (!path.empty() && wxFileName::FileExists(path)) {
+        wxFileConfig file(wxString(), wxString(), path, wxString(), kStyle);
+        g_RegEx_Sel = static_cast<int>(file.ReadLong(kSel, 1));
+        g_RegEx_Pattern_Char_User = file.Read(kUser, wxString());
+    }
+    TagName_RegexInit();
+}
+
+bool RunDat_SaveTagRegEx()
+{
+    const wxString path = ConfigShell().RunDatPath();
+    if (path.empty())
+        return false;
+    wxFileConfig file(wxString(), wxString(), path, wxString(), kStyle);
+    file.Write(kSel, static_cast<long>(g_RegEx_Sel));
+    file.Write(kUser, g_RegEx_Pattern_Char_User);
+    return file.Flush();
+}

@@ -1,0 +1,72 @@
+// The tag editor page "tagedit": the configuration's tag table in a four-column
+// grid, CSV import and export, the tag-name expression dialog, the test dialog,
+// print and preview, and Apply into the tag area of the parameter image.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "config/gui/WidgetsPage.h"
+
+class CTagEditGrid;
+class CTagList;
+class wxBoxSizer;
+class wxStaticText;
+
+class tagedit : public _WidgetsPage
+{
+public:
+    enum { ID_CSV_WRITE = 10002, ID_CSV_READ = 10003, ID_TEST = 10004, ID_REGEX = 10005 };
+
+    tagedit(wxWindow* parent, int32_t id, int32_t blockId, int32_t param);
+    ~tagedit() override;
+    static _WidgetsPage* CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param);
+
+    void CreateControls() override;
+    void LoadFromDoc() override;
+    bool Apply() override;
+    bool CanPaste() override;
+
+    CTagEditGrid* Grid() const { return m_Grid; }
+    CTagList* TagList() const { return m_TagList; }
+
+    void OnRegexClick(wxCommandEvent& event);
+    void OnTestClick(wxCommandEvent& event);
+    void OnCsvReadClick(wxCommandEvent& event);
+    void OnCsvWriteClick(wxCommandEvent& event);
+    void OnApplyClick(wxCommandEvent& event);
+    void OnApplyUpdateUI(wxUpdateUIEvent& event);
+    void OnCsvUpdateUI(wxUpdateUIEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
+    void OnGridChanged(wxCommandEvent& event);
+    void OnTableChanged(wxCommandEvent& event);
+
+private:
+    void Init();
+    // Builds the controls of the top row (TagEditPageControls.cpp).
+    void BuildControls();
+
+    wxBoxSizer* m_Sizer = nullptr;
+    wxStaticText* m_Label = nullptr;
+    CTagEditGrid* m_Grid = nullptr;
+    CTagList* m_TagList = nullptr;
+    // The list edited when the configuration has no tag category page.
+    std::unique_ptr<CTagList> m_OwnList;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The file chooser of the page's CSV commands: (save?) -> path, empty when
+// cancelled. The default asks with the file dialogs; tests install their own.
+using TagEditFileChooser = std::function<wxString(bool save)>;
+void TagEdit_SetFileChooser(TagEditFileChooser chooser);
+// What the "test" button opens (the hash and JSON test dialog once it exists);
+// none: the button is disabled.
+using TagEditTestOpener = std::function<void(tagedit& page)>;
+void TagEdit_SetTestOpener(TagEditTestOpener opener);
+// Every tag's bad-name flag against the expression in force.
+void TagEdit_RecheckNames(CTagList& list);
+// The first tag of the list and its character that the 8-bit code page cannot
+// hold; false when every text converts.
+bool TagEdit_FindUnconvertible(CTagList& list, wxString& tag, wxString& character);

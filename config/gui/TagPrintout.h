@@ -1,0 +1,41 @@
+// The print job of the tag page: the grid's rows cut into pages that fit the
+// printable area, scaled to the width of a printed ladder page, with a title
+// line above the rows and the page number below them.
+#pragma once
+
+#include <functional>
+#include <vector>
+#include <wx/print.h>
+
+#include "config/tag/TagPrintLayout.h"
+
+class CTagEditGrid;
+
+class CTagPrintout : public wxPrintout
+{
+public:
+    CTagPrintout(CTagEditGrid* grid, const wxString& title);
+
+    bool HasPage(int page) override;
+    bool OnPrintPage(int page) override;
+    void GetPageInfo(int* minPage, int* maxPage, int* firstPage, int* lastPage) override;
+
+    const std::vector<TagPrintSlice>& Slices() const { return m_Slices; }
+    const wxString& PageTitle() const { return m_PageTitle; }
+
+private:
+    CTagEditGrid* m_Grid;
+    wxRect m_Printable;
+    float m_Scale = 1;
+    std::vector<TagPrintSlice> m_Slices;
+    wxString m_PageTitle;
+    int m_PageCount = 1;
+};
+
+// The logical width of a printed ladder page (rung area and left column).
+int TagPrint_LadderPageWidth();
+// Margins of the shared page set-up in mm (15 each until the shell gives its own).
+wxRect TagPrint_MarginsMm();
+// The title of the open project ("" when none); the shell installs its answer.
+void TagPrint_SetProjectTitle(std::function<wxString()> title);
+wxString TagPrint_ProjectTitle();

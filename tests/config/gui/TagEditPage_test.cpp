@@ -1,0 +1,326 @@
+// The tag editor page on real windows: the grid of the configuration's tags,
+// the Apply rules into the tag area, CSV import and export, the tag-name
+// expression dialog, and a printed page drawn on a bitmap.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+
+#include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigShell.h"
+#include "config/doc/PageRegistry.h"
+#include "config/doc/RunDat.h"
+#include "config/doc/TagArea.h"
+#include "config/gui/DlgTagRegex.h"
+#include "config/gui/TagEditGrid.h"
+#include "config/gui/TagEditPage.h"
+#include "config/gui/TagGridTable.h"
+#include "config/gui/TagPrintout.h"
+#include "config/gui/WidgetsPage.h"
+#include "config/tag/TagModel.h"
+#include "config/tag/TagNameCheck.h"
+#include "tests/common/LogRecorder.h"
+#include "tests/common/gui/GuiTestUtil.h"
+#include "tests/config/doc/ModelEnv.h"
+
+namespace {
+
+class MainStub : public wxFrame
+{
+public:
+    MainStub() : wxFrame(nullptr, wxID_ANY, "main")
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++applied; }, ID_CONFIG_APPLIED);
+    }
+    int applied = 0;
+};
+
+bool Enabled(wxWindow* page, int id)
+{
+    wxUpdateUIEvent event(id);
+    event.SetEventObject(page);
+    page->ProcessWindowEvent(event);
+    return event.GetSetEnabled() ? event.GetEnabled() : page->FindWindow(id)->IsEnabled();
+}
+
+void Click(wxWindow* page, int id)
+{
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(page->FindWindow(id));
+    page->ProcessWindowEvent(event);
+}
+
+const char kFive[] = "T1,vw0,first\r\nT2,vw2,second\r\nT1,vw4,again\r\nT4,v0.1,\r\nT5,vd8,fifth\r\n";
+
+class TagEditTest : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ConfigDoc_Release();
+        TagName_Reset();
+        ConfigShellRecord() = CConfigShellRecord();
+        ConfigShellRecord().runDatPath = wxString::FromUTF8(home.file("run.dat"));
+        main = new MainStub;
+        WidgetsPage_SetMainWindow([this] { return main; });
+        main->Show();
+    }
+    void TearDown() override
+    {
+        TagEdit_SetFileChooser(nullptr);
+        WidgetsPage_SetMainWindow(nullptr);
+        main->Destroy();
+        guitest::Yield();
+        ConfigDoc_Release();
+        TagName_Reset();
+        ConfigShellRecord() = CConfigShellRecord();
+        ModelTest::TearDown();
+    }
+    // A configuration of a model (with or without a tag-hash size) and the
+    // page built on the main stub.
+    tagedit* Page(const char* tags, bool tagHash = true)
+    {
+        WriteModel("S", "T", std::string("[NAME]\nDevice=D\n") + (tagHash ? "[taghash]\nsize=8192\n" : ""));
+        cfgMachine_LoadAll();
+        EXPECT_NE(ConfigDoc_Create("T"), nullptr);
+        if (tags)
+            EXPECT_TRUE(DevPm_TagHash_make(nullptr, tags, nullptr));
+        const PageRegistry* r = PageRegistry_Find(0xA0000);
+        EXPECT_NE(r, nullptr);
+        EXPECT_EQ(r->name, "tagedit");
+        auto* page = dynamic_cast<tagedit*>(r->factory(main, 0, 0xA0000, 0));
+        EXPECT_NE(page, nullptr);
+        page->m_pDoc = ConfigDoc_Get();
+        page->CreateControls();
+        main->SetSize(900, 600);
+        main->Layout();
+        guitest::Yield();
+        return page;
+    }
+    static std::string Area(size_t n)
+    {
+        return testutil::Hex(DevParam_LiveImage() + DevParamRegion::Tag, n);
+    }
+    MainStub* main = nullptr;
+};
+
+} // namespace
+
+TEST_F(TagEditTest, GridOfTheConfigurationsTags)
+{
+    tagedit* page = Page(kFive);
+    CTagEditGrid* grid = page->Grid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetNumberRows(), 15);
+    EXPECT_EQ(grid->GetNumberCols(), 4);
+    EXPECT_EQ(grid->GetName(), "tagedit");
+    const int widths[] = {30, 100, 120, 380};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(grid->GetColSize(c), grid->FromDIP(widths[c])) << c;
+    EXPECT_EQ(grid->GetCellTextColour(0, 1), wxColour(128, 128, 255));
+    EXPECT_EQ(grid->GetCellTextColour(0, 3), wxColour(0, 128, 0));
+    EXPECT_EQ(grid->GetColLabelValue(1), "tag name");
+    // Both T1 carry the duplicate mark, the others none.
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(grid->GetTable()->GetValue(r, 0) == "Y", r == 0 || r == 2) << r;
+    EXPECT_EQ(grid->GetCellValue(4, 2), "VD8");
+    // Nothing enables Apply but a change.
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+    EXPECT_TRUE(Enabled(page, tagedit::ID_CSV_READ));
+    EXPECT_TRUE(Enabled(page, tagedit::ID_CSV_WRITE));
+    EXPECT_FALSE(page->FindWindow(tagedit::ID_TEST)->IsEnabled()); // no test dialog yet
+    guitest::SaveScreenshot(guitest::Capture(main), "tagedit_page");
+}
+
+TEST_F(TagEditTest, ApplyIntoTheTagArea)
+{
+    tagedit* page = Page(kFive);
+    CTagEditGrid* grid = page->Grid();
+    grid->SetCellValue(1, 1, "T9");
+    guitest::Yield();
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    g_PageVetoCount = 3;
+    Click(page, wxID_APPLY);
+    guitest::Yield();
+    EXPECT_EQ(main->applied, 1);
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+    EXPECT_EQ(g_PageVetoCount, 0);
+    char* text = DevPm_TagText_get(nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(std::string(text).find("T9,VW2,second\r\n"), std::string::npos) << text;
+    std::free(text);
+
+    // A tag area written underneath (an upload): LoadFromDoc shows it, unmodified.
+    grid->SetCellValue(0, 3, "changed");
+    guitest::Yield();
+    ASSERT_TRUE(DevPm_TagHash_make(nullptr, "U1,vw10,up\r\n", nullptr));
+    page->LoadFromDoc();
+    guitest::Yield();
+    EXPECT_EQ(grid->GetNumberRows(), 11);
+    EXPECT_EQ(grid->GetCellValue(0, 1), "U1");
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+
+    // An empty list stores the 20-byte empty area.
+    grid->DeleteRows(0, 1);
+    guitest::Yield();
+    Click(page, wxID_APPLY);
+    guitest::Yield();
+    EXPECT_EQ(Area(20), "74 61 67 30 14 00 08 00 00 00 00 00 08 00 00 00 6B 76 00 00");
+    EXPECT_EQ(main->applied, 2);
+}
+
+TEST_F(TagEditTest, RefusedApplyKeepsTheArea)
+{
+    struct Case {
+        const char* what;
+        bool tagHash;
+        const char* edit;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a model without a tag-hash size", false, "T9",
+         {"error, Tags hash all bytes > 0 !",
+          "One of the parameters of the current page is not configured correctly, please check!"}},
+        {"a character the code page cannot hold", true, "T\xF0\x9F\x98\x80",
+         {"The tag \"T\xF0\x9F\x98\x80\" holds the character \"\xF0\x9F\x98\x80\", which the device's code page cannot store.",
+          "One of the parameters of the current page is not configured correctly, please check!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tagedit* page = Page(c.tagHash ? kFive : nullptr, c.tagHash);
+        const std::string before = Area(64);
+        page->Grid()->SetCellValue(1, 1, wxString::FromUTF8(c.edit));
+        guitest::Yield();
+        testutil::LogRecorder log;
+        Click(page, wxID_APPLY);
+        guitest::Yield();
+        std::vector<std::string> lines;
+        for (const wxString& l : log.lines)
+            lines.push_back(l.utf8_string());
+        for (const std::string& want : c.lines)
+            EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& l) { return l.find(want) != std::string::npos; }),
+                      lines.end())
+                << want;
+        EXPECT_EQ(Area(64), before);
+        EXPECT_TRUE(Enabled(page, wxID_APPLY));
+        EXPECT_EQ(main->applied, 0);
+        page->Destroy();
+        guitest::Yield();
+        ConfigDoc_Release();
+    }
+}
+
+TEST_F(TagEditTest, CsvReadAndWrite)
+{
+    tagedit* page = Page(kFive);
+    const std::string utf8 = "温度,vw20,室内\r\nP2,\"vw22\",\"a, b\"\r\n";
+    std::string cp936;
+    ASSERT_EQ(testutil::Run("iconv -f UTF-8 -t CP936", &cp936, &utf8), 0);
+    ASSERT_TRUE(testutil::WriteFile(home.file("in.csv"), cp936));
+    TagEdit_SetFileChooser([&](bool save) { return wxString::FromUTF8(home.file(save ? "out" : "in.csv")); });
+    Click(page, tagedit::ID_CSV_READ);
+    guitest::Yield();
+    CTagEditGrid* grid = page->Grid();
+    EXPECT_EQ(grid->GetNumberRows(), 12);
+    EXPECT_EQ(grid->GetCellValue(0, 1), wxString::FromUTF8("温度"));
+    EXPECT_EQ(grid->GetCellValue(1, 3), "a, b");
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+
+    Click(page, tagedit::ID_CSV_WRITE);
+    ASSERT_TRUE(wxFileExists(wxString::FromUTF8(home.file("out.csv"))));
+    std::string rows;
+    ASSERT_EQ(testutil::Run("iconv -f CP936 -t UTF-8 " + home.file("out.csv") + " | " + testutil::Python() +
+                                " -c 'import csv,sys\nfor r in csv.reader(sys.stdin): print(\"|\".join(r))'",
+                            &rows),
+              0);
+    EXPECT_EQ(rows, "温度|VW20|室内\nP2|VW22|a, b\n");
+}
+
+TEST_F(TagEditTest, ExpressionDialog)
+{
+    tagedit* page = Page("a b,vw0\r\nT2,vw2\r\n");
+    RunDat_LoadTagRegEx();
+    {
+        dlg_tag_regex dialog(page, 10000, "Tags RegEX Edior");
+        EXPECT_EQ(dialog.ChoiceBox()->GetSelection(), 1);
+        EXPECT_EQ(dialog.SetBox()->GetValue(), TagName_LiteSet());
+        EXPECT_EQ(dialog.NowBox()->GetValue(), TagName_LiteSet());
+        // The set box is enabled only on "User".
+        for (int choice = 0; choice < 5; ++choice) {
+            dialog.ChoiceBox()->SetSelection(choice);
+            wxCommandEvent changed(wxEVT_RADIOBOX, dlg_tag_regex::ID_CHOICE);
+            changed.SetInt(choice);
+            dialog.ProcessWindowEvent(changed);
+            wxUpdateUIEvent update(dlg_tag_regex::ID_SET);
+            dialog.ProcessWindowEvent(update);
+            EXPECT_EQ(update.GetSetEnabled() && update.GetEnabled(), choice == 3) << choice;
+        }
+        // Cancel leaves run.dat as it was.
+        ASSERT_TRUE(testutil::WriteFile(home.file("run.dat"), "[MqttTagRegEx_PatternChar]\ng_RegEx_Sel=1\n"));
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        dialog.ProcessWindowEvent(cancel);
+        std::string after;
+        ASSERT_TRUE(testutil::ReadFile(home.file("run.dat"), after));
+        EXPECT_EQ(after, "[MqttTagRegEx_PatternChar]\ng_RegEx_Sel=1\n");
+    }
+    // The page's "...": confirming "Default" re-checks every name, Apply stays off.
+    EXPECT_EQ(page->TagList()->GetTagFlag(0, 1), 1); // "a b" is no Lite name
+    wxTheApp->CallAfter([] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<dlg_tag_regex*>(w)) {
+                d->ChoiceBox()->SetSelection(0);
+                wxCommandEvent changed(wxEVT_RADIOBOX, dlg_tag_regex::ID_CHOICE);
+                d->ProcessWindowEvent(changed);
+                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                d->ProcessWindowEvent(ok);
+            }
+    });
+    Click(page, tagedit::ID_REGEX);
+    guitest::Yield();
+    EXPECT_EQ(g_RegEx_Sel, 0);
+    EXPECT_EQ(page->TagList()->GetTagFlag(0, 1), 0);
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+}
+
+TEST_F(TagEditTest, PrintedPageOnABitmap)
+{
+    std::string tags = kFive;
+    tags += "T6,vw6," + std::string(120, 'd') + "\r\n";
+    tagedit* page = Page(tags.c_str());
+    CTagEditGrid* grid = page->Grid();
+    wxBitmap bitmap(2000, 1200);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    grid->DrawPrintPage(dc, nullptr, TagPrintSlice{0, 3});
+    // The long description on a later row widens its column on this page.
+    const std::vector<int>& w = grid->PrintColumnWidths();
+    ASSERT_EQ(w.size(), 4u);
+    EXPECT_EQ(w[3], dc.GetTextExtent(wxString(120, 'd')).GetWidth() + 15);
+    EXPECT_EQ(w[0], grid->GetColSize(0));
+    // Image 97 in column 0 of both duplicate rows, none in the others.
+    const int h = TagPrint_TextHeight(dc);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    auto inked = [&](int row) {
+        const int y = h + 4 + row * (h + 3);
+        int dark = 0;
+        for (int yy = y; yy < y + std::min(16, h + 1); ++yy)
+            for (int xx = 5; xx < 5 + 16; ++xx)
+                if (image.GetRed(xx, yy) + image.GetGreen(xx, yy) + image.GetBlue(xx, yy) < 600)
+                    ++dark;
+        return dark;
+    };
+    EXPECT_GT(inked(0), 10);
+    EXPECT_EQ(inked(1), 0);
+    EXPECT_GT(inked(2), 10);
+    // The printout's slices over the grid's rows.
+    CTagPrintout printout(grid, "Ladder [tagedit]");
+    EXPECT_EQ(printout.GetTitle(), "Ladder [tagedit]");
+}
