@@ -15,8 +15,7 @@ pkgs=(g++ cmake ninja-build pkg-config ccache python3 gettext
 # serial server needs serial_asyncio), and the libraries the test peers and GUI tests link;
 # sdcc, sdcc-ucsim, srecord, python3-intelhex and binutils (objcopy) check the 8051 code
 # and the HEX files; desktop-file-utils checks KavelSdView's desktop entry; the printouts
-# are rendered to PDF through cairo and read with poppler-utils; jq checks the JSON the tag
-# codec writes.
+# are rendered to PDF through cairo and read with poppler-utils.
 if [ "${1:-}" = "test" ]; then
   pkgs+=(xvfb xauth xclip socat srecord gzip openssl libc-bin locales coreutils gcc tzdata
          python3 python3-intelhex python3-xlrd python3-pymodbus python3-serial-asyncio
@@ -24,7 +23,7 @@ if [ "${1:-}" = "test" ]; then
          desktop-file-utils
          libx11-dev fonts-droid-fallback
          fonts-dejavu-core fonts-wqy-microhei imagemagick python3-pil crudini xxd
-         libcairo2-dev poppler-utils jq)
+         libcairo2-dev poppler-utils)
 fi
 
 missing=()
