@@ -18,6 +18,7 @@
 #include "editor/gui/LadderCursors.h"
 #include "editor/gui/LadderInPlaceEdit.h"
 #include "editor/gui/LadderPanel.h"
+#include "editor/gui/LadderRungDraw.h"
 #include "editor/gui/LadderViewStyle.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/gui/RungTextPainter.h"
@@ -32,6 +33,7 @@
 
 wxBEGIN_EVENT_TABLE(CLadderCanvas, wxScrolledWindow)
     EVT_SCROLLWIN(CLadderCanvas::OnScrollWin)
+    EVT_PAINT(CLadderCanvas::OnPaint)
     EVT_MOTION(CLadderCanvas::OnMouseMove)
     EVT_LEAVE_WINDOW(CLadderCanvas::OnMouseLeave)
     EVT_ENTER_WINDOW(CLadderCanvas::OnEnterWindow)
@@ -220,12 +222,18 @@ void CLadderCanvas::OnDraw(wxDC& dc)
     GetScrollPixelsPerUnit(&ux, &uy);
     const int viewTop = vy * uy;
     const int viewBottom = viewTop + GetClientSize().y;
+    // In a paint only the rungs across the damaged band are drawn.
+    int drawTop = viewTop, drawBottom = viewBottom;
+    if (!paintBand_.IsEmpty()) {
+        drawTop = std::max(drawTop, paintBand_.GetTop());
+        drawBottom = std::min(drawBottom, paintBand_.GetBottom() + 1);
+    }
     for (int i = 0, n = 1; i < networks->GetRungCount(); ++i, ++n) {
         CRung* rung = networks->GetRung(i);
         rung->SetNumber(n);
         if (rung->GetTop() > viewBottom)
             break;
-        if (rung->GetTop() + rung->GetHeight() > viewTop)
+        if (rung->GetTop() < drawBottom && rung->GetTop() + rung->GetHeight() > drawTop)
             DrawRung(dc, *rung, n, false);
     }
     if (wireMode_ != 0) {
@@ -239,28 +247,6 @@ void CLadderCanvas::DrawRung(wxDC& dc, CRung& rung, int number, bool print)
     if (!style_)
         return;
     CLadderViewStyle& s = *style_;
-    const wxColour fill = rung.IsSelected() && !print ? s.selectColour : s.windowColour;
-    dc.SetBrush(wxBrush(fill));
-    dc.SetPen(wxPen(fill, 1));
-    dc.DrawRectangle(0, rung.GetTop(), GetSize().x, rung.GetHeight());
-
-    RungTextStyle text = RungTextStyle::Default();
-    text.font = s.GetTextFont();
-    text.printMode = print;
-    RungText_Draw(dc, rung.GetTitleText(), text, rung.IsSelected());
-    if (CElement* head = rung.GetHeadElement())
-        DrawElement(dc, *head, print);
-
-    for (int r = 0; r < rung.GetRowCount(); ++r) {
-        CRungRow* row = rung.GetRow(r);
-        if (r == 0) {
-            const wxString label = wxString::Format("%.3d", number);
-            const wxSize size = dc.GetTextExtent(label);
-            dc.DrawText(label, s.LeftMargin() - s.bandHeight - size.x,
-                        row->GetY() + (row->GetHeight() + row->GetBandHeight() - size.y) / 2);
-        }
-        DrawRow(dc, *row, print);
-    }
     int x0 = s.LeftMargin();
     if (!print) {
         int vx = 0, vy = 0, ux = 0, uy = 0;
@@ -268,7 +254,13 @@ void CLadderCanvas::DrawRung(wxDC& dc, CRung& rung, int number, bool print)
         GetScrollPixelsPerUnit(&ux, &uy);
         x0 = std::max(vx * ux, s.LeftMargin());
     }
-    rung.GetSymbolRows().Draw(dc, style_, x0);
+    const int width = std::max(GetVirtualSize().x, GetClientSize().x);
+    // True: an element widened its column or row; lay out again and repaint.
+    if (LadderRung_Draw(dc, s, rung, number, print, width, x0)) {
+        layoutDirty_ = true;
+        if (!print)
+            Refresh();
+    }
 }
 
 void CLadderCanvas::DrawRow(wxDC& dc, CRungRow& row, bool print)
@@ -420,8 +412,24 @@ void CLadderCanvas::SetView(int xUnits, int yUnits, CElement* element)
 
 void CLadderCanvas::OnScrollWin(wxScrollWinEvent& event)
 {
-    Refresh();
+    // A vertical scroll moves the drawn content and paints the band it
+    // exposes; a horizontal one repaints all, as the symbol rows stay at the
+    // left edge of the view.
+    if (event.GetOrientation() == wxHORIZONTAL)
+        Refresh();
     event.Skip();
+}
+
+void CLadderCanvas::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    PrepareDC(dc);
+    const wxRect damaged = GetUpdateClientRect();
+    paintBand_ = wxRect(CalcUnscrolledPosition(damaged.GetTopLeft()), damaged.GetSize());
+    if (paintBand_.IsEmpty())
+        paintBand_ = wxRect(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize());
+    OnDraw(dc);
+    paintBand_ = wxRect();
 }
 
 int CLadderCanvas::HitTest(int x, int y, CRung** rung, CElement** element)

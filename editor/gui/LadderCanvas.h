@@ -112,6 +112,7 @@ private:
     friend class CLadderCanvasEditView;
 
     void OnScrollWin(wxScrollWinEvent& event);
+    void OnPaint(wxPaintEvent& event);
     void OnMouseMove(wxMouseEvent& event);
     void OnMouseLeave(wxMouseEvent& event);
     void OnEnterWindow(wxMouseEvent& event);
@@ -157,6 +158,8 @@ private:
     CLadderViewStyle* style_;
     CLadderInPlaceEdit* inPlaceEdit_ = nullptr;
     int repaints_ = 0;
+    // The logical band a paint redraws (empty outside a paint: the whole view).
+    wxRect paintBand_;
     std::unique_ptr<ILadderEditView> view_;
     std::unique_ptr<CLadderEditor> editor_;
     ILadderCanvasDialogs* dialogs_ = nullptr;

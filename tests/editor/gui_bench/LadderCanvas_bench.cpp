@@ -126,12 +126,12 @@ int main(int argc, char** argv)
         wxTheApp->Yield();
         CLadderCanvas* canvas = panel->GetEditCanvas();
 
-        CNetworkList hundred;
-        Fill(hundred, 100);
-        const double layout100 = Time([&] { LadderCanvas_LayoutAll(hundred, style); }, 101);
-        hundred.Clear();
+        // Both layouts on the block's own list, so the rungs see the same project.
+        Fill(*networks, 100);
+        const double layout100 = Time([&] { LadderCanvas_LayoutAll(*networks, style); }, 101);
         Fill(*networks, 1000);
-        const double layout1000 = Time([&] { LadderCanvas_LayoutAll(*networks, style); }, 21);
+        const double layout1000 = Time([&] { LadderCanvas_LayoutAll(*networks, style); }, 51);
+        canvas->MarkLayoutDirty();
         canvas->UpdateVirtualSize(false);
 
         const wxSize client = canvas->GetClientSize();
@@ -153,6 +153,7 @@ int main(int argc, char** argv)
         const double paintTop = paintAt(0);
         const double paintMiddle = paintAt(units / 2);
         const double paintEnd = paintAt(units);
+        std::printf("layout dirty after the paints: %s\n", canvas->IsLayoutDirty() ? "yes" : "no");
 
         // The page-down walk: real scroll events, each followed by the paint.
         canvas->Scroll(0, 0);
