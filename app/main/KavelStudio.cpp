@@ -17,6 +17,8 @@ public:
         SetAppName("KavelStudio");
         m_style = std::make_unique<CLadderViewStyle>();
         SetLadderViewStyle(m_style.get());
+        // The rung model measures and lays out through the style's font.
+        m_style->Install();
         InstallProjectViewFrames();
         auto* frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxDefaultPosition, wxSize(780, 450),
                                      wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
@@ -29,6 +31,7 @@ public:
     int OnExit() override
     {
         SetLadderViewStyle(nullptr);
+        CLadderViewStyle::Uninstall();
         m_style.reset();
         return wxApp::OnExit();
     }

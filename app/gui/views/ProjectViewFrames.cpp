@@ -1,14 +1,18 @@
 #include "app/gui/views/ProjectViewFrames.h"
 
+#include "app/gui/MainFrame.h"
 #include "editor/gui/views/CrossChildFrame.h"
 #include "ladder/doc/LadderDocHost.h"
 
 void InstallProjectViewFrames()
 {
+    CLadderChildFrame::SetDocumentSource([] { return GetLadderDoc(); });
     ShellWindowFactories& windows = ShellWindows();
     auto previous = windows.makeViewFrame;
     windows.makeViewFrame = [previous](wxAuiMDIParentFrame& parent, const wxString& key, const wxString& caption,
                                        long style) -> wxAuiMDIChildFrame* {
+        if (key == ViewKey::Ladder)
+            return new CLadderViewFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
         if (key == ViewKey::Cross)
             return new CCrossChildFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
         if (key == ViewKey::Stl)

@@ -1,10 +1,23 @@
-// The project views the main frame opens by key: the cross-reference frame
-// ("cross") and the instruction-list frame ("stlv"), installed over the
+// The project views the main frame opens by key: the ladder frame ("ld"), the
+// cross-reference frame ("cross") and the instruction-list frame ("stlv"), installed over the
 // frame's stand-ins; every other key keeps the factory it had.
 #pragma once
 
 #include "app/gui/ShellWindows.h"
+#include "editor/gui/LadderChildFrame.h"
 #include "editor/gui/views/StlChildFrame.h"
+
+// The ladder frame as the main frame drives it through its block pages.
+class CLadderViewFrame : public CLadderChildFrame, public IBlockPagesView
+{
+public:
+    using CLadderChildFrame::CLadderChildFrame;
+
+    void AddBlockPage(CProgramBlock& block, bool select) override { CLadderChildFrame::AddBlockPage(block, select); }
+    CProgramBlock* ShownBlock() const override { return CLadderChildFrame::ShownBlock(); }
+    void DestroyPages() override { CLadderChildFrame::DestroyPages(); }
+    void SendViewCode(int code) override { OnViewHint(code); }
+};
 
 // The instruction-list frame as the main frame drives it through its block pages.
 class CStlViewFrame : public CStlChildFrame, public IBlockPagesView
@@ -19,5 +32,5 @@ public:
     void SendViewCode(int) override {}
 };
 
-// Installs the two frames into ShellWindows().makeViewFrame.
+// Installs the three frames into ShellWindows().makeViewFrame.
 void InstallProjectViewFrames();

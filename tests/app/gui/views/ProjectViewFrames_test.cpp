@@ -42,3 +42,28 @@ TEST(ProjectViewFrames, CompiledProjectFillsTheCrossAndInstructionListViews)
     guitest::Yield(50);
     EXPECT_EQ(frame->FindChildView("stlv"), nullptr);
 }
+
+TEST(ProjectViewFrames, LadderKeyOpensTheLadderFrameWithAPagePerBlock)
+{
+    ShellEnv env;
+    InstallProjectViewFrames();
+    CMainFrame* frame = env.MakeFrame();
+    CLadderDoc* doc = env.NewProject();
+    CProgramBlock* main = doc->GetBlocks()->MainList().front();
+    doc->GetBlocks()->ShowBlock(main);
+    guitest::Yield(30);
+    auto* ld = dynamic_cast<CLadderViewFrame*>(frame->FindChildView("ld"));
+    ASSERT_NE(ld, nullptr);
+    EXPECT_EQ(ld->GetNotebook()->GetPageCount(), doc->GetBlocks()->AllBlocks().size());
+    EXPECT_EQ(frame->ShownBlock("ld"), main);
+    EXPECT_NE(main->GetLadderCanvas(), nullptr);
+    // The frame's document is the main window's.
+    EXPECT_EQ(ld->Document(), doc);
+    // Closing the project ends the find window and the pages.
+    wxCommandEvent find(wxEVT_MENU, 5035);
+    ld->GetEventHandler()->ProcessEvent(find);
+    ASSERT_NE(ld->GetFindDialog(), nullptr);
+    doc->GetBlocks()->RemoveAll();
+    guitest::Yield(50);
+    EXPECT_EQ(frame->FindChildView("ld"), nullptr);
+}

@@ -15,6 +15,7 @@
 #include <wx/log.h>
 #include <wx/print.h>
 
+#include "editor/gui/LadderChildFrame.h"
 #include "editor/gui/views/CrossChildFrame.h"
 #include "editor/gui/views/StlChildFrame.h"
 #include "tests/common/gui/GuiTestUtil.h"
@@ -28,6 +29,13 @@ class ViewsDocHost : public crosstest::CrossDocHost
 {
 public:
     wxAuiMDIParentFrame* main = nullptr;
+    // "ld" opens the real ladder frame (else it is only recorded).
+    bool realLadder = false;
+
+    bool Real(const wxString& key) const
+    {
+        return key == ViewKey::Cross || key == ViewKey::Stl || (realLadder && key == ViewKey::Ladder);
+    }
 
     wxWindow* Find(const wxString& key) const
     {
@@ -43,7 +51,7 @@ public:
     }
     bool IsViewOpen(const wxString& key) const override
     {
-        if (key == ViewKey::Cross || key == ViewKey::Stl)
+        if (Real(key))
             return Find(key) != nullptr;
         return RecordingDocHost::IsViewOpen(key);
     }
@@ -54,6 +62,8 @@ public:
             new CCrossChildFrame(main, wxID_ANY, wxString::FromUTF8("Cross Referece索引参考"));
         else if (key == ViewKey::Stl)
             new CStlChildFrame(main, wxID_ANY, wxString::FromUTF8("STL View 指令表"));
+        else if (Real(key) && !Find(key))
+            new CLadderChildFrame(main, wxID_ANY, wxString::FromUTF8("Ladder View 梯形图"));
         else
             openViews.insert(std::string(key.utf8_str()));
     }
@@ -84,6 +94,12 @@ public:
                 stl->AddBlockPage(block, select);
             return;
         }
+        if (Real(key)) {
+            calls.push_back("page ld " + std::string(block.GetShortName().utf8_str()) + (select ? " select" : ""));
+            if (CLadderChildFrame* ld = Ladder())
+                ld->AddBlockPage(block, select);
+            return;
+        }
         RecordingDocHost::AddBlockPage(key, block, select);
     }
     CProgramBlock* ShownBlock(const wxString& key) const override
@@ -92,9 +108,26 @@ public:
             auto* stl = dynamic_cast<CStlChildFrame*>(Find(key));
             return stl ? stl->ShownBlock() : nullptr;
         }
+        if (Real(key))
+            return Ladder() ? Ladder()->ShownBlock() : nullptr;
         return RecordingDocHost::ShownBlock(key);
     }
     void ShowView(const wxString&, bool) override {}
+    void SendViewCode(const wxString& key, int code) override
+    {
+        if (Real(key) && Ladder())
+            Ladder()->OnViewHint(code);
+        else
+            RecordingDocHost::SendViewCode(key, code);
+    }
+    void DestroyViewPages(const wxString& key) override
+    {
+        if (Real(key) && Ladder())
+            Ladder()->DestroyPages();
+        else
+            RecordingDocHost::DestroyViewPages(key);
+    }
+    CLadderChildFrame* Ladder() const { return dynamic_cast<CLadderChildFrame*>(Find(ViewKey::Ladder)); }
 
     CCrossChildFrame* Cross() const { return dynamic_cast<CCrossChildFrame*>(Find(ViewKey::Cross)); }
     CStlChildFrame* Stl() const { return dynamic_cast<CStlChildFrame*>(Find(ViewKey::Stl)); }
@@ -167,6 +200,9 @@ inline int PrintToPdf(wxPrintout& printout, const std::string& path, int width =
         printout.OnBeginPrinting();
         if (printout.OnBeginDocument(from, to)) {
             for (int page = from; page <= to && printout.HasPage(page); ++page) {
+                // Each page starts unclipped, as on a printer (a cleared clip of a
+                // context without a window would otherwise cover nothing).
+                cairo_reset_clip(cr);
                 dc.SetDeviceOrigin(0, 0);
                 dc.SetUserScale(1, 1);
                 if (!printout.OnPrintPage(page))
