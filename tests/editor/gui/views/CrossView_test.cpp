@@ -353,3 +353,38 @@ TEST(CrossView, EmptyAndWidePrintouts)
     EXPECT_NE(layout.find("OUT"), std::string::npos) << layout;
     EXPECT_NE(layout.find("||"), std::string::npos);
 }
+
+TEST(CrossView, PrintedPageDrawsALineBelowEveryRow)
+{
+    ViewsEnv env;
+    std::vector<crosstest::Rows> rungs;
+    for (int i = 0; i < 8; ++i)
+        rungs.push_back({"||:M" + std::to_string(i) + ".0 OUT:Q0." + std::to_string(i)});
+    env.project->Fill(env.project->Main(), rungs);
+    ASSERT_EQ(env.project->Compile(), 0);
+    env.project->Table().ShowView();
+    CCrossCanvas* index = Grid(env.Host().Cross(), CrossPage::Index);
+    ASSERT_NE(index, nullptr);
+    ASSERT_GE(index->GetNumberRows(), 5);
+    // The rows of a page between grey lines: the top line, then one below the
+    // title band and one below each of the n rows.
+    for (int n : {1, 3, 5}) {
+        wxBitmap bitmap(1200, 600, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(GetLadderViewStyle()->GetTextFont());
+        index->PrintPage(dc, GetLadderViewStyle(), 0, n);
+        dc.SelectObject(wxNullBitmap);
+        const wxImage img = bitmap.ConvertToImage();
+        std::vector<int> lines;
+        for (int y = 0; y < img.GetHeight(); ++y)
+            if (img.GetRed(3, y) == 128 && img.GetGreen(3, y) == 128 && img.GetBlue(3, y) == 128)
+                lines.push_back(y);
+        ASSERT_EQ(lines.size(), static_cast<size_t>(n + 2)) << n;
+        EXPECT_EQ(lines.front(), 0);
+        // Evenly spaced: one row height apart.
+        for (size_t k = 2; k < lines.size(); ++k)
+            EXPECT_EQ(lines[k] - lines[k - 1], lines[1] - lines[0]) << n << " line " << k;
+    }
+}
