@@ -45,10 +45,12 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-double Time(const std::function<void()>& f, int repeat)
+double Time(const std::function<void()>& f, int repeat, const std::function<void()>& before = {})
 {
     std::vector<double> t;
     for (int i = 0; i < repeat; ++i) {
+        if (before)
+            before();
         const auto start = Clock::now();
         f();
         t.push_back(Ms(Clock::now() - start));
@@ -127,10 +129,20 @@ int main(int argc, char** argv)
         CLadderCanvas* canvas = panel->GetEditCanvas();
 
         // Both layouts on the block's own list, so the rungs see the same project.
+        // Repeated back to back, 100 rungs stay in the processor's caches and
+        // 1,000 do not; the linearity figure is taken with the caches emptied
+        // before each layout (as after an edit), the warm figures are printed too.
+        std::vector<char> flush(64 << 20);
+        auto cool = [&] {
+            for (size_t i = 0; i < flush.size(); i += 64)
+                flush[i] = static_cast<char>(flush[i] + 1);
+        };
         Fill(*networks, 100);
-        const double layout100 = Time([&] { LadderCanvas_LayoutAll(*networks, style); }, 101);
+        const double warm100 = Time([&] { LadderCanvas_LayoutAll(*networks, style); }, 101);
+        const double layout100 = Time([&] { LadderCanvas_LayoutAll(*networks, style); }, 51, cool);
         Fill(*networks, 1000);
-        const double layout1000 = Time([&] { LadderCanvas_LayoutAll(*networks, style); }, 51);
+        const double warm1000 = Time([&] { LadderCanvas_LayoutAll(*networks, style); }, 51);
+        const double layout1000 = Time([&] { LadderCanvas_LayoutAll(*networks, style); }, 51, cool);
         canvas->MarkLayoutDirty();
         canvas->UpdateVirtualSize(false);
 
@@ -182,8 +194,10 @@ int main(int argc, char** argv)
         const double paint10 = paintAt(0);
 
         const double stepMedian = Median(steps);
-        std::printf("layout 100 rungs: %.2f ms\n", layout100);
-        std::printf("layout 1000 rungs: %.2f ms (ratio %.2f, limit 12)\n", layout1000, layout1000 / layout100);
+        std::printf("layout, warm caches: 100 rungs %.3f ms, 1000 rungs %.3f ms (ratio %.2f)\n", warm100, warm1000,
+                    warm1000 / warm100);
+        std::printf("layout 100 rungs: %.3f ms\n", layout100);
+        std::printf("layout 1000 rungs: %.3f ms (ratio %.2f, limit 12)\n", layout1000, layout1000 / layout100);
         std::printf("paint of the view, 1000 rungs: top %.3f ms, middle %.3f ms, end %.3f ms\n", paintTop,
                     paintMiddle, paintEnd);
         std::printf("paint of the view, 10 rungs: %.3f ms (middle / 10-rung ratio %.2f, limit 1.5)\n", paint10,
