@@ -153,6 +153,9 @@ TEST_F(ImageTest, ByteCodeWithoutAModelRecord)
     const int paramAt = U16(b, 14);
     EXPECT_EQ(Text(b, paramAt, 8), std::string("Param\0\0\0", 8)) << "a Param length of 0";
     EXPECT_EQ(b[2] & 0x04, 0x04);
+    // Without a RAM offset block the flag and the offset field still say it is at 32.
+    EXPECT_EQ(b[2] & 0x01, 0x01);
+    EXPECT_EQ(U16(b, 18), 32);
 }
 
 TEST_F(ImageTest, ByteCodeLimitAndPatch)
@@ -265,10 +268,11 @@ TEST_F(ImageTest, WordCodeLimits)
         ASSERT_EQ(wordCode.imageFinish(&Rec(), nullptr), 0);
         Code().resize(code, 0);
         EXPECT_EQ(wordCode.romLink(&Rec()), linked);
-        if (!linked)
+        if (!linked) {
             EXPECT_EQ(Code().size(), code + 2) << "nothing after the mark";
-        else
+        } else {
             EXPECT_TRUE(imagereader::ReadWordCode(Code(), 0, 0, {}).Ok());
+        }
     }
     // With a model the RAM offset block would start past 0xFFFF, where the
     // header's 16-bit field cannot reach it.
@@ -278,8 +282,9 @@ TEST_F(ImageTest, WordCodeLimits)
         ASSERT_EQ(wordCode.imageFinish(&Rec(), nullptr), 0);
         Code().resize(code, 0);
         EXPECT_EQ(wordCode.romLink(&Rec()), linked);
-        if (linked)
+        if (linked) {
             EXPECT_EQ(U16(Code(), Rec().headerOfs + 14), 65502) << "the block starts below 0x10000";
+        }
     }
     const int n = static_cast<int>(Code().size());
     EXPECT_FALSE(wordCode.patch16(&Rec(), n - 2, 0x1234));

@@ -186,6 +186,8 @@ TEST(IntelHexWriter, FailedWriteLeavesNothing)
         {"a file in place of the folder", dir.file("plain/image.hex"), false},
         {"a folder in place of the file", dir.file("folder.hex"), false},
         {"folder that cannot be written", dir.file("locked/old.hex"), true},
+        // Not even root may make files there.
+        {"folder no one may write", "/proc/kavel-image.hex", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
