@@ -11,6 +11,7 @@
 
 #include "config/doc/PageRegistry.h"
 #include "config/doc/TagArea.h"
+#include "config/gui/DlgHashTest.h"
 #include "config/gui/DlgTagRegex.h"
 #include "config/gui/TagEditGrid.h"
 #include "config/gui/TagGridTable.h"
@@ -143,7 +144,6 @@ void tagedit::CreateControls()
     auto* table = new CTagGridTable(m_TagList);
     TagTable_LoadFromImage(*table);
     m_Grid->AttachTable(table);
-    FindWindow(ID_TEST)->Enable(static_cast<bool>(g_testOpener));
     SetSizer(m_Sizer);
     Layout();
     m_Grid->ForceRefresh();
@@ -220,8 +220,13 @@ void tagedit::OnRegexClick(wxCommandEvent&)
 
 void tagedit::OnTestClick(wxCommandEvent&)
 {
-    if (g_testOpener)
+    if (g_testOpener) {
         g_testOpener(*this);
+        return;
+    }
+    dlghashtest dialog(this, 10000, _("dlghashtest"));
+    dialog.SetTagTable(m_Grid ? m_Grid->Table() : nullptr);
+    dialog.ShowModal();
 }
 
 void tagedit::OnCsvReadClick(wxCommandEvent&)

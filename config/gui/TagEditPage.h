@@ -61,8 +61,7 @@ private:
 // cancelled. The default asks with the file dialogs; tests install their own.
 using TagEditFileChooser = std::function<wxString(bool save)>;
 void TagEdit_SetFileChooser(TagEditFileChooser chooser);
-// What the "test" button opens (the hash and JSON test dialog once it exists);
-// none: the button is disabled.
+// What the "test" button opens in place of the hash and JSON test dialog (tests).
 using TagEditTestOpener = std::function<void(tagedit& page)>;
 void TagEdit_SetTestOpener(TagEditTestOpener opener);
 // Every tag's bad-name flag against the expression in force.

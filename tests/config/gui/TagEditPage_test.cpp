@@ -3,6 +3,8 @@
 // expression dialog, and a printed page drawn on a bitmap.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -15,6 +17,7 @@
 #include "config/doc/PageRegistry.h"
 #include "config/doc/RunDat.h"
 #include "config/doc/TagArea.h"
+#include "config/gui/DlgHashTest.h"
 #include "config/gui/DlgTagRegex.h"
 #include "config/gui/TagEditGrid.h"
 #include "config/gui/TagEditPage.h"
@@ -133,7 +136,20 @@ TEST_F(TagEditTest, GridOfTheConfigurationsTags)
     EXPECT_FALSE(Enabled(page, wxID_APPLY));
     EXPECT_TRUE(Enabled(page, tagedit::ID_CSV_READ));
     EXPECT_TRUE(Enabled(page, tagedit::ID_CSV_WRITE));
-    EXPECT_FALSE(page->FindWindow(tagedit::ID_TEST)->IsEnabled()); // no test dialog yet
+    // "test" opens the test dialog on the page's tags.
+    std::vector<std::string> keys;
+    wxTheApp->CallAfter([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<dlghashtest*>(w)) {
+                for (const HashListRow& r : d->Rows())
+                    if (!r.key.empty())
+                        keys.push_back(r.key);
+                d->EndModal(wxID_CANCEL);
+            }
+    });
+    Click(page, tagedit::ID_TEST);
+    guitest::Yield();
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), (std::set<std::string>{"T1", "T2", "T4", "T5"}));
     guitest::SaveScreenshot(guitest::Capture(main), "tagedit_page");
 }
 
