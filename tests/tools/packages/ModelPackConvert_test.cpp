@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <wx/filename.h>
@@ -27,11 +28,22 @@ std::map<std::string, std::string> Parse(const std::string& path)
     return testutil::KeyValueLines(out);
 }
 
+// Regular files below `dir` (0 when it does not exist), symbolic links not followed.
 int FilesBelow(const std::string& dir)
 {
-    std::string out;
-    testutil::Run("find " + ShellQuote(dir) + " -type f | wc -l", &out);
-    return std::stoi(out);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int n = 0;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        n += it->is_regular_file(ec) && !it->is_symlink(ec);
+    return n;
+}
+
+// Removes `path` and everything below it, in this process (the fuzz loops run it often).
+void RemoveAll(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
 }
 
 struct Folder {
@@ -150,7 +162,7 @@ TEST(ModelPackConvert, LimitsRefuseAFolderWithNothingWritten)
                                                   {"fits", true},  {"big", true},   {"toobig", false},
                                                   {"..", false},   {"missing", true}};
     for (auto [name, ok] : cases) {
-        testutil::Run("rm -rf " + ShellQuote(f.out()));
+        RemoveAll(f.out());
         wxString why;
         EXPECT_EQ(plc_PackBuild(f.src(), name, f.out(), &why), ok) << name << ": " << why;
         EXPECT_EQ(FilesBelow(f.out()) == 1, ok) << name;
@@ -222,7 +234,7 @@ TEST(ModelPackConvert, DamagedPackagesAreRefused)
                     im[rng() % im.size()] ^= static_cast<char>(1u << (rng() % 8));
             });
         }
-        testutil::Run("rm -rf " + ShellQuote(src + "fuzz"));
+        RemoveAll(src + "fuzz");
         ASSERT_TRUE(testutil::WriteFile(src + "f.datz", bytes));
         plc_PackUnpackToDir(src, "f.datz", src + "fuzz");
         // Whatever was written stays inside the member folder.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <wx/filename.h>
@@ -29,11 +30,22 @@ std::map<std::string, std::string> Parse(const std::string& path)
     return testutil::KeyValueLines(out);
 }
 
+// Regular files below `dir` (0 when it does not exist), symbolic links not followed.
 int FilesBelow(const std::string& dir)
 {
-    std::string out;
-    testutil::Run("find " + ShellQuote(dir) + " -type f 2>/dev/null | wc -l", &out);
-    return std::stoi(out);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int n = 0;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        n += it->is_regular_file(ec) && !it->is_symlink(ec);
+    return n;
+}
+
+// Removes `path` and everything below it, in this process (the fuzz loops run it often).
+void RemoveAll(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
 }
 
 wxArrayString Names(std::initializer_list<const char*> names)
@@ -230,7 +242,7 @@ TEST(TemplatePackConvert, LimitsRefuseTheSelectionWithNothingWritten)
         {"missing source", f.dir.path() + "/none", Names({"f0.h"}), "c_stm8s", false},
     };
     for (const Case& c : cases) {
-        testutil::Run("rm -rf " + ShellQuote(f.out()));
+        RemoveAll(f.out());
         wxString why;
         EXPECT_EQ(c_plc_PackBuild(c.source, c.names, c.family, f.out(), &why), c.ok) << c.what << ": " << why;
         EXPECT_EQ(FilesBelow(f.out()), c.ok ? 1 : 0) << c.what;
@@ -315,7 +327,7 @@ TEST(TemplatePackConvert, DamagedPackagesAreRefused)
                 }
             });
         }
-        testutil::Run("rm -rf " + ShellQuote(src + "fuzz"));
+        RemoveAll(src + "fuzz");
         ASSERT_TRUE(testutil::WriteFile(src + "f.datz", bytes));
         c_plc_PackUnpackToDir(src, "f.datz", src + "fuzz");
         // Whatever was written stays inside the entry folder.
