@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <wx/dc.h>
+#include <wx/settings.h>
 
 #include "config/gui/TagEditGrid.h"
 #include "editor/gui/LadderViewStyle.h"
@@ -13,6 +14,12 @@ std::function<wxString()> g_projectTitle;
 // The ladder page's print widths until the editor gives its metrics.
 constexpr int kRungAreaPrintWidth = 700;
 constexpr int kLeftColumnPrintWidth = 40;
+
+// The style's text font; the default GUI font without a style.
+wxFont PrintFont(const CLadderViewStyle* style)
+{
+    return style ? style->GetTextFont() : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+}
 
 } // namespace
 
@@ -59,11 +66,10 @@ void CTagPrintout::GetPageInfo(int* minPage, int* maxPage, int* firstPage, int* 
     const int bottom = static_cast<int>(static_cast<float>(margins.height) * pxY);
     m_Printable = wxRect(paper.x + left, paper.y + top, paper.width - right - left, paper.height - top - bottom);
     CLadderViewStyle* style = GetLadderViewStyle();
-    if (style) {
+    if (style)
         style->SetPrintMode(true);
-        if (dc)
-            dc->SetFont(style->GetTextFont());
-    }
+    if (dc)
+        dc->SetFont(PrintFont(style));
     const int u = TagPrint_LadderPageWidth();
     m_Scale = static_cast<float>(m_Printable.width) / static_cast<float>(u);
     m_PageTitle = TagPrint_Title(TagPrint_ProjectTitle(), m_Grid ? m_Grid->GetName() : wxString());
@@ -80,19 +86,17 @@ void CTagPrintout::GetPageInfo(int* minPage, int* maxPage, int* firstPage, int* 
 bool CTagPrintout::OnPrintPage(int page)
 {
     wxDC* dc = GetDC();
-    if (!dc || !m_Grid)
+    // A page beyond the last draws nothing.
+    if (!dc || !m_Grid || page < 1 || page > static_cast<int>(m_Slices.size()))
         return false;
     CLadderViewStyle* style = GetLadderViewStyle();
-    if (style) {
+    if (style)
         style->SetPrintMode(true);
-        dc->SetFont(style->GetTextFont());
-    }
+    dc->SetFont(PrintFont(style));
     dc->SetUserScale(m_Scale, m_Scale);
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc->SetBrush(*wxTRANSPARENT_BRUSH);
     const int logicalHeight = static_cast<int>(static_cast<float>(m_Printable.height) / m_Scale);
-    if (page < 1 || page > static_cast<int>(m_Slices.size()))
-        return false;
     dc->SetDeviceOrigin(m_Printable.x, m_Printable.y);
     const int t = TagPrint_TextHeight(*dc);
     dc->DrawText(m_PageTitle, 0, -(3 * t) / 2);

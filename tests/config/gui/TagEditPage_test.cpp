@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/dcps.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
@@ -339,4 +340,64 @@ TEST_F(TagEditTest, PrintedPageOnABitmap)
     // The printout's slices over the grid's rows.
     CTagPrintout printout(grid, "Ladder [tagedit]");
     EXPECT_EQ(printout.GetTitle(), "Ladder [tagedit]");
+}
+
+TEST_F(TagEditTest, PrintedToAPostScriptFile)
+{
+    std::string tags;
+    for (int i = 0; i < 200; ++i)
+        tags += "T" + std::to_string(i) + ",vw" + std::to_string(2 * i) + ",d" + std::to_string(i) + "\r\n";
+    tagedit* page = Page(tags.c_str());
+    TagPrint_SetProjectTitle([] { return wxString("plant"); });
+    const std::string path = home.file("tags.ps");
+    wxPrintData data;
+    data.SetFilename(wxString::FromUTF8(path));
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetPaperId(wxPAPER_A4);
+    int pages = 0;
+    {
+        wxPostScriptDC dc(data);
+        ASSERT_TRUE(dc.IsOk());
+        CTagPrintout printout(page->Grid(), "Ladder [tagedit]");
+        printout.SetDC(&dc);
+        printout.SetPPIScreen(96, 96);
+        const wxSize ppi = dc.GetPPI();
+        printout.SetPPIPrinter(ppi.x, ppi.y);
+        const wxSize size = dc.GetSize();
+        printout.SetPageSizePixels(size.x, size.y);
+        printout.SetPageSizeMM(210, 297);
+        printout.SetPaperRectPixels(wxRect(0, 0, size.x, size.y));
+        // The PostScript DC writes from the start of the document on.
+        dc.StartDoc("tags");
+        int minPage = 0, maxPage = 0, from = 0, to = 0;
+        printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+        ASSERT_GE(to, 2);
+        for (int p = from; p <= to && printout.HasPage(p); ++p) {
+            dc.StartPage();
+            ASSERT_TRUE(printout.OnPrintPage(p));
+            dc.EndPage();
+            ++pages;
+        }
+        dc.EndDoc();
+        EXPECT_FALSE(printout.HasPage(to + 1));
+        EXPECT_FALSE(printout.OnPrintPage(to + 1));
+    }
+    TagPrint_SetProjectTitle(nullptr);
+    std::string ps;
+    ASSERT_TRUE(testutil::ReadFile(path, ps));
+    // Every page holds the title line, the three labels and its number.
+    std::vector<std::string> bodies;
+    for (size_t at = ps.find("%%Page:"); at != std::string::npos;) {
+        const size_t next = ps.find("%%Page:", at + 1);
+        bodies.push_back(ps.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    ASSERT_EQ(static_cast<int>(bodies.size()), pages);
+    for (int p = 0; p < pages; ++p) {
+        const std::string& body = bodies[static_cast<size_t>(p)];
+        for (const std::string& text : {std::string("plant / tagedit"), std::string("tag name"),
+                                        std::string("value name"), std::string("description"),
+                                        "Page: " + std::to_string(p + 1)})
+            EXPECT_NE(body.find("(" + text + ")"), std::string::npos) << "page " << p + 1 << ": " << text;
+    }
 }
