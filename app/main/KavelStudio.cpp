@@ -3,6 +3,7 @@
 
 #include "app/gui/MainFrame.h"
 #include "app/gui/views/ProjectViewFrames.h"
+#include "config/channels/gui/ChannelPageRegistrations.h"
 #include "editor/gui/LadderViewStyle.h"
 
 namespace {
@@ -20,6 +21,7 @@ public:
         // The rung model measures and lays out through the style's font.
         m_style->Install();
         InstallProjectViewFrames();
+        ChannelPages_Register();
         auto* frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxDefaultPosition, wxSize(780, 450),
                                      wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
         frame->SetWelcomeFrame(frame->OpenWelcomeView());

@@ -90,14 +90,22 @@ bool ChnBlockSet_Read(ChnBlockImage& image, const ChnPlaces& places, ChnBlockSet
 
 bool ChnBlockSet_Write(ChnBlockImage& image, const ChnPlaces& places, const ChnBlockSet& set)
 {
+    ChnWriteParts parts;
+    parts.route = ChnBlockSet::UsesRoute(places.kind, set.record[0]);
+    return ChnBlockSet_WriteParts(image, places, set, parts);
+}
+
+bool ChnBlockSet_WriteParts(ChnBlockImage& image, const ChnPlaces& places, const ChnBlockSet& set,
+                            const ChnWriteParts& parts)
+{
     Step steps[4];
     int n = 0;
     steps[n++] = {RecordId(places), set.record.data(), places.RecordBytes()};
-    if (places.HasRoute() && ChnBlockSet::UsesRoute(places.kind, set.record[0]))
+    if (places.HasRoute() && parts.route)
         steps[n++] = {RouteId(places), set.route.data(), Route_EntryBytes};
-    if (places.HasDns())
+    if (places.HasDns() && parts.dns)
         steps[n++] = {DnsId(places), set.dns.data(), DnsIp_EntryBytes};
-    if (places.HasGroup()) {
+    if (places.HasGroup() && parts.group) {
         // The group must fit before anything is written.
         if (places.group >= ModelCount::CmdGroup())
             return false;

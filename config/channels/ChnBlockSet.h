@@ -68,6 +68,15 @@ bool ChnBlockSet_Read(ChnBlockImage& image, const ChnPlaces& places, ChnBlockSet
 // before anything is written; should a write still fail, the blocks written
 // before are put back from copies read first, and the write fails.
 bool ChnBlockSet_Write(ChnBlockImage& image, const ChnPlaces& places, const ChnBlockSet& set);
+// The same for the companion blocks named here only (a paste writes the parts
+// the pasted data carries); the record is always written.
+struct ChnWriteParts {
+    bool route = true;
+    bool dns = true;
+    bool group = true;
+};
+bool ChnBlockSet_WriteParts(ChnBlockImage& image, const ChnPlaces& places, const ChnBlockSet& set,
+                            const ChnWriteParts& parts);
 
 // ---- clipboard record of a TCP channel ------------------------------------
 

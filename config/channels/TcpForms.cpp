@@ -1,0 +1,194 @@
+#include "config/channels/TcpForms.h"
+
+#include <cstring>
+#include <wx/intl.h>
+
+#include "config/doc/McmdArea.h"
+#include "config/doc/TextFields.h"
+
+namespace {
+
+bool HasHost(uint8_t code)
+{
+    return code == ChnProto::mbsZTcp || code == ChnProto::mbsrZTcp || code == ChnProto::mbsrZNtTcp;
+}
+bool HasIpFilter(uint8_t code)
+{
+    return code == ChnProto::mbsTcp || code == ChnProto::mbsTcpPXM4100 || code == ChnProto::mbsrTcp ||
+           code == ChnProto::mbsrNtTcp;
+}
+bool HasIgnoreUid(uint8_t code)
+{
+    return code == ChnProto::mbsTcp || code == ChnProto::mbsTcpPXM4100 || code == ChnProto::mbsZTcp;
+}
+bool HasForwarding(uint8_t code)
+{
+    return code == ChnProto::mbsrNtTcp || code == ChnProto::mbsrZNtTcp;
+}
+
+// Fills the host into the record and the DNS/IP entry; false when it fails.
+bool SaveHost(const HostForm& host, _tcpChnStd& record, std::array<uint8_t, DnsIp_EntryBytes>& dns)
+{
+    if (host.selection == HostItem::Address) {
+        uint8_t address[4];
+        if (!StrToIpv4(host.text, address))
+            return false;
+        std::memcpy(record.ip.data(), address, 4);
+        return true;
+    }
+    if (host.selection == HostItem::Name) {
+        _dnsIpTbl entry;
+        if (!DnsIp_SetName(entry, host.text))
+            return false;
+        DnsIp_Encode(entry, dns.data());
+        record.opt2 |= TcpChnFlag::DnsName;
+        record.ip.fill(0);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TcpForm_Knows(uint8_t code)
+{
+    switch (code) {
+    case ChnProto::mbsTcp:
+    case ChnProto::mbsZTcp:
+    case ChnProto::mbsTcpPXM4100:
+    case ChnProto::mbsrTcp:
+    case ChnProto::mbsrZTcp:
+    case ChnProto::mbsrNtTcp:
+    case ChnProto::mbsrZNtTcp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TcpChnForm TcpForm_Fresh(uint8_t code)
+{
+    TcpChnForm f;
+    switch (code) {
+    case ChnProto::mbsTcp:
+    case ChnProto::mbsrTcp:
+        f.port = "502";
+        break;
+    case ChnProto::mbsTcpPXM4100:
+        f.port = "508";
+        break;
+    case ChnProto::mbsrNtTcp:
+        f.port = "508";
+        f.uid = 200;
+        break;
+    case ChnProto::mbsrZNtTcp:
+        f.port = "13000";
+        f.uid = 200;
+        break;
+    default:
+        f.port = "13000";
+        break;
+    }
+    return f;
+}
+
+TcpSaveResult TcpForm_Save(uint8_t code, const TcpChnForm& form, const ChnPlaces& places, ChnBlockSet& set)
+{
+    TcpSaveResult result;
+    auto fail = [&](TcpField field) {
+        result.failed = field;
+        return result;
+    };
+    if (!TcpForm_Knows(code))
+        return fail(TcpField::Protocol);
+
+    _tcpChnStd r;
+    r.proto = code;
+    std::array<uint8_t, DnsIp_EntryBytes> dns{};
+    RouteEntry routes;
+
+    if (HasIgnoreUid(code)) {
+        if (form.ignoreUid)
+            r.opt2 |= TcpChnFlag::IgnoreUid;
+        r.opt1 = form.ignoreUid ? 0 : static_cast<uint8_t>(form.uid);
+    } else {
+        r.opt1 = static_cast<uint8_t>(form.uid);
+    }
+    if (HasIpFilter(code) && form.ignoreIp)
+        r.opt2 |= TcpChnFlag::AnyClient;
+
+    wxString port = form.port;
+    if (!StrToPort(port, r.port))
+        return fail(TcpField::Port);
+
+    if (HasIpFilter(code) && !form.ignoreIp) {
+        uint8_t address[4];
+        if (!StrToIpv4(form.ip, address))
+            return fail(TcpField::Address);
+        std::memcpy(r.ip.data(), address, 4);
+    }
+    if (HasHost(code) && !SaveHost(form.host, r, dns))
+        return fail(TcpField::Host);
+
+    if (code == ChnProto::mbsTcpPXM4100) {
+        if (form.portId < 0 || form.portId > 0xFF)
+            return fail(TcpField::PortChoice);
+        r.opt3 = static_cast<uint8_t>(form.portId);
+    }
+    if (HasForwarding(code)) {
+        if (form.portId < 0 || form.portId >= 0xFF)
+            return fail(TcpField::PortChoice);
+        r.opt3 = static_cast<uint8_t>(form.portId + 1);
+    }
+
+    const bool table = ChnBlockSet::UsesRoute(ChnKind::Tcp, code);
+    if (table) {
+        routes.rows = form.routes;
+        if (!places.HasRoute()) {
+            bool any = false;
+            for (const RouteRow& row : form.routes)
+                any = any || row.master != 0xFF || row.uidMask != 0;
+            if (any)
+                result.notKept.push_back(_("This channel has no gateway address table: the routes are not kept."));
+        }
+    }
+
+    TcpChn_Encode(r, set.record.data());
+    Route_Encode(routes, set.route.data());
+    set.dns = dns;
+    ChnMcmdBuf_Clear(set.group.data());
+    set.group[0] = ChnGroup_Free;
+    result.ok = true;
+    return result;
+}
+
+void TcpForm_Load(const ChnBlockSet& set, TcpChnForm& form)
+{
+    const _tcpChnStd r = TcpChn_Decode(set.record.data());
+    const uint8_t code = r.proto;
+    if (!TcpForm_Knows(code))
+        return;
+    form.uid = r.opt1;
+    form.port = wxString::Format("%d", r.port);
+    if (HasIgnoreUid(code))
+        form.ignoreUid = (r.opt2 & TcpChnFlag::IgnoreUid) != 0;
+    if (HasIpFilter(code)) {
+        form.ignoreIp = (r.opt2 & TcpChnFlag::AnyClient) != 0;
+        form.ip = Ipv4ToStr(r.ip.data());
+    }
+    if (HasHost(code)) {
+        if (r.opt2 & TcpChnFlag::DnsName) {
+            form.host.selection = HostItem::Name;
+            form.host.text = DnsIp_Name(DnsIp_Decode(set.dns.data()));
+        } else {
+            form.host.selection = HostItem::Address;
+            form.host.text = Ipv4ToStr(r.ip.data());
+        }
+    }
+    if (code == ChnProto::mbsTcpPXM4100)
+        form.portId = r.opt3;
+    if (HasForwarding(code))
+        form.portId = r.opt3 == 0 ? -1 : r.opt3 - 1;
+    if (ChnBlockSet::UsesRoute(ChnKind::Tcp, code))
+        form.routes = Route_Decode(set.route.data()).rows;
+}

@@ -1,0 +1,107 @@
+// What the TCP and serial channel pages share: the protocol choicebook, the
+// references to the protocol pages' controls, modified tracking, a load that
+// leaves the page as clean as it was, an all-or-nothing apply, the gateway
+// table veto and the clipboard of a whole channel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <wx/string.h>
+
+#include "config/channels/ChnBlockSet.h"
+#include "config/gui/WidgetsPage.h"
+
+class HostChoice;
+class ProtocolPanel;
+class RouteChoice;
+class wxBookCtrlEvent;
+class wxCheckBox;
+class wxChoice;
+class wxChoicebook;
+class wxSpinCtrl;
+class wxStaticBox;
+class wxTextCtrl;
+class wxUpdateUIEvent;
+
+// The controls of one protocol page that the channel page reads and fills;
+// null where the page has no such control.
+struct ChnPageControls {
+    wxCheckBox* ignoreUid = nullptr;
+    wxSpinCtrl* uid = nullptr;
+    wxTextCtrl* port = nullptr;
+    wxCheckBox* ignoreIp = nullptr;
+    wxTextCtrl* ip = nullptr;
+    HostChoice* host = nullptr;
+    std::array<RouteChoice*, 4> routes{};
+    wxChoice* portChoice = nullptr;
+    // Groups whose titles the page sets from the channel's tables.
+    wxStaticBox* hostGroup = nullptr;
+    wxStaticBox* tableGroup = nullptr;
+};
+
+constexpr int ChnPage_BookId = 10046;
+
+class ChnPage : public _WidgetsPage
+{
+public:
+    ChnPage(wxWindow* parent, int id, ChnKind kind);
+
+    // The controls of the page of `code`, created on first use.
+    ChnPageControls& Controls(uint8_t code);
+    const ChnPageControls* FindControls(uint8_t code) const;
+
+    // The image the page reads and writes (the live parameter image unless
+    // a test gives another).
+    void SetBlockImage(ChnBlockImage* image) { image_ = image; }
+    ChnBlockImage& Image();
+
+    const ChnPlaces& Places() const { return places_; }
+    wxChoicebook* Book() const { return book_; }
+    ProtocolPanel* SelectedPanel() const;
+    bool IsModified() const { return (m_Flags & WidgetsPage_Modified) != 0; }
+    void SetModified(bool on);
+
+    // Remembers the state word, reads the blocks, selects and fills the
+    // stored protocol's page; the state word and the refusal counter are put
+    // back on every way out.
+    void LoadFromDoc() override;
+    // Validates the selected page into a block set and writes it whole.
+    bool Apply() override;
+
+    // The clipboard format of a whole channel of this kind.
+    wxString ClipFormatName() const;
+
+protected:
+    // Builds the choicebook's protocol pages from the model's list (one page
+    // per name, a name given twice is logged) into `book_`.
+    void AddProtocolPages(const wxArrayString& names);
+    // Fills the stored protocol's page from the blocks read.
+    virtual void FillPage(const ChnBlockSet& set) = 0;
+    // The selected page's controls into `set`; false when a field fails.
+    virtual bool SavePage(ProtocolPanel* page, ChnBlockSet& set) = 0;
+
+    void OnPageChanged(wxBookCtrlEvent& event);
+    void OnBookChanging(wxBookCtrlEvent& event);
+    void OnEdited(wxCommandEvent& event);
+    void OnChoice(wxCommandEvent& event);
+    void OnApplyClick(wxCommandEvent& event);
+    void OnUpdateApply(wxUpdateUIEvent& event);
+
+    // Whole-channel copy and paste through the clipboard record.
+    bool CopyChannel();
+    bool PasteChannel();
+    bool ClipboardOffersChannel();
+
+    ChnPlaces places_;
+    wxChoicebook* book_ = nullptr;
+
+private:
+    ChnBlockImage live_;
+    ChnBlockImage* image_ = nullptr;
+    std::map<uint8_t, ChnPageControls> controls_;
+};
+
+// The channel page of this window's choicebook (the protocol pages' owner), or null.
+ChnPage* ChnPage_Of(wxWindow* protocolPanel);

@@ -1,0 +1,218 @@
+#include "config/channels/gui/TcpChannelPage.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/choicebk.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "config/channels/gui/HostChoice.h"
+#include "config/channels/gui/ProtocolPanel.h"
+#include "config/channels/gui/RouteChoice.h"
+#include "config/doc/ChnLookup.h"
+#include "config/doc/MachineComm.h"
+#include "config/doc/TextFields.h"
+#include "config/gui/ChnChoiceFill.h"
+#include "support/gui/images/ImageBitmaps.h"
+#include "support/gui/menu/ItemUpDownMenu.h"
+
+namespace {
+
+// The enable rules: the control and the code of the page whose box rules it.
+struct IgnoreRule {
+    int id;
+    uint8_t code;
+    bool uidBox; // the "Ignore uid" box, else the "Ignore" box
+};
+constexpr IgnoreRule kIgnoreRules[] = {
+    {TcpPageId::MbsTcpUid, ChnProto::mbsTcp, true},      {TcpPageId::MbsTcpIp, ChnProto::mbsTcp, false},
+    {TcpPageId::MbsrTcpIp, ChnProto::mbsrTcp, false},    {TcpPageId::MbsZTcpUid, ChnProto::mbsZTcp, true},
+    {TcpPageId::PxmUid, ChnProto::mbsTcpPXM4100, true},  {TcpPageId::PxmIp, ChnProto::mbsTcpPXM4100, false},
+    {TcpPageId::MbsrNtTcpIp, ChnProto::mbsrNtTcp, false},
+};
+
+const ChnDesc* TcpDesc(int n)
+{
+    const CommSection& c = cfgMachine().comm;
+    return n >= 0 && n < c.tcpCount && n < Chn_TcpRoom ? &c.tcp[n] : nullptr;
+}
+
+// Selects the item of the channel of `id` by its name; nothing when no item has it.
+void SelectChannel(wxChoice* choice, int id)
+{
+    const int n = choice->FindString(Chn_NameById(id), true);
+    if (n != wxNOT_FOUND)
+        choice->SetSelection(n);
+}
+
+} // namespace
+
+chntcp::chntcp(wxWindow* parent, int id, int32_t blockId, int32_t param) : ChnPage(parent, id, ChnKind::Tcp)
+{
+    InitPage(blockId, param, "TCP");
+    places_.index = m_Index;
+    if (const ChnDesc* d = TcpDesc(m_Index)) {
+        places_ = ChnPlaces::Of(ChnKind::Tcp, m_Index, *d);
+        if (!d->name.empty())
+            m_Title = d->name;
+    }
+    CheckLocked();
+    for (const IgnoreRule& r : kIgnoreRules)
+        Bind(wxEVT_UPDATE_UI, &chntcp::OnUpdateIgnored, this, r.id);
+    CreateControls();
+}
+
+_WidgetsPage* chntcp::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)
+{
+    return new chntcp(parent, id, blockId, param);
+}
+
+wxString chntcp::HeaderText() const
+{
+    return wxString::Format("%s: %s", m_Title, _("tcp set, select protecal."));
+}
+
+void chntcp::CreateControls()
+{
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    SetSizer(main);
+    auto* head = new wxBoxSizer(wxHORIZONTAL);
+    main->Add(head, 0, wxALL, 5);
+    head->Add(new wxStaticText(this, wxID_STATIC, HeaderText()), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    head->Add(16, 5, 0, wxALIGN_CENTER_VERTICAL);
+    head->Add(new wxBitmapButton(this, ID_ITEM_COPY, myXpm_GetBitmap16(61)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    head->Add(new wxBitmapButton(this, ID_ITEM_PASTE, myXpm_GetBitmap16(72)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    head->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    book_ = new wxChoicebook(this, ChnPage_BookId, wxDefaultPosition, FromDIP(wxSize(600, -1)), 0);
+    if (const ChnDesc* d = TcpDesc(places_.index))
+        AddProtocolPages(d->protocols);
+
+    const bool dns = places_.HasDns();
+    for (const uint8_t code : {ChnProto::mbsZTcp, ChnProto::mbsrZTcp, ChnProto::Tcp_Upx1, ChnProto::tcp2Uart_Client,
+                               ChnProto::mbsrZNtTcp})
+        if (const ChnPageControls* c = FindControls(code); c && c->host)
+            c->host->Setup(dns);
+
+    main->Add(book_, 0, wxGROW | wxLEFT | wxRIGHT | wxTOP, 5);
+    LoadFromDoc();
+    book_->Enable(!m_Locked);
+    Layout();
+}
+
+TcpChnForm chntcp::ReadForm(uint8_t code) const
+{
+    TcpChnForm f = TcpForm_Fresh(code);
+    const ChnPageControls* c = FindControls(code);
+    if (!c)
+        return f;
+    if (c->ignoreUid)
+        f.ignoreUid = c->ignoreUid->GetValue();
+    if (c->uid)
+        f.uid = c->uid->GetValue();
+    if (c->port)
+        f.port = c->port->GetValue();
+    if (c->ignoreIp)
+        f.ignoreIp = c->ignoreIp->GetValue();
+    if (c->ip)
+        f.ip = c->ip->GetValue();
+    if (c->host) {
+        f.host.selection = c->host->GetSelection();
+        f.host.text = f.host.selection == wxNOT_FOUND ? wxString() : c->host->GetString(f.host.selection);
+    }
+    for (size_t k = 0; k < c->routes.size(); ++k)
+        if (c->routes[k])
+            f.routes[k] = {static_cast<uint8_t>(c->routes[k]->GetMasterChannel()), c->routes[k]->GetUidMask()};
+    if (c->portChoice) {
+        const int sel = c->portChoice->GetSelection();
+        f.portId = sel == wxNOT_FOUND ? -1 : ChnChoice_IdAt(*c->portChoice, sel);
+    }
+    return f;
+}
+
+void chntcp::WriteForm(uint8_t code, const TcpChnForm& f)
+{
+    ChnPageControls* c = &Controls(code);
+    if (c->ignoreUid)
+        c->ignoreUid->SetValue(f.ignoreUid);
+    if (c->uid)
+        c->uid->SetValue(f.uid);
+    if (c->port)
+        c->port->SetValue(f.port);
+    if (c->ignoreIp)
+        c->ignoreIp->SetValue(f.ignoreIp);
+    if (c->ip)
+        c->ip->SetValue(f.ip);
+    if (c->host) {
+        if (f.host.selection == HostItem::Name) {
+            c->host->SetDns(f.host.text);
+        } else {
+            uint8_t address[4] = {};
+            StrToIpv4(f.host.text, address);
+            c->host->SetIp(std::array<uint8_t, 4>{address[0], address[1], address[2], address[3]});
+        }
+    }
+    if (places_.HasRoute())
+        for (size_t k = 0; k < c->routes.size(); ++k)
+            if (c->routes[k])
+                c->routes[k]->SetRoute(f.routes[k].master, f.routes[k].uidMask);
+    if (c->portChoice) {
+        const bool forwarding = code == ChnProto::mbsrNtTcp || code == ChnProto::mbsrZNtTcp;
+        if (forwarding && f.portId < 0)
+            c->portChoice->SetSelection(wxNOT_FOUND);
+        else
+            SelectChannel(c->portChoice, f.portId);
+    }
+}
+
+void chntcp::TrimAddressTexts()
+{
+    for (const uint8_t code : {ChnProto::mbsTcp, ChnProto::mbsrTcp, ChnProto::mbsZTcp, ChnProto::mbsrZTcp,
+                               ChnProto::mbmTcp, ChnProto::Tcp_Upx1, ChnProto::Tcp_Upxn}) {
+        const ChnPageControls* c = FindControls(code);
+        if (!c)
+            continue;
+        for (wxTextCtrl* t : {c->port, c->ip})
+            if (t)
+                t->ChangeValue(wxString(t->GetValue()).Trim(true).Trim(false));
+    }
+}
+
+void chntcp::FillPage(const ChnBlockSet& set)
+{
+    const uint8_t proto = set.record[0];
+    if (!TcpForm_Knows(proto) || !FindControls(proto))
+        return;
+    TcpChnForm f = ReadForm(proto);
+    TcpForm_Load(set, f);
+    WriteForm(proto, f);
+}
+
+bool chntcp::SavePage(ProtocolPanel* page, ChnBlockSet& set)
+{
+    TrimAddressTexts();
+    const TcpSaveResult r = TcpForm_Save(page->code, ReadForm(page->code), places_, set);
+    if (!r.ok)
+        return false;
+    for (const wxString& text : r.notKept)
+        wxLogWarning("%s", text);
+    return true;
+}
+
+void chntcp::OnUpdateIgnored(wxUpdateUIEvent& event)
+{
+    for (const IgnoreRule& r : kIgnoreRules) {
+        if (r.id != event.GetId())
+            continue;
+        const ChnPageControls* c = FindControls(r.code);
+        wxCheckBox* box = c ? (r.uidBox ? c->ignoreUid : c->ignoreIp) : nullptr;
+        if (box)
+            event.Enable(!box->GetValue());
+    }
+}

@@ -1,0 +1,49 @@
+// The configuration page of one TCP channel: the protocol choicebook of the
+// protocols the model offers on the channel, load, apply, the gateway-table
+// veto and copy and paste of the whole channel.
+#pragma once
+
+#include "config/channels/TcpForms.h"
+#include "config/channels/gui/ChnPage.h"
+
+class _WidgetsPage;
+
+namespace TcpPageId {
+// Controls the enable rules follow: each is enabled while its "ignore" box is clear.
+enum : int {
+    MbsTcpUid = 10053,
+    MbsTcpIp = 10054,
+    MbsrTcpIp = 10012,
+    MbsZTcpUid = 10029,
+    PxmUid = 10085,
+    PxmIp = 10088,
+    MbsrNtTcpIp = 10203,
+};
+} // namespace TcpPageId
+
+class chntcp : public ChnPage
+{
+public:
+    chntcp(wxWindow* parent, int id, int32_t blockId, int32_t param);
+    static _WidgetsPage* CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param);
+
+    void CreateControls() override;
+    bool _Copy() override { return CopyChannel(); }
+    bool _Paste() override { return PasteChannel(); }
+    bool CanPaste() override { return ClipboardOffersChannel(); }
+
+    // The form the controls of the page of `code` show, and the reverse.
+    TcpChnForm ReadForm(uint8_t code) const;
+    void WriteForm(uint8_t code, const TcpChnForm& form);
+    // Trims the port and address texts of the pages that have them.
+    void TrimAddressTexts();
+    // The header line.
+    wxString HeaderText() const;
+
+protected:
+    void FillPage(const ChnBlockSet& set) override;
+    bool SavePage(ProtocolPanel* page, ChnBlockSet& set) override;
+
+private:
+    void OnUpdateIgnored(wxUpdateUIEvent& event);
+};

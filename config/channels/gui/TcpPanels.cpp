@@ -1,0 +1,354 @@
+#include "config/channels/gui/TcpPanels.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/choicebk.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "config/channels/ChnRecords.h"
+#include "config/channels/gui/HostChoice.h"
+#include "config/channels/gui/RouteChoice.h"
+#include "config/doc/ChnLookup.h"
+#include "config/doc/MachineComm.h"
+#include "config/gui/ChnChoiceFill.h"
+
+namespace {
+
+const ChnDesc* Desc(int n)
+{
+    const CommSection& c = cfgMachine().comm;
+    return n >= 0 && n < c.tcpCount && n < Chn_TcpRoom ? &c.tcp[n] : nullptr;
+}
+
+// A group box with a flexible grid of `columns` columns inside.
+struct Group {
+    wxStaticBoxSizer* sizer;
+    wxFlexGridSizer* grid;
+    wxWindow* box() const { return sizer->GetStaticBox(); }
+};
+Group MakeGroup(wxWindow* parent, const wxString& title, int columns = 2)
+{
+    auto* sizer = new wxStaticBoxSizer(wxVERTICAL, parent, title);
+    auto* grid = new wxFlexGridSizer(0, columns, 0, 0);
+    sizer->Add(grid, 0, wxALL, 5);
+    return {sizer, grid};
+}
+
+void AddLabel(Group& g, const wxString& text)
+{
+    g.grid->Add(new wxStaticText(g.box(), wxID_STATIC, text), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+}
+void AddItem(Group& g, wxWindow* w)
+{
+    g.grid->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+}
+
+wxCheckBox* Box(Group& g, int id, const wxString& label)
+{
+    auto* box = new wxCheckBox(g.box(), id, label);
+    box->SetValue(true);
+    AddItem(g, box);
+    return box;
+}
+
+// The host group's title: the DNS/IP table index when the channel has one.
+void RetitleHostGroup(wxStaticBox* group, int channelIndex)
+{
+    const ChnDesc* d = Desc(channelIndex);
+    if (d && d->dsn_Idx != -1)
+        group->SetLabel(wxString::Format(g_DnsIdxLabel(), d->dsn_Idx));
+}
+
+// The "Router Table" group with the four route choices.
+void RouteTable(TcpProtocolPanel* page, wxSizer* top, ChnPageControls& refs)
+{
+    Group g = MakeGroup(page, _("Router Table"));
+    const wxString labels[4] = {_("uid (1-32) master channel"), _("uid (33-64) master channel"),
+                                _("uid (65-96) master channel"), _("uid (97-128) master channel")};
+    for (int k = 0; k < 4; ++k) {
+        AddLabel(g, labels[k]);
+        auto* route = new RouteChoice(k, g.box(), wxID_ANY, wxDefaultPosition, wxSize(RouteChoice_ColWidth(), -1));
+        route->InitItems();
+        refs.routes[k] = route;
+        AddItem(g, route);
+    }
+    const ChnDesc* d = Desc(page->channelIndex);
+    g.box()->SetLabel(wxString::Format(_("gateway address Table: %d"), d ? d->rTbl_Idx : -1));
+    refs.tableGroup = static_cast<wxStaticBox*>(g.box());
+    top->Add(g.sizer, 0, wxGROW | wxALL, 5);
+}
+
+} // namespace
+
+TcpProtocolPanel::TcpProtocolPanel(wxChoicebook* parent, uint8_t code_, int index)
+    : ProtocolPanel(parent, code_), channelIndex(index), owner(ChnPage_Of(this))
+{
+    if (!owner)
+        own_ = std::make_unique<ChnPageControls>();
+}
+
+ChnPageControls& TcpProtocolPanel::Refs()
+{
+    return owner ? owner->Controls(code) : *own_;
+}
+
+wxSpinCtrl* TcpProtocolPanel::UidSpin(wxWindow* parent, int id, int initial)
+{
+    return new wxSpinCtrl(parent, id, wxString::Format("%d", initial), wxDefaultPosition, FromDIP(wxSize(80, -1)),
+                          wxSP_ARROW_KEYS | wxSP_WRAP, 1, 254, initial);
+}
+
+wxTextCtrl* TcpProtocolPanel::Text(wxWindow* parent, int id, const wxString& value, int width)
+{
+    return new wxTextCtrl(parent, id, value, wxDefaultPosition, FromDIP(wxSize(width, -1)));
+}
+
+void TcpProtocolPanel::Explain(wxSizer* sizer, const wxString& text)
+{
+    sizer->Add(new wxStaticText(this, wxID_STATIC, text), 0, wxALL, 5);
+}
+
+void TcpProtocolPanel::LabelWithChannelName()
+{
+    if (const ChnDesc* d = Desc(channelIndex))
+        SetLabel(d->name);
+}
+
+int TcpProtocolPanel::OwnChannelId() const
+{
+    const ChnDesc* d = Desc(channelIndex);
+    return d ? d->id : Chn_None;
+}
+
+// ---- Modbus TCP slaves --------------------------------------------------------
+
+void Panel_mbsTcp::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    Explain(top, _("this is modbus tcp slave mode."));
+
+    Group uid = MakeGroup(this, _("uid and port"));
+    r.ignoreUid = Box(uid, TcpPanelId::MbsTcpIgnoreUid, _("Ignore uid"));
+    r.uid = UidSpin(uid.box(), TcpPanelId::MbsTcpUid, 1);
+    AddItem(uid, r.uid);
+    AddLabel(uid, _("port"));
+    r.port = Text(uid.box(), TcpPanelId::MbsTcpPort, "502", 120);
+    AddItem(uid, r.port);
+    top->Add(uid.sizer, 0, wxGROW | wxALL, 5);
+
+    Group safe = MakeGroup(this, _("Safe Protect, allowing only the following ip connections"));
+    r.ignoreIp = Box(safe, TcpPanelId::MbsTcpIgnore, _("Ignore"));
+    safe.grid->Add(5, 5);
+    AddLabel(safe, _("IP Address"));
+    r.ip = Text(safe.box(), TcpPanelId::MbsTcpIp, "0.0.0.0", 180);
+    AddItem(safe, r.ip);
+    top->Add(safe.sizer, 0, wxGROW | wxALL, 5);
+    LabelWithChannelName();
+}
+
+void Panel_mbsZTcp::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    Explain(top, _("this is modbus tcp slave active connect data center."));
+
+    Group uid = MakeGroup(this, _("uid and port"));
+    r.ignoreUid = Box(uid, TcpPanelId::MbsZTcpIgnoreUid, _("Ignore uid"));
+    r.uid = UidSpin(uid.box(), TcpPanelId::MbsZTcpUid, 1);
+    AddItem(uid, r.uid);
+    top->Add(uid.sizer, 0, wxGROW | wxALL, 5);
+
+    Group dc = MakeGroup(this, _("Remotor Data Center"));
+    AddLabel(dc, _("IP or dns name"));
+    r.host = new HostChoice(dc.box(), TcpPanelId::MbsZTcpHost, wxDefaultPosition, FromDIP(wxSize(200, -1)));
+    AddItem(dc, r.host);
+    AddLabel(dc, _("port"));
+    r.port = Text(dc.box(), TcpPanelId::MbsZTcpPort, "13000", 120);
+    AddItem(dc, r.port);
+    r.hostGroup = static_cast<wxStaticBox*>(dc.box());
+    RetitleHostGroup(r.hostGroup, channelIndex);
+    top->Add(dc.sizer, 0, wxGROW | wxALL, 5);
+    LabelWithChannelName();
+}
+
+void Panel_mbsTcpPXM4100::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    Explain(top, _("this mode is Modbus Tcp Slave Gatway to PXM4100."));
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(row, 0, wxGROW);
+    Group uid = MakeGroup(this, _("uid and port"));
+    r.ignoreUid = Box(uid, TcpPanelId::PxmIgnoreUid, _("Ignore uid"));
+    r.uid = UidSpin(uid.box(), TcpPanelId::PxmUid, 1);
+    AddItem(uid, r.uid);
+    AddLabel(uid, _("port"));
+    r.port = Text(uid.box(), TcpPanelId::PxmPort, "508", 120);
+    AddItem(uid, r.port);
+    row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
+
+    Group safe = MakeGroup(this, _("Safe Protect, allowing only the following ip connections"));
+    r.ignoreIp = Box(safe, TcpPanelId::PxmIgnore, _("Ignore"));
+    safe.grid->Add(5, 5);
+    AddLabel(safe, _("IP Address"));
+    r.ip = Text(safe.box(), TcpPanelId::PxmIp, "0.0.0.0", 180);
+    AddItem(safe, r.ip);
+    row->Add(safe.sizer, 0, wxGROW | wxALL, 5);
+
+    Group serial = MakeGroup(this, _("Port Connected PXM4100 (usart)"), 5);
+    AddLabel(serial, _("port"));
+    r.portChoice = new wxChoice(serial.box(), TcpPanelId::PxmSerial, wxDefaultPosition, FromDIP(wxSize(180, -1)));
+    UartChn_FillChoiceOther(*r.portChoice, OwnChannelId());
+    if (r.portChoice->GetCount() > 0)
+        r.portChoice->SetSelection(0);
+    AddItem(serial, r.portChoice);
+    top->Add(serial.sizer, 0, wxGROW | wxALL, 5);
+    LabelWithChannelName();
+}
+
+// ---- gateways and routers --------------------------------------------------
+
+
+void Panel_mbsrTcp::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    Explain(top, _("this is modbus tcp slave gateway mode."));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(row, 0, wxGROW);
+
+    Group uid = MakeGroup(this, _("uid and port"));
+    AddLabel(uid, _("uid"));
+    r.uid = UidSpin(uid.box(), wxID_ANY, 1);
+    AddItem(uid, r.uid);
+    AddLabel(uid, _("port"));
+    r.port = Text(uid.box(), wxID_ANY, "502", 120);
+    AddItem(uid, r.port);
+    row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
+
+    Group safe = MakeGroup(this, _("Safe Protect, allowing following ip connections"));
+    r.ignoreIp = Box(safe, wxID_ANY, _("Ignore"));
+    safe.grid->Add(5, 5);
+    AddLabel(safe, _("IP Address"));
+    r.ip = Text(safe.box(), TcpPanelId::MbsrTcpIp, "0.0.0.0", 180);
+    AddItem(safe, r.ip);
+    row->Add(safe.sizer, 0, wxGROW | wxALL, 5);
+
+    RouteTable(this, top, r);
+    LabelWithChannelName();
+}
+
+void Panel_mbsrZTcp::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    Explain(top, _("this is modbus tcp gateway, active connect data center."));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(row, 0, wxGROW);
+
+    Group dc = MakeGroup(this, _("Remotor Data Center"));
+    AddLabel(dc, _("IP/DNS"));
+    r.host = new HostChoice(dc.box(), wxID_ANY, wxDefaultPosition, FromDIP(wxSize(200, -1)));
+    AddItem(dc, r.host);
+    AddLabel(dc, _("port"));
+    r.port = Text(dc.box(), wxID_ANY, "13000", 120);
+    AddItem(dc, r.port);
+    r.hostGroup = static_cast<wxStaticBox*>(dc.box());
+    RetitleHostGroup(r.hostGroup, channelIndex);
+    row->Add(dc.sizer, 0, wxGROW | wxALL, 5);
+
+    Group uid = MakeGroup(this, _("uid and port"));
+    AddLabel(uid, _("uid"));
+    r.uid = UidSpin(uid.box(), wxID_ANY, 1);
+    AddItem(uid, r.uid);
+    row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
+
+    RouteTable(this, top, r);
+    LabelWithChannelName();
+}
+
+void Panel_mbsrNtTcp::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    Explain(top, _("this mode is Modbus Tcp Slave Router(No Table)."));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(row, 0, wxGROW);
+
+    Group uid = MakeGroup(this, _("uid and port"));
+    AddLabel(uid, _("uid"));
+    r.uid = UidSpin(uid.box(), wxID_ANY, 200);
+    AddItem(uid, r.uid);
+    AddLabel(uid, _("port"));
+    r.port = Text(uid.box(), wxID_ANY, "508", 120);
+    AddItem(uid, r.port);
+    row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
+
+    Group safe = MakeGroup(this, _("Safe Protect, allowing only the following ip connections"));
+    r.ignoreIp = Box(safe, wxID_ANY, _("Ignore"));
+    safe.grid->Add(5, 5);
+    AddLabel(safe, _("IP Address"));
+    r.ip = Text(safe.box(), TcpPanelId::MbsrNtTcpIp, "0.0.0.0", 180);
+    AddItem(safe, r.ip);
+    row->Add(safe.sizer, 0, wxGROW | wxALL, 5);
+
+    Group fwd = MakeGroup(this, _("Port Connected Modbus Slave Device"), 5);
+    AddLabel(fwd, _("port"));
+    r.portChoice = new wxChoice(fwd.box(), wxID_ANY, wxDefaultPosition, FromDIP(wxSize(180, -1)));
+    Chn_FillRouteChoice(*r.portChoice, OwnChannelId());
+    if (r.portChoice->GetCount() > 0)
+        r.portChoice->SetSelection(0);
+    AddItem(fwd, r.portChoice);
+    top->Add(fwd.sizer, 0, wxGROW | wxALL, 5);
+    LabelWithChannelName();
+}
+
+void Panel_mbsrZNtTcp::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    Explain(top, _("this mode is Modbus Tcp Slave Router(No Table) Active connect DataCenter."));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(row, 0, wxGROW);
+
+    Group uid = MakeGroup(this, _("uid and port"));
+    AddLabel(uid, _("uid"));
+    r.uid = UidSpin(uid.box(), wxID_ANY, 200);
+    AddItem(uid, r.uid);
+    row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
+
+    Group dc = MakeGroup(this, _("Remotor Data Center"));
+    AddLabel(dc, _("IP or dns name"));
+    r.host = new HostChoice(dc.box(), wxID_ANY, wxDefaultPosition, FromDIP(wxSize(200, -1)));
+    AddItem(dc, r.host);
+    AddLabel(dc, _("port"));
+    r.port = Text(dc.box(), wxID_ANY, "13000", 120);
+    AddItem(dc, r.port);
+    r.hostGroup = static_cast<wxStaticBox*>(dc.box());
+    RetitleHostGroup(r.hostGroup, channelIndex);
+    row->Add(dc.sizer, 0, wxGROW | wxALL, 5);
+
+    Group fwd = MakeGroup(this, _("Port Connected Modbus Slave Device"), 5);
+    AddLabel(fwd, _("port"));
+    r.portChoice = new wxChoice(fwd.box(), wxID_ANY, wxDefaultPosition, FromDIP(wxSize(180, -1)));
+    Chn_FillRouteChoice(*r.portChoice, OwnChannelId());
+    if (r.portChoice->GetCount() > 0)
+        r.portChoice->SetSelection(0);
+    AddItem(fwd, r.portChoice);
+    top->Add(fwd.sizer, 0, wxGROW | wxALL, 5);
+    LabelWithChannelName();
+}

@@ -1,0 +1,73 @@
+// The TCP protocol pages of the Modbus slave, gateway and router modes.
+#pragma once
+
+#include <memory>
+
+#include "config/channels/gui/ChnPage.h"
+#include "config/channels/gui/ProtocolPanel.h"
+
+class wxChoicebook;
+class wxSizer;
+
+// What every TCP protocol page keeps: its channel page and channel index.
+class TcpProtocolPanel : public ProtocolPanel
+{
+public:
+    TcpProtocolPanel(wxChoicebook* parent, uint8_t code, int channelIndex);
+
+    // The references of this page's controls in its channel page (a page
+    // built without one keeps its own).
+    ChnPageControls& Refs();
+
+    int channelIndex;
+    ChnPage* owner;
+
+protected:
+    // Pieces the builders share.
+    wxSpinCtrl* UidSpin(wxWindow* parent, int id, int initial);
+    wxTextCtrl* Text(wxWindow* parent, int id, const wxString& value, int width);
+    void Explain(wxSizer* sizer, const wxString& text);
+    // The channel's name as the page's window label.
+    void LabelWithChannelName();
+    // The channel id (the id of the channel page's block).
+    int OwnChannelId() const;
+
+private:
+    std::unique_ptr<ChnPageControls> own_;
+};
+
+#define KAVEL_TCP_PANEL(Name)                                                                                  \
+    class Panel_##Name : public TcpProtocolPanel                                                               \
+    {                                                                                                          \
+    public:                                                                                                    \
+        Panel_##Name(wxChoicebook* parent, uint8_t code, int channelIndex)                                     \
+            : TcpProtocolPanel(parent, code, channelIndex)                                                     \
+        {                                                                                                      \
+            CreateControls();                                                                                  \
+        }                                                                                                      \
+        static ProtocolPanel* CreatePanel(wxChoicebook* parent, uint8_t code, int channelIndex)                \
+        {                                                                                                      \
+            return new Panel_##Name(parent, code, channelIndex);                                               \
+        }                                                                                                      \
+        void CreateControls() override;                                                                        \
+    }
+
+KAVEL_TCP_PANEL(mbsTcp);
+KAVEL_TCP_PANEL(mbsZTcp);
+KAVEL_TCP_PANEL(mbsTcpPXM4100);
+KAVEL_TCP_PANEL(mbsrTcp);
+KAVEL_TCP_PANEL(mbsrZTcp);
+KAVEL_TCP_PANEL(mbsrNtTcp);
+KAVEL_TCP_PANEL(mbsrZNtTcp);
+
+#undef KAVEL_TCP_PANEL
+
+// Window ids of the pages' controls.
+namespace TcpPanelId {
+enum : int {
+    MbsTcpIgnoreUid = 10052, MbsTcpUid = 10053, MbsTcpPort = 10056, MbsTcpIgnore = 10055, MbsTcpIp = 10054,
+    MbsZTcpIgnoreUid = 10028, MbsZTcpUid = 10029, MbsZTcpHost = 10026, MbsZTcpPort = 10027,
+    PxmIgnoreUid = 10083, PxmUid = 10085, PxmPort = 10086, PxmIgnore = 10087, PxmIp = 10088, PxmSerial = 10089,
+    MbsrTcpIp = 10012, MbsrNtTcpIp = 10203,
+};
+} // namespace TcpPanelId

@@ -1,0 +1,232 @@
+// The form rules of the TCP slave, gateway and router pages: fresh pages, the
+// bytes each form saves, the fields that fail, and the forms stored bytes load.
+#include "config/channels/TcpForms.h"
+#include "tests/config/doc/DevParamFixture.h"
+
+namespace {
+
+class TcpFormTest : public DevParamTest
+{
+protected:
+    void SetUp() override
+    {
+        DevParamTest::SetUp();
+        places.kind = ChnKind::Tcp;
+        places.index = 0;
+        places.route = 0;
+        places.dns = 3;
+        places.group = 1;
+    }
+    // The record a form saves, or an empty vector when it fails.
+    std::vector<uint8_t> Record(uint8_t code, const TcpChnForm& form)
+    {
+        ChnBlockSet set;
+        if (!TcpForm_Save(code, form, places, set).ok)
+            return {};
+        return Bytes(set.record.data(), 10);
+    }
+    ChnPlaces places;
+};
+
+using V = std::vector<uint8_t>;
+
+} // namespace
+
+TEST_F(TcpFormTest, FreshPagesSave)
+{
+    struct Case {
+        uint8_t code;
+        int portId;
+        HostForm host;
+        V record;
+    };
+    const Case cases[] = {
+        {ChnProto::mbsTcp, -1, {}, {0x06, 0, 0x03, 0, 0xF6, 0x01, 0, 0, 0, 0}},
+        {ChnProto::mbsTcpPXM4100, 3, {}, {0x16, 0, 0x03, 3, 0xFC, 0x01, 0, 0, 0, 0}},
+        {ChnProto::mbsrTcp, -1, {}, {0x08, 1, 0x02, 0, 0xF6, 0x01, 0, 0, 0, 0}},
+        {ChnProto::mbsrNtTcp, 4, {}, {0x1A, 200, 0x02, 5, 0xFC, 0x01, 0, 0, 0, 0}},
+        {ChnProto::mbsZTcp, -1, {HostItem::Address, "10.1.2.3"}, {0x0A, 0, 0x01, 0, 0xC8, 0x32, 10, 1, 2, 3}},
+        {ChnProto::mbsrZTcp, -1, {HostItem::Address, "0.0.0.0"}, {0x0C, 1, 0, 0, 0xC8, 0x32, 0, 0, 0, 0}},
+        {ChnProto::mbsrZNtTcp, 0, {HostItem::Address, "192.0.2.7"}, {0x1C, 200, 0, 1, 0xC8, 0x32, 192, 0, 2, 7}},
+    };
+    for (const Case& c : cases) {
+        TcpChnForm f = TcpForm_Fresh(c.code);
+        f.portId = c.portId;
+        f.host = c.host;
+        ChnBlockSet set;
+        const TcpSaveResult r = TcpForm_Save(c.code, f, places, set);
+        ASSERT_TRUE(r.ok) << int(c.code);
+        EXPECT_EQ(Bytes(set.record.data(), 10), c.record) << int(c.code);
+        EXPECT_EQ(Bytes(set.dns.data(), 34), V(34, 0)) << int(c.code);
+        EXPECT_EQ(Bytes(set.group.data(), 4), (V{0xFF, 0, 0, 0})) << int(c.code);
+        // An empty route entry: four rows FF 00 00 00 00 00.
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(Bytes(set.route.data() + 6 * k, 6), (V{0xFF, 0, 0, 0, 0, 0})) << int(c.code);
+    }
+}
+
+TEST_F(TcpFormTest, FieldsThatFail)
+{
+    struct Case {
+        const char* what;
+        uint8_t code;
+        std::function<void(TcpChnForm&)> edit;
+        TcpField failed;
+    };
+    auto port = [](const char* t) { return [t](TcpChnForm& f) { f.port = t; }; };
+    auto address = [](const char* t) {
+        return [t](TcpChnForm& f) {
+            f.ignoreIp = false;
+            f.ip = t;
+        };
+    };
+    auto host = [](int sel, const char* t) {
+        return [sel, t](TcpChnForm& f) {
+            f.host = {sel, t};
+            f.portId = 1;
+        };
+    };
+    const Case cases[] = {
+        {"port 0", ChnProto::mbsTcp, port("0"), TcpField::Port},
+        {"port 65535", ChnProto::mbsTcp, port("65535"), TcpField::Port},
+        {"port 70000", ChnProto::mbsTcp, port("70000"), TcpField::Port},
+        {"port 12a", ChnProto::mbsrTcp, port("12a"), TcpField::Port},
+        {"empty port", ChnProto::mbsrNtTcp, port(""), TcpField::Port},
+        {"address abc", ChnProto::mbsTcp, address("abc"), TcpField::Address},
+        {"address 1.2.3.400", ChnProto::mbsrTcp, address("1.2.3.400"), TcpField::Address},
+        {"address 1.2.3", ChnProto::mbsrNtTcp, address("1.2.3"), TcpField::Address},
+        {"host <None>", ChnProto::mbsZTcp, host(HostItem::None, "<None>"), TcpField::Host},
+        {"no host selection", ChnProto::mbsrZTcp, host(-1, ""), TcpField::Host},
+        {"name 12.34.56", ChnProto::mbsZTcp, host(HostItem::Name, "12.34.56"), TcpField::Host},
+        {"address item a.b.c.d", ChnProto::mbsrZNtTcp, host(HostItem::Address, "a.b.c.d"), TcpField::Host},
+        {"name of 32 characters", ChnProto::mbsrZTcp, host(HostItem::Name, "abcdefghij.abcdefghij.abcdefghij"),
+         TcpField::Host},
+        {"no serial port", ChnProto::mbsTcpPXM4100, [](TcpChnForm& f) { f.portId = -1; }, TcpField::PortChoice},
+        {"no forwarding port", ChnProto::mbsrNtTcp, [](TcpChnForm& f) { f.portId = -1; }, TcpField::PortChoice},
+        {"no forwarding port, data centre", ChnProto::mbsrZNtTcp,
+         [](TcpChnForm& f) {
+             f.host = {HostItem::Address, "10.0.0.1"};
+             f.portId = -1;
+         },
+         TcpField::PortChoice},
+        {"a page this codec does not know", ChnProto::mbmTcp, [](TcpChnForm&) {}, TcpField::Protocol},
+    };
+    for (const Case& c : cases) {
+        TcpChnForm f = TcpForm_Fresh(c.code);
+        f.portId = 2;
+        c.edit(f);
+        ChnBlockSet set;
+        set.record.fill(0x5A);
+        const TcpSaveResult r = TcpForm_Save(c.code, f, places, set);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.failed, c.failed) << c.what;
+        EXPECT_EQ(set.record[9], 0x5A) << c.what << ": the set was changed";
+    }
+}
+
+TEST_F(TcpFormTest, SlaveFieldsAndTheirBits)
+{
+    TcpChnForm f = TcpForm_Fresh(ChnProto::mbsTcp);
+    // "Ignore uid" ticked stores uid 0 whatever the spin shows.
+    f.uid = 17;
+    EXPECT_EQ(Record(ChnProto::mbsTcp, f)[1], 0);
+    f.ignoreUid = false;
+    EXPECT_EQ(Record(ChnProto::mbsTcp, f), (V{0x06, 17, 0x02, 0, 0xF6, 0x01, 0, 0, 0, 0}));
+    // "Ignore" ticked: an address that does not parse is not looked at.
+    f.ip = "abc";
+    EXPECT_EQ(Record(ChnProto::mbsTcp, f)[6], 0);
+    f.ignoreIp = false;
+    f.ip = " 192.0.2.7 ";
+    f.port = " 1502 ";
+    EXPECT_EQ(Record(ChnProto::mbsTcp, f), (V{0x06, 17, 0, 0, 0xDE, 0x05, 192, 0, 2, 7}));
+    // A gateway's uid is always stored.
+    TcpChnForm g = TcpForm_Fresh(ChnProto::mbsrTcp);
+    g.ignoreIp = false;
+    EXPECT_EQ(Record(ChnProto::mbsrTcp, g), (V{0x08, 1, 0, 0, 0xF6, 0x01, 0, 0, 0, 0}));
+}
+
+TEST_F(TcpFormTest, NamesGoToTheDnsEntry)
+{
+    TcpChnForm f = TcpForm_Fresh(ChnProto::mbsZTcp);
+    f.host = {HostItem::Name, "dc.example.com"};
+    ChnBlockSet set;
+    ASSERT_TRUE(TcpForm_Save(ChnProto::mbsZTcp, f, places, set).ok);
+    EXPECT_EQ(Bytes(set.record.data(), 10), (V{0x0A, 0, 0x11, 0, 0xC8, 0x32, 0, 0, 0, 0}));
+    V dns(34, 0);
+    std::memcpy(dns.data(), "dc.example.com", 14);
+    EXPECT_EQ(Bytes(set.dns.data(), 34), dns);
+
+    // Loading gives the name back as the selected name item.
+    TcpChnForm back;
+    TcpForm_Load(set, back);
+    EXPECT_EQ(back.host.selection, HostItem::Name);
+    EXPECT_EQ(back.host.text, "dc.example.com");
+    // Without the flag the address item, "0.0.0.0" for ip 0.
+    set.record[2] = 0;
+    TcpForm_Load(set, back);
+    EXPECT_EQ(back.host.selection, HostItem::Address);
+    EXPECT_EQ(back.host.text, "0.0.0.0");
+}
+
+TEST_F(TcpFormTest, RoutesAndForwardingPorts)
+{
+    TcpChnForm f = TcpForm_Fresh(ChnProto::mbsrTcp);
+    f.routes[0] = {2, 0x105};
+    f.routes[3] = {1, 0x80000000u};
+    ChnBlockSet set;
+    TcpSaveResult r = TcpForm_Save(ChnProto::mbsrTcp, f, places, set);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.notKept.empty());
+    EXPECT_EQ(Bytes(set.route.data(), 24), (V{2, 0x05, 0x01, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0,
+                                              0xFF, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x80, 0}));
+    TcpChnForm back;
+    TcpForm_Load(set, back);
+    EXPECT_EQ(back.routes, f.routes);
+
+    // Routes on a channel without a table: saved, but the user hears they are not kept.
+    ChnPlaces none = places;
+    none.route = -1;
+    r = TcpForm_Save(ChnProto::mbsrTcp, f, none, set);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.notKept.size(), 1u);
+    // ...not when no route is set.
+    r = TcpForm_Save(ChnProto::mbsrTcp, TcpForm_Fresh(ChnProto::mbsrTcp), none, set);
+    EXPECT_TRUE(r.notKept.empty());
+
+    // A router without table stores id + 1; 0 loads as no selection.
+    TcpChnForm nt = TcpForm_Fresh(ChnProto::mbsrNtTcp);
+    nt.portId = 6;
+    ASSERT_TRUE(TcpForm_Save(ChnProto::mbsrNtTcp, nt, places, set).ok);
+    EXPECT_EQ(set.record[3], 7);
+    TcpForm_Load(set, back);
+    EXPECT_EQ(back.portId, 6);
+    EXPECT_EQ(back.uid, 200);
+    EXPECT_EQ(back.port, "508");
+    set.record[3] = 0;
+    TcpForm_Load(set, back);
+    EXPECT_EQ(back.portId, -1);
+}
+
+TEST_F(TcpFormTest, LoadKeepsFieldsThePageDoesNotHave)
+{
+    ChnBlockSet set;
+    const V slave = {0x16, 9, 0x01, 4, 0x39, 0x30, 10, 0, 0, 9};
+    std::copy(slave.begin(), slave.end(), set.record.begin());
+    TcpChnForm f = TcpForm_Fresh(ChnProto::mbsTcpPXM4100);
+    f.host = {HostItem::Name, "kept.example.com"};
+    TcpForm_Load(set, f);
+    EXPECT_FALSE(f.ignoreIp);
+    EXPECT_TRUE(f.ignoreUid);
+    EXPECT_EQ(f.uid, 9);
+    EXPECT_EQ(f.port, "12345");
+    EXPECT_EQ(f.ip, "10.0.0.9");
+    EXPECT_EQ(f.portId, 4);
+    EXPECT_EQ(f.host.text, "kept.example.com");
+
+    // A protocol the codec does not know fills nothing.
+    set.record[0] = ChnProto::mbmTcp;
+    TcpChnForm untouched = TcpForm_Fresh(ChnProto::mbsTcp);
+    TcpForm_Load(set, untouched);
+    EXPECT_EQ(untouched.port, "502");
+    EXPECT_EQ(untouched.uid, 1);
+}

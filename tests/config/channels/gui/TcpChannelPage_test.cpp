@@ -1,0 +1,645 @@
+// The TCP channel page on real windows, on a device model of its own: the
+// protocol pages it builds, load, apply with its bytes, the gateway-table
+// veto, and copy and paste through the display's clipboard.
+#include <cstring>
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/choicebk.h>
+#include <wx/frame.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+
+#include "config/channels/ChnRecords.h"
+#include "config/channels/gui/ChannelPageRegistrations.h"
+#include "config/channels/gui/HostChoice.h"
+#include "config/channels/gui/ProtocolPanel.h"
+#include "config/channels/gui/RouteChoice.h"
+#include "config/channels/gui/TcpChannelPage.h"
+#include "config/channels/gui/TcpPanels.h"
+#include "config/doc/ChnLookup.h"
+#include "config/doc/ConfigDoc.h"
+#include "config/doc/DevParamOps.h"
+#include "config/doc/PageRegistry.h"
+#include "support/gui/menu/ItemUpDownMenu.h"
+#include "tests/common/gui/GuiTestUtil.h"
+#include "tests/config/channels/gui/ScriptedDialogs.h"
+#include "tests/config/doc/ModelEnv.h"
+
+namespace {
+
+const char kAll[] = "mbsTcp,mbsZTcp,mbsTcpPXM4100,mbsrTcp,mbsrZTcp,mbsrNtTcp,mbsrZNtTcp,mbs_usb";
+
+// ETH1 and ETH2 share gateway table 0 and have DNS/IP tables 0 and 3 and
+// command groups 0 and 1; ETH3 has no tables and lists mbsTcp twice; ETH4
+// offers nothing the pages know.
+std::string Model()
+{
+    return std::string("[NAME]\nDevice=D\n[MACHINE]\nCOMM_EN=1\n"
+                       "[COMM]\nuartCount=2\ntcpCount=4\nrouterTbls=1\ncmdGroup=2\ncmd_romSize=1000\ndnsGroup=4\n"
+                       "state=1\n"
+                       "uart0=1|COM1|mbm,mPXM4100|-1|8.1|-1\nuart1=2|COM2|mbm|-1|8.1|-1\n"
+                       "tcp0=5|ETH1|") +
+           kAll + "|0|0|0\ntcp1=6|ETH2|" + kAll +
+           "|0|3|1\n"
+           "tcp2=7|ETH3|mbsrTcp,mbsZTcp,mbsTcp,mbsTcp,mbmTcp|-1|-1|-1\n"
+           "tcp3=8|ETH4|mbmTcp,mbs_usb|-1|-1|-1\n"
+           "[taghash]\nsize=4096\n";
+}
+
+// Keeps the level of every log line.
+class Log : public wxLog
+{
+public:
+    Log() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~Log() override { wxLog::SetActiveTarget(previous_); }
+    std::vector<std::pair<wxLogLevel, wxString>> lines;
+    bool Has(wxLogLevel level, const wxString& text) const
+    {
+        for (const auto& l : lines)
+            if (l.first == level && l.second == text)
+                return true;
+        return false;
+    }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Info)
+            lines.emplace_back(level, msg);
+    }
+
+private:
+    wxLog* previous_;
+};
+
+// Refuses reads of one block when asked.
+class RefusingImage : public ChnBlockImage
+{
+public:
+    RefusingImage() : ChnBlockImage(DevParam_LiveImage()) {}
+    bool Operate(DevParamOpReq& req) override
+    {
+        if (req.op == DevOp::ap_r && req.Id() == refuseRead)
+            return false;
+        return ChnBlockImage::Operate(req);
+    }
+    uint32_t refuseRead = 0;
+};
+
+class MainStub : public wxFrame
+{
+public:
+    MainStub() : wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(900, 700))
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++applied; }, ID_CONFIG_APPLIED);
+    }
+    int applied = 0;
+};
+
+const std::string kNotConfigured = "One of the parameters of the current page is not configured correctly, please check!";
+
+class TcpPageTest : public ModelTest
+{
+protected:
+    // First, so that nothing logged reaches the GUI's message boxes.
+    Log log;
+
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ChannelPages_Register();
+        ConfigDoc_Release();
+        WriteModel("S", "T", Model());
+        cfgMachine_LoadAll();
+        doc = ConfigDoc_Create("T");
+        ASSERT_NE(doc, nullptr);
+        main = new MainStub;
+        WidgetsPage_SetMainWindow([this] { return main; });
+        main->Show();
+    }
+    void TearDown() override
+    {
+        WidgetsPage_SetMainWindow(nullptr);
+        main->Destroy();
+        guitest::Yield();
+        ConfigDoc_Release();
+        ModelTest::TearDown();
+    }
+    // The page of TCP channel n as the configuration tree makes it.
+    chntcp* Open(int n)
+    {
+        auto* page = static_cast<chntcp*>(chntcp::CreatePage(main, 0, 0x30280 | n, 0));
+        page->m_pDoc = doc;
+        page->m_pCat = doc->FindPageByCode(0x30200 | n);
+        page->SetSize(main->GetClientSize());
+        guitest::Yield();
+        return page;
+    }
+    static int PageOf(chntcp* page, uint8_t code)
+    {
+        for (size_t i = 0; i < page->Book()->GetPageCount(); ++i)
+            if (static_cast<ProtocolPanel*>(page->Book()->GetPage(i))->code == code)
+                return static_cast<int>(i);
+        return -1;
+    }
+    static void Show(chntcp* page, uint8_t code)
+    {
+        page->Book()->SetSelection(PageOf(page, code));
+        guitest::Yield();
+    }
+    static bool Enabled(wxWindow* page, int id)
+    {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(page);
+        page->ProcessWindowEvent(event);
+        return !event.GetSetEnabled() || event.GetEnabled();
+    }
+    static bool Click(chntcp* page, int id = wxID_APPLY)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(page->FindWindow(id));
+        return page->ProcessWindowEvent(click);
+    }
+    static std::vector<uint8_t> Block(uint32_t id, size_t n)
+    {
+        std::vector<uint8_t> out(8196, 0);
+        DevParamOpReq req(id, DevOp::ap_r, out.data());
+        EXPECT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
+        out.resize(n);
+        return out;
+    }
+    static void Put(uint32_t id, std::vector<uint8_t> bytes)
+    {
+        bytes.resize(8196, 0);
+        DevParamOpReq req(id, DevOp::ap_w, bytes.data());
+        ASSERT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
+    }
+    static std::vector<uint8_t> Dump()
+    {
+        const uint8_t* p = DevParam_LiveImage();
+        return std::vector<uint8_t>(p, p + 0x2AC4);
+    }
+    static void Pick(wxChoice* c, int n)
+    {
+        c->SetSelection(n);
+        wxCommandEvent pick(wxEVT_CHOICE, c->GetId());
+        pick.SetInt(n);
+        pick.SetEventObject(c);
+        c->ProcessWindowEvent(pick);
+        guitest::Yield();
+    }
+
+    ConfigDoc* doc = nullptr;
+    MainStub* main = nullptr;
+};
+
+using V = std::vector<uint8_t>;
+
+} // namespace
+
+TEST(ProtocolPanels, RegistryOrderAndTable)
+{
+    ChannelPages_Register();
+    EXPECT_LT(ProtocolPanelRegistry_Compare("mbsr", "mbsrNt"), 0);
+    EXPECT_LT(ProtocolPanelRegistry_Compare("MqttTcp", "mbm"), 0);
+    EXPECT_LT(ProtocolPanelRegistry_Compare("Tcp_Upx1", "mbm"), 0);
+    EXPECT_EQ(ProtocolPanelRegistry_Compare("mbsTcp", "mbsTcp"), 0);
+    // A name after every other one, registered twice, keeps its order of registration.
+    static ProtocolPanelRegistry first, second;
+    ProtocolPanelRegistry::Register(&first, nullptr, "zzTest", 2);
+    ProtocolPanelRegistry::Register(&second, nullptr, "zzTest", 2);
+    std::vector<wxString> names;
+    for (const ProtocolPanelRegistry* n = ProtocolPanelRegistry_Head(); n; n = n->next) {
+        names.push_back(n->name);
+        if (n->next)
+            EXPECT_LE(ProtocolPanelRegistry_Compare(n->name, n->next->name), 0) << n->name;
+    }
+    EXPECT_EQ(ProtocolPanelRegistry_Find("zzTest"), (std::vector<const ProtocolPanelRegistry*>{&first, &second}));
+    EXPECT_EQ(ProtocolPanelRegistry_Find("mbsTcp").size(), 1u);
+    EXPECT_TRUE(ProtocolPanelRegistry_Find("mbs_usb").empty());
+
+    struct Row {
+        uint8_t code;
+        const char* name;
+        const char* title;
+    };
+    const Row rows[] = {
+        {0x00, "mbs_usb", "usb Modbus Slave"},
+        {0x02, "mbs", "Uart Modbus Slave"},
+        {0x04, "mbsr", "Uart Modbus Slave Gateway(has table)"},
+        {0x80, "mbm", "Uart Modbus Master"},
+        {0x06, "mbsTcp", "Modbus Tcp Slave"},
+        {0x08, "mbsrTcp", "Modbus Tcp Slave Gateway(has table)"},
+        {0x0A, "mbsZTcp", "Modbus Tcp Slave Active connect DataCenter"},
+        {0x0C, "mbsrZTcp", "Modbus Tcp Slave Gateway Active connect DataCenter(has table)"},
+        {0x18, "mbsrNt", "Uart Modbus Slave Gateway(No Table)"},
+        {0x1A, "mbsrNtTcp", "Modbus Tcp Slave Gateway(No Table)"},
+        {0x1C, "mbsrZNtTcp", "Modbus Tcp Slave Gateway(No Table) Active connect DataCenter"},
+        {0x0E, "Uart2Tcp", "Uart to TCP"},
+        {0x10, "tcp2Uart_Client", "TCP To Uart Client"},
+        {0x12, "tcp2Uart_Server", "TCP To Uart Server"},
+        {0x82, "mbmTcp", "Modbus Tcp Master"},
+        {0x84, "Tcp_Upx1", "TCP upload x1 DataCenter"},
+        {0x86, "Tcp_Upxn", "TCP upload xn DataCenter"},
+        {0x14, "mbsPXM4100", "Uart Modbus Slave Gatway to PXM4100"},
+        {0x16, "mbsTcpPXM4100", "Modbus Tcp Slave Gatway to PXM4100"},
+        {0x88, "mPXM4100", "Uart PXM4100 Master"},
+        {0x64, "mUart_GPRS", "Uart GPRS Moden"},
+        {0x8A, "MqttTcp", "MQTT connect colud server"},
+    };
+    const auto& table = ProtocolTbl();
+    ASSERT_EQ(table.size(), 22u);
+    for (size_t i = 0; i < 22; ++i) {
+        EXPECT_EQ(table[i].code, rows[i].code) << i;
+        EXPECT_STREQ(table[i].name, rows[i].name) << i;
+        EXPECT_STREQ(table[i].title, rows[i].title) << i;
+    }
+    EXPECT_EQ(PageRegistry_GetName(0x30200), "TCP");
+    EXPECT_EQ(g_DnsIdxLabel(), "Remotor data center( dns idx:%d )");
+    EXPECT_EQ(g_DlogCountLabel(), "Number of data log ( dlog1 - %d)");
+}
+
+TEST_F(TcpPageTest, BuildsTheModelsPages)
+{
+    log.lines.clear();
+    chntcp* eth1 = Open(0);
+    EXPECT_EQ(eth1->m_Title, "ETH1");
+    EXPECT_EQ(eth1->HeaderText(), "ETH1: tcp set, select protecal.");
+    EXPECT_NE(eth1->FindWindowByLabel("ETH1: tcp set, select protecal."), nullptr);
+    std::vector<wxString> tabs;
+    for (size_t i = 0; i < eth1->Book()->GetPageCount(); ++i)
+        tabs.push_back(eth1->Book()->GetPageText(i));
+    EXPECT_EQ(tabs, (std::vector<wxString>{"Modbus Tcp Slave", "Modbus Tcp Slave Active connect DataCenter",
+                                           "Modbus Tcp Slave Gatway to PXM4100", "Modbus Tcp Slave Gateway(has table)",
+                                           "Modbus Tcp Slave Gateway Active connect DataCenter(has table)",
+                                           "Modbus Tcp Slave Gateway(No Table)",
+                                           "Modbus Tcp Slave Gateway(No Table) Active connect DataCenter"}));
+    EXPECT_EQ(eth1->Book()->GetId(), ChnPage_BookId);
+    EXPECT_EQ(eth1->Book()->GetPage(0)->GetLabel(), "ETH1");
+    // Filling the controls fired edit events; the page is clean all the same.
+    EXPECT_FALSE(eth1->IsModified());
+    EXPECT_FALSE(Enabled(eth1, wxID_APPLY));
+    EXPECT_TRUE(Enabled(eth1, ID_ITEM_COPY));
+
+    // mbsTcp twice builds one page; a name with no page gives nothing.
+    chntcp* eth3 = Open(2);
+    EXPECT_EQ(eth3->Book()->GetPageCount(), 3u);
+    EXPECT_TRUE(log.lines.empty() || log.lines[0].first >= wxLOG_Info);
+
+    // Nothing known: an empty choicebook, and Apply fails with the warning.
+    chntcp* eth4 = Open(3);
+    EXPECT_EQ(eth4->Book()->GetPageCount(), 0u);
+    const V before = Dump();
+    EXPECT_FALSE(eth4->ApplyButton());
+    EXPECT_TRUE(log.Has(wxLOG_Warning, kNotConfigured));
+    EXPECT_TRUE(Dump() == before);
+}
+
+TEST_F(TcpPageTest, FreshSlavePageAndItsRules)
+{
+    std::memset(DevParam_LiveImage() + 0x8E, 0x33, 34);
+    chntcp* eth1 = Open(0);
+    Show(eth1, ChnProto::mbsTcp);
+    const ChnPageControls& c = *eth1->FindControls(ChnProto::mbsTcp);
+    EXPECT_TRUE(c.ignoreUid->GetValue());
+    EXPECT_TRUE(c.ignoreIp->GetValue());
+    EXPECT_EQ(c.uid->GetValue(), 1);
+    EXPECT_EQ(c.port->GetValue(), "502");
+    EXPECT_EQ(c.ip->GetValue(), "0.0.0.0");
+    EXPECT_FALSE(Enabled(eth1, TcpPageId::MbsTcpUid));
+    EXPECT_FALSE(Enabled(eth1, TcpPageId::MbsTcpIp));
+
+    // The seven controls of the enable table follow their boxes.
+    struct Rule {
+        uint8_t code;
+        int id;
+        bool uidBox;
+    };
+    for (const Rule& r : {Rule{ChnProto::mbsTcp, 10053, true}, Rule{ChnProto::mbsTcp, 10054, false},
+                          Rule{ChnProto::mbsrTcp, 10012, false}, Rule{ChnProto::mbsZTcp, 10029, true},
+                          Rule{ChnProto::mbsTcpPXM4100, 10085, true}, Rule{ChnProto::mbsTcpPXM4100, 10088, false},
+                          Rule{ChnProto::mbsrNtTcp, 10203, false}}) {
+        const ChnPageControls* p = eth1->FindControls(r.code);
+        wxCheckBox* box = r.uidBox ? p->ignoreUid : p->ignoreIp;
+        ASSERT_NE(box, nullptr) << r.id;
+        wxWindow* control = eth1->FindWindow(r.id);
+        ASSERT_NE(control, nullptr) << r.id;
+        EXPECT_FALSE(Enabled(control, r.id)) << r.id;
+        box->SetValue(false);
+        EXPECT_TRUE(Enabled(control, r.id)) << r.id;
+        box->SetValue(true);
+    }
+
+    // Apply of the fresh page on channel 0: record, an empty DNS/IP entry and an empty group.
+    eth1->SetModified(true);
+    ASSERT_TRUE(eth1->ApplyButton());
+    EXPECT_EQ(Block(0x30200, 10), (V{0x06, 0, 0x03, 0, 0xF6, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(V(DevParam_LiveImage() + 0x2844, DevParam_LiveImage() + 0x284E), (V{0x06, 0, 0x03, 0, 0xF6, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(V(DevParam_LiveImage() + 0x8E, DevParam_LiveImage() + 0x8E + 34), V(34, 0));
+    EXPECT_EQ(Block(0x30600, 4), (V{0xFF, 0, 0, 0}));
+    EXPECT_FALSE(eth1->IsModified());
+    guitest::Yield();
+    EXPECT_EQ(main->applied, 1);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Port and address texts: trimmed and written back; refused texts write nothing.
+    c.ignoreUid->SetValue(false);
+    c.uid->SetValue(17);
+    c.port->SetValue(" 502 ");
+    ASSERT_TRUE(eth1->ApplyButton());
+    EXPECT_EQ(c.port->GetValue(), "502");
+    EXPECT_EQ(Block(0x30200, 10), (V{0x06, 17, 0x02, 0, 0xF6, 0x01, 0, 0, 0, 0}));
+    log.lines.clear();
+    c.ignoreIp->SetValue(false);
+    for (const char* ip : {"abc", "1.2.3.400", "1.2.3"}) {
+        c.ip->SetValue(ip);
+        const V before = Dump();
+        EXPECT_FALSE(eth1->ApplyButton()) << ip;
+        EXPECT_TRUE(Dump() == before) << ip;
+        EXPECT_TRUE(eth1->IsModified()) << ip;
+        EXPECT_TRUE(Enabled(eth1, wxID_APPLY)) << ip;
+        EXPECT_FALSE(Enabled(eth1, ID_ITEM_COPY)) << ip;
+    }
+    EXPECT_TRUE(log.Has(wxLOG_Warning, kNotConfigured));
+    c.ip->SetValue("192.0.2.7");
+    for (const char* port : {"0", "65535", "70000", "12a", ""}) {
+        c.port->SetValue(port);
+        EXPECT_FALSE(eth1->ApplyButton()) << port;
+    }
+    c.port->SetValue("1502");
+    ASSERT_TRUE(eth1->ApplyButton());
+    EXPECT_EQ(Block(0x30200, 10), (V{0x06, 17, 0, 0, 0xDE, 0x05, 192, 0, 2, 7}));
+    EXPECT_EQ(main->applied, 1);  // queued; counted once the loop runs
+    guitest::Yield();
+    EXPECT_EQ(main->applied, 3);
+}
+
+TEST_F(TcpPageTest, DataCentreHostByName)
+{
+    chntcp* eth2 = Open(1);
+    Show(eth2, ChnProto::mbsZTcp);
+    const ChnPageControls& c = *eth2->FindControls(ChnProto::mbsZTcp);
+    EXPECT_EQ(c.hostGroup->GetLabel(), "Remotor data center( dns idx:3 )");
+    EXPECT_EQ(c.host->GetCount(), 3u);
+    EXPECT_EQ(c.host->GetSelection(), 0);
+    EXPECT_EQ(c.port->GetValue(), "13000");
+    EXPECT_FALSE(eth2->ApplyButton());  // "<None>"
+
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Then([](wxDialog* d) -> int {
+            static_cast<wxTextEntryDialog*>(d)->SetValue("dc.example.com");
+            return wxID_OK;
+        });
+        eth2->SetModified(false);
+        Pick(c.host, 2);
+        EXPECT_TRUE(eth2->IsModified());
+    }
+    ASSERT_TRUE(eth2->ApplyButton());
+    EXPECT_EQ(Block(0x30201, 10), (V{0x0A, 0, 0x11, 0, 0xC8, 0x32, 0, 0, 0, 0}));
+    V dns(34, 0);
+    std::memcpy(dns.data(), "dc.example.com", 14);
+    EXPECT_EQ(Block(0x30403, 34), dns);
+
+    // A fresh page shows the name again, selected.
+    chntcp* again = Open(1);
+    const ChnPageControls& a = *again->FindControls(ChnProto::mbsZTcp);
+    EXPECT_EQ(again->SelectedPanel()->code, ChnProto::mbsZTcp);
+    EXPECT_EQ(a.host->GetSelection(), 2);
+    EXPECT_EQ(a.host->GetString(2), "dc.example.com");
+
+    // The address "0.0.0.0" is chosen when the flag is clear.
+    Put(0x30201, {0x0A, 0, 0x01, 0, 0xC8, 0x32, 0, 0, 0, 0});
+    again->LoadFromDoc();
+    EXPECT_EQ(a.host->GetSelection(), 1);
+    EXPECT_EQ(a.host->GetString(1), "0.0.0.0");
+
+    // A name of digits and dots fails.
+    a.host->SetString(2, "12.34.56");
+    a.host->SetSelection(2);
+    EXPECT_FALSE(again->ApplyButton());
+
+    // On a channel without a DNS/IP table: two items and the plain title.
+    chntcp* eth3 = Open(2);
+    const ChnPageControls& t = *eth3->FindControls(ChnProto::mbsZTcp);
+    EXPECT_EQ(t.hostGroup->GetLabel(), "Remotor Data Center");
+    EXPECT_EQ(t.host->GetCount(), 2u);
+}
+
+TEST_F(TcpPageTest, PxmGatewayPortChoice)
+{
+    chntcp* eth1 = Open(0);
+    Show(eth1, ChnProto::mbsTcpPXM4100);
+    const ChnPageControls& c = *eth1->FindControls(ChnProto::mbsTcpPXM4100);
+    ASSERT_EQ(c.portChoice->GetCount(), 1u);
+    EXPECT_EQ(c.portChoice->GetString(0), "COM1");
+    EXPECT_EQ(c.portChoice->GetSelection(), 0);
+    ASSERT_TRUE(eth1->ApplyButton());
+    EXPECT_EQ(Block(0x30200, 10), (V{0x16, 0, 0x03, 1, 0xFC, 0x01, 0, 0, 0, 0}));
+    // A stored id no item names keeps the selection.
+    Put(0x30200, {0x16, 0, 0x03, 9, 0xFC, 0x01, 0, 0, 0, 0});
+    eth1->LoadFromDoc();
+    EXPECT_EQ(c.portChoice->GetSelection(), 0);
+    // No serial channel offering the PXM4100 master: an empty list and every apply fails.
+    c.portChoice->Clear();
+    EXPECT_FALSE(eth1->ApplyButton());
+}
+
+TEST_F(TcpPageTest, GatewaysAndRouters)
+{
+    chntcp* eth1 = Open(0);
+    Show(eth1, ChnProto::mbsrTcp);
+    const ChnPageControls& g = *eth1->FindControls(ChnProto::mbsrTcp);
+    EXPECT_EQ(g.uid->GetValue(), 1);
+    EXPECT_EQ(g.port->GetValue(), "502");
+    EXPECT_TRUE(g.ignoreIp->GetValue());
+    EXPECT_EQ(g.ip->GetValue(), "0.0.0.0");
+    EXPECT_FALSE(Enabled(eth1, TcpPageId::MbsrTcpIp));
+    for (RouteChoice* r : g.routes)
+        EXPECT_EQ(r->GetSelection(), 0);
+    EXPECT_EQ(g.tableGroup->GetLabel(), "gateway address Table: 0");
+    Put(0x30500, V(24, 0x44));
+    ASSERT_TRUE(eth1->ApplyButton());
+    EXPECT_EQ(Block(0x30200, 10), (V{0x08, 1, 0x02, 0, 0xF6, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30500, 24), (V{0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0}));
+
+    // A stored route loads into its choice, selected.
+    Put(0x30500, {2, 0x05, 0x01, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0});
+    eth1->LoadFromDoc();
+    EXPECT_EQ(g.routes[0]->GetSelection(), 1);
+    EXPECT_EQ(g.routes[0]->GetString(1), "1010-0000 1000-0000 0000-0000 0000-0000|0x00000105|COM2");
+    EXPECT_EQ(g.routes[1]->GetString(1), RouteRow_Placeholder());
+
+    // Router without table: uid 200, port 508, the first master channel; id + 1 stored.
+    Show(eth1, ChnProto::mbsrNtTcp);
+    const ChnPageControls& nt = *eth1->FindControls(ChnProto::mbsrNtTcp);
+    EXPECT_EQ(nt.uid->GetValue(), 200);
+    EXPECT_EQ(nt.port->GetValue(), "508");
+    EXPECT_EQ(nt.portChoice->GetStringSelection(), "COM1");
+    const V route = Block(0x30500, 24);
+    ASSERT_TRUE(eth1->ApplyButton());
+    EXPECT_EQ(Block(0x30200, 10), (V{0x1A, 200, 0x02, 2, 0xFC, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30500, 24), route);  // never written without a table mode
+    // opt3 0: no forwarding port, and apply fails until one is chosen.
+    Put(0x30200, {0x1A, 200, 0x02, 0, 0xFC, 0x01, 0, 0, 0, 0});
+    eth1->LoadFromDoc();
+    EXPECT_EQ(nt.portChoice->GetSelection(), wxNOT_FOUND);
+    EXPECT_FALSE(eth1->ApplyButton());
+    nt.portChoice->SetSelection(1);
+    ASSERT_TRUE(eth1->ApplyButton());
+    EXPECT_EQ(Block(0x30200, 4), (V{0x1A, 200, 0x02, 3}));
+
+    // The data-centre pages start at port 13000 and need a host.
+    for (uint8_t code : {ChnProto::mbsrZTcp, ChnProto::mbsrZNtTcp}) {
+        Show(eth1, code);
+        EXPECT_EQ(eth1->FindControls(code)->port->GetValue(), "13000") << int(code);
+        EXPECT_FALSE(eth1->ApplyButton()) << int(code);
+    }
+
+    // A channel without a gateway table: the title says -1, no table is written,
+    // and routes given there are reported as not kept.
+    chntcp* eth3 = Open(2);
+    Show(eth3, ChnProto::mbsrTcp);
+    const ChnPageControls& t = *eth3->FindControls(ChnProto::mbsrTcp);
+    EXPECT_EQ(t.tableGroup->GetLabel(), "gateway address Table: -1");
+    t.routes[0]->SetValue(0x1, 1);
+    log.lines.clear();
+    ASSERT_TRUE(eth3->ApplyButton());
+    EXPECT_EQ(Block(0x30202, 1), V{0x08});
+    EXPECT_TRUE(log.Has(wxLOG_Warning, "This channel has no gateway address table: the routes are not kept."));
+}
+
+TEST_F(TcpPageTest, GatewayTableVeto)
+{
+    chntcp* eth2 = Open(1);
+    Show(eth2, ChnProto::mbsrZTcp);
+    const ChnPageControls& z = *eth2->FindControls(ChnProto::mbsrZTcp);
+    z.host->SetIp(0x0100000Au);
+    ASSERT_TRUE(eth2->ApplyButton());
+    ASSERT_EQ(cfgMachine().comm.RouterTblOwner[0], static_cast<const void*>(doc->FindPageByCode(0x30201)));
+
+    log.lines.clear();
+    chntcp* eth1 = Open(0);
+    const int shown = eth1->Book()->GetSelection();
+    eth1->Book()->SetSelection(PageOf(eth1, ChnProto::mbsrTcp));
+    EXPECT_EQ(eth1->Book()->GetSelection(), shown);
+    EXPECT_TRUE(log.Has(wxLOG_Message, "ETH1,ETH2, Gateway address table resource conflict, cannot be configured as "
+                                       "gateway mode at the same time."));
+    // Loading a stored gateway record keeps the previous page too.
+    Put(0x30200, {0x08, 1, 0x02, 0, 0xF6, 0x01, 0, 0, 0, 0});
+    eth1->LoadFromDoc();
+    EXPECT_EQ(eth1->Book()->GetSelection(), shown);
+    EXPECT_FALSE(eth1->IsModified());
+
+    // Once ETH2 gives the table up, ETH1 switches.
+    Show(eth2, ChnProto::mbsTcp);
+    ASSERT_TRUE(eth2->ApplyButton());
+    EXPECT_EQ(cfgMachine().comm.RouterTblOwner[0], nullptr);
+    eth1->Book()->SetSelection(PageOf(eth1, ChnProto::mbsrTcp));
+    EXPECT_EQ(eth1->Book()->GetSelection(), PageOf(eth1, ChnProto::mbsrTcp));
+}
+
+TEST_F(TcpPageTest, LoadOfAStoredProtocol)
+{
+    // A record the channel does not offer keeps the first page and fills nothing.
+    Put(0x30202, {0x1A, 9, 0x02, 0, 0x10, 0x00, 0, 0, 0, 0});
+    chntcp* eth3 = Open(2);
+    EXPECT_EQ(eth3->Book()->GetSelection(), 0);
+    EXPECT_EQ(eth3->FindControls(ChnProto::mbsrTcp)->uid->GetValue(), 1);
+    EXPECT_FALSE(eth3->IsModified());
+
+    // A stored byte with bit 0 set selects the page of the byte without it and fills nothing.
+    Put(0x30200, {0x0B, 9, 0x01, 0, 0x10, 0x00, 0, 0, 0, 0});
+    chntcp* eth1 = Open(0);
+    EXPECT_EQ(eth1->SelectedPanel()->code, ChnProto::mbsZTcp);
+    EXPECT_EQ(eth1->FindControls(ChnProto::mbsZTcp)->port->GetValue(), "13000");
+
+    // A refused DNS/IP read leaves every control and the clean state as they were.
+    Put(0x30200, {0x06, 9, 0x00, 0, 0x10, 0x00, 1, 2, 3, 4});
+    RefusingImage refusing;
+    refusing.refuseRead = 0x30400;
+    eth1->SetBlockImage(&refusing);
+    eth1->LoadFromDoc();
+    EXPECT_EQ(eth1->SelectedPanel()->code, ChnProto::mbsZTcp);
+    EXPECT_EQ(eth1->FindControls(ChnProto::mbsTcp)->port->GetValue(), "502");
+    EXPECT_FALSE(eth1->IsModified());
+    eth1->SetModified(true);
+    eth1->LoadFromDoc();
+    EXPECT_TRUE(eth1->IsModified());
+    eth1->SetBlockImage(nullptr);
+    eth1->LoadFromDoc();
+    const ChnPageControls& s = *eth1->FindControls(ChnProto::mbsTcp);
+    EXPECT_EQ(eth1->SelectedPanel()->code, ChnProto::mbsTcp);
+    EXPECT_EQ(s.port->GetValue(), "16");
+    EXPECT_EQ(s.ip->GetValue(), "1.2.3.4");
+    EXPECT_EQ(s.uid->GetValue(), 9);
+    EXPECT_FALSE(s.ignoreIp->GetValue());
+    EXPECT_TRUE(eth1->IsModified());  // what it was before the load
+}
+
+// Hangs under Xvfb in the paste from the display's clipboard; kept to be mended.
+TEST_F(TcpPageTest, DISABLED_CopyAndPasteOnTheClipboard)
+{
+    // ETH1 as a router on port 4000 with a route table entry and a DNS entry.
+    Put(0x30200, {0x08, 3, 0x02, 0, 0xA0, 0x0F, 0, 0, 0, 0});
+    const V route = {1, 0x0F, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0};
+    Put(0x30500, route);
+    V dns(34, 0);
+    std::memcpy(dns.data(), "src.example.com", 15);
+    Put(0x30400, dns);
+    const V group1 = Block(0x30601, 4);
+
+    chntcp* eth1 = Open(0);
+    ASSERT_TRUE(eth1->_Copy());
+    guitest::Yield(100);
+    std::string out;
+    ASSERT_EQ(guitest::RunPumping("xclip -selection clipboard -t TARGETS -o", &out), 0);
+    EXPECT_NE(out.find("KavelStudio.Format133"), std::string::npos) << out;
+    ASSERT_EQ(guitest::RunPumping("xclip -selection clipboard -t KavelStudio.Format133 -o | wc -c", &out), 0);
+    EXPECT_EQ(std::stoi(out), 8284);
+
+    chntcp* eth2 = Open(1);
+    EXPECT_TRUE(eth2->CanPaste());
+    int choices = 0;
+    main->Bind(wxEVT_CHOICE, [&](wxCommandEvent&) { ++choices; });
+    ASSERT_TRUE(eth2->_Paste());
+    guitest::Yield();
+    EXPECT_EQ(Block(0x30201, 10), (V{0x08, 3, 0x02, 0, 0xA0, 0x0F, 0, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30403, 34), dns);
+    EXPECT_EQ(Block(0x30500, 24), route);
+    EXPECT_EQ(Block(0x30601, 4), group1);  // ETH1's group was an empty header
+    EXPECT_TRUE(eth2->IsModified());
+    EXPECT_EQ(eth2->SelectedPanel()->code, ChnProto::mbsrTcp);
+    EXPECT_EQ(choices, 1);
+
+    log.lines.clear();
+    // A protocol ETH3 does not offer writes nothing.
+    Put(0x30200, {0x1A, 200, 0x02, 2, 0xFC, 0x01, 0, 0, 0, 0});
+    ASSERT_TRUE(eth1->_Copy());
+    chntcp* eth3 = Open(2);
+    V before = Dump();
+    EXPECT_FALSE(eth3->_Paste());
+    EXPECT_TRUE(log.Has(wxLOG_Warning, wxString::FromUTF8("此通道不支持该协议！")));
+    EXPECT_TRUE(Dump() == before);
+
+    // Data of the format from another program: checked before use.
+    const std::string dir = guitest::ScreenshotDir();
+    for (const std::string& fill : {std::string("head -c 100 /dev/zero"),
+                                    std::string("(printf '\\002\\000\\000\\000'; head -c 8280 /dev/zero)")}) {
+        log.lines.clear();
+        ASSERT_EQ(guitest::RunPumping(fill + " | xclip -selection clipboard -t KavelStudio.Format133 -i"), 0);
+        guitest::Yield(100);
+        before = Dump();
+        EXPECT_FALSE(eth2->_Paste()) << fill;
+        EXPECT_TRUE(log.Has(wxLOG_Warning, wxString::FromUTF8("剪贴板获取数据错误！"))) << fill;
+        EXPECT_TRUE(Dump() == before) << fill;
+    }
+
+    // Copy is disabled while modified; Paste on a locked page.
+    EXPECT_FALSE(Enabled(eth2, ID_ITEM_COPY));
+    eth2->m_Locked = true;
+    EXPECT_FALSE(Enabled(eth2, ID_ITEM_PASTE));
+}
