@@ -35,15 +35,15 @@ bool CAsmCompile::CompileIns(IlInsRec* rec)
     const HandlerMap* map = nullptr;
     int id = rec->elemId;
     switch (rec->kind) {
-    case 0: map = ldMap_; break;
-    case 1: map = orMap_; break;
-    case 2: map = andMap_; break;
-    case 3: map = insMap_; break;
-    case 4: map = insMap_; id = ElemId::ANDB; break;
-    case 5: map = insMap_; id = ElemId::ORB; break;
-    case 6: map = insMap_; id = ElemId::MPS; break;
-    case 7: map = insMap_; id = ElemId::MPP; break;
-    case 8: map = insMap_; id = ElemId::MPR; break;
+    case IlKind::Ld: map = ldMap_; break;
+    case IlKind::Or: map = orMap_; break;
+    case IlKind::And: map = andMap_; break;
+    case IlKind::Other: map = insMap_; break;
+    case IlKind::Andb: map = insMap_; id = ElemId::ANDB; break;
+    case IlKind::Orb: map = insMap_; id = ElemId::ORB; break;
+    case IlKind::Mps: map = insMap_; id = ElemId::MPS; break;
+    case IlKind::Mpp: map = insMap_; id = ElemId::MPP; break;
+    case IlKind::Mpr: map = insMap_; id = ElemId::MPR; break;
     default: return false;
     }
     if (!map || !rec->nameTable || id < 0 || id >= rec->nameCount || !rec->nameTable[id])

@@ -9,6 +9,7 @@
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/IlTables.h"
+#include "ladder/model/project/BlockType.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void AppendTag(ByteBuf& image, const char* tag)
 
 bool MainBlock(const IlInsRec& rec)
 {
-    return (rec.blockKind == 1 && rec.blockNo == 0) || rec.blockKind == 4;
+    return (rec.blockKind == BlockType::Main && rec.blockNo == 0) || rec.blockKind == 4;
 }
 
 } // namespace
@@ -124,8 +125,8 @@ bool asmBlockBegin_Normal_x(IlInsRec* rec)
         PutHeader16(*rec, ByteCodeHeader::CodeStart, image.size());
         return true;
     }
-    if (rec->blockKind == 2 || rec->blockKind == 3) {
-        const bool sbr = rec->blockKind == 2;
+    if (rec->blockKind == BlockType::Subroutine || rec->blockKind == BlockType::Interrupt) {
+        const bool sbr = rec->blockKind == BlockType::Subroutine;
         const int i = IlOperand::IndexOfNumber(sbr ? rec->sbrNumbers : rec->intNumbers, rec->blockNo);
         if (i < 0)
             return false;
@@ -137,7 +138,7 @@ bool asmBlockBegin_Normal_x(IlInsRec* rec)
 
 bool asmBlockCheck_Normal_x(IlInsRec* rec)
 {
-    if (!MainBlock(*rec) && rec->blockKind != 2 && rec->blockKind != 3)
+    if (!MainBlock(*rec) && rec->blockKind != BlockType::Subroutine && rec->blockKind != BlockType::Interrupt)
         return true;
     const int end = IlOp_IdOf("END");
     if (end < 0)

@@ -16,6 +16,7 @@
 #include "ladder/model/elements/ElemDesc.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/IlTables.h"
+#include "ladder/model/project/BlockType.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void AppendTag(ByteBuf& image, const char* tag)
 
 bool MainBlock(const IlInsRec& rec)
 {
-    return (rec.blockKind == 1 && rec.blockNo == 0) || rec.blockKind == 4;
+    return (rec.blockKind == BlockType::Main && rec.blockNo == 0) || rec.blockKind == 4;
 }
 
 wxString Family(const IlInsRec& rec)
@@ -234,8 +235,8 @@ bool asmBlockBegin_Normal_x_C(IlInsRec* rec)
         SetField(*rec, CodeStart, image.size());
         return rec->intNumbers.empty() && rec->sbrNumbers.empty();
     }
-    if (rec->blockKind == 2 || rec->blockKind == 3) {
-        const bool sbr = rec->blockKind == 2;
+    if (rec->blockKind == BlockType::Subroutine || rec->blockKind == BlockType::Interrupt) {
+        const bool sbr = rec->blockKind == BlockType::Subroutine;
         const int i = IlOperand::IndexOfNumber(sbr ? rec->sbrNumbers : rec->intNumbers, rec->blockNo);
         if (i < 0)
             return false;
@@ -249,7 +250,7 @@ bool asmBlockBegin_Normal_x_C(IlInsRec* rec)
 
 bool asmBlockCheck_Normal_x_C(IlInsRec* rec)
 {
-    if (!MainBlock(*rec) && rec->blockKind != 2 && rec->blockKind != 3)
+    if (!MainBlock(*rec) && rec->blockKind != BlockType::Subroutine && rec->blockKind != BlockType::Interrupt)
         return true;
     ByteBuf& image = *rec->cPrgImage;
     if (rec->apiRefs)

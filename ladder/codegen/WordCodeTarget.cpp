@@ -9,6 +9,7 @@
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/elements/IlTables.h"
+#include "ladder/model/project/BlockType.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ asmCompile_stm32& Generator()
 
 bool EntryBlock(const IlInsRec& rec)
 {
-    return (rec.blockKind == 1 && rec.blockNo == 0) || rec.blockKind == 2 || rec.blockKind == 3;
+    return (rec.blockKind == BlockType::Main && rec.blockNo == 0) || rec.blockKind == BlockType::Subroutine ||
+           rec.blockKind == BlockType::Interrupt;
 }
 
 void Fill(ByteBuf& image)
@@ -78,7 +80,7 @@ bool asmBlockBegin_stm32(IlInsRec* rec)
     rec->patchWidth = 2;
     ByteBuf& image = *rec->prgImage;
     const int model = static_cast<int>(rec->modelIndex);
-    if (rec->blockKind == 1 && rec->blockNo == 0) {
+    if (rec->blockKind == BlockType::Main && rec->blockNo == 0) {
         ByteBuf().swap(image);
         WordCodeImage& state = CodeGen_StateOf<WordCodeImage>(*rec);
         std::memset(state.header, 0, sizeof state.header);
@@ -91,8 +93,8 @@ bool asmBlockBegin_stm32(IlInsRec* rec)
         image.insert(image.end(), WordCodeHeader::Size, 0xFF);
         return true;
     }
-    if (rec->blockKind == 2 || rec->blockKind == 3) {
-        const bool sbr = rec->blockKind == 2;
+    if (rec->blockKind == BlockType::Subroutine || rec->blockKind == BlockType::Interrupt) {
+        const bool sbr = rec->blockKind == BlockType::Subroutine;
         // Block n has entry n: a number past the model's table has none, and
         // its entry would land in the next table, the header or the code.
         const int count = sbr ? PlcModule_SubCount(model) : PlcModule_IntSubCount(model);

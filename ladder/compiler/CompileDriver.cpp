@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int kModelC = 240;
-
 wxString StepLine(const char* step, bool ok)
 {
     return wxString::Format(ok ? wxString::FromUTF8(" %s ......... 成功") : wxString::FromUTF8(" %s ......... 错误"),
@@ -171,7 +169,7 @@ int LDCompileDriver::compile_x_all()
         rec.romLinkFlags = 0x18;
         FillRamResCfg();
         bool cOutput;
-        if (c_.modelIndex == kModelC) {
+        if (c_.modelIndex == PlcModule_UserModelType) {
             cOutput = true;
             if (!host.RefreshRamResForC(doc, s_.ramRes))
                 return Compile_Failed;

@@ -14,6 +14,7 @@
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/project/BlockType.h"
 #include "ladder/model/rungs/CompileMsg.h"
 
 namespace {
@@ -203,7 +204,7 @@ struct Emitter {
         return 0;
     }
 
-    bool MainBlock() const { return c.blockKind == 1 || c.blockKind == 4; }
+    bool MainBlock() const { return c.blockKind == BlockType::Main || c.blockKind == 4; }
 
     int Checks(CElement* e, int id, int form)
     {
@@ -271,28 +272,28 @@ struct Emitter {
             return 0;
         case ElemId::SETI:
         case ElemId::RSTI:
-            if (c.blockKind != 3)
+            if (c.blockKind != BlockType::Interrupt)
                 return Fail(OnlyInInterrupt, e);
             return Outside(e, true, true, true);
         case ElemId::RET:
-            if (c.blockKind != 2)
+            if (c.blockKind != BlockType::Subroutine)
                 return Fail(OnlyInSubroutine, e);
             return Outside(e, true, true, true);
         case ElemId::END:
         case ElemId::SYSRD:
         case ElemId::SYSWR:
-            if (c.blockKind == 3)
+            if (c.blockKind == BlockType::Interrupt)
                 return Fail(NotInInterrupt, e);
             return Outside(e, true, true, true);
         case ElemId::ENI:
         case ElemId::DISI:
-            if (c.blockKind != 3)
+            if (c.blockKind != BlockType::Interrupt)
                 return Fail(OnlyInInterrupt, e);
             return 0;
         case ElemId::CALL: {
             const int model = static_cast<int>(c.modelIndex);
             const int layers =
-                c.blockKind == 3 ? PlcModule_IntCallLayers(model) : PlcModule_SubCallLayers(model);
+                c.blockKind == BlockType::Interrupt ? PlcModule_IntCallLayers(model) : PlcModule_SubCallLayers(model);
             if (layers == 0)
                 return Fail(NoCallLayers, e);
             return 0;
