@@ -15,14 +15,14 @@ pkgs=(g++ cmake ninja-build pkg-config ccache python3 gettext
 # serial server needs serial_asyncio), and the libraries the test peers and GUI tests link;
 # sdcc, sdcc-ucsim, srecord, python3-intelhex and binutils (objcopy) check the 8051 code
 # and the HEX files; desktop-file-utils checks KavelSdView's desktop entry; the printouts
-# are rendered to PDF through cairo and read with poppler-utils.
+# are rendered to PDF through cairo and read with poppler-utils; jq reads the tag JSON.
 if [ "${1:-}" = "test" ]; then
   pkgs+=(xvfb xauth xclip socat srecord gzip openssl libc-bin locales coreutils gcc tzdata
          python3 python3-intelhex python3-xlrd python3-pymodbus python3-serial-asyncio
          python3-crcmod python3-serial libmodbus-dev sdcc sdcc-ucsim libreoffice-calc-nogui binutils
          desktop-file-utils
          libx11-dev fonts-droid-fallback
-         fonts-dejavu-core fonts-wqy-microhei imagemagick python3-pil crudini xxd
+         fonts-dejavu-core fonts-wqy-microhei imagemagick python3-pil crudini xxd jq
          libcairo2-dev poppler-utils)
 fi
 
