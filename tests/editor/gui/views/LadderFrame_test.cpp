@@ -413,9 +413,10 @@ TEST(LadderFrame, WideProgramsEmptyProgramsAndMonitoring)
     }
     v.frame->PrintPreview();
     guitest::Yield(50);
+    // Closed as the user closes it: the close ends the preview's window disabler.
     for (wxWindow* w : wxTopLevelWindows)
         if (dynamic_cast<wxPreviewFrame*>(w))
-            w->Destroy();
+            w->Close(true);
     guitest::Yield(20);
     v.env.Doc().SetViewMode(false);
     guitest::Yield(20);
