@@ -4,6 +4,7 @@
 #pragma once
 
 class ISdFileChooser;
+class wxMenuBar;
 class wxWindow;
 
 // The file questions of the viewer's windows (sdlog/gui/SdFileChooser.h);
@@ -18,3 +19,14 @@ SdFrameOptionHandler InstallSdFrameOptionHandler(SdFrameOptionHandler handler);
 // True: a closing format editor calls its owner's FormatEditorClosed (KavelSdView)
 // instead of queueing the finish notice 6281 (KavelStudio, the default).
 bool InstallFormatEditorDirectFinish(bool direct);
+
+// The menu bars of the converter and browser pages; default: the plain bars of
+// sdlog/gui/SdPages.h.
+using SdPageMenuBarMaker = wxMenuBar* (*)();
+SdPageMenuBarMaker InstallSdFileMenuBar(SdPageMenuBarMaker maker);
+SdPageMenuBarMaker InstallSdBrowserMenuBar(SdPageMenuBarMaker maker);
+
+// What empties the main frame's output pane (the converter page's open step);
+// default: nothing.
+using SdOutputClear = void (*)();
+SdOutputClear InstallSdOutputClear(SdOutputClear clear);

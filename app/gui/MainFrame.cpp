@@ -12,6 +12,7 @@
 #include "app/gui/MainLogTarget.h"
 #include "app/gui/MainStatusBar.h"
 #include "app/gui/monitor/MonitorCommands.h"
+#include "app/gui/tools/SdToolCommands.h"
 #include "app/gui/OutputListBox.h"
 #include "app/gui/ShellWindows.h"
 #include "app/shell/CommandIds.h"
@@ -272,6 +273,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     SetMinSize(FromDIP(wxSize(800, 600)));
     m_mgr.Update();
     BindMonitorCommands(*this, [this] { return m_doc; });
+    BindSdAndToolCommands(*this);
 }
 
 CMainFrame::~CMainFrame()
@@ -283,9 +285,7 @@ CMainFrame::~CMainFrame()
     m_mgr.UnInit();
     StopPlcMsgScanThread();
     SetPlcDebugRun(false);
-    if (m_ioConfig.Frame())
-        m_ioConfig.Frame()->Destroy();
-    m_ioConfig.Clear();
+    m_ioConfig.DestroyWithOwner();
     // The monitor thread reads the project's memory image: it ends first.
     StopLadderDebugThread(true);
     delete m_doc;

@@ -15,7 +15,8 @@
 
 wxProgressDialog* g_ProgressDlg = nullptr;
 
-SdExportController::SdExportController(wxWindow* owner) : m_owner(owner), m_timer(this)
+SdExportController::SdExportController(wxWindow* owner, wxWindow* dialogParent)
+    : m_owner(owner), m_dialogParent(dialogParent ? dialogParent : owner), m_timer(this)
 {
     m_owner->Bind(wxEVT_MENU, &SdExportController::OnFileExport, this, SdExcel_IdExport);
     m_owner->Bind(wxEVT_MENU, &SdExportController::OnExportEnd, this, SdExcel_IdExportEnd);
@@ -38,7 +39,7 @@ void SdExportController::OnFileExport(wxCommandEvent&)
                        IHost::StyleOk | IHost::IconWarning);
         return;
     }
-    if (!g_SdState.g_SdFileOk)
+    if (!g_SdState.g_SdFileOk || (m_startAllowed && !m_startAllowed()))
         return;
     if (g_ExportDir.empty())
         g_ExportDir = g_SdState.g_SdFileDir;
@@ -50,6 +51,8 @@ void SdExportController::OnFileExport(wxCommandEvent&)
     wxFileName name(chosen);
     name.MakeAbsolute();
     g_ExportDir = name.GetPath(wxPATH_GET_VOLUME);
+    if (m_targetChosen)
+        m_targetChosen();
     Start(name.GetFullPath());
 }
 
@@ -60,7 +63,7 @@ void SdExportController::Start(const wxString& path)
     m_path = path;
     SdCfg_Apply();
     g_ProgressDlg = new wxProgressDialog(_("excel Export dialog"), _("Convert data ... Wait the Program finish."),
-                                         100, m_owner, wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+                                         100, m_dialogParent, wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
     SdExcel_SetRunning(true);
     bool started = false;
     ExcelThread* thread = Creat_ExcelThread(m_owner, path, &started);

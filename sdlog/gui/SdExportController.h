@@ -4,6 +4,7 @@
 // and reports a failed write. The viewer frame and the converter page bind one each.
 #pragma once
 
+#include <functional>
 #include <wx/event.h>
 #include <wx/string.h>
 #include <wx/timer.h>
@@ -22,9 +23,10 @@ enum : int {
 class SdExportController : public wxEvtHandler
 {
 public:
-    // Binds 6278, 6279 and the stage events of `owner`, the top-level window
-    // that the progress dialog disables.
-    explicit SdExportController(wxWindow* owner);
+    // Binds 6278, 6279 and the stage events of `owner`. The progress dialog's
+    // parent is `dialogParent` (default: the owner); it disables that window's
+    // top-level window.
+    explicit SdExportController(wxWindow* owner, wxWindow* dialogParent = nullptr);
     ~SdExportController() override;
     SdExportController(const SdExportController&) = delete;
     SdExportController& operator=(const SdExportController&) = delete;
@@ -35,6 +37,12 @@ public:
     // Starts the export to a chosen `path` (steps after the save-as question).
     void Start(const wxString& path);
 
+    // Called once the save-as question has set g_ExportDir (the converter page
+    // shows the folder).
+    void SetTargetChosen(std::function<void()> chosen) { m_targetChosen = std::move(chosen); }
+    // An owner's own rule for starting (the converter page also needs a set).
+    void SetStartAllowed(std::function<bool()> allowed) { m_startAllowed = std::move(allowed); }
+
     wxTimer& Timer() { return m_timer; }
     const wxString& Target() const { return m_path; }
 
@@ -44,6 +52,9 @@ private:
     void CloseProgress();
 
     wxWindow* m_owner;
+    wxWindow* m_dialogParent;
     wxTimer m_timer;
     wxString m_path;
+    std::function<void()> m_targetChosen;
+    std::function<bool()> m_startAllowed;
 };

@@ -2,7 +2,13 @@
 
 #include "sdlog/InstallPoints.h"
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+
+wxString ISdFileChooser::Folder(wxWindow* parent, const wxString& message, const wxString& start)
+{
+    return wxDirSelector(message, start, wxDD_DEFAULT_STYLE, wxDefaultPosition, parent);
+}
 
 namespace {
 

@@ -15,6 +15,9 @@ public:
                           const wxString& wildcard) = 0;
     virtual wxString SaveAs(wxWindow* parent, const wxString& message, const wxString& dir,
                             const wxString& name, const wxString& extension, const wxString& wildcard) = 0;
+    // The chosen folder, or "" when the user cancels; the library's folder dialog
+    // unless a chooser answers it.
+    virtual wxString Folder(wxWindow* parent, const wxString& message, const wxString& start);
 };
 
 // The current chooser: the library's file dialogs unless another is installed

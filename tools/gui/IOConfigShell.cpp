@@ -12,6 +12,15 @@ CIOConfigSlot::~CIOConfigSlot()
         frame_->DetachShell();
 }
 
+void CIOConfigSlot::DestroyWithOwner()
+{
+    if (frame_) {
+        frame_->DetachShell();
+        frame_->Destroy();
+    }
+    frame_ = nullptr;
+}
+
 void CIOConfigSlot::Open()
 {
     if (frame_)

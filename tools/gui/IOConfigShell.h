@@ -41,6 +41,8 @@ public:
     void Refresh(int code);
     // Forgets the registered window.
     void Clear() { frame_ = nullptr; }
+    // The main window is going: its window no longer calls it, is destroyed and forgotten.
+    void DestroyWithOwner();
     // Called first when the main window closes: the tool window is asked to
     // close (with its save question). False when it stays open; the main
     // window then vetoes its own close.

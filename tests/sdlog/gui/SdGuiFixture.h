@@ -37,7 +37,12 @@ public:
         asked.push_back("save|" + message + "|" + dir + "|" + name);
         return Next(saves);
     }
-    std::deque<wxString> opens, saves;
+    wxString Folder(wxWindow*, const wxString& message, const wxString& start) override
+    {
+        asked.push_back("folder|" + message + "|" + start);
+        return Next(folders);
+    }
+    std::deque<wxString> opens, saves, folders;
     std::vector<wxString> asked;
 
 private:

@@ -1,0 +1,36 @@
+#include "app/gui/tools/SdToolCommands.h"
+
+#include "app/gui/MainFrame.h"
+#include "app/gui/StartupMenus.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/CommandIds.h"
+#include "sdlog/InstallPoints.h"
+#include "sdlog/gui/SdFileFrame.h"
+#include "sdlog/gui/SdPages.h"
+#include "tools/gui/IOConfigIds.h"
+
+void BindSdAndToolCommands(CMainFrame& frame)
+{
+    // The notebook shows the bar of the page in front and puts back the frame's own
+    // when a page goes: the frame needs one of its own, or it would put back the bar
+    // of a page that has gone.
+    if (!frame.GetMenuBar())
+        frame.SetMenuBar(StartupMenus_MakeBar(g_FileBrowserMode ? ShellMenuBar::FileMode : ShellMenuBar::NoDoc));
+    InstallSdOutputClear(&OutBarClear);
+    frame.Bind(
+        wxEVT_MENU,
+        [&frame](wxCommandEvent& event) {
+            SdPages_OpenBrowser(frame);
+            event.Skip();
+        },
+        Cmd::SdFileBrowser);
+    frame.Bind(
+        wxEVT_MENU,
+        [&frame](wxCommandEvent& event) {
+            SdPages_OpenConverter(frame);
+            event.Skip();
+        },
+        Cmd::SdFileConverter);
+    frame.Bind(wxEVT_MENU, [](wxCommandEvent&) { sdfilefram_Open(); }, Cmd::SdLogFile);
+    frame.Bind(wxEVT_MENU, [&frame](wxCommandEvent&) { frame.IoConfig().Open(); }, ID_TOOLS_IOCONFIG);
+}

@@ -1,0 +1,12 @@
+// The two reads of the device's data-log file list that the file pages use: the
+// upload queue is emptied, then the list is read again (by position, or one
+// directory by path) and sorted.
+#pragma once
+
+#include <string>
+
+// The whole card by position; true when the last request was answered.
+bool fs_ReadFileList();
+// One directory by its pattern ("M0:\name\yyyymm\*.*"); true when the last
+// request was answered.
+bool fs_ReadSdDirList(const std::string& pattern);
