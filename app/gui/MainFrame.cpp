@@ -11,8 +11,8 @@
 #include "app/gui/MainFrameHost.h"
 #include "app/gui/MainLogTarget.h"
 #include "app/gui/MainStatusBar.h"
-#include "app/gui/monitor/MonitorCommands.h"
 #include "app/gui/tools/SdToolCommands.h"
+#include "app/gui/online/MainFrameOnline.h"
 #include "app/gui/OutputListBox.h"
 #include "app/gui/ShellWindows.h"
 #include "app/shell/CommandIds.h"
@@ -272,8 +272,8 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     m_mgr.SetManagedWindow(this);
     SetMinSize(FromDIP(wxSize(800, 600)));
     m_mgr.Update();
-    BindMonitorCommands(*this, [this] { return m_doc; });
     BindSdAndToolCommands(*this);
+    m_online = BindOnlineCommands(*this);
 }
 
 CMainFrame::~CMainFrame()
@@ -357,6 +357,16 @@ void OutBarClear()
 {
     if (CMainFrame* frame = GetMainFrame())
         frame->OutBarClear();
+}
+
+int GetDocPlcType()
+{
+    return static_cast<int>(GetMainFrame()->GetDocument()->GetPlcType());
+}
+
+PlcParamRec* GetDocParamBlock()
+{
+    return &GetMainFrame()->GetDocument()->PlcParam();
 }
 
 void CMainFrame::SetTrafficText(const wxString& text)

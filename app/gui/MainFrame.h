@@ -10,12 +10,14 @@
 #include <wx/defs.h>
 #include <wx/aui/tabmdi.h>
 
+#include "app/online/OnlineFrame.h"
 #include "ladder/doc/LadderDocHost.h"
 #include "tools/gui/IOConfigShell.h"
 
 class CLadderDoc;
 class CLadderSrcMrg;
 class CMainFrameHost;
+class CMainFrameOnline;
 class CMainStatusBar;
 class COutputListBox;
 class IWorkspacePanel;
@@ -93,6 +95,10 @@ public:
     wxAuiMDIChildFrame* GetWelcomeFrame() const { return m_welcomeFrame; }
     void SetWelcomeFrame(wxAuiMDIChildFrame* frame) { m_welcomeFrame = frame; }
     CIOConfigSlot& IoConfig() { return m_ioConfig; }
+    // The device of the project: configuration type name, controller core, controller type.
+    OnlineDeviceFields& DeviceFields() { return m_device; }
+    // The online, download, upload and export commands of the frame.
+    CMainFrameOnline* Online() const { return m_online.get(); }
     bool ReconnectPending() const { return m_reconnect; }
 
     // ILadderDocHost: the window side of the project document.
@@ -144,14 +150,13 @@ private:
     IWorkspacePanel* m_workspace = nullptr;
     COutputListBox* m_outputPane = nullptr;
     wxToolBar* m_ladderEditToolBar = nullptr;
-    int m_plcType = 0;
-    wxString m_plcCoreName;
-    wxString m_cfgTypeName;
+    OnlineDeviceFields m_device;
     CLadderSrcMrg* m_srcMrg = nullptr;
     bool m_reconnect = false;
     MainLogTarget* m_logTarget = nullptr;
     CIOConfigSlot m_ioConfig{*this};
     std::unique_ptr<CMainFrameHost> m_host;
+    std::unique_ptr<CMainFrameOnline> m_online;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -164,3 +169,8 @@ wxWindow* GetMainWindow();
 CLadderDoc* GetLadderDoc();
 // The output pane's clear for code without a frame pointer.
 void OutBarClear();
+struct PlcParamRec;
+// The controller type and the controller parameter record of the main frame's
+// project; only while there is one.
+int GetDocPlcType();
+PlcParamRec* GetDocParamBlock();

@@ -169,12 +169,20 @@ bool Device::Control(const Bytes& q, Bytes& r)
     case 0x07:
         if (q.size() != 3)
             return r = Exception(0x45, 3), true;
+        if (ctl_.refusedErases.count(q[2]))
+            return r = Exception(0x45, 4), true;
         ctl_.erased.push_back(q[2]);
         r.push_back(q[2]);
         return true;
-    case 0x08:
-        append(ctl_.sourceHead, sizeof ctl_.sourceHead);
+    case 0x08: {
+        // The header of the source the controller holds, when it holds one.
+        const auto src = ctl_.areas.find(4);
+        if (src != ctl_.areas.end() && src->second.bytes.size() >= sizeof ctl_.sourceHead)
+            append(src->second.bytes.data(), sizeof ctl_.sourceHead);
+        else
+            append(ctl_.sourceHead, sizeof ctl_.sourceHead);
         return true;
+    }
     case 0x09: {
         if (q.size() != 11 || q[2] >= OnlinePassword_KeyCount)
             return r = Exception(0x45, 3), true;

@@ -44,6 +44,9 @@ struct ControllerState {
     uint8_t extStatus[28] = {};
     uint8_t sourceHead[16] = {};
     std::vector<int> erased;
+    // Erase codes and transfer areas whose requests are refused (exception 4).
+    std::set<int> refusedErases;
+    std::set<int> refusedWriteAreas;
     int resets = 0;
     // RAM of the online changes and the monitor.
     std::vector<uint8_t> ram = std::vector<uint8_t>(32768, 0);

@@ -56,6 +56,8 @@ bool Device::BlockWrite(const Bytes& q, Bytes& r)
     if (q.size() < 5)
         return r = Exception(q[0], 3), true;
     const uint8_t area = q[1], count = q[2];
+    if (ctl_.refusedWriteAreas.count(area))
+        return r = Exception(q[0], 4), true;
     r = {q[0], area};
     if (count == 0 && IsAreaHeader(q)) {
         ControllerState::Area& a = ctl_.areas[area];
