@@ -1,7 +1,6 @@
 #include "app/online/AboutText.h"
 
 #include <wx/utils.h>
-#include <wx/versioninfo.h>
 
 #include "support/version/ProductSettings.h"
 #include "support/version/VsVersionInfo.h"
@@ -38,9 +37,8 @@ wxString Escaped(const wxString& text)
 
 } // namespace
 
-wxString About_Description(const wxString& lineEnd)
+wxString About_Description(const wxString& lineEnd, const wxString& library)
 {
-    const wxString library = wxGetLibraryVersionInfo().GetVersionString();
     wxString text = "This software interface is simple and convenient to use." + lineEnd;
     text += wxString::Format("GUI Library: %s.", library) + lineEnd;
     text += wxString::Format("Running under %s.", wxGetOsDescription()) + lineEnd;
@@ -49,7 +47,7 @@ wxString About_Description(const wxString& lineEnd)
     return text;
 }
 
-wxString MakeAboutHtml()
+wxString MakeAboutHtml(const wxString& library)
 {
     const wxString web = ProductSettings_Get().webSite;
     wxString page = wxString::FromUTF8("<HTML><HEAD><TITLE>KavelStudio help帮助</TITLE>"
@@ -57,7 +55,7 @@ wxString MakeAboutHtml()
                                        "<body><h1>");
     page += Escaped(VsVersionInfo::GetStringValue("FileDescription")) + Escaped(VsVersionInfo::GetProductVersion());
     page += "</h1><p>" + Escaped(VsVersionInfo::GetStringValue("LegalCopyright")) + "<br><p>";
-    wxString description = Escaped(About_Description("\n"));
+    wxString description = Escaped(About_Description("\n", library));
     description.Replace("\n", "<br>");
     page += description + "<br>";
     // The maker's address only when one is set.

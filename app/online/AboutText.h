@@ -6,7 +6,8 @@
 
 #include <wx/string.h>
 
-// The description, its lines ended by `lineEnd` ("\n" for the box, "<br>" for the page).
-wxString About_Description(const wxString& lineEnd);
+// The description, its lines ended by `lineEnd` ("\n" for the box, "<br>" for the
+// page); `library` is the version text of the GUI library the program runs with.
+wxString About_Description(const wxString& lineEnd, const wxString& library);
 // The HTML about page of the welcome frame.
-wxString MakeAboutHtml();
+wxString MakeAboutHtml(const wxString& library);

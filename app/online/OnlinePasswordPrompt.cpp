@@ -35,12 +35,14 @@ void Fill(const std::string& bytes)
     std::memcpy(g_buffer + 1, bytes.data(), bytes.size());
 }
 
-// Builds the block from the first 9 bytes and sends it.
+// Builds the block from the first 9 bytes and sends it; true when the
+// controller's answer shows it unlocked.
 bool SendBlock()
 {
-    if (!GetVirtualPlc().MakeOnlinePasswordBlock(g_buffer))
+    CVirtualPlc& plc = GetVirtualPlc();
+    if (!plc.MakeOnlinePasswordBlock(g_buffer) || !comm_SendOnlinePassword(g_buffer))
         return false;
-    return comm_SendOnlinePassword(g_buffer);
+    return !plc.IsTransferLocked() && !plc.IsDebugLocked();
 }
 
 } // namespace

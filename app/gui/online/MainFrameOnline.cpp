@@ -4,6 +4,7 @@
 #include <wx/dirdlg.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
+#include <wx/versioninfo.h>
 
 #include "app/download/DownloadObjSel.h"
 #include "app/gui/MainFrame.h"
@@ -112,11 +113,15 @@ void FillAboutInfo(wxAboutDialogInfo& info, wxWindow* window)
     info.SetName(VsVersionInfo::GetStringValue("FileDescription"));
     info.SetVersion(VsVersionInfo::GetProductVersion());
     info.SetCopyright(VsVersionInfo::GetStringValue("LegalCopyright"));
-    info.SetDescription(About_Description("\n"));
+    info.SetDescription(About_Description("\n", AboutLibraryVersion()));
     const wxString web = ProductSettings_Get().webSite;
     if (!web.empty())
         info.SetWebSite(web, web);
 }
+
+wxString AboutLibraryVersion() { return wxGetLibraryVersionInfo().GetVersionString(); }
+
+wxString AboutPageHtml() { return MakeAboutHtml(AboutLibraryVersion()); }
 
 void ShowAboutBox(wxWindow* window)
 {

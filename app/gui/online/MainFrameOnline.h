@@ -69,5 +69,9 @@ std::unique_ptr<CMainFrameOnline> BindOnlineCommands(CMainFrame& frame);
 
 // The about record: icon, name, version, copyright, description, web site.
 void FillAboutInfo(wxAboutDialogInfo& info, wxWindow* window);
+// The version text of the GUI library the program runs with.
+wxString AboutLibraryVersion();
+// The HTML about page of the welcome frame.
+wxString AboutPageHtml();
 // The About command: the program's about box, modal, without a parent.
 void ShowAboutBox(wxWindow* window);

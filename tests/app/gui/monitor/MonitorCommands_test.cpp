@@ -96,6 +96,8 @@ TEST_F(MonitorCommand, PollsTheControllerAndCloseJoinsTheThread)
     }
     rung->BuildRowArrays();
     rung->BuildCellArrays();
+    // Compiled and unchanged since: monitoring does not compile it again.
+    doc->SetCompiled(true);
     const int address = PlcModule_OperandAddr(8, OperandType::M, 0);
     ASSERT_GE(address, 0);
     auto* image = dynamic_cast<CPlcMemImage*>(CurrentMemImage());
