@@ -331,15 +331,8 @@ wxString CLadderChildFrame::PrintTitle() const
 
 bool CLadderChildFrame::Print(wxPrintDialogData& data, bool prompt)
 {
-    wxPrinter printer(&data);
     CLadderPrintout printout(Document(), PrintTitle());
-    if (printer.Print(this, &printout, prompt)) {
-        ViewPrintData() = printer.GetPrintDialogData().GetPrintData();
-        return true;
-    }
-    Host().Message(PrintFailureText(printout.PageFailed(), wxPrinter::GetLastError() == wxPRINTER_ERROR), "Printing",
-                   IHost::StyleOk);
-    return false;
+    return PrintViewPages(this, printout, [&] { return printout.PageFailed(); }, data, prompt);
 }
 
 void CLadderChildFrame::OnPrint(wxCommandEvent&)
@@ -350,21 +343,8 @@ void CLadderChildFrame::OnPrint(wxCommandEvent&)
 
 void CLadderChildFrame::PrintPreview()
 {
-    wxPrintDialogData data(ViewPrintData());
     const wxString title = PrintTitle();
-    auto* preview =
-        new wxPrintPreview(new CLadderPrintout(Document(), title), new CLadderPrintout(Document(), title), &data);
-    if (!preview->IsOk()) {
-        delete preview;
-        Host().Message("There was a problem previewing.\nPerhaps your current printer is not set correctly?",
-                       "Previewing", IHost::StyleOk);
-        return;
-    }
-    auto* frame = new wxPreviewFrame(preview, this, title, FromDIP(wxPoint(100, 100)), FromDIP(wxSize(600, 650)),
-                                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
-    frame->Centre(wxBOTH);
-    frame->Initialize();
-    frame->Show();
+    OpenViewPreview(this, new CLadderPrintout(Document(), title), new CLadderPrintout(Document(), title), title);
 }
 
 void CLadderChildFrame::OnPrintPreview(wxCommandEvent&)

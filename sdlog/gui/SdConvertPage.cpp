@@ -122,27 +122,13 @@ int SysSdFileConvert::SdFileCheck(const wxString& path)
     m_count->Clear();
     SdPages_ClearOutput();
     SetSpinAllowed(false);
-    m_report->AppendText(path + "\n");
-
-    const int code = SdFile_Open(path);
-    if (!SdCheck_IsUsable(code)) {
-        m_report->AppendText(wxString::Format(_("sd file check error, code %d\n"), code));
+    const int code = SdFile_OpenAndReport(path, m_report);
+    if (!SdCheck_IsUsable(code))
         return code;
-    }
-    if (code == SdCheck_PartialRecord)
-        m_report->AppendText(_("sd file detection problem, data record is not complete, try to transform.\n"));
-    else
-        m_report->AppendText(_("sd file check ok.\n"));
-    const _SdFileHead& h = g_SdState.g_SdHead;
-    m_report->AppendText(wxString::Format(_("version: %d\n"), int(h.version)));
-    m_report->AppendText(wxString::Format(_("stamp:%s\nsample_period:%d ms\n"), SdFile_StampName(h.stampKind),
-                                          int(h.period)));
-    m_report->AppendText(wxString::Format(_("one record bytes: %d\n"), g_SdState.g_SdRecSize));
-    m_report->AppendText(wxString::Format(_("total records: %d\n"), g_SdState.g_SdRecCount));
     m_count->SetValue(wxString::Format("%d", g_SdState.g_SdRecCount));
     m_offset->SetValue(wxString::Format("%d", 0));
     SetSpinAllowed(true);
-    SdFile_FillHeadList(m_headList, h);
+    SdFile_FillHeadList(m_headList, g_SdState.g_SdHead);
     ShowPage(0, 0, StepValue());
     return code;
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <wx/dcclient.h>
+#include <wx/intl.h>
 #include <wx/listctrl.h>
+#include <wx/textctrl.h>
 
 #include "sdlog/file/SdFile.h"
+#include "sdlog/file/SdFileState.h"
 
 void SdFile_InitHeadList(wxListCtrl* list)
 {
@@ -42,4 +45,25 @@ void SdFile_FillHeadList(wxListCtrl* list, const _SdFileHead& head)
         list->SetItem(row, 3, DlogVal_DisplayName(col.valType));
         list->SetItem(row, 4, wxString::Format("%d", int(col.count) * DlogVal_Size(col.valType)));
     }
+}
+
+int SdFile_OpenAndReport(const wxString& path, wxTextCtrl* report)
+{
+    report->AppendText(path + "\n");
+    const int code = SdFile_Open(path);
+    if (!SdCheck_IsUsable(code)) {
+        report->AppendText(wxString::Format(_("sd file check error, code %d\n"), code));
+        return code;
+    }
+    if (code == SdCheck_PartialRecord)
+        report->AppendText(_("sd file detection problem, data record is not complete, try to transform.\n"));
+    else
+        report->AppendText(_("sd file check ok.\n"));
+    const _SdFileHead& h = g_SdState.g_SdHead;
+    report->AppendText(wxString::Format(_("version: %d\n"), int(h.version)));
+    report->AppendText(wxString::Format(_("stamp:%s\nsample_period:%d ms\n"), SdFile_StampName(h.stampKind),
+                                        int(h.period)));
+    report->AppendText(wxString::Format(_("one record bytes: %d\n"), g_SdState.g_SdRecSize));
+    report->AppendText(wxString::Format(_("total records: %d\n"), g_SdState.g_SdRecCount));
+    return code;
 }

@@ -103,6 +103,18 @@ wxSpinCtrl* TcpProtocolPanel::UidSpin(wxWindow* parent, int id, int initial)
                           wxSP_ARROW_KEYS | wxSP_WRAP, 1, 254, initial);
 }
 
+wxSizer* TcpProtocolPanel::SafeProtectGroup(const wxString& title, int ignoreId, int ipId)
+{
+    ChnPageControls& r = Refs();
+    Group g = MakeGroup(this, title);
+    r.ignoreIp = Box(g, ignoreId, _("Ignore"));
+    g.grid->Add(5, 5);
+    AddLabel(g, _("IP Address"));
+    r.ip = Text(g.box(), ipId, "0.0.0.0", 180);
+    AddItem(g, r.ip);
+    return g.sizer;
+}
+
 wxTextCtrl* TcpProtocolPanel::Text(wxWindow* parent, int id, const wxString& value, int width)
 {
     return new wxTextCtrl(parent, id, value, wxDefaultPosition, FromDIP(wxSize(width, -1)));
@@ -143,13 +155,9 @@ void Panel_mbsTcp::CreateControls()
     AddItem(uid, r.port);
     top->Add(uid.sizer, 0, wxGROW | wxALL, 5);
 
-    Group safe = MakeGroup(this, _("Safe Protect, allowing only the following ip connections"));
-    r.ignoreIp = Box(safe, TcpPanelId::MbsTcpIgnore, _("Ignore"));
-    safe.grid->Add(5, 5);
-    AddLabel(safe, _("IP Address"));
-    r.ip = Text(safe.box(), TcpPanelId::MbsTcpIp, "0.0.0.0", 180);
-    AddItem(safe, r.ip);
-    top->Add(safe.sizer, 0, wxGROW | wxALL, 5);
+    top->Add(SafeProtectGroup(_("Safe Protect, allowing only the following ip connections"),
+                                TcpPanelId::MbsTcpIgnore, TcpPanelId::MbsTcpIp),
+             0, wxGROW | wxALL, 5);
     LabelWithChannelName();
 }
 
@@ -197,13 +205,9 @@ void Panel_mbsTcpPXM4100::CreateControls()
     AddItem(uid, r.port);
     row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
 
-    Group safe = MakeGroup(this, _("Safe Protect, allowing only the following ip connections"));
-    r.ignoreIp = Box(safe, TcpPanelId::PxmIgnore, _("Ignore"));
-    safe.grid->Add(5, 5);
-    AddLabel(safe, _("IP Address"));
-    r.ip = Text(safe.box(), TcpPanelId::PxmIp, "0.0.0.0", 180);
-    AddItem(safe, r.ip);
-    row->Add(safe.sizer, 0, wxGROW | wxALL, 5);
+    row->Add(SafeProtectGroup(_("Safe Protect, allowing only the following ip connections"),
+                                TcpPanelId::PxmIgnore, TcpPanelId::PxmIp),
+             0, wxGROW | wxALL, 5);
 
     Group serial = MakeGroup(this, _("Port Connected PXM4100 (usart)"), 5);
     AddLabel(serial, _("port"));
@@ -237,13 +241,9 @@ void Panel_mbsrTcp::CreateControls()
     AddItem(uid, r.port);
     row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
 
-    Group safe = MakeGroup(this, _("Safe Protect, allowing following ip connections"));
-    r.ignoreIp = Box(safe, wxID_ANY, _("Ignore"));
-    safe.grid->Add(5, 5);
-    AddLabel(safe, _("IP Address"));
-    r.ip = Text(safe.box(), TcpPanelId::MbsrTcpIp, "0.0.0.0", 180);
-    AddItem(safe, r.ip);
-    row->Add(safe.sizer, 0, wxGROW | wxALL, 5);
+    row->Add(SafeProtectGroup(_("Safe Protect, allowing following ip connections"),
+                                wxID_ANY, TcpPanelId::MbsrTcpIp),
+             0, wxGROW | wxALL, 5);
 
     RouteTable(this, top, r);
     LabelWithChannelName();
@@ -297,13 +297,9 @@ void Panel_mbsrNtTcp::CreateControls()
     AddItem(uid, r.port);
     row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
 
-    Group safe = MakeGroup(this, _("Safe Protect, allowing only the following ip connections"));
-    r.ignoreIp = Box(safe, wxID_ANY, _("Ignore"));
-    safe.grid->Add(5, 5);
-    AddLabel(safe, _("IP Address"));
-    r.ip = Text(safe.box(), TcpPanelId::MbsrNtTcpIp, "0.0.0.0", 180);
-    AddItem(safe, r.ip);
-    row->Add(safe.sizer, 0, wxGROW | wxALL, 5);
+    row->Add(SafeProtectGroup(_("Safe Protect, allowing only the following ip connections"),
+                                wxID_ANY, TcpPanelId::MbsrNtTcpIp),
+             0, wxGROW | wxALL, 5);
 
     Group fwd = MakeGroup(this, _("Port Connected Modbus Slave Device"), 5);
     AddLabel(fwd, _("port"));

@@ -27,6 +27,9 @@ protected:
     wxSpinCtrl* UidSpin(wxWindow* parent, int id, int initial);
     wxTextCtrl* Text(wxWindow* parent, int id, const wxString& value, int width);
     void Explain(wxSizer* sizer, const wxString& text);
+    // The "Safe Protect" group titled `title`: the Ignore box and the one IP
+    // address allowed to connect (kept in the references).
+    wxSizer* SafeProtectGroup(const wxString& title, int ignoreId, int ipId);
     // The channel's name as the page's window label.
     void LabelWithChannelName();
     // The channel id (the id of the channel page's block).

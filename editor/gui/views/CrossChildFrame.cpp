@@ -142,15 +142,8 @@ wxString CCrossChildFrame::PrintTitle() const
 
 bool CCrossChildFrame::PrintPages(wxPrintDialogData& data, bool prompt)
 {
-    wxPrinter printer(&data);
     CCrossPrintout printout(pages_, PrintTitle());
-    if (printer.Print(this, &printout, prompt)) {
-        ViewPrintData() = printer.GetPrintDialogData().GetPrintData();
-        return true;
-    }
-    Host().Message(PrintFailureText(printout.PageFailed(), wxPrinter::GetLastError() == wxPRINTER_ERROR), "Printing",
-                   IHost::StyleOk);
-    return false;
+    return PrintViewPages(this, printout, [&] { return printout.PageFailed(); }, data, prompt);
 }
 
 void CCrossChildFrame::OnPrint(wxCommandEvent&)
@@ -161,20 +154,8 @@ void CCrossChildFrame::OnPrint(wxCommandEvent&)
 
 void CCrossChildFrame::OnPrintPreview(wxCommandEvent&)
 {
-    wxPrintDialogData data(ViewPrintData());
     const wxString title = PrintTitle();
-    auto* preview = new wxPrintPreview(new CCrossPrintout(pages_, title), new CCrossPrintout(pages_, title), &data);
-    if (!preview->IsOk()) {
-        delete preview;
-        Host().Message("There was a problem previewing.\nPerhaps your current printer is not set correctly?",
-                       "Previewing", IHost::StyleOk);
-        return;
-    }
-    auto* frame = new wxPreviewFrame(preview, this, title, FromDIP(wxPoint(100, 100)), FromDIP(wxSize(600, 650)),
-                                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
-    frame->Centre(wxBOTH);
-    frame->Initialize();
-    frame->Show();
+    OpenViewPreview(this, new CCrossPrintout(pages_, title), new CCrossPrintout(pages_, title), title);
 }
 
 // Printout.

@@ -6,9 +6,11 @@
 #include <wx/frame.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
+#include <wx/print.h>
 
 #include "editor/gui/LadderViewStyle.h"
 #include "editor/style/EditorShellValues.h"
+#include "support/host/Host.h"
 
 namespace {
 
@@ -96,4 +98,35 @@ wxString PrintFailureText(bool pageFailed, bool printerError)
     if (pageFailed || printerError)
         return "There was a problem printing.\nPerhaps your current printer is not set correctly?";
     return "You canceled printing";
+}
+
+bool PrintViewPages(wxWindow* parent, wxPrintout& printout, const std::function<bool()>& pageFailed,
+                    wxPrintDialogData& data, bool prompt)
+{
+    wxPrinter printer(&data);
+    if (printer.Print(parent, &printout, prompt)) {
+        ViewPrintData() = printer.GetPrintDialogData().GetPrintData();
+        return true;
+    }
+    Host().Message(PrintFailureText(pageFailed(), wxPrinter::GetLastError() == wxPRINTER_ERROR), "Printing",
+                   IHost::StyleOk);
+    return false;
+}
+
+void OpenViewPreview(wxWindow* parent, wxPrintout* view, wxPrintout* print, const wxString& title)
+{
+    wxPrintDialogData data(ViewPrintData());
+    auto* preview = new wxPrintPreview(view, print, &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        Host().Message("There was a problem previewing.\nPerhaps your current printer is not set correctly?",
+                       "Previewing", IHost::StyleOk);
+        return;
+    }
+    auto* frame = new wxPreviewFrame(preview, parent, title, parent->FromDIP(wxPoint(100, 100)),
+                                     parent->FromDIP(wxSize(600, 650)),
+                                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
+    frame->Centre(wxBOTH);
+    frame->Initialize();
+    frame->Show();
 }

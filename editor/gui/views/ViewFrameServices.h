@@ -36,3 +36,14 @@ void ActivateViewFrameOf(wxWindow* page, const char* key);
 // The message after a print that did not end well: a printer error or a page
 // that could not be drawn is a problem, anything else the user's cancel.
 wxString PrintFailureText(bool pageFailed, bool printerError);
+
+class wxPrintDialogData;
+class wxPrintout;
+// Prints `printout` (through the print dialog when `prompt`); after a print the
+// chosen settings are kept, else the user is told why it did not end well
+// (`pageFailed` tells, after the print, whether a page could not be drawn).
+bool PrintViewPages(wxWindow* parent, wxPrintout& printout, const std::function<bool()>& pageFailed,
+                    wxPrintDialogData& data, bool prompt);
+// Opens the preview frame of `view` and `print` (the preview owns both) with
+// the views' print settings, or tells the user that no preview can be made.
+void OpenViewPreview(wxWindow* parent, wxPrintout* view, wxPrintout* print, const wxString& title);
