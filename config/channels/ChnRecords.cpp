@@ -237,7 +237,7 @@ void Route_Encode(const RouteEntry& entry, uint8_t* bytes)
     }
 }
 
-wxString routerEdit_RowText(uint32_t uidMask, int master)
+wxString routerEdit_MaskText(uint32_t uidMask)
 {
     wxString bits;
     for (int group = 0; group < 8; ++group) {
@@ -246,10 +246,28 @@ wxString routerEdit_RowText(uint32_t uidMask, int master)
         for (int j = 4 * group; j < 4 * group + 4; ++j)
             bits += (uidMask >> j) & 1 ? '1' : '0';
     }
+    return bits;
+}
+
+wxString routerEdit_RouteText(uint32_t uidMask, const wxString& masterName)
+{
+    return routerEdit_MaskText(uidMask) + wxString::Format("|0x%.8X|", uidMask) + masterName;
+}
+
+wxString routerEdit_RowText(uint32_t uidMask, int master)
+{
     wxString name = master == Chn_None ? wxString() : Chn_NameById(master);
     if (name.empty())
         name = NoneText();
-    return bits + wxString::Format("|0x%.8X|", uidMask) + name;
+    return routerEdit_RouteText(uidMask, name);
+}
+
+void routerEdit_ParseRoute(const wxString& text, uint32_t& uidMask, wxString& masterName)
+{
+    wxArrayString fields;
+    StrSplitBar(fields, text);
+    uidMask = fields.size() >= 2 ? RouteRowText_UidMask(text) : 0;
+    masterName = fields.size() >= 3 ? fields[2] : wxString("<None>");
 }
 
 wxString RouteRow_Placeholder() { return routerEdit_RowText(0, Chn_None); }

@@ -163,6 +163,14 @@ void Route_Encode(const RouteEntry& entry, uint8_t* bytes);
 // "gggg-gggg gggg-gggg gggg-gggg gggg-gggg|0x%.8X|name", the name of the
 // channel with that id or "<None>".
 wxString routerEdit_RowText(uint32_t uidMask, int master);
+// The 39-character uid field: bits 0 to 31 as "1"/"0", "-" after every fourth
+// and a space after every eighth.
+wxString routerEdit_MaskText(uint32_t uidMask);
+// A route text with the master given by name.
+wxString routerEdit_RouteText(uint32_t uidMask, const wxString& masterName);
+// What the route edit dialog loads from a route text: the mask of the second
+// field (0 without one) and the name of the third ("<None>" without one).
+void routerEdit_ParseRoute(const wxString& text, uint32_t& uidMask, wxString& masterName);
 // The placeholder row: no uid, no master.
 wxString RouteRow_Placeholder();
 // Reading a row text back: the master's channel id (255 when the name is

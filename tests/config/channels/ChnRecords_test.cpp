@@ -296,3 +296,33 @@ TEST_F(ChnRecordTest, DecodersReadNoMoreThanTheirRecords)
         Route_Decode(tp.get());
     }
 }
+
+TEST(RouteText, MaskTextAndParse)
+{
+    EXPECT_EQ(routerEdit_MaskText(0), "0000-0000 0000-0000 0000-0000 0000-0000");
+    EXPECT_EQ(routerEdit_MaskText(0x105), "1010-0000 1000-0000 0000-0000 0000-0000");
+    EXPECT_EQ(routerEdit_MaskText(0xFFFFFFFFu), "1111-1111 1111-1111 1111-1111 1111-1111");
+    EXPECT_EQ(routerEdit_RouteText(1, "COM2"), "1000-0000 0000-0000 0000-0000 0000-0000|0x00000001|COM2");
+
+    struct Case {
+        const char* text;
+        uint32_t mask;
+        const char* master;
+    };
+    const Case cases[] = {
+        {"0000-0000 0000-0000 0000-0000 0000-0000|0x00000000|<None>", 0, "<None>"},
+        {"x|1F|COM2", 0x1F, "COM2"},
+        {"x| 0xFFFFFFFF |COM2 ", 0xFFFFFFFFu, "COM2"},
+        {"x|zz|COM2", 0, "COM2"},
+        {"x|0x10", 0x10, "<None>"},
+        {"only one field", 0, "<None>"},
+    };
+    for (const Case& c : cases) {
+        uint32_t mask = 77;
+        wxString master;
+        routerEdit_ParseRoute(c.text, mask, master);
+        EXPECT_EQ(mask, c.mask) << c.text;
+        EXPECT_EQ(master, c.master) << c.text;
+    }
+    EXPECT_EQ(routerEdit_RowText(0, 255).AfterLast('|'), "<None>");
+}
