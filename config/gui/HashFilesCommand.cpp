@@ -5,17 +5,36 @@
 
 #include "config/tag/HashFiles.h"
 
-void HashFiles_2c()
+namespace {
+
+HashFiles2cChooser g_chooser;
+
+bool ChooseFiles(wxString& folder, wxArrayString& names, wxString& output)
 {
+    if (g_chooser)
+        return g_chooser(folder, names, output);
     wxFileDialog open(nullptr, _("Open hash file"), wxString(), wxString(), "hash files (*.hash)|*.hash",
                       wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     if (open.ShowModal() != wxID_OK)
-        return;
-    wxArrayString names;
+        return false;
     open.GetFilenames(names);
-    const wxString output = wxFileSelector(_("Save as"), wxString(), "Hashc_RTE", "c", "*.c",
-                                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (output.empty() || names.empty())
+    folder = open.GetDirectory();
+    output = wxFileSelector(_("Save as"), wxString(), "Hashc_RTE", "c", "*.c", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return true;
+}
+
+} // namespace
+
+void HashFiles_Set2cChooser(HashFiles2cChooser chooser)
+{
+    g_chooser = std::move(chooser);
+}
+
+void HashFiles_2c()
+{
+    wxString folder, output;
+    wxArrayString names;
+    if (!ChooseFiles(folder, names, output) || output.empty() || names.empty())
         return;
-    HashFiles_ConvertFiles(open.GetDirectory(), names, output);
+    HashFiles_ConvertFiles(folder, names, output);
 }

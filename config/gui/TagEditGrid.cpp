@@ -126,7 +126,9 @@ void CTagEditGrid::DrawPrintHeader(wxDC& dc)
         m_Style->SaveDC(dc);
     const wxColour face = m_Style ? m_Style->faceColour : wxColour(236, 233, 216);
     dc.SetBrush(wxBrush(face));
-    dc.SetPen(wxPen(dc.GetBackground().GetColour()));
+    // A preview's page DC has no background brush: the paper is white there.
+    const wxBrush& paper = dc.GetBackground();
+    dc.SetPen(wxPen(paper.IsOk() ? paper.GetColour() : *wxWHITE));
     dc.DrawRectangle(x[0], m_Y0, x[static_cast<size_t>(n)] - x[0], h + 2);
     for (int c = 0; c < n; ++c) {
         const int lx = x[static_cast<size_t>(c)] + 5, ly = m_Y0 + 1;

@@ -15,6 +15,7 @@
 #include "config/gui/DlgHashTest.h"
 #include "config/gui/DlgTagTestData.h"
 #include "config/gui/DlgTxtView.h"
+#include "config/gui/HashFilesCommand.h"
 #include "config/gui/TagGridTable.h"
 #include "config/tag/HashFiles.h"
 #include "config/tag/HashImage.h"
@@ -24,6 +25,7 @@
 #include "support/firmware/JsonText.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/config/channels/gui/ScriptedDialogs.h"
 
 namespace {
 
@@ -203,6 +205,70 @@ TEST(HashTestDialog, DeveloperFilesAndRows)
     dialog.m_TagField->ChangeValue("B1");
     Click(&dialog, dlghashtest::ID_FIND);
     EXPECT_EQ(dialog.m_Value->GetValue(), "vw4");
+}
+
+TEST(HashTestDialog, DeveloperDialogsAndConverter)
+{
+    Env env;
+    ConfigShellRecord().devMode = true;
+    testutil::TempDir dir;
+    CTagList list;
+    list.LoadText(kTags);
+    CTagGridTable table(&list);
+    dlghashtest dialog(env.frame, 10000, "dlghashtest");
+    dialog.SetTagTable(&table);
+
+    // ">>" and "Json Parse..." each run their dialog modally over this one.
+    std::vector<bool> kinds;
+    ScriptedDialogs dialogs;
+    dialogs
+        .Then([&](wxDialog* d) {
+            kinds.push_back(dynamic_cast<dlg_tag_test_data*>(d) != nullptr && d->GetParent() == &dialog);
+            return wxID_CANCEL;
+        })
+        .Then([&](wxDialog* d) {
+            kinds.push_back(d->GetParent() == &dialog && d->GetId() == 10000);
+            return wxID_CANCEL;
+        });
+    Click(&dialog, dlghashtest::ID_TEST_DATA);
+    Click(&dialog, dlghashtest::ID_JSON_PARSE);
+    ASSERT_EQ(dialogs.Shown(), 2);
+    EXPECT_EQ(dialogs.titles[0], "Json tag test data set");
+    EXPECT_EQ(dialogs.titles[1], "dlg_json_parse_test");
+    EXPECT_EQ(kinds, (std::vector<bool>{true, true}));
+
+    // "hashFiles 2c": the chosen hash files become one C source that compiles.
+    std::vector<uint8_t> first, second;
+    ASSERT_EQ(HashImage_Build(HashMagic_Tags, {{"A1", "5v0"}, {"A2", "5v2"}}, first), 0);
+    ASSERT_EQ(HashImage_Build(HashMagic_Tags, {{"B1", "5v4"}}, second), 0);
+    ASSERT_EQ(HashFile_Save(wxString::FromUTF8(dir.file("a.hash")), first.data()), 0);
+    ASSERT_EQ(HashFile_Save(wxString::FromUTF8(dir.file("b.hash")), second.data()), 0);
+    int asked = 0;
+    bool give = false;
+    HashFiles_Set2cChooser([&](wxString& folder, wxArrayString& names, wxString& output) {
+        ++asked;
+        folder = wxString::FromUTF8(dir.path());
+        names.Add("a.hash");
+        names.Add("b.hash");
+        output = wxString::FromUTF8(dir.file("Hashc_RTE.c"));
+        return give;
+    });
+    Click(&dialog, dlghashtest::ID_FILES_TO_C); // the user gives up: nothing written
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(wxFileExists(wxString::FromUTF8(dir.file("Hashc_RTE.c"))));
+    give = true;
+    Click(&dialog, dlghashtest::ID_FILES_TO_C);
+    HashFiles_Set2cChooser(nullptr);
+    std::string source;
+    ASSERT_TRUE(testutil::ReadFile(dir.file("Hashc_RTE.c"), source));
+    EXPECT_NE(source.find("a.hash"), std::string::npos);
+    EXPECT_NE(source.find("b.hash"), std::string::npos);
+    std::string gcc;
+    EXPECT_EQ(testutil::Run("gcc -std=c99 -Wall -Werror -c -x c " + dir.file("Hashc_RTE.c") + " -o " +
+                                dir.file("h.o") + " 2>&1",
+                            &gcc),
+              0)
+        << gcc;
 }
 
 TEST(PreviewDialog, ViewAndFormats)

@@ -10,6 +10,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/dcps.h>
+#include <wx/print.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
@@ -400,4 +401,43 @@ TEST_F(TagEditTest, PrintedToAPostScriptFile)
                                         "Page: " + std::to_string(p + 1)})
             EXPECT_NE(body.find("(" + text + ")"), std::string::npos) << "page " << p + 1 << ": " << text;
     }
+}
+
+TEST_F(TagEditTest, PreviewFrameShowsEveryPage)
+{
+    std::string tags;
+    for (int i = 0; i < 200; ++i)
+        tags += "T" + std::to_string(i) + ",vw" + std::to_string(2 * i) + ",d" + std::to_string(i) + "\r\n";
+    tagedit* page = Page(tags.c_str());
+    Click(page, wxID_PREVIEW);
+    guitest::Yield(50);
+    wxPreviewFrame* frame = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* f = dynamic_cast<wxPreviewFrame*>(w))
+            frame = f;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle(), "Ladder [tagedit]");
+    EXPECT_EQ(frame->GetParent(), page);
+    wxPreviewControlBar* bar = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* b = dynamic_cast<wxPreviewControlBar*>(child))
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    wxPrintPreviewBase* preview = bar->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetMinPage(), 1);
+    EXPECT_GE(preview->GetMaxPage(), 2);
+    EXPECT_EQ(preview->GetCurrentPage(), 1);
+    // Every page is drawn; none after the last.
+    for (int p = 2; p <= preview->GetMaxPage(); ++p) {
+        EXPECT_TRUE(preview->SetCurrentPage(p)) << p;
+        guitest::Yield();
+    }
+    EXPECT_FALSE(preview->GetPrintout()->HasPage(preview->GetMaxPage() + 1));
+    // Closing the frame frees the preview and its printouts.
+    frame->Close(true);
+    guitest::Yield(50);
+    for (wxWindow* w : wxTopLevelWindows)
+        EXPECT_EQ(dynamic_cast<wxPreviewFrame*>(w), nullptr);
 }
