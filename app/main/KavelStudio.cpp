@@ -3,6 +3,7 @@
 
 #include "app/gui/MainFrame.h"
 #include "app/gui/views/ProjectViewFrames.h"
+#include "app/gui/views/WorkspaceTreePanel.h"
 #include "config/channels/gui/ChannelPageRegistrations.h"
 #include "editor/gui/LadderViewStyle.h"
 
@@ -21,6 +22,7 @@ public:
         // The rung model measures and lays out through the style's font.
         m_style->Install();
         InstallProjectViewFrames();
+        InstallWorkspaceTree();
         ChannelPages_Register();
         auto* frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxDefaultPosition, wxSize(780, 450),
                                      wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);

@@ -3,6 +3,12 @@
 // frames while the other keys keep their windows.
 #include "app/gui/StandInWindows.h"
 #include "app/gui/views/ProjectViewFrames.h"
+#include "app/gui/views/WorkspaceTreePanel.h"
+#include "editor/gui/LadderCanvas.h"
+#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/NetworkList.h"
+#include "ladder/model/rungs/Rung.h"
 #include "editor/gui/views/CrossChildFrame.h"
 #include "editor/views/CrossRefTable.h"
 #include "ladder/doc/ProgramBlock.h"
@@ -66,4 +72,53 @@ TEST(ProjectViewFrames, LadderKeyOpensTheLadderFrameWithAPagePerBlock)
     doc->GetBlocks()->RemoveAll();
     guitest::Yield(50);
     EXPECT_EQ(frame->FindChildView("ld"), nullptr);
+}
+
+TEST(ProjectViewFrames, WorkspacePaneIsTheProjectTree)
+{
+    ShellEnv env;
+    InstallProjectViewFrames();
+    InstallWorkspaceTree();
+    CMainFrame* frame = env.MakeFrame();
+    auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
+    ASSERT_NE(panel, nullptr);
+    CLadderDoc* doc = env.NewProject();
+    doc->SetTitle("tank.devx");
+    panel->RefreshTree();
+    CProjectTreeCtrl& tree = *panel->Tree();
+    const wxTreeItemId project = tree.FindTopNode("Project");
+    ASSERT_TRUE(project.IsOk());
+    EXPECT_TRUE(tree.GetItemText(project).StartsWith("tank(PlcCore:"));
+
+    // Activating a block opens it in the ladder frame; activating an
+    // instruction inserts it there through the main window.
+    CProgramBlock* main = doc->GetBlocks()->MainList().front();
+    tree.OnItemActivated(tree.FindChild(tree.FindNode("ProgramBlock"), "Main(OB0)"));
+    guitest::Yield(50);
+    auto* ld = dynamic_cast<CLadderViewFrame*>(frame->FindChildView("ld"));
+    ASSERT_NE(ld, nullptr);
+    EXPECT_EQ(ld->ShownBlock(), main);
+    CElement* first = main->GetNetworks()->GetRung(0)->GetElementAt(0, 0);
+    ASSERT_NE(first, nullptr);
+    main->GetLadderCanvas()->SetCurrentElement(first);
+    const wxTreeItemId bits = tree.FindInstructionChild(tree.FindChild(tree.GetRootItem(), "InsRoot", true), "BitLogic");
+    wxTreeItemIdValue cookie;
+    wxTreeItemId contact = tree.GetFirstChild(bits, cookie);
+    while (contact.IsOk() && tree.GetItemText(contact) != "||")
+        contact = tree.GetNextChild(bits, cookie);
+    ASSERT_TRUE(contact.IsOk());
+    // The element dialog would wait for the user: answered by a stand-in.
+    struct Confirm : ILadderCanvasDialogs {
+        ElementEditResult EditElement(wxWindow*, CElement&, const wxPoint&) override { return {true, false}; }
+        int PickInstruction(wxWindow*, int, int) override { return -1; }
+        bool AskInsert(wxWindow*, InsertChoice&) override { return false; }
+        bool AskRungComment(wxWindow*, const wxString&, wxString&) override { return false; }
+    } confirm;
+    main->GetLadderCanvas()->SetDialogs(&confirm);
+    tree.OnItemActivated(contact);
+    guitest::Yield(50);
+    CElement* placed = main->GetNetworks()->GetRung(0)->GetElementAt(0, 0);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetType(), ElemType_FromName("||"));
+    main->GetLadderCanvas()->SetDialogs(nullptr);
 }

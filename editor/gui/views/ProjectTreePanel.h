@@ -1,0 +1,163 @@
+// The docked workspace pane: one tree of the communication node, the device
+// configuration, the open project and the instruction tree, with activation,
+// popups and the drag of instructions onto a ladder canvas.
+#pragma once
+
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/panel.h>
+#include <wx/treectrl.h>
+#include <wx/weakref.h>
+
+#include "editor/views/WorkspaceTree.h"
+
+class CElement;
+class CLadderCanvas;
+class CLadderDoc;
+class CProjectTreeCtrl;
+class wxMenu;
+struct MemoryRange;
+
+// What the tree asks of the application.
+class IProjectTreeHost
+{
+public:
+    virtual ~IProjectTreeHost() = default;
+    virtual CLadderDoc* Document() = 0;
+    // The window the tree's commands go to (6048, 6049, 6076, 6165, 6170, 6132,
+    // 6008, 6050 and the rest of the popups' ids).
+    virtual wxWindow* MainWindow() = 0;
+    // The configuration document's entries; no node when there is none.
+    virtual bool HasConfig() { return false; }
+    virtual std::vector<WorkspaceConfigEntry> ConfigEntries() { return {}; }
+    virtual bool FileBrowserMode() { return false; }
+    virtual bool Monitoring();
+    // The active child view has that key.
+    virtual bool IsActiveView(const wxString& /*key*/) { return false; }
+    // The .cfg save and import of the device configuration.
+    virtual void SaveConfiguration() {}
+    virtual void ImportConfiguration() {}
+    // Where the system symbol file may be, in the order they are tried.
+    virtual std::vector<wxString> SystemSymbolFiles();
+    // The range of a new memory table, asked in the memory view settings; false when cancelled.
+    virtual bool AskMemoryRange(MemoryRange& /*range*/) { return false; }
+    virtual void Beep();
+};
+
+// The item data of every node: the node's own fields without its children.
+class CProjectTreeItemData : public wxTreeItemData
+{
+public:
+    explicit CProjectTreeItemData(const WorkspaceNode& node) : node_(node) { node_.children.clear(); }
+    const WorkspaceNode& Node() const { return node_; }
+
+private:
+    WorkspaceNode node_;
+};
+
+class CProjectTreePanel : public wxPanel
+{
+public:
+    CProjectTreePanel(wxWindow* parent, IProjectTreeHost& host, wxWindowID id = wxID_ANY);
+    ~CProjectTreePanel() override;
+
+    // The owner's pointer to the panel, nulled when the panel goes.
+    void SetOwnerRef(CProjectTreePanel** ref) { ownerRef_ = ref; }
+    bool RefreshTree();
+    void SetNodeText(const wxTreeItemId& item, const wxString& text);
+    // The popup commands and their update rules, for the popup's node.
+    void OnTreeCommand(wxCommandEvent& event);
+    void OnUpdateTreeCommand(wxUpdateUIEvent& event);
+
+    // A new popup of the node (project or instruction popup); null when it has none.
+    wxMenu* BuildPopupMenu(const WorkspaceNode& node);
+
+    CProjectTreeCtrl* Tree() const { return tree_; }
+    IProjectTreeHost& Host() const { return host_; }
+
+private:
+    void OnSize(wxSizeEvent& event);
+
+    IProjectTreeHost& host_;
+    CProjectTreeCtrl* tree_;
+    CProjectTreePanel** ownerRef_ = nullptr;
+};
+
+class CProjectTreeCtrl : public wxTreeCtrl
+{
+public:
+    CProjectTreeCtrl(CProjectTreePanel* panel, wxWindowID id);
+
+    bool RebuildTree();
+    void OnItemActivated(const wxTreeItemId& item);
+    void RefreshSubroutineEntries();
+
+    wxTreeItemId FindChild(const wxTreeItemId& parent, const wxString& key, bool instruction = false) const;
+    wxTreeItemId FindInstructionChild(const wxTreeItemId& parent, const wxString& key) const
+    {
+        return FindChild(parent, key, true);
+    }
+    wxTreeItemId FindTopNode(const wxString& key) const { return FindChild(GetRootItem(), key); }
+    wxTreeItemId FindNode(const wxString& key) const { return FindChild(FindTopNode("Project"), key); }
+    const WorkspaceNode* NodeOf(const wxTreeItemId& item) const;
+
+    // Runs the popup's command for an item (the popup item is set meanwhile).
+    void RunPopupCommand(const wxTreeItemId& item, int id);
+    const wxTreeItemId& PopupItem() const { return popupItem_; }
+    void SetPopupItem(const wxTreeItemId& item) { popupItem_ = item; }
+
+    const wxTreeItemId& SysBlockItem() const { return sysBlockItem_; }
+    const wxTreeItemId& ProjectItem() const { return projectItem_; }
+    const wxTreeItemId& InsRootItem() const { return insRootItem_; }
+    const wxTreeItemId& CallSubItem() const { return callSubItem_; }
+
+    // The drag state.
+    bool IsDragging() const { return dragging_; }
+    CElement* DropTarget() const { return dropTarget_; }
+    bool HasDropTarget() const { return hasDropTarget_; }
+    // What the drag handlers do with the pointer at a screen position (tests
+    // without a pointer drive them through these).
+    bool BeginDrag(const wxTreeItemId& item);
+    void DragMotion(const wxPoint& screen);
+    void DragRelease();
+
+private:
+    wxTreeItemId AddNode(const wxTreeItemId& parent, const WorkspaceNode& node);
+    void AddChildren(const wxTreeItemId& parent, const WorkspaceNode& node);
+    void MakeImages(const std::vector<WorkspaceConfigEntry>& config);
+    void ActivateChild(const char* key);
+    void PostToMain(wxCommandEvent& event);
+
+    void OnExpanding(wxTreeEvent& event);
+    void OnSelChanged(wxTreeEvent& event);
+    void OnActivated(wxTreeEvent& event);
+    void OnItemMenu(wxTreeEvent& event);
+    void OnRightClick(wxTreeEvent& event);
+    void OnBeginDrag(wxTreeEvent& event);
+    void OnEndDrag(wxTreeEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+
+    void InsertBlock(int type);
+    void NewSymbolTable(bool system);
+    void NewStatusChart();
+    void NewMemoryTable();
+    void DeleteNode(const wxTreeItemId& item, const WorkspaceNode& node);
+    void RenumberBlock(const WorkspaceNode& node);
+    void AfterBlocksChanged(bool subroutines);
+
+    CProjectTreePanel* panel_;
+    wxTreeItemId popupItem_;
+    wxTreeItemId sysBlockItem_;
+    wxTreeItemId projectItem_;
+    wxTreeItemId insRootItem_;
+    wxTreeItemId callSubItem_;
+    wxTreeItemId dragItem_;
+    bool dragging_ = false;
+    bool hasDropTarget_ = false;
+    CElement* dropTarget_ = nullptr;
+    wxWeakRef<wxWindow> dropCanvas_;
+    bool rebuilding_ = false;
+};
