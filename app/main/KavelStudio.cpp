@@ -5,6 +5,7 @@
 #include "app/gui/views/ProjectViewFrames.h"
 #include "app/gui/views/WorkspaceTreePanel.h"
 #include "config/channels/gui/ChannelPageRegistrations.h"
+#include "config/io/DamIoModel.h"
 #include "editor/gui/LadderViewStyle.h"
 
 namespace {
@@ -24,6 +25,7 @@ public:
         InstallProjectViewFrames();
         InstallWorkspaceTree();
         ChannelPages_Register();
+        DamIoModel_Install();
         auto* frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxDefaultPosition, wxSize(780, 450),
                                      wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
         frame->SetWelcomeFrame(frame->OpenWelcomeView());

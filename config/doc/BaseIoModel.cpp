@@ -7,6 +7,7 @@
 #include "config/doc/MachineComm.h"
 #include "config/doc/ModelLoader.h"
 #include "config/doc/TextFields.h"
+#include "config/io/AoTables.h"
 #include "support/text/Cp936.h"
 
 const char* const BaseIo_DacFormat = "DAC Format";
@@ -40,26 +41,6 @@ bool WholeNumber(const wxString& text, long& value)
     wxString t = text;
     t.Trim(true).Trim(false);
     return !t.empty() && t.ToLong(&value, 10);
-}
-
-// The converter range of a bits field: 1..31 unsigned, -1..-32 signed, 0 the
-// signed 32-bit range.
-bool DacRange(long bits, int32_t& lowest, int32_t& highest)
-{
-    if (bits >= 1 && bits <= 31) {
-        lowest = 0;
-        highest = static_cast<int32_t>((int64_t(1) << bits) - 1);
-        return true;
-    }
-    if (bits == 0)
-        bits = -32;
-    if (bits <= -1 && bits >= -32) {
-        const int n = static_cast<int>(-bits);
-        lowest = static_cast<int32_t>(-(int64_t(1) << (n - 1)));
-        highest = static_cast<int32_t>((int64_t(1) << (n - 1)) - 1);
-        return true;
-    }
-    return false;
 }
 
 // Keys "<prefix>0", "<prefix>1", ... up to the first empty text.
@@ -191,7 +172,7 @@ void ReadAoChannels(wxFileConfig& ini, BaseIoDescRec& d)
         StrSplitBar(f, Text(ini, key));
         AoChnDesc& c = d.aoChn[i];
         long v = 0;
-        if (f.size() >= 1 && !(WholeNumber(f[0], v) && DacRange(v, c.dacMin, c.dacMax)))
+        if (f.size() >= 1 && !(WholeNumber(f[0], v) && DamAo_ResolutionRange(v, c.dacMin, c.dacMax)))
             ModelIni_LogError(
                 wxString::Format("%s%s: the bits \"%s\" are not a whole number of -32 to 31", kGroup, key, f[0]));
         if (f.size() >= 2) {
