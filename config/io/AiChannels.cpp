@@ -270,10 +270,7 @@ void DamAi_ChannelsBuild()
     DamAiModelRec& m = DamAiModel();
     for (int n = 0; n < DamAi_ChannelRoom; ++n) {
         DamAiChannel& c = m.channels[n];
-        {
-            std::lock_guard<std::mutex> lock(c.readingsLock_);
-            c.readings_ = DamAiReadings();
-        }
+        c.ClearReadings();
         c.used = 0;
         c.range = nullptr;
         c.typeEditor = nullptr;
@@ -311,6 +308,12 @@ DamAiReadings DamAiChannel::Readings() const
 {
     std::lock_guard<std::mutex> lock(readingsLock_);
     return readings_;
+}
+
+void DamAiChannel::ClearReadings()
+{
+    std::lock_guard<std::mutex> lock(readingsLock_);
+    readings_ = DamAiReadings();
 }
 
 wxString DamAiChannel::Label() const

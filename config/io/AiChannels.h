@@ -131,11 +131,12 @@ struct DamAiChannel {
 
     // The readings as last converted (a consistent copy).
     DamAiReadings Readings() const;
+    // Back to zero readings (monitoring stopped).
+    void ClearReadings();
     wxString Label() const;
 
 private:
     friend void DamAiData_convert(DamAiChannel& ch, int32_t rawWord);
-    friend void DamAi_ChannelsBuild();
     mutable std::mutex readingsLock_;
     DamAiReadings readings_;
 };

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "config/doc/IoTypeModelStandIn.h"
 #include "config/io/AiChannels.h"
 #include "config/io/AiParam.h"
 #include "config/io/AoTables.h"
+#include "config/io/DiCards.h"
+#include "config/io/DoCards.h"
 #include "config/io/SensorTypes.h"
 
 namespace {
@@ -31,7 +32,6 @@ void DamIoModel_Install()
 void CDamIoModel::STypeInit()
 {
     ::STypeInit();
-    IoTypeModelStandIn().STypeInit();
 }
 
 void CDamIoModel::AIChns_init()
@@ -108,32 +108,32 @@ void CDamIoModel::DamAo_ChannelsBuild()
 
 int CDamIoModel::DamDi_CardParse(int card, const wxString& text)
 {
-    return IoTypeModelStandIn().DamDi_CardParse(card, text);
+    return ::DamDi_CardParse(card, text);
 }
 
 void CDamIoModel::DamDi_CardCountSet(uint32_t count)
 {
-    IoTypeModelStandIn().DamDi_CardCountSet(count);
+    ::DamDi_CardCountSet(Bounded(count, DamDi_CardRoom));
 }
 
 void CDamIoModel::DamDi_ChannelsBuild()
 {
-    IoTypeModelStandIn().DamDi_ChannelsBuild();
+    ::DamDi_ChannelsBuild();
 }
 
 int CDamIoModel::DamDo_CardParse(int card, const wxString& text)
 {
-    return IoTypeModelStandIn().DamDo_CardParse(card, text);
+    return ::DamDo_CardParse(card, text);
 }
 
 void CDamIoModel::DamDo_CardCountSet(uint32_t count)
 {
-    IoTypeModelStandIn().DamDo_CardCountSet(count);
+    ::DamDo_CardCountSet(Bounded(count, DamDo_CardRoom));
 }
 
 void CDamIoModel::DamDo_ChannelsBuild()
 {
-    IoTypeModelStandIn().DamDo_ChannelsBuild();
+    ::DamDo_ChannelsBuild();
 }
 
 bool CDamIoModel::DamAi_IsChannelFree(int channel)
@@ -148,12 +148,12 @@ bool CDamIoModel::DamAo_IsChannelFree(int channel)
 
 bool CDamIoModel::DamDi_IsCardFree(int card)
 {
-    return IoTypeModelStandIn().DamDi_IsCardFree(card);
+    return ::DamDi_IsCardFree(card);
 }
 
 bool CDamIoModel::DamDo_IsCardFree(int card)
 {
-    return IoTypeModelStandIn().DamDo_IsCardFree(card);
+    return ::DamDo_IsCardFree(card);
 }
 
 uint32_t CDamIoModel::DamAi_ChannelCount()
@@ -168,10 +168,10 @@ uint32_t CDamIoModel::DamAo_ChannelCount()
 
 uint32_t CDamIoModel::DamDi_CardCount()
 {
-    return IoTypeModelStandIn().DamDi_CardCount();
+    return static_cast<uint32_t>(::DamDi_CardCount());
 }
 
 uint32_t CDamIoModel::DamDo_CardCount()
 {
-    return IoTypeModelStandIn().DamDo_CardCount();
+    return static_cast<uint32_t>(::DamDo_CardCount());
 }

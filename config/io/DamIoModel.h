@@ -1,7 +1,6 @@
 // The I/O module type model that the base I/O reader of a device model drives:
 // the sensor catalogue, the analogue input channels and NTC tables, and the
-// analogue output formats and channels. The digital cards still go to the
-// recording stand-in until their card models exist.
+// analogue output formats and channels and the digital input and output cards.
 #pragma once
 
 #include "config/doc/IoTypeModel.h"

@@ -10,6 +10,7 @@
 #include "config/io/AiParam.h"
 #include "config/io/AoTables.h"
 #include "config/io/DamIoModel.h"
+#include "config/io/DiCards.h"
 #include "tests/config/doc/ModelEnv.h"
 
 namespace {
@@ -288,4 +289,34 @@ TEST_F(DamIoModelTest, ValueTextsCutAtEveryLength)
     EXPECT_EQ(STypeSubNameByCode(18, 51), wxString::FromUTF8("摄摄"));
     EXPECT_EQ(DamAiModel().ntcCount, 1);
     EXPECT_EQ(DamAiModel().channels[1].adcBits, 12);
+}
+
+TEST_F(DamIoModelTest, DigitalCardsAndTheirRecords)
+{
+    std::memset(DevParam_LiveImage() + DevParamRegion::BaseIO, 0xA5, 0x80 + 0x40);
+    ASSERT_TRUE(LoadBaseIo("DICards=4\nDICard0=IB0\nDICard1=IB2,0F,03,0C\nDICard2=QB1,FF,00,FF\n"
+                           "DOCards=40\nDOCard0=QB0,0F,03\nDOCard1=QB1\nDOCard2=SB3,FF,80\n"));
+    EXPECT_EQ(cfgMachine().baseio.DICards, 3);
+    EXPECT_EQ(cfgMachine().baseio.DOCards, 3);
+    EXPECT_EQ(IoTypeModel().DamDi_CardCount(), 3u);
+    EXPECT_EQ(IoTypeModel().DamDo_CardCount(), 3u);
+    EXPECT_EQ(DamDi_CntCount(), 2);
+
+    std::vector<uint32_t> di, dout;
+    for (int i = 0; i < 32; ++i) {
+        if (!IoTypeModel().DamDi_IsCardFree(i))
+            di.push_back(DevBlk::BaseIODi | i);
+        if (!IoTypeModel().DamDo_IsCardFree(i))
+            dout.push_back(DevBlk::BaseIODo | i);
+    }
+    EXPECT_EQ(di, (std::vector<uint32_t>{0x90001, 0x90002}));
+    EXPECT_EQ(dout, (std::vector<uint32_t>{0x90100, 0x90102}));
+
+    // The records of the cards read; the rest of both blocks as it was.
+    std::string expected;
+    for (int i = 0; i < 32; ++i)
+        expected += i < 3 ? std::string("\0\0\xFF\xFF", 4) : std::string(4, '\xA5');
+    for (int i = 0; i < 32; ++i)
+        expected += i < 3 ? std::string(2, '\0') : std::string(2, '\xA5');
+    EXPECT_EQ(testutil::Hex(Image(DevParamRegion::BaseIO, 0xC0)), testutil::Hex(expected));
 }
