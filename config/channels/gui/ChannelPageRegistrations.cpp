@@ -2,7 +2,9 @@
 
 #include <wx/intl.h>
 
+#include "config/channels/gui/CmdTablePages.h"
 #include "config/channels/gui/ProtocolPanel.h"
+#include "config/channels/gui/RouteEditDialog.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/channels/gui/TcpPanels.h"
 #include "config/doc/PageRegistry.h"
@@ -16,6 +18,9 @@ void ChannelPages_Register()
 
     // Communication pages of the configuration tree ("TCP" stays untranslated).
     static PageRegistry tcp(chntcp::CreatePage, "TCP", 0x30200, 2);
+    static PageRegistry gateways(GateWayTable::CreatePage, "GateWayTable", 0x30500, 2);
+    static PageRegistry masterCmds(MasterCmdsTable::CreatePage, "MasterCmdsTable", 0x30600, 2);
+    RouteEditDialog_Install();
 
     // Protocol pages by short name.
     struct Entry {

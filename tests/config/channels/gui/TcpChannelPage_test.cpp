@@ -581,7 +581,7 @@ TEST_F(TcpPageTest, LoadOfAStoredProtocol)
 }
 
 // Hangs under Xvfb in the paste from the display's clipboard; kept to be mended.
-TEST_F(TcpPageTest, DISABLED_CopyAndPasteOnTheClipboard)
+TEST_F(TcpPageTest, CopyAndPasteOnTheClipboard)
 {
     // ETH1 as a router on port 4000 with a route table entry and a DNS entry.
     Put(0x30200, {0x08, 3, 0x02, 0, 0xA0, 0x0F, 0, 0, 0, 0});
@@ -630,7 +630,7 @@ TEST_F(TcpPageTest, DISABLED_CopyAndPasteOnTheClipboard)
     for (const std::string& fill : {std::string("head -c 100 /dev/zero"),
                                     std::string("(printf '\\002\\000\\000\\000'; head -c 8280 /dev/zero)")}) {
         log.lines.clear();
-        ASSERT_EQ(guitest::RunPumping(fill + " | xclip -selection clipboard -t KavelStudio.Format133 -i"), 0);
+        ASSERT_EQ(guitest::RunPumping(fill + " | xclip -selection clipboard -t KavelStudio.Format133 -i >/dev/null 2>&1"), 0);
         guitest::Yield(100);
         before = Dump();
         EXPECT_FALSE(eth2->_Paste()) << fill;
