@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "config/doc/ConfigShell.h"
+#include "config/gui/DlgJsonParseTest.h"
 #include "config/gui/DlgTagTestData.h"
 #include "config/gui/HashFilesCommand.h"
 #include "config/gui/TagGridTable.h"
@@ -178,9 +179,10 @@ void dlghashtest::OnJsonParse(wxCommandEvent&)
         g_parseOpener(this);
         return;
     }
-    wxDialog dialog(this, 10000, _("dlg_json_parse_test"), wxDefaultPosition, FromDIP(wxSize(400, 300)),
-                    wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL);
-    dialog.ShowModal();
+    auto* dialog = new dlg_json_parse_test(this, 10000, _("dlg_json_parse_test"), wxDefaultPosition,
+                                           FromDIP(wxSize(400, 300)));
+    dialog->ShowModal();
+    dialog->Destroy();
 }
 
 void dlghashtest::OnUpdate(wxUpdateUIEvent& event)

@@ -76,7 +76,6 @@ void HashList_Fill(wxListCtrl* list, const uint8_t* image, std::vector<HashListR
 // The file selectors of the dialog: (title, extension, wildcard, save?) -> path.
 using HashTestFileChooser = std::function<wxString(const wxString&, const wxString&, const wxString&, bool)>;
 void HashTest_SetFileChooser(HashTestFileChooser chooser);
-// The JSON command parse-test dialog of the broker pages; a plain dialog with
-// its caption until those pages give theirs.
+// Replaces the opening of the JSON parse test bench ("Json Parse...").
 using HashTestParseOpener = std::function<void(wxWindow* parent)>;
 void HashTest_SetParseTestOpener(HashTestParseOpener opener);

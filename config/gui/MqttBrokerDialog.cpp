@@ -1,0 +1,156 @@
+#include "config/gui/MqttBrokerDialog.h"
+
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+
+#include "support/host/Host.h"
+
+namespace {
+
+// Our own plain pictures: a coloured plate with a short word.
+wxBitmap LogoPicture(int kind)
+{
+    struct Look {
+        wxColour plate;
+        const char* word;
+    };
+    static const Look looks[] = {{wxColour(102, 0, 153), "MQTT"},
+                                 {wxColour(255, 106, 0), "Cloud 1"},
+                                 {wxColour(41, 98, 255), "Cloud 2"},
+                                 {wxColour(0, 150, 136), "Cloud 3"},
+                                 {wxColour(0, 112, 192), "Cloud 4"}};
+    const Look& look = looks[kind >= 4 ? 4 : (kind < 0 ? 0 : kind)];
+    wxBitmap bitmap(120, 40);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetBrush(wxBrush(look.plate));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRoundedRectangle(2, 2, 116, 36, 8);
+    dc.SetTextForeground(*wxWHITE);
+    dc.SetFont(wxFontInfo(14).Bold());
+    const wxSize extent = dc.GetTextExtent(look.word);
+    dc.DrawText(look.word, (120 - extent.x) / 2, (40 - extent.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+
+} // namespace
+
+void MqttIspLogo_Show(int kind, int height, wxStaticBitmap* control)
+{
+    if (!control || height <= 0)
+        return;
+    const wxImage image = LogoPicture(kind).ConvertToImage();
+    const int width = image.GetWidth() * height / image.GetHeight();
+    const wxBitmap scaled(image.Scale(width > 0 ? width : 1, height, wxIMAGE_QUALITY_NEAREST));
+    control->SetSize(scaled.GetSize());
+    control->SetMinSize(scaled.GetSize());
+    control->SetBitmap(scaled);
+}
+
+wxIMPLEMENT_ABSTRACT_CLASS(MqttBrokerDialog, wxDialog);
+
+wxBEGIN_EVENT_TABLE(MqttBrokerDialog, wxDialog)
+    EVT_BUTTON(wxID_OK, MqttBrokerDialog::OnOk)
+    EVT_BUTTON(MqttBrokerDialog::ID_TEST, MqttBrokerDialog::OnTest)
+    EVT_UPDATE_UI(wxID_OK, MqttBrokerDialog::OnUpdateAccept)
+    EVT_UPDATE_UI(MqttBrokerDialog::ID_TEST, MqttBrokerDialog::OnUpdateAccept)
+wxEND_EVENT_TABLE()
+
+bool MqttBrokerDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                              const wxSize& size, long style)
+{
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
+    CreateControls();
+    if (m_Logo) {
+        const wxWindow* ok = FindWindow(wxID_OK);
+        MqttIspLogo_Show(LogoKind(), ok ? ok->GetBestSize().GetHeight() : 30, m_Logo);
+    }
+    if (auto* owner = dynamic_cast<IMqttBrokerOwner*>(parent))
+        m_pRecord = owner->MqttBrokerRecord(Platform());
+    if (!m_pRecord) {
+        // Without an owning page the dialog edits a record of its own.
+        static _MqttBrokerStd loose[MqttPlatform::Count];
+        m_pRecord = &loose[Platform()];
+    }
+    LoadRecord();
+    if (GetSizer()) {
+        GetSizer()->Fit(this);
+        GetSizer()->SetSizeHints(this);
+    }
+    Centre(wxBOTH);
+    return true;
+}
+
+wxSizer* MqttBrokerDialog::CreateFrameTop(wxSizer*& box, const wxString& title)
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    auto* logoGrid = new wxFlexGridSizer(2, 0, 0);
+    m_Logo = new wxStaticBitmap(this, wxID_STATIC, wxBitmap());
+    logoGrid->Add(m_Logo, 0, wxALIGN_LEFT | wxALL, 5);
+    top->Add(logoGrid, 0, wxALIGN_LEFT | wxALL, 5);
+    auto* staticBox = new wxStaticBoxSizer(wxVERTICAL, this, title);
+    top->Add(staticBox, 1, wxEXPAND | wxALL, 5);
+    box = staticBox;
+    return top;
+}
+
+void MqttBrokerDialog::CreateButtonRow(wxSizer* top)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxButton(this, ID_TEST, _("test")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(FromDIP(200), 5, 0);
+    row->Add(new wxButton(this, wxID_OK, _("OK")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    top->Add(row, 0, wxALIGN_RIGHT | wxALL, 5);
+}
+
+void MqttBrokerDialog::OnOk(wxCommandEvent&)
+{
+    if (!CanAccept())
+        return;
+    wxString why;
+    if (!StoreRecord(&why)) {
+        Host().Message(why, GetTitle(), IHost::StyleOk | IHost::IconError);
+        return;
+    }
+    EndModal(wxID_OK);
+}
+
+void MqttBrokerDialog::OnTest(wxCommandEvent&) {}
+
+void MqttBrokerDialog::OnUpdateAccept(wxUpdateUIEvent& event)
+{
+    event.Enable(CanAccept());
+}
+
+const char* MqttBroker_ClassName(int platform)
+{
+    static const char* const names[] = {"dlg_mqtt_broker_std",    "dlg_mqtt_broker_aliyun",
+                                        "dlg_mqtt_broker_baidu",  "dlg_mqtt_broker_tencent",
+                                        "dlg_mqtt_broker_onenet_mqtts", "dlg_mqtt_broker_onenet"};
+    return platform >= 0 && platform < MqttPlatform::Count ? names[platform] : nullptr;
+}
+
+int MqttBroker_OpenDialog(wxWindow* page, int platform)
+{
+    const char* name = MqttBroker_ClassName(platform);
+    if (!name)
+        return 0;
+    auto* dialog = dynamic_cast<MqttBrokerDialog*>(wxCreateDynamicObject(name));
+    if (!dialog)
+        return 0;
+    dialog->Create(page, 10000, wxGetTranslation(name), wxDefaultPosition,
+                   page ? page->FromDIP(wxSize(400, 300)) : wxSize(400, 300), MqttBrokerDialog::kStyle);
+    const int result = dialog->ShowModal();
+    dialog->Destroy();
+    return result;
+}
