@@ -100,15 +100,43 @@ wxString PrintFailureText(bool pageFailed, bool printerError)
     return "You canceled printing";
 }
 
-bool PrintViewPages(wxWindow* parent, wxPrintout& printout, const std::function<bool()>& pageFailed,
-                    wxPrintDialogData& data, bool prompt)
+namespace {
+
+ViewPrintResult LibraryPrint(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data, bool prompt)
 {
     wxPrinter printer(&data);
     if (printer.Print(parent, &printout, prompt)) {
-        ViewPrintData() = printer.GetPrintDialogData().GetPrintData();
+        data = printer.GetPrintDialogData();
+        return ViewPrintResult::Printed;
+    }
+    return wxPrinter::GetLastError() == wxPRINTER_ERROR ? ViewPrintResult::PrinterError : ViewPrintResult::Cancelled;
+}
+
+ViewPrinter& InstalledPrinter()
+{
+    static ViewPrinter printer;
+    return printer;
+}
+
+} // namespace
+
+void SetViewPrinter(ViewPrinter printer)
+{
+    InstalledPrinter() = std::move(printer);
+}
+
+bool PrintViewPages(wxWindow* parent, wxPrintout& printout, const std::function<bool()>& pageFailed,
+                    wxPrintDialogData& data, bool prompt)
+{
+    const ViewPrinter& installed = InstalledPrinter();
+    const ViewPrintResult result =
+        installed ? installed(parent, printout, data, prompt) : LibraryPrint(parent, printout, data, prompt);
+    // A page that could not be drawn is a failed print, whatever the printer says.
+    if (result == ViewPrintResult::Printed && !pageFailed()) {
+        ViewPrintData() = data.GetPrintData();
         return true;
     }
-    Host().Message(PrintFailureText(pageFailed(), wxPrinter::GetLastError() == wxPRINTER_ERROR), "Printing",
+    Host().Message(PrintFailureText(pageFailed(), result == ViewPrintResult::PrinterError), "Printing",
                    IHost::StyleOk);
     return false;
 }

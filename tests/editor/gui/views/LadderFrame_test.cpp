@@ -24,6 +24,7 @@
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "tests/common/TestUtil.h"
+#include "editor/gui/views/ViewFrameServices.h"
 #include "tests/editor/gui/views/ViewsGuiEnv.h"
 
 using namespace viewstest;
@@ -425,4 +426,68 @@ TEST(LadderFrame, WideProgramsEmptyProgramsAndMonitoring)
     CLadderPrintout none(nullptr, "");
     EXPECT_EQ(PrintToPdf(none, dir.file("none.pdf")), 1);
     EXPECT_EQ(PdfPages(dir.file("none.pdf")), 1);
+}
+
+// The print command through an installed printer: a cancel, a printer error
+// and a page that cannot be drawn each leave the print settings as they were
+// and tell the user why; only a print that went through keeps the settings
+// chosen in its dialog.
+TEST(LadderFrame, PrintSettingsKeptOnlyAfterASuccessfulPrint)
+{
+    LadderViewEnv v;
+    ASSERT_NE(v.frame, nullptr);
+    testutil::TempDir dir;
+    RecordingHost& host = v.env.project->out;
+    ViewPrintData().SetOrientation(wxPORTRAIT);
+    ViewPrintData().SetNoCopies(1);
+
+    struct Case {
+        const char* name;
+        ViewPrintResult result;
+        bool breakPage; // the printer asks for a page beyond the last
+        bool kept;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"cancel", ViewPrintResult::Cancelled, false, false, "You canceled printing"},
+        {"printer error", ViewPrintResult::PrinterError, false, false,
+         "There was a problem printing.\nPerhaps your current printer is not set correctly?"},
+        {"page not drawn", ViewPrintResult::Printed, true, false,
+         "There was a problem printing.\nPerhaps your current printer is not set correctly?"},
+        {"printed", ViewPrintResult::Printed, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        host.messages.clear();
+        bool prompted = false;
+        int pages = 0;
+        SetViewPrinter([&](wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data, bool prompt) {
+            prompted = prompt;
+            EXPECT_EQ(parent, v.frame);
+            // The user's choices in the dialog, then the pages.
+            data.GetPrintData().SetOrientation(wxLANDSCAPE);
+            data.GetPrintData().SetNoCopies(3);
+            if (c.result != ViewPrintResult::Printed)
+                return c.result;
+            pages = PrintToPdf(printout, dir.file(std::string(c.name) + ".pdf"));
+            if (c.breakPage)
+                printout.OnPrintPage(pages + 5);
+            return c.result;
+        });
+        v.Command(LadderCommand::Print);
+        SetViewPrinter(nullptr);
+        EXPECT_TRUE(prompted) << c.name;
+        if (c.result == ViewPrintResult::Printed)
+            EXPECT_GE(pages, 1) << c.name;
+        EXPECT_EQ(ViewPrintData().GetOrientation(), c.kept ? wxLANDSCAPE : wxPORTRAIT) << c.name;
+        EXPECT_EQ(ViewPrintData().GetNoCopies(), c.kept ? 3 : 1) << c.name;
+        if (c.message) {
+            ASSERT_EQ(host.messages.size(), 1u) << c.name;
+            EXPECT_EQ(host.messages[0].text, c.message);
+            EXPECT_EQ(host.messages[0].caption, "Printing");
+        } else {
+            EXPECT_TRUE(host.messages.empty()) << c.name;
+        }
+    }
+    ViewPrintData().SetOrientation(wxPORTRAIT);
+    ViewPrintData().SetNoCopies(1);
 }
