@@ -3,6 +3,7 @@
 
 #include "app/gui/MainFrame.h"
 #include "app/gui/views/ProjectViewFrames.h"
+#include "app/gui/views/SysBlockFrame.h"
 #include "app/gui/views/WorkspaceTreePanel.h"
 #include "config/channels/gui/ChannelPageRegistrations.h"
 #include "config/io/DamIoModel.h"
@@ -24,6 +25,9 @@ public:
         m_style->Install();
         InstallProjectViewFrames();
         InstallWorkspaceTree();
+        InstallSysBlockFrame();
+        // The device descriptions and catalogue, before any configuration opens.
+        SysBlock_LoadMachineConfig();
         ChannelPages_Register();
         DamIoModel_Install();
         auto* frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxDefaultPosition, wxSize(780, 450),
@@ -36,6 +40,7 @@ public:
     }
     int OnExit() override
     {
+        SysBlock_FreeMachineConfig();
         SetLadderViewStyle(nullptr);
         CLadderViewStyle::Uninstall();
         m_style.reset();
