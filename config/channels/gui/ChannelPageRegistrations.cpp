@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 
 #include "config/channels/gui/CmdTablePages.h"
+#include "config/channels/gui/MbmCmdDialog.h"
 #include "config/channels/gui/ProtocolPanel.h"
 #include "config/channels/gui/RouteEditDialog.h"
 #include "config/channels/gui/TcpChannelPage.h"
@@ -21,6 +22,7 @@ void ChannelPages_Register()
     static PageRegistry gateways(GateWayTable::CreatePage, "GateWayTable", 0x30500, 2);
     static PageRegistry masterCmds(MasterCmdsTable::CreatePage, "MasterCmdsTable", 0x30600, 2);
     RouteEditDialog_Install();
+    MbmCmdDialog_Install();
 
     // Protocol pages by short name.
     struct Entry {
