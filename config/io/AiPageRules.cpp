@@ -182,27 +182,13 @@ bool DamAi_ParamComp(uint8_t* image, uint8_t* reference)
     return true;
 }
 
-std::vector<DamAiRun> DamAi_DebugRuns()
+std::vector<DamRun> DamAi_DebugRuns()
 {
-    std::vector<DamAiRun> runs;
-    const DamAiModelRec& m = DamAiModel();
-    for (int i = 0; i < m.channelCount;) {
-        const DamAiChannel& c = m.channels[i];
-        if (c.area == 0 || c.address > 0xFFFF) {
-            ++i;
-            continue;
-        }
-        DamAiRun r{i, c.area, static_cast<uint16_t>(c.address), 1};
-        int j = i + 1;
-        while (j < m.channelCount && r.count < DamAi_RunWordsMax && m.channels[j].area == c.area &&
-               m.channels[j].address == c.address + r.count) {
-            ++r.count;
-            ++j;
-        }
-        runs.push_back(r);
-        i = j;
-    }
-    return runs;
+    return DamArea_Runs(DamAiModel().channelCount, [](int i, uint16_t& area, int64_t& address) {
+        area = DamAiModel().channels[i].area;
+        address = DamAiModel().channels[i].address;
+        return true;
+    });
 }
 
 bool DamAi_OnDebugWords(int first, uint16_t count, const uint8_t* words)

@@ -9,13 +9,11 @@
 #include <wx/string.h>
 
 #include "config/io/AiChannels.h"
+#include "config/io/DamArea.h"
 
 // Grid columns.
 enum : int { DamAiCol_Type = 0, DamAiCol_Range, DamAiCol_Custom, DamAiCol_Offset, DamAiCol_Disable,
              DamAiCol_Read, DamAiCol_Value, DamAiCol_Count };
-
-// Words of one live read at most (240 data bytes fit one frame and the link's buffers).
-constexpr uint16_t DamAi_RunWordsMax = 120;
 
 wxString DamAi_CellText(int ch, int col);
 // Columns 0 to 3: a type name, a range name, a custom value or an offset (the
@@ -34,14 +32,8 @@ void DamAi_ApplyRecords(uint8_t* image, int format);
 // in both images.
 bool DamAi_ParamComp(uint8_t* image, uint8_t* reference);
 
-// One live read: consecutive channel addresses of one area.
-struct DamAiRun {
-    int first;
-    uint16_t area;
-    uint16_t address;
-    uint16_t count;
-};
-std::vector<DamAiRun> DamAi_DebugRuns();
+// Live reads: runs of consecutive channel addresses of one area.
+std::vector<DamRun> DamAi_DebugRuns();
 // Stores the reply words of a run (little-endian, `count` of them) and converts
 // the channels whose word changed; true when one did.
 bool DamAi_OnDebugWords(int first, uint16_t count, const uint8_t* words);

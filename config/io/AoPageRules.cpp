@@ -1,0 +1,71 @@
+#include "config/io/AoPageRules.h"
+
+#include "config/doc/DevParam.h"
+#include "config/doc/DevParamOps.h"
+#include "config/io/AoTables.h"
+
+std::vector<DamRun> DamAo_DebugRuns()
+{
+    return DamArea_Runs(DamAo_ChnCount(), [](int i, uint16_t& area, int64_t& address) {
+        area = DamAo_Channels()[i].area;
+        address = DamAo_Channels()[i].address;
+        return true;
+    });
+}
+
+bool DamAo_OnDebugWords(int first, uint16_t count, const uint8_t* words)
+{
+    bool changed = false;
+    for (int k = 0; k < count && first + k >= 0 && first + k < DamAo_ChnCount(); ++k) {
+        const int32_t v = static_cast<int16_t>(words[2 * k] | words[2 * k + 1] << 8);
+        _damAoChn& c = DamAo_Channels()[first + k];
+        if (v != c.dac) {
+            DamAo_SetDacValue(c, v);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+uint32_t DamAo_WriteValue(int n)
+{
+    if (n < 0 || n >= DamAo_ChnCount())
+        return 0;
+    return static_cast<uint32_t>(DamAo_Channels()[n].dac) & 0xFFFF;
+}
+
+void DamAo_OnWritten(int n, int32_t dac)
+{
+    if (n < 0 || n >= DamAo_ChnCount())
+        return;
+    _damAoChn& c = DamAo_Channels()[n];
+    if (dac != c.dac)
+        DamAo_SetDacValue(c, dac);
+}
+
+void DamAo_OnWriteFailed(int n, int32_t lastRead)
+{
+    if (n < 0 || n >= DamAo_ChnCount())
+        return;
+    DamAo_SetDacValue(DamAo_Channels()[n], lastRead);
+}
+
+void DamAo_ApplyRecords(uint8_t* image)
+{
+    uint8_t zero[DamAo_RecordBytes];
+    DamAoParam_Encode(DamAoParam(), zero);
+    for (int n = 0; n < DamAo_ChnCount(); ++n) {
+        DevParamOpReq req(DevBlk::BaseIOAo | static_cast<uint32_t>(n), DevOp::ap_w, zero);
+        DevParam_Operate(image, req);
+    }
+}
+
+void DamAo_ClearLive()
+{
+    for (int n = 0; n < DamAo_ChannelRoom; ++n) {
+        _damAoChn& c = DamAo_Channels()[n];
+        c.dac = 0;
+        c.real = 0;
+        c.newValue = 0;
+    }
+}
