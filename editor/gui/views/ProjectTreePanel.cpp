@@ -13,6 +13,7 @@
 #include "comm/link/Rs232.h"
 #include "editor/editing/LadderCommands.h"
 #include "editor/gui/LadderCanvas.h"
+#include "editor/gui/views/MemorySetDlg.h"
 #include "editor/editing/LadderEditor.h"
 #include "editor/views/CrossRefTable.h"
 #include "editor/views/WorkspacePopup.h"
@@ -87,6 +88,23 @@ std::vector<wxString> IProjectTreeHost::SystemSymbolFiles()
 {
     return {AppPaths_ShareDir() + wxFileName::GetPathSeparator() + "RungbenchSymbols.sym",
             AppPaths_DataDir() + wxFileName::GetPathSeparator() + "RungbenchSymbols.sym"};
+}
+
+bool IProjectTreeHost::AskMemoryRange(MemoryRange& range)
+{
+    CLadderDoc* doc = Document();
+    if (!doc)
+        return false;
+    dlg_MemorySet dlg(nullptr, static_cast<int>(doc->GetPlcType()));
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    range.area = dlg.m_nArea;
+    range.start = dlg.m_nStart;
+    range.count = dlg.m_nCount;
+    range.dataLength = dlg.m_nDataLen;
+    range.displayType = dlg.m_nDisplay;
+    range.hideAddress = dlg.m_bHideAddr ? 1 : 0;
+    return true;
 }
 
 void IProjectTreeHost::Beep()

@@ -40,8 +40,9 @@ public:
     virtual void ImportConfiguration() {}
     // Where the system symbol file may be, in the order they are tried.
     virtual std::vector<wxString> SystemSymbolFiles();
-    // The range of a new memory table, asked in the memory view settings; false when cancelled.
-    virtual bool AskMemoryRange(MemoryRange& /*range*/) { return false; }
+    // The range of a new memory table, asked in the memory view settings
+    // dialog for the project's model; false when cancelled.
+    virtual bool AskMemoryRange(MemoryRange& range);
     virtual void Beep();
 };
 

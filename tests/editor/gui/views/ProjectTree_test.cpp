@@ -3,6 +3,8 @@
 // their commands, and dragging instructions onto the ladder canvas.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -48,6 +50,15 @@ struct TreeHost : IProjectTreeHost {
     void ImportConfiguration() override { ++imports; }
     std::vector<wxString> SystemSymbolFiles() override { return symbolFiles; }
     void Beep() override { ++beeps; }
+    // The settings dialog's answer: none (cancelled) or a range.
+    std::optional<MemoryRange> memoryAnswer;
+    bool AskMemoryRange(MemoryRange& range) override
+    {
+        if (!memoryAnswer)
+            return false;
+        range = *memoryAnswer;
+        return true;
+    }
 };
 
 // Confirms every element dialog unchanged.
@@ -383,9 +394,26 @@ TEST_F(ProjectTree, TablesOfThePopup)
     Tree().RunPopupCommand(Item({"Project", "StatusCharts", "CHT1"}), TreeCmd::Delete);
     EXPECT_EQ(charts.GetCount(), 1);
     EXPECT_FALSE(Item({"Project", "StatusCharts", "CHT1"}).IsOk());
-    // Without a settings answer no memory table is added.
+    // A cancelled settings dialog adds no memory table; an answer adds one at the end.
+    CMemoryTables& memory = *env.Doc().GetMemoryTables();
     Tree().RunPopupCommand(Item({"Project", "MemoryCharts"}), TreeCmd::NewMemoryTable);
-    EXPECT_EQ(env.Doc().GetMemoryTables()->GetCount(), 1);
+    EXPECT_EQ(memory.GetCount(), 1);
+    MemoryRange range;
+    range.area = 11;
+    range.start = 4;
+    range.count = 8;
+    range.hideAddress = 1;
+    host.memoryAnswer = range;
+    Tree().RunPopupCommand(Item({"Project", "MemoryCharts"}), TreeCmd::NewMemoryTable);
+    ASSERT_EQ(memory.GetCount(), 2);
+    EXPECT_EQ(memory.GetTable(1)->GetRange().start, 4);
+    EXPECT_EQ(memory.GetTable(1)->GetRange().hideAddress, 1);
+    const wxString memoryTitle = memory.GetTable(1)->GetTitle();
+    const wxTreeItemId memoryItem = Item({"Project", "MemoryCharts", memoryTitle.utf8_str()});
+    ASSERT_TRUE(memoryItem.IsOk());
+    EXPECT_EQ(Tree().GetLastChild(Item({"Project", "MemoryCharts"})), memoryItem);
+    Tree().RunPopupCommand(memoryItem, TreeCmd::Delete);
+    EXPECT_EQ(memory.GetCount(), 1);
 }
 
 TEST_F(ProjectTree, PopupMenusFollowTheirRules)

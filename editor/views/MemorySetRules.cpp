@@ -1,0 +1,109 @@
+#include "editor/views/MemorySetRules.h"
+
+#include <wx/intl.h>
+
+#include "editor/views/MemoryGrid.h"
+
+namespace {
+
+struct AreaRow {
+    int code;
+    const char* name;
+    MemoryAreaFormat format;
+};
+
+using namespace MemoryFormat;
+using namespace MemoryLength;
+
+const AreaRow kAreas[MemoryArea_Count] = {
+    {9, "IB", {Unsigned, Byte, true}},     {10, "QB", {Unsigned, Byte, true}},
+    {11, "MB", {Unsigned, Byte, true}},    {14, "VB", {Unsigned, Byte, true}},
+    {7, "T", {Binary, Bit, false}},        {8, "C", {Binary, Bit, false}},
+    {12, "SMB", {Unsigned, Byte, true}},   {15, "LB", {Unsigned, Byte, true}},
+    {13, "SB", {Unsigned, Byte, true}},    {23, "Tcur", {Signed, Word, false}},
+    {24, "Ccur", {Signed, Word, false}},   {25, "AIW", {Signed, Word, false}},
+    {26, "AQW", {Signed, Word, false}},
+};
+
+const AreaRow* RowOf(int area)
+{
+    for (const AreaRow& row : kAreas)
+        if (row.code == area)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+int MemoryArea_CodeAt(int index)
+{
+    return index >= 0 && index < MemoryArea_Count ? kAreas[index].code : kAreas[0].code;
+}
+
+wxString MemoryAreaName(int area)
+{
+    const AreaRow* row = RowOf(area);
+    return row ? wxString(row->name) : wxGetTranslation("UnknowMemory");
+}
+
+int MemoryAreaIndex(int area)
+{
+    const AreaRow* row = RowOf(area);
+    return row ? static_cast<int>(row - kAreas) : 0;
+}
+
+MemoryAreaFormat MemoryAreaDefaultFormat(int area)
+{
+    const AreaRow* row = RowOf(area);
+    return row ? row->format : MemoryAreaFormat{Hex, Byte, false};
+}
+
+MemoryLengthChoice MemorySet_LengthsFor(int display, int currentLength)
+{
+    MemoryLengthChoice choice;
+    choice.selected = currentLength;
+    switch (display) {
+    case Signed:
+        choice.enabled[Bit] = choice.enabled[Byte] = false;
+        if (currentLength == Bit || currentLength == Byte)
+            choice.selected = Word;
+        break;
+    case Unsigned:
+        choice.enabled[Bit] = false;
+        if (currentLength == Bit)
+            choice.selected = Byte;
+        break;
+    case Binary:
+        choice.enabled[DoubleWord] = false;
+        if (currentLength == DoubleWord)
+            choice.selected = Word;
+        break;
+    case Float:
+        choice.enabled[Bit] = choice.enabled[Byte] = choice.enabled[Word] = false;
+        choice.selected = DoubleWord;
+        break;
+    default:
+        break;
+    }
+    return choice;
+}
+
+MemorySpinRanges MemorySet_Ranges(int size)
+{
+    MemorySpinRanges r;
+    const int last = size > 0 ? size - 1 : 0;
+    r.startMax = size >= 2 ? size - 2 : 0;
+    r.endMin = size >= 2 ? 1 : 0;
+    r.endMax = last;
+    return r;
+}
+
+wxString MemorySet_OrderMessage()
+{
+    return wxString::FromUTF8("开始地址大于结束地址，重新输入");
+}
+
+wxString MemorySet_NoUnitsMessage(const wxString& areaName)
+{
+    return wxString::Format(wxGetTranslation("The controller model has no %s memory."), areaName);
+}
