@@ -47,6 +47,7 @@ ChnPlaces ChnPlaces::Of(ChnKind kind, int index, const ChnDesc& desc)
     p.route = desc.rTbl_Idx;
     p.dns = desc.dsn_Idx;
     p.group = desc.mcmd_Idx;
+    p.id = desc.id;
     return p;
 }
 

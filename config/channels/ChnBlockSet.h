@@ -24,6 +24,7 @@ struct ChnPlaces {
     int route = -1;  // gateway table number g
     int dns = -1;    // DNS/IP table index d
     int group = -1;  // command group c; only 0 to 15 are used
+    int id = 255;    // channel id, the owner of its command group
 
     static ChnPlaces Of(ChnKind kind, int index, const ChnDesc& desc);
     bool HasGroup() const { return group >= 0 && group < 16; }

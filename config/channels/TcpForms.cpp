@@ -60,6 +60,7 @@ bool TcpForm_Knows(uint8_t code)
     case ChnProto::mbsrZTcp:
     case ChnProto::mbsrNtTcp:
     case ChnProto::mbsrZNtTcp:
+    case ChnProto::mbmTcp:
         return true;
     default:
         return false;
@@ -73,6 +74,10 @@ TcpChnForm TcpForm_Fresh(uint8_t code)
     case ChnProto::mbsTcp:
     case ChnProto::mbsrTcp:
         f.port = "502";
+        break;
+    case ChnProto::mbmTcp:
+        f.port = "502";
+        f.ip.clear();
         break;
     case ChnProto::mbsTcpPXM4100:
         f.port = "508";
@@ -141,6 +146,16 @@ TcpSaveResult TcpForm_Save(uint8_t code, const TcpChnForm& form, const ChnPlaces
         r.opt3 = static_cast<uint8_t>(form.portId + 1);
     }
 
+    if (code == ChnProto::mbmTcp) {
+        uint8_t address[4];
+        if (!StrToIpv4(form.ip, address))
+            return fail(TcpField::Address);
+        std::memcpy(r.ip.data(), address, 4);
+        r.opt1 = static_cast<uint8_t>(form.connectTimeout);
+        r.opt2 = static_cast<uint8_t>(form.delay);
+        r.opt3 = static_cast<uint8_t>(form.responseTimeout);
+    }
+
     const bool table = ChnBlockSet::UsesRoute(ChnKind::Tcp, code);
     if (table) {
         routes.rows = form.routes;
@@ -153,11 +168,21 @@ TcpSaveResult TcpForm_Save(uint8_t code, const TcpChnForm& form, const ChnPlaces
         }
     }
 
+    std::vector<uint8_t> group(ChnGroup_Bytes, 0);
+    group[0] = ChnGroup_Free;
+    if (code == ChnProto::mbmTcp) {
+        if (places.HasGroup()) {
+            if (!MbmCmdBlock_Pack(group.data(), places.id, code, form.commands))
+                return fail(TcpField::Commands);
+        } else if (!form.commands.empty()) {
+            result.notKept.push_back(_("This channel has no command group: the Modbus commands are not kept."));
+        }
+    }
+
     TcpChn_Encode(r, set.record.data());
     Route_Encode(routes, set.route.data());
     set.dns = dns;
-    ChnMcmdBuf_Clear(set.group.data());
-    set.group[0] = ChnGroup_Free;
+    set.group = std::move(group);
     result.ok = true;
     return result;
 }
@@ -191,4 +216,18 @@ void TcpForm_Load(const ChnBlockSet& set, TcpChnForm& form)
         form.portId = r.opt3 == 0 ? -1 : r.opt3 - 1;
     if (ChnBlockSet::UsesRoute(ChnKind::Tcp, code))
         form.routes = Route_Decode(set.route.data()).rows;
+    if (code == ChnProto::mbmTcp) {
+        form.ip = Ipv4ToStr(r.ip.data());
+        form.connectTimeout = r.opt1;
+        form.delay = r.opt2;
+        form.responseTimeout = r.opt3;
+    }
+}
+
+bool TcpForm_LoadCommands(const ChnBlockSet& set, const ChnPlaces& places, TcpChnForm& form)
+{
+    if (set.record[0] != ChnProto::mbmTcp || !places.HasGroup())
+        return false;
+    form.commands = MbmCmdBlock_Unpack(set.group.data(), set.group.size());
+    return true;
 }

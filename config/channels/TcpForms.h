@@ -8,7 +8,10 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <vector>
+
 #include "config/channels/ChnBlockSet.h"
+#include "config/channels/MbmCmd.h"
 
 // A host choice: its selection (0 "<None>", 1 the address, 2 the name, -1
 // none) and the text of the selected item.
@@ -30,6 +33,12 @@ struct TcpChnForm {
     std::array<RouteRow, Route_Rows> routes{};
     // The chosen serial or forwarding channel's id; -1 none chosen.
     int portId = -1;
+    // The Modbus TCP master: its timers (connect and response in 0.1 s,
+    // delay in ms) and commands.
+    int connectTimeout = 30;
+    int delay = 0;
+    int responseTimeout = 10;
+    std::vector<_mbmcmdShortStd> commands;
 };
 
 // The controls a page of that code shows when it is built.
@@ -38,7 +47,7 @@ TcpChnForm TcpForm_Fresh(uint8_t code);
 bool TcpForm_Knows(uint8_t code);
 
 // The field of a form that did not validate.
-enum class TcpField { None, Port, Address, Host, PortChoice, Protocol };
+enum class TcpField { None, Port, Address, Host, PortChoice, Protocol, Commands };
 
 struct TcpSaveResult {
     bool ok = false;
@@ -55,3 +64,6 @@ TcpSaveResult TcpForm_Save(uint8_t code, const TcpChnForm& form, const ChnPlaces
 // the fields that page has are set; the rest keep what `form` held. A stored
 // forwarding port of 0 gives portId -1.
 void TcpForm_Load(const ChnBlockSet& set, TcpChnForm& form);
+// The commands of the stored group into the form, for a master page on a
+// channel that has a command group; false (form unchanged) otherwise.
+bool TcpForm_LoadCommands(const ChnBlockSet& set, const ChnPlaces& places, TcpChnForm& form);

@@ -34,12 +34,13 @@ void ChannelPages_Register()
         {Panel_mbsTcpPXM4100::CreatePanel, L"mbsTcpPXM4100"},
         {Panel_mbsrTcp::CreatePanel, L"mbsrTcp"},     {Panel_mbsrZTcp::CreatePanel, L"mbsrZTcp"},
         {Panel_mbsrNtTcp::CreatePanel, L"mbsrNtTcp"}, {Panel_mbsrZNtTcp::CreatePanel, L"mbsrZNtTcp"},
+        {Panel_mbmTcp::CreatePanel, L"mbmTcp"},
     };
     static ProtocolPanelRegistry nodes[] = {
         {entries[0].factory, entries[0].name}, {entries[1].factory, entries[1].name},
         {entries[2].factory, entries[2].name}, {entries[3].factory, entries[3].name},
         {entries[4].factory, entries[4].name}, {entries[5].factory, entries[5].name},
-        {entries[6].factory, entries[6].name},
+        {entries[6].factory, entries[6].name}, {entries[7].factory, entries[7].name},
     };
     (void)nodes;
 }

@@ -10,12 +10,16 @@
 #include <memory>
 #include <wx/string.h>
 
+#include <vector>
+
 #include "config/channels/ChnBlockSet.h"
+#include "config/channels/MbmCmd.h"
 #include "config/gui/WidgetsPage.h"
 
 class HostChoice;
 class ProtocolPanel;
 class RouteChoice;
+class MbmCmdList;
 class wxBookCtrlEvent;
 class wxCheckBox;
 class wxChoice;
@@ -36,6 +40,12 @@ struct ChnPageControls {
     HostChoice* host = nullptr;
     std::array<RouteChoice*, 4> routes{};
     wxChoice* portChoice = nullptr;
+    // The Modbus master pages: timers and the command list over its vector.
+    wxSpinCtrl* connectTimeout = nullptr;
+    wxSpinCtrl* delay = nullptr;
+    wxSpinCtrl* responseTimeout = nullptr;
+    MbmCmdList* commandList = nullptr;
+    std::vector<_mbmcmdShortStd>* commands = nullptr;
     // Groups whose titles the page sets from the channel's tables.
     wxStaticBox* hostGroup = nullptr;
     wxStaticBox* tableGroup = nullptr;

@@ -10,6 +10,7 @@
 #include <wx/textdlg.h>
 
 #include "config/channels/gui/PxmCmdEditDialog.h"
+#include "config/doc/McmdArea.h"
 #include "config/doc/RomMap.h"
 #include "config/doc/TextFields.h"
 
@@ -141,7 +142,13 @@ void MbmCmdList::ListRefresh()
     }
 }
 
-unsigned MbmCmdList::RemainCmds() const { return MbmCmd_RemainCmdsInDoc(group_, commands_->size()); }
+unsigned MbmCmdList::RemainCmds() const
+{
+    // A channel without a command group keeps no commands.
+    if (group_ < 0 || group_ >= static_cast<int>(Mcmd_Heads))
+        return 0;
+    return MbmCmd_RemainCmdsInDoc(group_, commands_->size());
+}
 
 void MbmCmdList::AddCmd()
 {

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/HostChoice.h"
 #include "config/channels/gui/ProtocolPanel.h"
 #include "config/channels/gui/RouteChoice.h"
@@ -133,6 +134,14 @@ TcpChnForm chntcp::ReadForm(uint8_t code) const
         const int sel = c->portChoice->GetSelection();
         f.portId = sel == wxNOT_FOUND ? -1 : ChnChoice_IdAt(*c->portChoice, sel);
     }
+    if (c->connectTimeout)
+        f.connectTimeout = c->connectTimeout->GetValue();
+    if (c->delay)
+        f.delay = c->delay->GetValue();
+    if (c->responseTimeout)
+        f.responseTimeout = c->responseTimeout->GetValue();
+    if (c->commands)
+        f.commands = *c->commands;
     return f;
 }
 
@@ -169,6 +178,12 @@ void chntcp::WriteForm(uint8_t code, const TcpChnForm& f)
         else
             SelectChannel(c->portChoice, f.portId);
     }
+    if (c->connectTimeout)
+        c->connectTimeout->SetValue(f.connectTimeout);
+    if (c->delay)
+        c->delay->SetValue(f.delay);
+    if (c->responseTimeout)
+        c->responseTimeout->SetValue(f.responseTimeout);
 }
 
 void chntcp::TrimAddressTexts()
@@ -192,6 +207,11 @@ void chntcp::FillPage(const ChnBlockSet& set)
     TcpChnForm f = ReadForm(proto);
     TcpForm_Load(set, f);
     WriteForm(proto, f);
+    ChnPageControls& c = Controls(proto);
+    if (c.commands && c.commandList && TcpForm_LoadCommands(set, places_, f)) {
+        *c.commands = f.commands;
+        c.commandList->ListRefresh();
+    }
 }
 
 bool chntcp::SavePage(ProtocolPanel* page, ChnBlockSet& set)

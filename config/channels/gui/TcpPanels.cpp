@@ -1,6 +1,8 @@
 #include "config/channels/gui/TcpPanels.h"
 
 #include <wx/checkbox.h>
+#include <wx/display.h>
+#include <wx/statline.h>
 #include <wx/choice.h>
 #include <wx/choicebk.h>
 #include <wx/intl.h>
@@ -11,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "config/channels/ChnRecords.h"
+#include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/HostChoice.h"
 #include "config/channels/gui/RouteChoice.h"
 #include "config/doc/ChnLookup.h"
@@ -346,5 +349,70 @@ void Panel_mbsrZNtTcp::CreateControls()
         r.portChoice->SetSelection(0);
     AddItem(fwd, r.portChoice);
     top->Add(fwd.sizer, 0, wxGROW | wxALL, 5);
+    LabelWithChannelName();
+}
+
+// ---- Modbus TCP master ----------------------------------------------------------
+
+int MbmCmdList_Height(int displayHeight)
+{
+    if (displayHeight <= 720)
+        return 180;
+    return displayHeight <= 780 ? 240 : 310;
+}
+
+Panel_mbmTcp::Panel_mbmTcp(wxChoicebook* parent, uint8_t code, int channelIndex)
+    : TcpProtocolPanel(parent, code, channelIndex)
+{
+    CreateControls();
+}
+
+ProtocolPanel* Panel_mbmTcp::CreatePanel(wxChoicebook* parent, uint8_t code, int channelIndex)
+{
+    return new Panel_mbmTcp(parent, code, channelIndex);
+}
+
+void Panel_mbmTcp::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    Explain(top, _("this is modbus tcp master mode."));
+
+    Group dc = MakeGroup(this, _("Remotor Data Center and Timer"), 4);
+    const ChnDesc* d = Desc(channelIndex);
+    addressLabel = new wxStaticText(dc.box(), wxID_STATIC,
+                                    d && d->dsn_Idx != -1 ? wxString("IP or dns name") : _("IP Address"));
+    AddItem(dc, addressLabel);
+    r.ip = Text(dc.box(), TcpPanelId::MbmTcpIp, wxString(), 180);
+    const int lenDns = cfgMachine().comm.lenDns;
+    if (lenDns > 1)
+        r.ip->SetMaxLength(static_cast<unsigned long>(lenDns - 1));
+    AddItem(dc, r.ip);
+    AddLabel(dc, _("port"));
+    r.port = Text(dc.box(), TcpPanelId::MbmTcpPort, "502", 120);
+    AddItem(dc, r.port);
+    auto spin = [&](int id, int low, int high, int initial) {
+        auto* s = new wxSpinCtrl(dc.box(), id, wxString::Format("%d", initial), wxDefaultPosition,
+                                 FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS, low, high, initial);
+        AddItem(dc, s);
+        return s;
+    };
+    AddLabel(dc, _("Response Timeout(0.1s)"));
+    r.responseTimeout = spin(TcpPanelId::MbmTcpResponse, 1, 100, 10);
+    AddLabel(dc, _("Delay Between two cmds(ms)"));
+    r.delay = spin(TcpPanelId::MbmTcpDelay, 0, 250, 0);
+    AddLabel(dc, _("Connect Timeout(0.1s)"));
+    r.connectTimeout = spin(TcpPanelId::MbmTcpConnect, 1, 100, 30);
+    top->Add(dc.sizer, 0, wxGROW | wxALL, 5);
+
+    top->Add(new wxStaticLine(this, wxID_STATIC), 0, wxGROW | wxALL, 5);
+    Explain(top, _("modbus master cmds, click [ Edit ] add, delete cmds."));
+    wxDisplay display(0u);
+    r.commands = &commands_;
+    r.commandList = new MbmCmdList(&commands_, this, TcpPanelId::MbmTcpList, wxDefaultPosition,
+                                   FromDIP(wxSize(-1, MbmCmdList_Height(display.GetGeometry().height))));
+    r.commandList->SetCmdGroup(d ? d->mcmd_Idx : -1);
+    top->Add(r.commandList, 0, wxGROW | wxALL, 5);
     LabelWithChannelName();
 }

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "config/channels/gui/ChnPage.h"
 #include "config/channels/gui/ProtocolPanel.h"
 
 class wxChoicebook;
 class wxSizer;
+class wxStaticText;
 
 // What every TCP protocol page keeps: its channel page and channel index.
 class TcpProtocolPanel : public ProtocolPanel
@@ -65,6 +67,22 @@ KAVEL_TCP_PANEL(mbsrZNtTcp);
 
 #undef KAVEL_TCP_PANEL
 
+class Panel_mbmTcp : public TcpProtocolPanel
+{
+public:
+    Panel_mbmTcp(wxChoicebook* parent, uint8_t code, int channelIndex);
+    static ProtocolPanel* CreatePanel(wxChoicebook* parent, uint8_t code, int channelIndex);
+    void CreateControls() override;
+
+    wxStaticText* addressLabel = nullptr;
+
+private:
+    std::vector<_mbmcmdShortStd> commands_;
+};
+
+// The command list's height for a display of that height.
+int MbmCmdList_Height(int displayHeight);
+
 // Window ids of the pages' controls.
 namespace TcpPanelId {
 enum : int {
@@ -72,5 +90,7 @@ enum : int {
     MbsZTcpIgnoreUid = 10028, MbsZTcpUid = 10029, MbsZTcpHost = 10026, MbsZTcpPort = 10027,
     PxmIgnoreUid = 10083, PxmUid = 10085, PxmPort = 10086, PxmIgnore = 10087, PxmIp = 10088, PxmSerial = 10089,
     MbsrTcpIp = 10012, MbsrNtTcpIp = 10203,
+    MbmTcpIp = 10020, MbmTcpPort = 10014, MbmTcpResponse = 10165, MbmTcpDelay = 10166, MbmTcpConnect = 10025,
+    MbmTcpList = 10022,
 };
 } // namespace TcpPanelId

@@ -109,7 +109,7 @@ TEST_F(TcpFormTest, FieldsThatFail)
              f.portId = -1;
          },
          TcpField::PortChoice},
-        {"a page this codec does not know", ChnProto::mbmTcp, [](TcpChnForm&) {}, TcpField::Protocol},
+        {"a page this codec does not know", ChnProto::mbs, [](TcpChnForm&) {}, TcpField::Protocol},
     };
     for (const Case& c : cases) {
         TcpChnForm f = TcpForm_Fresh(c.code);
@@ -224,9 +224,98 @@ TEST_F(TcpFormTest, LoadKeepsFieldsThePageDoesNotHave)
     EXPECT_EQ(f.host.text, "kept.example.com");
 
     // A protocol the codec does not know fills nothing.
-    set.record[0] = ChnProto::mbmTcp;
+    set.record[0] = ChnProto::mbs;
     TcpChnForm untouched = TcpForm_Fresh(ChnProto::mbsTcp);
     TcpForm_Load(set, untouched);
     EXPECT_EQ(untouched.port, "502");
     EXPECT_EQ(untouched.uid, 1);
+}
+
+TEST_F(TcpFormTest, ModbusMasterRecordAndCommands)
+{
+    places.id = 6;
+    TcpChnForm fresh = TcpForm_Fresh(ChnProto::mbmTcp);
+    EXPECT_EQ(fresh.ip, "");
+    EXPECT_EQ(fresh.port, "502");
+    EXPECT_EQ(fresh.responseTimeout, 10);
+    EXPECT_EQ(fresh.delay, 0);
+    EXPECT_EQ(fresh.connectTimeout, 30);
+    ChnBlockSet set;
+    TcpSaveResult r = TcpForm_Save(ChnProto::mbmTcp, fresh, places, set);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failed, TcpField::Address);
+
+    struct Case {
+        const char* ip;
+        const char* port;
+        TcpField failed;
+    };
+    const Case refused[] = {
+        {"10.1.2.3", "0", TcpField::Port},      {"10.1.2.3", "65535", TcpField::Port},
+        {"host.example", "502", TcpField::Address}, {"10.1.2", "502", TcpField::Address},
+    };
+    for (const Case& c : refused) {
+        TcpChnForm f = fresh;
+        f.ip = c.ip;
+        f.port = c.port;
+        ChnBlockSet untouched;
+        untouched.record[0] = 0x55;
+        r = TcpForm_Save(ChnProto::mbmTcp, f, places, untouched);
+        EXPECT_EQ(r.failed, c.failed) << c.ip << " " << c.port;
+        EXPECT_EQ(untouched.record[0], 0x55) << c.ip;
+    }
+
+    TcpChnForm f = fresh;
+    f.ip = "10.1.2.3";
+    f.port = "1502";
+    f.commands = {_mbmcmdShortStd(), _mbmcmdShortStd()};
+    f.commands[1].slave = 9;
+    r = TcpForm_Save(ChnProto::mbmTcp, f, places, set);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.notKept.empty());
+    EXPECT_EQ(Bytes(set.record.data(), 10), (V{0x82, 0x1E, 0x00, 0x0A, 0xDE, 0x05, 0x0A, 0x01, 0x02, 0x03}));
+    EXPECT_EQ(Bytes(set.group.data(), 4), (V{6, 2, 28, 0}));
+    EXPECT_EQ(set.group[4 + 14], 9);
+
+    // Loading gives the same form back; the commands only with a group.
+    TcpChnForm loaded = TcpForm_Fresh(ChnProto::mbmTcp);
+    TcpForm_Load(set, loaded);
+    EXPECT_EQ(loaded.ip, "10.1.2.3");
+    EXPECT_EQ(loaded.port, "1502");
+    ASSERT_TRUE(TcpForm_LoadCommands(set, places, loaded));
+    EXPECT_EQ(loaded.commands, f.commands);
+    ChnPlaces noGroup = places;
+    noGroup.group = -1;
+    TcpChnForm kept;
+    kept.commands = {_mbmcmdShortStd()};
+    EXPECT_FALSE(TcpForm_LoadCommands(set, noGroup, kept));
+    EXPECT_EQ(kept.commands.size(), 1u);
+
+    // Timers round-trip; a count of 0 empties the list.
+    set.record[1] = 50;
+    set.record[2] = 100;
+    set.record[3] = 25;
+    set.group[1] = 0;
+    TcpForm_Load(set, loaded);
+    EXPECT_EQ(loaded.connectTimeout, 50);
+    EXPECT_EQ(loaded.delay, 100);
+    EXPECT_EQ(loaded.responseTimeout, 25);
+    ASSERT_TRUE(TcpForm_LoadCommands(set, places, loaded));
+    EXPECT_TRUE(loaded.commands.empty());
+    loaded.commands = f.commands;
+    ChnBlockSet again;
+    ASSERT_TRUE(TcpForm_Save(ChnProto::mbmTcp, loaded, places, again).ok);
+    EXPECT_EQ(Bytes(again.record.data(), 4), (V{0x82, 50, 100, 25}));
+
+    // Without a command group the record is kept and the commands are reported.
+    r = TcpForm_Save(ChnProto::mbmTcp, f, noGroup, again);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.notKept.size(), 1u);
+    EXPECT_EQ(again.group[0], ChnGroup_Free);
+    // More than 255 commands are refused.
+    f.commands.assign(256, _mbmcmdShortStd());
+    r = TcpForm_Save(ChnProto::mbmTcp, f, places, again);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failed, TcpField::Commands);
+    EXPECT_EQ(host.messages.size(), 1u);
 }

@@ -9,11 +9,13 @@
 #include <wx/frame.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
 #include "config/channels/ChnRecords.h"
 #include "config/channels/gui/ChannelPageRegistrations.h"
+#include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/HostChoice.h"
 #include "config/channels/gui/ProtocolPanel.h"
 #include "config/channels/gui/RouteChoice.h"
@@ -34,18 +36,20 @@ const char kAll[] = "mbsTcp,mbsZTcp,mbsTcpPXM4100,mbsrTcp,mbsrZTcp,mbsrNtTcp,mbs
 
 // ETH1 and ETH2 share gateway table 0 and have DNS/IP tables 0 and 3 and
 // command groups 0 and 1; ETH3 has no tables and lists mbsTcp twice; ETH4
-// offers nothing the pages know.
+// offers nothing the pages know; ETH5 is a Modbus master with DNS/IP table 1
+// and command group 2.
 std::string Model()
 {
     return std::string("[NAME]\nDevice=D\n[MACHINE]\nCOMM_EN=1\n"
-                       "[COMM]\nuartCount=2\ntcpCount=4\nrouterTbls=1\ncmdGroup=2\ncmd_romSize=1000\ndnsGroup=4\n"
+                       "[COMM]\nuartCount=2\ntcpCount=5\nrouterTbls=1\ncmdGroup=3\ncmd_romSize=1000\ndnsGroup=4\nlenDns=34\n"
                        "state=1\n"
                        "uart0=1|COM1|mbm,mPXM4100|-1|8.1|-1\nuart1=2|COM2|mbm|-1|8.1|-1\n"
                        "tcp0=5|ETH1|") +
            kAll + "|0|0|0\ntcp1=6|ETH2|" + kAll +
            "|0|3|1\n"
            "tcp2=7|ETH3|mbsrTcp,mbsZTcp,mbsTcp,mbsTcp,mbmTcp|-1|-1|-1\n"
-           "tcp3=8|ETH4|mbmTcp,mbs_usb|-1|-1|-1\n"
+           "tcp3=8|ETH4|mbs_usb,noSuchMode|-1|-1|-1\n"
+           "tcp4=9|ETH5|mbmTcp|-1|1|2\n"
            "[taghash]\nsize=4096\n";
 }
 
@@ -286,7 +290,7 @@ TEST_F(TcpPageTest, BuildsTheModelsPages)
 
     // mbsTcp twice builds one page; a name with no page gives nothing.
     chntcp* eth3 = Open(2);
-    EXPECT_EQ(eth3->Book()->GetPageCount(), 3u);
+    EXPECT_EQ(eth3->Book()->GetPageCount(), 4u);
     EXPECT_TRUE(log.lines.empty() || log.lines[0].first >= wxLOG_Info);
 
     // Nothing known: an empty choicebook, and Apply fails with the warning.
@@ -642,4 +646,71 @@ TEST_F(TcpPageTest, CopyAndPasteOnTheClipboard)
     EXPECT_FALSE(Enabled(eth2, ID_ITEM_COPY));
     eth2->m_Locked = true;
     EXPECT_FALSE(Enabled(eth2, ID_ITEM_PASTE));
+}
+
+TEST_F(TcpPageTest, ModbusMasterPage)
+{
+    log.lines.clear();
+    chntcp* eth5 = Open(4);
+    ASSERT_EQ(eth5->Book()->GetPageCount(), 1u);
+    Show(eth5, ChnProto::mbmTcp);
+    const ChnPageControls& c = *eth5->FindControls(ChnProto::mbmTcp);
+    auto* page = static_cast<Panel_mbmTcp*>(eth5->Book()->GetPage(0));
+    EXPECT_EQ(page->addressLabel->GetLabel(), "IP or dns name");
+    EXPECT_EQ(c.ip->GetValue(), "");
+    EXPECT_EQ(c.port->GetValue(), "502");
+    EXPECT_EQ(c.responseTimeout->GetValue(), 10);
+    EXPECT_EQ(c.delay->GetValue(), 0);
+    EXPECT_EQ(c.connectTimeout->GetValue(), 30);
+    EXPECT_EQ(c.responseTimeout->GetMax(), 100);
+    EXPECT_EQ(c.delay->GetMax(), 250);
+    EXPECT_EQ(c.commandList->CmdGroup(), 2);
+    EXPECT_EQ(c.commandList->GetItemCount(), 0);
+
+    // The empty address fails; nothing is written.
+    V before = Dump();
+    EXPECT_FALSE(eth5->ApplyButton());
+    EXPECT_TRUE(log.Has(wxLOG_Warning, kNotConfigured));
+    EXPECT_TRUE(Dump() == before);
+
+    // Address, port and one command accepted unchanged by the editor.
+    MbmCmdEditor previous = InstallMbmCmdEditor([](wxWindow*, _mbmcmdShortStd&) { return true; });
+    c.ip->SetValue(" 10.1.2.3 ");
+    c.port->SetValue("1502");
+    c.commandList->AddCmd();
+    guitest::Yield();
+    EXPECT_TRUE(eth5->IsModified());
+    ASSERT_TRUE(eth5->ApplyButton());
+    EXPECT_EQ(c.ip->GetValue(), "10.1.2.3");
+    EXPECT_EQ(Block(0x30204, 10), (V{0x82, 0x1E, 0x00, 0x0A, 0xDE, 0x05, 0x0A, 0x01, 0x02, 0x03}));
+    EXPECT_EQ(Block(0x30602, 18), (V{9, 1, 14, 0, 0x01, 0x03, 0x01, 0x00, 0x01, 0x00, 0x03, 0x00, 0, 0, 0, 0,
+                                     0xE8, 0x03}));
+    // The page reloads the stored record and commands.
+    Put(0x30204, {0x82, 50, 100, 25, 0xDE, 0x05, 0x0A, 0x01, 0x02, 0x03});
+    chntcp* again = Open(4);
+    const ChnPageControls& a = *again->FindControls(ChnProto::mbmTcp);
+    EXPECT_EQ(a.connectTimeout->GetValue(), 50);
+    EXPECT_EQ(a.delay->GetValue(), 100);
+    EXPECT_EQ(a.responseTimeout->GetValue(), 25);
+    ASSERT_EQ(a.commandList->GetItemCount(), 1);
+    EXPECT_EQ(a.commandList->GetItemText(0, 2), "Addr:1, Qty:1 ,save to:VB0");
+    EXPECT_FALSE(again->IsModified());
+    ASSERT_TRUE(again->ApplyButton());
+    EXPECT_EQ(Block(0x30204, 4), (V{0x82, 50, 100, 25}));
+
+    // A channel without a command group keeps the record only and says so.
+    chntcp* eth3 = Open(2);
+    Show(eth3, ChnProto::mbmTcp);
+    const ChnPageControls& n = *eth3->FindControls(ChnProto::mbmTcp);
+    EXPECT_EQ(static_cast<Panel_mbmTcp*>(eth3->Book()->GetPage(PageOf(eth3, ChnProto::mbmTcp)))->addressLabel->GetLabel(),
+              "IP Address");
+    n.ip->SetValue("192.0.2.1");
+    n.commandList->AddCmd();
+    EXPECT_EQ(n.commandList->GetItemCount(), 0); // no room without a group
+    n.commands->push_back(_mbmcmdShortStd());
+    log.lines.clear();
+    ASSERT_TRUE(eth3->ApplyButton());
+    EXPECT_TRUE(log.Has(wxLOG_Warning, "This channel has no command group: the Modbus commands are not kept."));
+    EXPECT_EQ(Block(0x30202, 10), (V{0x82, 0x1E, 0x00, 0x0A, 0xF6, 0x01, 192, 0, 2, 1}));
+    InstallMbmCmdEditor(previous);
 }
