@@ -2,6 +2,7 @@
 
 #include "app/gui/MainFrame.h"
 #include "editor/gui/views/CrossChildFrame.h"
+#include "editor/gui/views/MemoryChildFrame.h"
 #include "ladder/doc/LadderDocHost.h"
 
 void InstallProjectViewFrames()
@@ -15,6 +16,8 @@ void InstallProjectViewFrames()
             return new CLadderViewFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
         if (key == ViewKey::Cross)
             return new CCrossChildFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
+        if (key == ViewKey::Memory)
+            return new CMemoryChildFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
         if (key == ViewKey::Stl)
             return new CStlViewFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
         return previous ? previous(parent, key, caption, style) : nullptr;

@@ -1,6 +1,6 @@
 // The project views the main frame opens by key: the ladder frame ("ld"), the
-// cross-reference frame ("cross") and the instruction-list frame ("stlv"), installed over the
-// frame's stand-ins; every other key keeps the factory it had.
+// cross-reference frame ("cross"), the instruction-list frame ("stlv") and the memory view
+// ("memory"), installed over the frame's stand-ins; every other key keeps the factory it had.
 #pragma once
 
 #include "app/gui/ShellWindows.h"
@@ -32,5 +32,5 @@ public:
     void SendViewCode(int) override {}
 };
 
-// Installs the three frames into ShellWindows().makeViewFrame.
+// Installs the frames into ShellWindows().makeViewFrame.
 void InstallProjectViewFrames();

@@ -5,6 +5,8 @@
 #include "app/gui/MainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "config/doc/ConfigDoc.h"
+#include "editor/gui/views/MemoryChildFrame.h"
+#include "ladder/doc/LadderDocHost.h"
 
 CLadderDoc* CWorkspaceTreeHost::Document()
 {
@@ -37,6 +39,16 @@ bool CWorkspaceTreeHost::IsActiveView(const wxString& key)
     auto* parent = dynamic_cast<wxAuiMDIParentFrame*>(main_);
     wxAuiMDIChildFrame* child = parent ? parent->GetActiveChild() : nullptr;
     return child && child->GetName() == key;
+}
+
+void CWorkspaceTreeHost::ShowMemoryTable(CMemoryTable& table)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(main_);
+    if (!frame)
+        return;
+    frame->OpenView(ViewKey::Memory);
+    if (auto* view = dynamic_cast<CMemoryChildFrame*>(frame->FindChildView(ViewKey::Memory)))
+        view->AddTablePage(table, true);
 }
 
 CWorkspaceTreePanel::CWorkspaceTreePanel(wxWindow* parent)

@@ -18,6 +18,7 @@ public:
     std::vector<WorkspaceConfigEntry> ConfigEntries() override;
     bool FileBrowserMode() override;
     bool IsActiveView(const wxString& key) override;
+    void ShowMemoryTable(CMemoryTable& table) override;
 
 private:
     wxWindow* main_;

@@ -107,6 +107,12 @@ bool IProjectTreeHost::AskMemoryRange(MemoryRange& range)
     return true;
 }
 
+void IProjectTreeHost::ShowMemoryTable(CMemoryTable&)
+{
+    if (CLadderDoc* doc = Document())
+        doc->GetHost().OpenView(ViewKey::Memory);
+}
+
 void IProjectTreeHost::Beep()
 {
     wxBell();
@@ -390,12 +396,14 @@ void CProjectTreeCtrl::OnItemActivated(const wxTreeItemId& item)
         ActivateChild(ViewKey::Symbol);
         break;
     case TreeKind::StatusChart:
-    case TreeKind::MemoryTable:
         if (doc) {
-            const char* key = node.kind == TreeKind::StatusChart ? ViewKey::Status : ViewKey::Memory;
-            doc->GetHost().OpenView(key);
-            ActivateChild(key);
+            doc->GetHost().OpenView(ViewKey::Status);
+            ActivateChild(ViewKey::Status);
         }
+        break;
+    case TreeKind::MemoryTable:
+        host.ShowMemoryTable(*static_cast<CMemoryTable*>(node.object));
+        ActivateChild(ViewKey::Memory);
         break;
     default:
         break;
@@ -645,7 +653,7 @@ void CProjectTreeCtrl::NewMemoryTable()
         node.object = table;
         AppendItem(folder, node.label, node.image, -1, new CProjectTreeItemData(node));
     }
-    doc->GetHost().OpenView(ViewKey::Memory);
+    panel_->Host().ShowMemoryTable(*table);
     ActivateChild(ViewKey::Memory);
 }
 

@@ -17,6 +17,7 @@ class CLadderCanvas;
 class CLadderDoc;
 class CProjectTreeCtrl;
 class wxMenu;
+class CMemoryTable;
 struct MemoryRange;
 
 // What the tree asks of the application.
@@ -44,6 +45,8 @@ public:
     // dialog for the project's model; false when cancelled.
     virtual bool AskMemoryRange(MemoryRange& range);
     virtual void Beep();
+    // Opens the memory view with the table's page selected.
+    virtual void ShowMemoryTable(CMemoryTable& table);
 };
 
 // The item data of every node: the node's own fields without its children.

@@ -5,6 +5,8 @@
 #include "app/gui/views/ProjectViewFrames.h"
 #include "app/gui/views/WorkspaceTreePanel.h"
 #include "editor/gui/LadderCanvas.h"
+#include "editor/gui/views/MemoryChildFrame.h"
+#include "ladder/model/symbols/MemoryTables.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/rungs/NetworkList.h"
@@ -121,4 +123,13 @@ TEST(ProjectViewFrames, WorkspacePaneIsTheProjectTree)
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetType(), ElemType_FromName("||"));
     main->GetLadderCanvas()->SetDialogs(nullptr);
+
+    // A memory table node opens the memory view on the table's page.
+    CMemoryTable* table = doc->GetMemoryTables()->GetTable(0);
+    tree.OnItemActivated(tree.FindChild(tree.FindNode("MemoryCharts"), table->GetTitle()));
+    guitest::Yield(50);
+    auto* memory = dynamic_cast<CMemoryChildFrame*>(frame->FindChildView("memory"));
+    ASSERT_NE(memory, nullptr);
+    ASSERT_NE(memory->PageOf(*table), nullptr);
+    EXPECT_EQ(memory->GetCurrentPage(), memory->PageOf(*table));
 }
