@@ -61,6 +61,8 @@ bool TcpForm_Knows(uint8_t code)
     case ChnProto::mbsrNtTcp:
     case ChnProto::mbsrZNtTcp:
     case ChnProto::mbmTcp:
+    case ChnProto::tcp2Uart_Client:
+    case ChnProto::tcp2Uart_Server:
         return true;
     default:
         return false;
@@ -78,6 +80,13 @@ TcpChnForm TcpForm_Fresh(uint8_t code)
     case ChnProto::mbmTcp:
         f.port = "502";
         f.ip.clear();
+        break;
+    case ChnProto::tcp2Uart_Client:
+        f.port = "9999";
+        break;
+    case ChnProto::tcp2Uart_Server:
+        f.port = "9999";
+        f.delay = 1;
         break;
     case ChnProto::mbsTcpPXM4100:
         f.port = "508";
@@ -156,6 +165,23 @@ TcpSaveResult TcpForm_Save(uint8_t code, const TcpChnForm& form, const ChnPlaces
         r.opt3 = static_cast<uint8_t>(form.responseTimeout);
     }
 
+    if (code == ChnProto::tcp2Uart_Client || code == ChnProto::tcp2Uart_Server) {
+        // The serial port's id in the low nibble; 15 for none.
+        r.opt1 = static_cast<uint8_t>((form.portId < 0 ? 0xFF : form.portId) & 0x0F);
+        r.opt2 = static_cast<uint8_t>(form.delay);
+        if (code == ChnProto::tcp2Uart_Client) {
+            r.opt3 = static_cast<uint8_t>(form.connectTimeout);
+            if (!SaveHost(form.host, r, dns))
+                return fail(TcpField::Host);
+            if (r.opt2 & TcpChnFlag::DnsName && form.host.selection == HostItem::Name) {
+                r.opt2 = static_cast<uint8_t>(form.delay);
+                r.opt1 |= TcpChn_ClientDnsName;
+            }
+            if (form.host.selection == HostItem::Name && !places.HasDns())
+                result.notKept.push_back(_("This channel has no DNS/IP table: the host name is not kept."));
+        }
+    }
+
     const bool table = ChnBlockSet::UsesRoute(ChnKind::Tcp, code);
     if (table) {
         routes.rows = form.routes;
@@ -216,6 +242,18 @@ void TcpForm_Load(const ChnBlockSet& set, TcpChnForm& form)
         form.portId = r.opt3 == 0 ? -1 : r.opt3 - 1;
     if (ChnBlockSet::UsesRoute(ChnKind::Tcp, code))
         form.routes = Route_Decode(set.route.data()).rows;
+    if (code == ChnProto::tcp2Uart_Client || code == ChnProto::tcp2Uart_Server) {
+        const int port = r.opt1 & 0x0F;
+        form.portId = port == 0x0F ? -1 : port;
+        form.delay = r.opt2;
+        if (code == ChnProto::tcp2Uart_Client) {
+            form.connectTimeout = r.opt3;
+            if (r.opt1 & TcpChn_ClientDnsName)
+                form.host = {HostItem::Name, DnsIp_Name(DnsIp_Decode(set.dns.data()))};
+            else
+                form.host = {HostItem::Address, Ipv4ToStr(r.ip.data())};
+        }
+    }
     if (code == ChnProto::mbmTcp) {
         form.ip = Ipv4ToStr(r.ip.data());
         form.connectTimeout = r.opt1;

@@ -34,7 +34,8 @@ struct TcpChnForm {
     // The chosen serial or forwarding channel's id; -1 none chosen.
     int portId = -1;
     // The Modbus TCP master: its timers (connect and response in 0.1 s,
-    // delay in ms) and commands.
+    // delay in ms) and commands. The serial bridges use the delay (after a
+    // message sent on the serial port) and the client the connect time-out.
     int connectTimeout = 30;
     int delay = 0;
     int responseTimeout = 10;

@@ -35,12 +35,14 @@ void ChannelPages_Register()
         {Panel_mbsrTcp::CreatePanel, L"mbsrTcp"},     {Panel_mbsrZTcp::CreatePanel, L"mbsrZTcp"},
         {Panel_mbsrNtTcp::CreatePanel, L"mbsrNtTcp"}, {Panel_mbsrZNtTcp::CreatePanel, L"mbsrZNtTcp"},
         {Panel_mbmTcp::CreatePanel, L"mbmTcp"},
+        {Panel_tcp2Uart_Client::CreatePanel, L"tcp2Uart_Client"}, {Panel_tcp2Uart_Server::CreatePanel, L"tcp2Uart_Server"},
     };
     static ProtocolPanelRegistry nodes[] = {
         {entries[0].factory, entries[0].name}, {entries[1].factory, entries[1].name},
         {entries[2].factory, entries[2].name}, {entries[3].factory, entries[3].name},
         {entries[4].factory, entries[4].name}, {entries[5].factory, entries[5].name},
         {entries[6].factory, entries[6].name}, {entries[7].factory, entries[7].name},
+        {entries[8].factory, entries[8].name}, {entries[9].factory, entries[9].name},
     };
     (void)nodes;
 }

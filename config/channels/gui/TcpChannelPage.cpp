@@ -132,7 +132,10 @@ TcpChnForm chntcp::ReadForm(uint8_t code) const
             f.routes[k] = {static_cast<uint8_t>(c->routes[k]->GetMasterChannel()), c->routes[k]->GetUidMask()};
     if (c->portChoice) {
         const int sel = c->portChoice->GetSelection();
-        f.portId = sel == wxNOT_FOUND ? -1 : ChnChoice_IdAt(*c->portChoice, sel);
+        if (code == ChnProto::tcp2Uart_Client || code == ChnProto::tcp2Uart_Server) // listed by name
+            f.portId = sel == wxNOT_FOUND ? -1 : Chn_IdByName(c->portChoice->GetString(static_cast<unsigned>(sel)));
+        else
+            f.portId = sel == wxNOT_FOUND ? -1 : ChnChoice_IdAt(*c->portChoice, sel);
     }
     if (c->connectTimeout)
         f.connectTimeout = c->connectTimeout->GetValue();
@@ -173,9 +176,11 @@ void chntcp::WriteForm(uint8_t code, const TcpChnForm& f)
                 c->routes[k]->SetRoute(f.routes[k].master, f.routes[k].uidMask);
     if (c->portChoice) {
         const bool forwarding = code == ChnProto::mbsrNtTcp || code == ChnProto::mbsrZNtTcp;
+        const bool bridge = code == ChnProto::tcp2Uart_Client || code == ChnProto::tcp2Uart_Server;
+        // A bridge without a stored port keeps the choice as it was.
         if (forwarding && f.portId < 0)
             c->portChoice->SetSelection(wxNOT_FOUND);
-        else
+        else if (!bridge || f.portId >= 0)
             SelectChannel(c->portChoice, f.portId);
     }
     if (c->connectTimeout)

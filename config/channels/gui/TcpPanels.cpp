@@ -416,3 +416,75 @@ void Panel_mbmTcp::CreateControls()
     top->Add(r.commandList, 0, wxGROW | wxALL, 5);
     LabelWithChannelName();
 }
+
+// ---- TCP-to-serial bridges --------------------------------------------------------
+
+namespace {
+
+wxSizer* BridgeSerialGroup(wxWindow* page, ChnPageControls& r, int choiceId, int delayId, int low, int initial)
+{
+    Group g = MakeGroup(page, _("uart port and time delay(ms) after uart sent message"), 5);
+    AddLabel(g, _("uart port"));
+    r.portChoice = new wxChoice(g.box(), choiceId, wxDefaultPosition, page->FromDIP(wxSize(180, -1)));
+    AddItem(g, r.portChoice);
+    g.grid->Add(30, 5);
+    AddLabel(g, _("Delay after uart sent (ms)"));
+    r.delay = new wxSpinCtrl(g.box(), delayId, wxString::Format("%d", initial), wxDefaultPosition,
+                             page->FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS | wxSP_WRAP, low, 100, initial);
+    AddItem(g, r.delay);
+    return g.sizer;
+}
+
+} // namespace
+
+void Panel_tcp2Uart_Client::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    Explain(top, _("Tcp-to-serial port client mode, that is, tcp connects to the designated ip remote device, "
+                   "forwards the data sent by the remote ip device to the serial port, and forwards the data "
+                   "received by the serial port to the remote ip device."));
+    top->Add(BridgeSerialGroup(this, r, TcpPanelId::ClientSerial, TcpPanelId::ClientDelay, 0, 0), 0,
+             wxGROW | wxALL, 5);
+
+    Group dc = MakeGroup(this, _("Remotor device"), 4);
+    const ChnDesc* d = Desc(channelIndex);
+    AddItem(dc, new wxStaticText(dc.box(), wxID_STATIC,
+                                 d && d->dsn_Idx != -1 ? wxString::Format(g_DnsIdxLabel(), d->dsn_Idx)
+                                                       : _("IP or dns name")));
+    r.host = new HostChoice(dc.box(), TcpPanelId::ClientHost, wxDefaultPosition, FromDIP(wxSize(200, -1)));
+    AddItem(dc, r.host);
+    AddLabel(dc, _("port"));
+    r.port = Text(dc.box(), TcpPanelId::ClientPort, "9999", 120);
+    AddItem(dc, r.port);
+    auto* timer = new wxFlexGridSizer(0, 4, 0, 0);
+    dc.sizer->Add(timer, 0, wxALL, 5);
+    timer->Add(new wxStaticText(dc.box(), wxID_STATIC, _("Connect Timeout(0.1s)")), 0,
+               wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    r.connectTimeout = new wxSpinCtrl(dc.box(), TcpPanelId::ClientConnect, "30", wxDefaultPosition,
+                                      FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS, 10, 100, 30);
+    timer->Add(r.connectTimeout, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    top->Add(dc.sizer, 0, wxGROW | wxALL, 5);
+    LabelWithChannelName();
+    UartChn_FillNames(*r.portChoice);
+}
+
+void Panel_tcp2Uart_Server::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    Explain(top, _("This is the server mode of tcp to serial port. Tcp listens to the remote tcp client connection, "
+                   "forwards the information sent by the tcp client to the serial port when it is successfully "
+                   "established, and forwards the information received by the serial port to the tcp client."));
+    top->Add(BridgeSerialGroup(this, r, TcpPanelId::ServerSerial, TcpPanelId::ServerDelay, 1, 1), 0,
+             wxGROW | wxALL, 5);
+    Group port = MakeGroup(this, _("TCP Port"), 4);
+    AddLabel(port, _("port"));
+    r.port = Text(port.box(), TcpPanelId::ServerPort, "9999", 120);
+    AddItem(port, r.port);
+    top->Add(port.sizer, 0, wxGROW | wxALL, 5);
+    LabelWithChannelName();
+    UartChn_FillNames(*r.portChoice);
+}

@@ -64,6 +64,8 @@ KAVEL_TCP_PANEL(mbsrTcp);
 KAVEL_TCP_PANEL(mbsrZTcp);
 KAVEL_TCP_PANEL(mbsrNtTcp);
 KAVEL_TCP_PANEL(mbsrZNtTcp);
+KAVEL_TCP_PANEL(tcp2Uart_Client);
+KAVEL_TCP_PANEL(tcp2Uart_Server);
 
 #undef KAVEL_TCP_PANEL
 
@@ -92,5 +94,7 @@ enum : int {
     MbsrTcpIp = 10012, MbsrNtTcpIp = 10203,
     MbmTcpIp = 10020, MbmTcpPort = 10014, MbmTcpResponse = 10165, MbmTcpDelay = 10166, MbmTcpConnect = 10025,
     MbmTcpList = 10022,
+    ClientSerial = 10081, ClientDelay = 10074, ClientHost = 10075, ClientPort = 10076, ClientConnect = 10084,
+    ServerSerial = 10078, ServerDelay = 10079, ServerPort = 10082,
 };
 } // namespace TcpPanelId

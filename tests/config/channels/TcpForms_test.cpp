@@ -319,3 +319,70 @@ TEST_F(TcpFormTest, ModbusMasterRecordAndCommands)
     EXPECT_EQ(r.failed, TcpField::Commands);
     EXPECT_EQ(host.messages.size(), 1u);
 }
+
+TEST_F(TcpFormTest, SerialBridges)
+{
+    TcpChnForm client = TcpForm_Fresh(ChnProto::tcp2Uart_Client);
+    EXPECT_EQ(client.port, "9999");
+    EXPECT_EQ(client.delay, 0);
+    EXPECT_EQ(client.connectTimeout, 30);
+    EXPECT_EQ(client.portId, -1);
+    ChnBlockSet set;
+    EXPECT_EQ(TcpForm_Save(ChnProto::tcp2Uart_Client, client, places, set).failed, TcpField::Host);
+
+    struct Case {
+        HostForm host;
+        int portId;
+        const char* port;
+        V record;
+        const char* dnsName;
+    };
+    const Case cases[] = {
+        {{HostItem::Address, "0.0.0.0"}, -1, "9999", {0x10, 0x0F, 0, 30, 0x0F, 0x27, 0, 0, 0, 0}, ""},
+        {{HostItem::Address, "192.0.2.5"}, 2, " 502 ", {0x10, 0x02, 0, 30, 0xF6, 0x01, 192, 0, 2, 5}, ""},
+        {{HostItem::Name, "peer.example"}, 1, "9999", {0x10, 0x11, 0, 30, 0x0F, 0x27, 0, 0, 0, 0}, "peer.example"},
+        // A channel id beyond the nibble keeps its low four bits, as the device reads them.
+        {{HostItem::Address, "10.0.0.1"}, 0x13, "9999", {0x10, 0x03, 0, 30, 0x0F, 0x27, 10, 0, 0, 1}, ""},
+    };
+    for (const Case& c : cases) {
+        TcpChnForm f = client;
+        f.host = c.host;
+        f.portId = c.portId;
+        f.port = c.port;
+        ChnBlockSet out;
+        const TcpSaveResult r = TcpForm_Save(ChnProto::tcp2Uart_Client, f, places, out);
+        ASSERT_TRUE(r.ok) << c.host.text;
+        EXPECT_EQ(Bytes(out.record.data(), 10), c.record) << c.host.text;
+        EXPECT_EQ(DnsIp_Name(DnsIp_Decode(out.dns.data())), c.dnsName) << c.host.text;
+        TcpChnForm loaded = TcpForm_Fresh(ChnProto::tcp2Uart_Client);
+        TcpForm_Load(out, loaded);
+        EXPECT_EQ(loaded.host.selection, c.host.selection) << c.host.text;
+        EXPECT_EQ(loaded.host.text, c.host.text) << c.host.text;
+        EXPECT_EQ(loaded.portId, c.portId < 0 ? -1 : (c.portId & 0x0F)) << c.host.text;
+        EXPECT_EQ(loaded.connectTimeout, 30);
+    }
+    for (const char* name : {"12.34.56", ".peer", "a..b", "two words", ""}) {
+        TcpChnForm f = client;
+        f.host = {HostItem::Name, name};
+        EXPECT_EQ(TcpForm_Save(ChnProto::tcp2Uart_Client, f, places, set).failed, TcpField::Host) << name;
+    }
+    for (const char* port : {"0", "65535", "abc"}) {
+        TcpChnForm f = client;
+        f.host = {HostItem::Address, "10.0.0.1"};
+        f.port = port;
+        EXPECT_EQ(TcpForm_Save(ChnProto::tcp2Uart_Client, f, places, set).failed, TcpField::Port) << port;
+    }
+
+    const TcpChnForm server = TcpForm_Fresh(ChnProto::tcp2Uart_Server);
+    ASSERT_TRUE(TcpForm_Save(ChnProto::tcp2Uart_Server, server, places, set).ok);
+    EXPECT_EQ(Bytes(set.record.data(), 10), (V{0x12, 0x0F, 0x01, 0x00, 0x0F, 0x27, 0, 0, 0, 0}));
+    TcpChnForm s = server;
+    s.portId = 2;
+    s.delay = 100;
+    ASSERT_TRUE(TcpForm_Save(ChnProto::tcp2Uart_Server, s, places, set).ok);
+    EXPECT_EQ(Bytes(set.record.data(), 4), (V{0x12, 0x02, 100, 0}));
+    TcpChnForm back = TcpForm_Fresh(ChnProto::tcp2Uart_Server);
+    TcpForm_Load(set, back);
+    EXPECT_EQ(back.portId, 2);
+    EXPECT_EQ(back.delay, 100);
+}

@@ -37,19 +37,21 @@ const char kAll[] = "mbsTcp,mbsZTcp,mbsTcpPXM4100,mbsrTcp,mbsrZTcp,mbsrNtTcp,mbs
 // ETH1 and ETH2 share gateway table 0 and have DNS/IP tables 0 and 3 and
 // command groups 0 and 1; ETH3 has no tables and lists mbsTcp twice; ETH4
 // offers nothing the pages know; ETH5 is a Modbus master with DNS/IP table 1
-// and command group 2.
+// and command group 2; ETH6 is a serial bridge end with DNS/IP table 2, COM2
+// its one bridgeable serial port.
 std::string Model()
 {
     return std::string("[NAME]\nDevice=D\n[MACHINE]\nCOMM_EN=1\n"
-                       "[COMM]\nuartCount=2\ntcpCount=5\nrouterTbls=1\ncmdGroup=3\ncmd_romSize=1000\ndnsGroup=4\nlenDns=34\n"
+                       "[COMM]\nuartCount=2\ntcpCount=6\nrouterTbls=1\ncmdGroup=3\ncmd_romSize=1000\ndnsGroup=4\nlenDns=34\n"
                        "state=1\n"
-                       "uart0=1|COM1|mbm,mPXM4100|-1|8.1|-1\nuart1=2|COM2|mbm|-1|8.1|-1\n"
+                       "uart0=1|COM1|mbm,mPXM4100|-1|8.1|-1\nuart1=2|COM2|mbm,Uart2Tcp|-1|8.1|-1\n"
                        "tcp0=5|ETH1|") +
            kAll + "|0|0|0\ntcp1=6|ETH2|" + kAll +
            "|0|3|1\n"
            "tcp2=7|ETH3|mbsrTcp,mbsZTcp,mbsTcp,mbsTcp,mbmTcp|-1|-1|-1\n"
            "tcp3=8|ETH4|mbs_usb,noSuchMode|-1|-1|-1\n"
            "tcp4=9|ETH5|mbmTcp|-1|1|2\n"
+           "tcp5=10|ETH6|tcp2Uart_Client,tcp2Uart_Server|-1|2|-1\n"
            "[taghash]\nsize=4096\n";
 }
 
@@ -713,4 +715,52 @@ TEST_F(TcpPageTest, ModbusMasterPage)
     EXPECT_TRUE(log.Has(wxLOG_Warning, "This channel has no command group: the Modbus commands are not kept."));
     EXPECT_EQ(Block(0x30202, 10), (V{0x82, 0x1E, 0x00, 0x0A, 0xF6, 0x01, 192, 0, 2, 1}));
     InstallMbmCmdEditor(previous);
+}
+
+TEST_F(TcpPageTest, SerialBridgePages)
+{
+    chntcp* eth6 = Open(5);
+    ASSERT_EQ(eth6->Book()->GetPageCount(), 2u);
+    Show(eth6, ChnProto::tcp2Uart_Client);
+    const ChnPageControls& c = *eth6->FindControls(ChnProto::tcp2Uart_Client);
+    EXPECT_EQ(c.delay->GetValue(), 0);
+    EXPECT_EQ(c.connectTimeout->GetValue(), 30);
+    EXPECT_EQ(c.port->GetValue(), "9999");
+    EXPECT_EQ(c.portChoice->GetSelection(), wxNOT_FOUND);
+    ASSERT_EQ(c.portChoice->GetCount(), 1u);
+    EXPECT_EQ(c.portChoice->GetString(0), "COM2");
+    // "<None>" fails and writes nothing.
+    V before = Dump();
+    EXPECT_FALSE(eth6->ApplyButton());
+    EXPECT_TRUE(Dump() == before);
+
+    c.host->SetDns("peer.example");
+    c.portChoice->SetSelection(0);
+    ASSERT_TRUE(eth6->ApplyButton());
+    EXPECT_EQ(Block(0x30205, 10), (V{0x10, 0x12, 0, 30, 0x0F, 0x27, 0, 0, 0, 0}));
+    V dns(34, 0);
+    std::memcpy(dns.data(), "peer.example", 12);
+    EXPECT_EQ(Block(0x30402, 34), dns);
+
+    // Reloaded: the name and the port by name; a stored id 15 keeps the choice.
+    chntcp* again = Open(5);
+    const ChnPageControls& a = *again->FindControls(ChnProto::tcp2Uart_Client);
+    EXPECT_EQ(a.portChoice->GetStringSelection(), "COM2");
+    EXPECT_EQ(a.host->GetStringSelection(), "peer.example");
+    Put(0x30205, {0x10, 0x0F, 5, 40, 0x0F, 0x27, 0, 0, 0, 0});
+    a.portChoice->SetSelection(0);
+    again->LoadFromDoc();
+    EXPECT_EQ(a.portChoice->GetSelection(), 0);
+    EXPECT_EQ(a.delay->GetValue(), 5);
+    EXPECT_EQ(a.connectTimeout->GetValue(), 40);
+    EXPECT_EQ(a.host->GetStringSelection(), "0.0.0.0");
+
+    // The server applies fresh as its defaults.
+    chntcp* server = Open(5);
+    Show(server, ChnProto::tcp2Uart_Server);
+    const ChnPageControls& s = *server->FindControls(ChnProto::tcp2Uart_Server);
+    EXPECT_EQ(s.delay->GetValue(), 1);
+    EXPECT_EQ(s.delay->GetMin(), 1);
+    ASSERT_TRUE(server->ApplyButton());
+    EXPECT_EQ(Block(0x30205, 10), (V{0x12, 0x0F, 0x01, 0x00, 0x0F, 0x27, 0, 0, 0, 0}));
 }
