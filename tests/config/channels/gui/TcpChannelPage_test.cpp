@@ -764,3 +764,33 @@ TEST_F(TcpPageTest, SerialBridgePages)
     ASSERT_TRUE(server->ApplyButton());
     EXPECT_EQ(Block(0x30205, 10), (V{0x12, 0x0F, 0x01, 0x00, 0x0F, 0x27, 0, 0, 0, 0}));
 }
+
+TEST_F(TcpPageTest, ModbusMasterCommandsThatDoNotFitTheArea)
+{
+    // The other groups use 990 of the area's 1,000 bytes.
+    uint8_t* area = DevParam_LiveImage() + DevParam_FindBlock(DevBlk::ComMbmCmd)->offset;
+    area[0] = 5;
+    area[2] = 990 & 0xFF;
+    area[3] = 990 >> 8;
+    chntcp* eth5 = Open(4);
+    const ChnPageControls& c = *eth5->FindControls(ChnProto::mbmTcp);
+    EXPECT_EQ(c.commandList->RemainCmds(), 0u);
+    c.ip->SetValue("10.1.2.3");
+    // Two commands kept from before (28 bytes) cannot be stored beside them.
+    c.commands->assign(2, _mbmcmdShortStd());
+    c.commandList->ListRefresh();
+    log.lines.clear();
+    host.messages.clear();
+    const V before = Dump();
+    const V group = Block(0x30602, 4);
+    EXPECT_FALSE(eth5->ApplyButton());
+    EXPECT_TRUE(Dump() == before);
+    EXPECT_EQ(Block(0x30602, 4), group);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "Comm_Mcmd_Area_write error");
+    EXPECT_TRUE(log.Has(wxLOG_Warning, kNotConfigured));
+    // Without the commands the record applies.
+    c.commands->clear();
+    ASSERT_TRUE(eth5->ApplyButton());
+    EXPECT_EQ(Block(0x30204, 1), (V{0x82}));
+}
