@@ -16,6 +16,8 @@ void InstallProjectViewFrames()
             return new CLadderViewFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
         if (key == ViewKey::Cross)
             return new CCrossChildFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
+        if (key == ViewKey::Symbol)
+            return new CSymbolViewFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
         if (key == ViewKey::Memory)
             return new CMemoryChildFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
         if (key == ViewKey::Stl)

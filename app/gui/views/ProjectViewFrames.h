@@ -1,11 +1,13 @@
 // The project views the main frame opens by key: the ladder frame ("ld"), the
-// cross-reference frame ("cross"), the instruction-list frame ("stlv") and the memory view
-// ("memory"), installed over the frame's stand-ins; every other key keeps the factory it had.
+// cross-reference frame ("cross"), the instruction-list frame ("stlv"), the memory view
+// ("memory") and the symbol view ("symbol"), installed over the frame's stand-ins; every
+// other key keeps the factory it had.
 #pragma once
 
 #include "app/gui/ShellWindows.h"
 #include "editor/gui/LadderChildFrame.h"
 #include "editor/gui/views/StlChildFrame.h"
+#include "editor/gui/views/SymbolChildFrame.h"
 
 // The ladder frame as the main frame drives it through its block pages.
 class CLadderViewFrame : public CLadderChildFrame, public IBlockPagesView
@@ -30,6 +32,24 @@ public:
     void DestroyPages() override { CStlChildFrame::DestroyPages(); }
     // The instruction list has no find bar.
     void SendViewCode(int) override {}
+};
+
+// The symbol view as the main frame drives it through its table pages.
+class CSymbolViewFrame : public CSymbolChildFrame, public ISymbolPagesView
+{
+public:
+    using CSymbolChildFrame::CSymbolChildFrame;
+
+    void ShowSymbolTablePage(CSymbolTable& table, bool activate) override { AddTablePage(table, activate); }
+    // The table is going: its page goes after the current event.
+    void CloseSymbolTablePage(CSymbolTable& table) override
+    {
+        if (CSymbolPanel* page = PageOf(&table)) {
+            wxCommandEvent close(wxEVT_MENU, 6131);
+            close.SetClientData(page);
+            wxPostEvent(this, close);
+        }
+    }
 };
 
 // Installs the frames into ShellWindows().makeViewFrame.

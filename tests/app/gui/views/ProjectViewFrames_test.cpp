@@ -44,7 +44,14 @@ TEST(ProjectViewFrames, CompiledProjectFillsTheCrossAndInstructionListViews)
     EXPECT_NE(main->GetStlPage(), nullptr);
 
     // The other keys keep the windows they had.
-    EXPECT_NE(dynamic_cast<CViewFrameStandIn*>(frame->OpenSymbolView()), nullptr);
+    EXPECT_NE(dynamic_cast<CViewFrameStandIn*>(frame->OpenStatusView()), nullptr);
+    // The symbol view shows the project's tables as the document asks.
+    auto* symbols = dynamic_cast<CSymbolViewFrame*>(frame->OpenSymbolView());
+    ASSERT_NE(symbols, nullptr);
+    CSymbolTable* user = doc->GetSymbolTables()->GetTable(1);
+    frame->ShowSymbolTablePage(*user, true);
+    ASSERT_NE(symbols->PageOf(user), nullptr);
+    EXPECT_EQ(symbols->GetCurrentPage(), symbols->PageOf(user));
     // Deleting the project's blocks lets the instruction-list frame go.
     doc->GetBlocks()->RemoveAll();
     guitest::Yield(50);

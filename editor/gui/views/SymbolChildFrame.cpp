@@ -1,0 +1,322 @@
+#include "editor/gui/views/SymbolChildFrame.h"
+
+#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/style/LadderColours.h"
+#include "support/gui/aui/WorkTabArt.h"
+#include "support/gui/grid/MyBMPGridCellAttr.h"
+#include "support/gui/grid/MyGridCellTextEditor.h"
+#include "support/gui/images/ImageBitmaps.h"
+
+namespace {
+
+enum : int {
+    CmdClosePage = 6131,
+    CmdInsertRow = 6174,
+    CmdNewTable = 6175,
+    CmdSystemTable = 6176,
+    CmdDeleteSelection = 6177,
+    CmdDeleteTable = 6178,
+    SymbolNotebookId = 9999,
+};
+
+} // namespace
+
+// Grid table.
+
+void CSymbolGridTable::SetValue(int row, int col, const wxString& text)
+{
+    const CSymbolTableGridModel::Edit edit = model_.SetValue(row, col, text);
+    if (edit.appended && GetView()) {
+        wxGridTableMessage message(this, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, edit.appended);
+        GetView()->ProcessTableMessage(message);
+    }
+}
+
+wxString CSymbolGridTable::GetTypeName(int, int col)
+{
+    return col <= CSymbolTableGridModel::UnusedMark ? wxGRID_VALUE_BOOL : wxGRID_VALUE_STRING;
+}
+
+bool CSymbolGridTable::CanGetValueAs(int, int col, const wxString& typeName)
+{
+    if (typeName == wxGRID_VALUE_STRING)
+        return true;
+    return typeName == wxGRID_VALUE_BOOL && col <= CSymbolTableGridModel::UnusedMark;
+}
+
+bool CSymbolGridTable::InsertRows(size_t pos, size_t n)
+{
+    if (!model_.InsertRows(static_cast<int>(pos), static_cast<int>(n)))
+        return false;
+    if (GetView()) {
+        wxGridTableMessage message(this, wxGRIDTABLE_NOTIFY_ROWS_INSERTED, static_cast<int>(pos), static_cast<int>(n));
+        GetView()->ProcessTableMessage(message);
+    }
+    return true;
+}
+
+bool CSymbolGridTable::AppendRows(size_t n)
+{
+    if (!model_.AppendRows(static_cast<int>(n)))
+        return false;
+    if (GetView()) {
+        wxGridTableMessage message(this, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<int>(n));
+        GetView()->ProcessTableMessage(message);
+    }
+    return true;
+}
+
+bool CSymbolGridTable::DeleteRows(size_t pos, size_t n)
+{
+    const int removed = model_.DeleteRows(static_cast<int>(pos), static_cast<int>(n));
+    if (removed < 0)
+        return false;
+    if (GetView()) {
+        wxGridTableMessage message(this, wxGRIDTABLE_NOTIFY_ROWS_DELETED, static_cast<int>(pos), removed);
+        GetView()->ProcessTableMessage(message);
+    }
+    return true;
+}
+
+void CSymbolGridTable::ClearRecords()
+{
+    const int rows = model_.SymbolCount();
+    model_.DeleteAll();
+    if (GetView() && rows > 0) {
+        wxGridTableMessage message(this, wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, rows);
+        GetView()->ProcessTableMessage(message);
+    }
+}
+
+// Grid.
+
+CSymbolGrid::CSymbolGrid(wxWindow* parent, const wxPoint& pos, const wxSize& size) : TagGrid(parent, pos, size)
+{
+    if (CLadderViewStyle* style = GetLadderViewStyle())
+        SetDefaultCellFont(style->GetTextFont());
+    SetColLabelBitmap(myXpm_GetBitmap16(97), 0);
+    SetColLabelBitmap(myXpm_GetBitmap16(98), 1);
+    SetColLabelSize(FromDIP(22));
+    SetRowLabelSize(FromDIP(50));
+    SetDefaultCellBackgroundColour(GetLabelBackgroundColour());
+    DisableDragRowSize();
+}
+
+void CSymbolGrid::InsertRowAtCursor()
+{
+    const int row = GetGridCursorRow() < 0 ? 0 : GetGridCursorRow();
+    InsertRows(row, 1);
+}
+
+// Panel.
+
+CSymbolPanel::CSymbolPanel(wxWindow* parent, wxWindowID id)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxNO_BORDER, "panel")
+{
+    grid_ = new CSymbolGrid(this, wxPoint(0, 0), GetClientSize());
+    grid_->CreateGrid(0, 0);
+    grid_->ForceRefresh();
+    Bind(wxEVT_SIZE, &CSymbolPanel::OnSize, this);
+    Bind(wxEVT_CHILD_FOCUS, &CSymbolPanel::OnChildFocus, this);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        if (!ReadOnly())
+            grid_->InsertRowAtCursor();
+    }, CmdInsertRow);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        if (!ReadOnly())
+            grid_->DeleteSelection();
+    }, CmdDeleteSelection);
+    for (int accepted : {CmdNewTable, CmdSystemTable, CmdDeleteTable})
+        Bind(wxEVT_MENU, [](wxCommandEvent&) {}, accepted);
+}
+
+CSymbolPanel::~CSymbolPanel()
+{
+    if (table_ && table_->GetView() == this)
+        table_->SetView(nullptr);
+    table_ = nullptr;
+}
+
+void CSymbolPanel::SetTable(CSymbolTable* table)
+{
+    table_ = table;
+    if (table)
+        owner_ = table;
+    // A model over the table, or over none: nothing reaches a table that goes.
+    grid_->SetTable(new CSymbolGridTable(table), true, wxGrid::wxGridSelectCells);
+    if (!table) {
+        grid_->ForceRefresh();
+        return;
+    }
+    const int widths[CSymbolTableGridModel::Columns] = {30, 30, 100, 120, 350};
+    for (int c = 0; c < CSymbolTableGridModel::Columns; ++c) {
+        grid_->SetColSize(c, FromDIP(widths[c]));
+        grid_->SetColMinimalWidth(c, FromDIP(widths[c]));
+    }
+    grid_->SetColAttr(0, new MyBMPGridCellAttr(myXpm_GetBitmap16(97)));
+    grid_->SetColAttr(1, new MyBMPGridCellAttr(myXpm_GetBitmap16(98)));
+    CLadderViewStyle* style = GetLadderViewStyle();
+    const bool readOnly = ReadOnly();
+    for (int c = CSymbolTableGridModel::Name; c <= CSymbolTableGridModel::Comment; ++c) {
+        auto* attr = new wxGridCellAttr;
+        attr->SetEditor(new MyGridCellTextEditor);
+        if (readOnly)
+            attr->SetReadOnly(true);
+        else
+            attr->SetBackgroundColour(*wxWHITE);
+        if (style && c == CSymbolTableGridModel::Name)
+            attr->SetTextColour(style->GetColour(COLOR_ID_Symbols));
+        if (style && c == CSymbolTableGridModel::Comment)
+            attr->SetTextColour(style->GetColour(COLOR_ID_PouComment));
+        grid_->SetColAttr(c, attr);
+    }
+    grid_->ForceRefresh();
+}
+
+void CSymbolPanel::OnViewHint(int hint)
+{
+    if (hint == 2)
+        grid_->ForceRefresh();
+    else if (hint == 7)
+        SetTable(table_);
+}
+
+void CSymbolPanel::OnSize(wxSizeEvent& event)
+{
+    grid_->SetSize(0, 0, event.GetSize().x, event.GetSize().y);
+    grid_->Refresh();
+    event.Skip();
+}
+
+void CSymbolPanel::OnChildFocus(wxChildFocusEvent& event)
+{
+    event.Skip();
+    ActivateViewFrameOf(this, "symbol");
+}
+
+// Frame.
+
+CSymbolChildFrame::CSymbolChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
+                                     const wxPoint& pos, const wxSize& size, long style)
+    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, "symbol")
+{
+    notebook_ = new wxAuiNotebook(this, SymbolNotebookId, wxDefaultPosition, GetClientSize(),
+                                  wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                                      wxAUI_NB_WINDOWLIST_BUTTON | wxNO_BORDER);
+    notebook_->SetArtProvider(new wxAuiMyWorkTabArt);
+    wxAuiNotebook* book = notebook_;
+    notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, [book](wxAuiNotebookEvent& event) {
+        if (event.GetEventObject() != book)
+            if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(event.GetEventObject()))
+                if (wxWindow* page = tabs->GetWindowFromIdx(event.GetSelection())) {
+                    const int index = book->GetPageIndex(page);
+                    if (index != wxNOT_FOUND && index != book->GetSelection())
+                        book->SetSelection(static_cast<size_t>(index));
+                }
+        event.Skip();
+    });
+    notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [](wxAuiNotebookEvent&) {});
+    Bind(wxEVT_MENU, &CSymbolChildFrame::OnClosePage, this, CmdClosePage);
+    for (int cmd : {wxID_UNDO, wxID_CUT, wxID_COPY, wxID_PASTE}) {
+        Bind(wxEVT_MENU, &CSymbolChildFrame::OnEditCommand, this, cmd);
+        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {}, cmd);
+    }
+    for (int cmd = CmdInsertRow; cmd <= CmdDeleteTable; ++cmd)
+        Bind(wxEVT_MENU, &CSymbolChildFrame::OnTableCommand, this, cmd);
+    Bind(wxEVT_SIZE, &CSymbolChildFrame::OnSize, this);
+}
+
+CSymbolChildFrame::~CSymbolChildFrame()
+{
+    ForgetRecentFilesMenu(*this);
+    for (size_t i = 0; i < notebook_->GetPageCount(); ++i)
+        if (auto* panel = dynamic_cast<CSymbolPanel*>(notebook_->GetPage(i)))
+            if (CSymbolTable* table = panel->Table()) {
+                table->SetView(nullptr);
+                panel->SetTable(nullptr);
+            }
+}
+
+CSymbolPanel* CSymbolChildFrame::PageOf(const CSymbolTable* table) const
+{
+    for (size_t i = 0; i < notebook_->GetPageCount(); ++i)
+        if (auto* panel = dynamic_cast<CSymbolPanel*>(notebook_->GetPage(i)))
+            if (panel->Owner() == table)
+                return panel;
+    return nullptr;
+}
+
+CSymbolPanel* CSymbolChildFrame::AddTablePage(CSymbolTable& table, bool select)
+{
+    CSymbolPanel* panel = PageOf(&table);
+    if (!panel) {
+        panel = new CSymbolPanel(notebook_, wxID_ANY);
+        notebook_->AddPage(panel, table.GetTitle(), false);
+        panel->SetTable(&table);
+        table.SetView(panel);
+    }
+    if (select)
+        notebook_->SetSelection(static_cast<size_t>(notebook_->GetPageIndex(panel)));
+    return panel;
+}
+
+CSymbolPanel* CSymbolChildFrame::GetCurrentPage() const
+{
+    const int selection = notebook_->GetSelection();
+    return selection == wxNOT_FOUND ? nullptr
+                                    : dynamic_cast<CSymbolPanel*>(notebook_->GetPage(static_cast<size_t>(selection)));
+}
+
+void CSymbolChildFrame::ClosePage(CSymbolPanel* panel)
+{
+    const int index = panel ? notebook_->GetPageIndex(panel) : wxNOT_FOUND;
+    if (index == wxNOT_FOUND)
+        return;
+    if (CSymbolTable* table = panel->Table()) {
+        table->SetView(nullptr);
+        panel->SetTable(nullptr);
+    }
+    notebook_->DeletePage(static_cast<size_t>(index));
+    if (notebook_->GetPageCount() == 0)
+        Close();
+}
+
+void CSymbolChildFrame::OnClosePage(wxCommandEvent& event)
+{
+    ClosePage(static_cast<CSymbolPanel*>(event.GetClientData()));
+}
+
+void CSymbolChildFrame::OnEditCommand(wxCommandEvent& event)
+{
+    CSymbolPanel* page = GetCurrentPage();
+    if (!page || page->ReadOnly())
+        return;
+    switch (event.GetId()) {
+    case wxID_CUT:
+        page->Grid()->CutSelection();
+        break;
+    case wxID_COPY:
+        page->Grid()->CopySelection();
+        break;
+    case wxID_PASTE:
+        page->Grid()->PasteClipboard();
+        break;
+    default:
+        break;
+    }
+}
+
+void CSymbolChildFrame::OnTableCommand(wxCommandEvent& event)
+{
+    if (CSymbolPanel* page = GetCurrentPage()) {
+        wxCommandEvent command(wxEVT_MENU, event.GetId());
+        wxPostEvent(page, command);
+    }
+}
+
+void CSymbolChildFrame::OnSize(wxSizeEvent& event)
+{
+    notebook_->SetSize(0, 0, event.GetSize().x, event.GetSize().y);
+    event.Skip();
+}

@@ -1,0 +1,105 @@
+// The symbol view ("symbol"): one page per symbol table, each an editable grid
+// of its symbols with the duplicate-name and unused marks; the first table is
+// read-only.
+#pragma once
+
+#include <wx/defs.h>
+#include <wx/frame.h>
+#include <wx/aui/auibook.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/panel.h>
+
+#include "editor/views/SymbolTableGrid.h"
+#include "ladder/model/symbols/SymbolTable.h"
+#include "support/gui/grid/TagGrid.h"
+#include "support/gui/grid/TagGridTableBase.h"
+
+class CSymbolGridTable : public TagGridTableBase
+{
+public:
+    explicit CSymbolGridTable(CSymbolTable* table) : model_(table) {}
+
+    int GetNumberRows() override { return model_.Rows(); }
+    int GetNumberCols() override { return CSymbolTableGridModel::Columns; }
+    bool IsEmptyCell(int, int) override { return false; }
+    wxString GetValue(int row, int col) override { return model_.Value(row, col); }
+    void SetValue(int row, int col, const wxString& text) override;
+    wxString GetTypeName(int row, int col) override;
+    bool CanGetValueAs(int row, int col, const wxString& typeName) override;
+    bool GetValueAsBool(int row, int col) override { return model_.Mark(row, col); }
+    wxString GetColLabelValue(int col) override { return CSymbolTableGridModel::ColumnLabel(col); }
+    wxString GetRowLabelValue(int row) override { return CSymbolTableGridModel::RowLabel(row); }
+    bool InsertRows(size_t pos = 0, size_t n = 1) override;
+    bool AppendRows(size_t n = 1) override;
+    bool DeleteRows(size_t pos = 0, size_t n = 1) override;
+
+    bool IsCellFlagged(int, int) override { return false; }
+    void ClearRecords() override;
+    int GetRecordCount() override { return model_.SymbolCount(); }
+    bool IsClipboardColumn(int col) override { return col >= CSymbolTableGridModel::Name; }
+    bool IsReadOnly() override { return model_.ReadOnly(); }
+    int LoadText(const char*) override { return -1; }
+    int LoadFile(const char*) override { return -1; }
+
+    CSymbolTableGridModel& Model() { return model_; }
+
+private:
+    CSymbolTableGridModel model_;
+};
+
+class CSymbolGrid : public TagGrid
+{
+public:
+    CSymbolGrid(wxWindow* parent, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    // Inserts one row at the cursor's row (an empty symbol).
+    void InsertRowAtCursor();
+};
+
+class CSymbolPanel : public wxPanel, public ISymbolTableView
+{
+public:
+    CSymbolPanel(wxWindow* parent, wxWindowID id);
+    ~CSymbolPanel() override;
+
+    // Attaches a table (a new grid model) or detaches: the grid then shows
+    // nothing of the table, which may be going.
+    void SetTable(CSymbolTable* table) override;
+    void OnViewHint(int hint) override;
+    CSymbolTable* Table() const { return table_; }
+    // The table the page was made for, compared only (it may be gone).
+    const CSymbolTable* Owner() const { return owner_; }
+    CSymbolGrid* Grid() const { return grid_; }
+    bool ReadOnly() const { return !table_ || table_->GetKind() == SymbolTableKind::Blocks; }
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
+
+    CSymbolGrid* grid_;
+    CSymbolTable* table_ = nullptr;
+    const CSymbolTable* owner_ = nullptr;
+};
+
+class CSymbolChildFrame : public wxAuiMDIChildFrame
+{
+public:
+    CSymbolChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
+                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                      long style = wxDEFAULT_FRAME_STYLE);
+    ~CSymbolChildFrame() override;
+
+    CSymbolPanel* AddTablePage(CSymbolTable& table, bool select);
+    CSymbolPanel* PageOf(const CSymbolTable* table) const;
+    // Deletes the page; the frame closes after its last page.
+    void ClosePage(CSymbolPanel* panel);
+    CSymbolPanel* GetCurrentPage() const;
+    wxAuiNotebook* Notebook() const { return notebook_; }
+
+private:
+    void OnClosePage(wxCommandEvent& event);
+    void OnEditCommand(wxCommandEvent& event);
+    void OnTableCommand(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    wxAuiNotebook* notebook_ = nullptr;
+};
