@@ -6,7 +6,7 @@ set -euo pipefail
 # The build runs python3 to draw the program's pictures and gettext's msgfmt for the
 # language catalogues.
 pkgs=(g++ cmake ninja-build pkg-config ccache python3 gettext
-      libwxgtk3.2-dev libwxgtk-webview3.2-dev zlib1g-dev libfparser-dev
+      libwxgtk3.2-dev libwxgtk-webview3.2-dev zlib1g-dev libfparser-dev libssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev)
 # The tests: the programs they start (Xvfb, xclip, socat, gzip, openssl, iconv and
 # localedef, base64 and date from coreutils, LibreOffice's soffice for workbooks, gcc
@@ -15,7 +15,8 @@ pkgs=(g++ cmake ninja-build pkg-config ccache python3 gettext
 # serial server needs serial_asyncio), and the libraries the test peers and GUI tests link;
 # sdcc, sdcc-ucsim, srecord, python3-intelhex and binutils (objcopy) check the 8051 code
 # and the HEX files; desktop-file-utils checks KavelSdView's desktop entry; the printouts
-# are rendered to PDF through cairo and read with poppler-utils; jq reads the tag JSON.
+# are rendered to PDF through cairo and read with poppler-utils; jq reads the tag JSON;
+# node's URLSearchParams checks the MQTT sign-in's URL encoding.
 if [ "${1:-}" = "test" ]; then
   pkgs+=(xvfb xauth xclip socat srecord gzip openssl libc-bin locales coreutils gcc tzdata
          python3 python3-intelhex python3-xlrd python3-pymodbus python3-serial-asyncio
@@ -23,7 +24,7 @@ if [ "${1:-}" = "test" ]; then
          desktop-file-utils
          libx11-dev fonts-droid-fallback
          fonts-dejavu-core fonts-wqy-microhei imagemagick python3-pil crudini xxd jq
-         libcairo2-dev poppler-utils)
+         libcairo2-dev poppler-utils nodejs)
 fi
 
 missing=()
