@@ -207,7 +207,7 @@ int CRS232::SetSettings(const LinkSettings& settings)
 
 void CRS232::GetStatText(wxString& out)
 {
-    std::lock_guard<std::recursive_mutex> lk(AskLock());
+    std::lock_guard<std::mutex> lk(m_statMx);
     out = m_statText;
 }
 
@@ -270,6 +270,8 @@ void CRS232::OnAskDone(int retriesUsed, bool success, bool reset, uint8_t code)
         m_countAtSecond = m_transactions;
         m_lastSecond = seconds;
     }
-    m_statText = wxString::Format("%u T:%u E:C= %u:%u avg:%u/s T:%us", m_transactions, m_retries, m_failures,
-                                  static_cast<unsigned>(m_lastCode), m_rate, seconds);
+    const wxString text = wxString::Format("%u T:%u E:C= %u:%u avg:%u/s T:%us", m_transactions, m_retries,
+                                           m_failures, static_cast<unsigned>(m_lastCode), m_rate, seconds);
+    std::lock_guard<std::mutex> lk(m_statMx);
+    m_statText = text;
 }

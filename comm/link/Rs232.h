@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <wx/string.h>
 
 class CRS232 : public CModBus
@@ -40,6 +41,8 @@ public:
     wxString PortText() const;
 
 private:
+    // The text has a lock of its own: the GUI reads it while an exchange holds the link.
+    std::mutex m_statMx;
     wxString m_statText;
     uint32_t m_transactions = 0;
     uint32_t m_failures = 0;

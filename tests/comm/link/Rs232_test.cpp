@@ -5,7 +5,10 @@
 #include "tests/comm/Peers.h"
 #include "tests/comm/link/LinkFixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <regex>
+#include <thread>
 
 using namespace linktest;
 
@@ -185,6 +188,33 @@ TEST_F(LinkOpen, UsbAndTcpOpenTexts)
     ASSERT_EQ(host.lines.size(), 1u);
     EXPECT_EQ(host.lines[0].utf8_string(), "Unable to open Controller127.0.0.1:" + std::to_string(s.m_wPort) +
                                                ", detection of IP, Port cable, ect. and then try again!");
+}
+
+TEST_F(LinkOpen, StatisticsTextIsReadWhileAnExchangeWaits)
+{
+    // The window reads the text on every idle event; it must not wait for an
+    // exchange another thread is in.
+    Serve(MB_MODE_TCP);
+    ASSERT_TRUE(link().TryOpen());
+    link().Settings().TimerOutRec = 3000;
+    const size_t before = sim.RequestCount();
+    sim.DelayNextReply(800);
+    std::atomic<bool> done {false};
+    std::thread asker([&] {
+        comm_PlcStatusRead();
+        done.store(true);
+    });
+    for (int i = 0; i < 500 && sim.RequestCount() == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GT(sim.RequestCount(), before) << "the request never went out";
+    wxString stat;
+    const auto start = std::chrono::steady_clock::now();
+    link().GetStatText(stat);
+    // The reply comes 800 ms late; the text does not wait for it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_FALSE(done.load()) << "the text was read only after the exchange";
+    asker.join();
+    EXPECT_FALSE(stat.empty());
 }
 
 TEST_F(LinkOpen, StatisticsFollowTheWire)
