@@ -14,6 +14,7 @@
 #include "app/gui/tools/SdToolCommands.h"
 #include "app/gui/online/MainFrameOnline.h"
 #include "app/gui/OutputListBox.h"
+#include "app/gui/RecentFiles.h"
 #include "app/gui/ShellWindows.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/ConfigDocAccess.h"
@@ -30,6 +31,9 @@
 #include "editor/views/CrossRefTable.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderSrcMrg.h"
+#include "ladder/doc/ProjectFileNames.h"
+#include "ladder/doc/ProgramBlocks.h"
+#include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/resources/ImageSets.h"
 #include "tools/gui/IOConfigFrame.h"
@@ -113,12 +117,16 @@ const ViewRow* RowOf(const wxString& key)
 // Pane names.
 const char* const kPaneOutput = "OUT";
 const char* const kPaneWorkspace = "BROW";
+const char* const kWelcomeKey = "wel";
 
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxAuiMDIParentFrame)
     EVT_CLOSE(CMainFrame::OnClose)
     EVT_IDLE(CMainFrame::OnIdle)
+    EVT_MENU(Cmd::Open, CMainFrame::OnFileOpen)
+    EVT_MENU_RANGE(Cmd::RecentFirst, Cmd::RecentLast, CMainFrame::OnRecentFile)
+    EVT_MENU(Cmd::Exit, CMainFrame::OnExit)
 wxEND_EVENT_TABLE()
 
 // Dialogs.
@@ -278,6 +286,8 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
 
 CMainFrame::~CMainFrame()
 {
+    if (CRecentFiles* recent = RecentFiles())
+        recent->DetachMenuBar(GetMenuBar());
     delete m_logTarget;
     m_logTarget = nullptr;
     delete m_infoText;
@@ -495,6 +505,108 @@ void CMainFrame::OnPowerResume()
         GetVirtualPlc().GetRunStateText(text);
         m_statusBar->SetRunStateText(text);
     }
+}
+
+// Project state.
+
+void CMainFrame::OnDocChanged()
+{
+    if (!m_doc)
+        return;
+    m_plcType = static_cast<int>(m_doc->CurPlcType());
+    if (wxAuiMDIChildFrame* welcome = FindChildView(kWelcomeKey))
+        welcome->Close();
+    if (ShellConfigDoc().Exists())
+        m_cfgTypeName = ShellConfigDoc().PlcTypeName();
+    if (m_statusBar) {
+        m_statusBar->SetDevice(m_cfgTypeName);
+        m_statusBar->SetPlcCore(PlcModule_DisplayName(m_plcType));
+    }
+    if (m_workspace)
+        m_workspace->RefreshTree();
+    if (m_doc->IsOpen() && m_plcType < PlcModule_IdNotSet()) {
+        if (CProgramBlocks* blocks = m_doc->GetBlocks())
+            blocks->ShowBlock(nullptr);
+        return;
+    }
+    if (ShellConfigDoc().Exists())
+        if (wxAuiMDIChildFrame* sys = OpenSysBlockView())
+            wxQueueEvent(sys, new wxCommandEvent(wxEVT_MENU, Cmd::SysBlockOpened));
+}
+
+void CMainFrame::RefreshWorkspace()
+{
+    SetTitle(wxString());
+    m_cfgTypeName.clear();
+    m_plcCoreName.clear();
+    if (m_statusBar) {
+        m_statusBar->SetDevice(wxString());
+        m_statusBar->SetPlcCore(wxString());
+    }
+    if (m_workspace)
+        m_workspace->RefreshTree();
+}
+
+void CMainFrame::AddRecentFile(const wxString& path)
+{
+    if (CRecentFiles* recent = RecentFiles())
+        if (!path.empty())
+            recent->AddFileToHistory(path);
+}
+
+bool CMainFrame::EmptyDocumentFor()
+{
+    m_cfgTypeName.clear();
+    if (!m_doc) {
+        m_doc = new CLadderDoc(this);
+        return true;
+    }
+    return m_doc->CloseProject();
+}
+
+bool CMainFrame::OpenProject(const wxString& path)
+{
+    if (path.empty())
+        return false;
+    if (!EmptyDocumentFor())
+        return false;
+    if (!m_doc->OpenFile(path))
+        return false;
+    AddRecentFile(path);
+    OnDocChanged();
+    return true;
+}
+
+void CMainFrame::OnFileOpen(wxCommandEvent& /*event*/)
+{
+    OpenProject(Dialogs().ChooseOpenFile(this, wxGetTranslation(wxString::FromUTF8("打开Rungbench文件")), wxString(),
+                                         wxString(), wxString(), GetProjectFileFilter()));
+}
+
+void CMainFrame::OnRecentFile(wxCommandEvent& event)
+{
+    CRecentFiles* recent = RecentFiles();
+    const int index = event.GetId() - Cmd::RecentFirst;
+    if (!recent || index < 0 || static_cast<size_t>(index) >= recent->GetCount())
+        return;
+    const wxString path = recent->GetHistoryFile(static_cast<size_t>(index));
+    if (path.empty()) {
+        recent->RemoveFileFromHistory(static_cast<size_t>(index));
+        return;
+    }
+    if (!EmptyDocumentFor())
+        return;
+    if (m_doc->OpenFile(path)) {
+        OnDocChanged();
+        recent->AddFileToHistory(path);
+    } else {
+        recent->RemoveFileFromHistory(static_cast<size_t>(index));
+    }
+}
+
+void CMainFrame::OnExit(wxCommandEvent& /*event*/)
+{
+    Close();
 }
 
 // Child views.

@@ -75,6 +75,16 @@ public:
     // The system block view, activated or made; null without a configuration document.
     wxAuiMDIChildFrame* OpenSysBlockView();
 
+    // Opens a project file into the frame's document (the document asks to
+    // save the one it holds first); true when it opened. It then heads the
+    // recent-files list.
+    bool OpenProject(const wxString& path);
+    // The frame after a project was opened, created, reopened or uploaded.
+    void OnDocChanged() override;
+    // The frame without a project: title, device and controller fields, tree.
+    void RefreshWorkspace() override;
+    void AddRecentFile(const wxString& path) override;
+
     // Frame events (public so that the power handlers can be called where the
     // system does not deliver them).
     void OnClose(wxCloseEvent& event);
@@ -141,6 +151,11 @@ private:
     wxAuiMDIChildFrame* OpenView(const wxString& key, const wxString& caption, int image);
     void AddToolbarPanes();
     void OnChildDestroyed(wxWindowDestroyEvent& event);
+    // The document emptied for another project; false when the user cancelled.
+    bool EmptyDocumentFor();
+    void OnFileOpen(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
 
     wxTextCtrl* m_infoText = nullptr;
     wxAuiManager m_mgr;

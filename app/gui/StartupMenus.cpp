@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+#include "app/gui/RecentFiles.h"
 #include "app/shell/CommandIds.h"
 #include "tools/gui/IOConfigShell.h"
 
@@ -38,6 +39,14 @@ wxMenuBar* NoDocBar()
     auto* file = new wxMenu;
     file->Append(Cmd::New, U8("&New新建\tCtrl+N"));
     file->Append(Cmd::Open, U8("&Open打开...\tCtrl+O"));
+    auto* recentMenu = new wxMenu;
+    file->AppendSubMenu(recentMenu, U8("Recent &Files最近文件"));
+    // The list shows its entries in the first File menu that asks.
+    if (CRecentFiles* recent = RecentFiles())
+        if (recent->GetMenus().IsEmpty()) {
+            recent->UseMenu(recentMenu);
+            recent->AddFilesToMenu(recentMenu);
+        }
     file->Append(Cmd::Save, U8("&Save保存\tCtrl+S"));
     file->Append(Cmd::SaveAs, U8("Save &As另存为...\tCtrl+Shift+S"));
     file->Append(Cmd::Close, U8("&Close关闭\tCtrl+W"));

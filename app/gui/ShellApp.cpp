@@ -1,0 +1,246 @@
+#include "app/gui/ShellApp.h"
+
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/cmndata.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/stdpaths.h>
+
+#include "app/InstallPoints.h"
+#include "app/gui/MainFrame.h"
+#include "app/gui/RecentFiles.h"
+#include "app/gui/ShellHosts.h"
+#include "app/gui/ShellWindows.h"
+#include "app/gui/SplashLogo.h"
+#include "app/gui/views/ProjectViewFrames.h"
+#include "app/gui/views/SysBlockFrame.h"
+#include "app/gui/views/WorkspaceTreePanel.h"
+#include "app/shell/AppFolders.h"
+#include "app/shell/AppSettings.h"
+#include "app/shell/CommandLine.h"
+#include "app/shell/SettingsFile.h"
+#include "app/shell/ShellGlobals.h"
+#include "config/channels/gui/ChannelPageRegistrations.h"
+#include "config/doc/DevSeries.h"
+#include "config/doc/RomMap.h"
+#include "config/io/DamIoModel.h"
+#include "editor/gui/LadderViewStyle.h"
+#include "ladder/doc/LadderDoc.h"
+#include "ladder/model/catalogue/PlcModule.h"
+#include "tools/gui/ModelPackConvertDlg.h"
+
+wxPrintData* g_PrintData = nullptr;
+wxPageSetupDialogData* g_PageSetupData = nullptr;
+
+namespace {
+
+// The display style's answers: the main frame is its window, the show flags
+// are the application's.
+class AppStyleHost : public ILadderStyleHost
+{
+public:
+    wxWindow* GetMainWindow() const override { return ::GetMainWindow(); }
+    LadderShowFlags& ShowFlags() override { return flags; }
+    LadderShowFlags flags;
+};
+
+struct AppState {
+    AppStyleHost styleHost;
+    std::unique_ptr<CLadderViewStyle> style;
+    std::unique_ptr<CRecentFiles> recent;
+    std::unique_ptr<ShellHosts> hosts;
+    bool constructed = false;
+};
+
+AppState& State()
+{
+    static AppState state;
+    return state;
+}
+
+// Settings files that cannot be written: in the output pane while it is there.
+void ReportSettingsFailure(const wxString& text)
+{
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->OutBarAppend(text);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
+    std::fflush(stderr);
+}
+
+void OpenCmdLineFile(CMainFrame& frame)
+{
+    const wxString path = CommandLine_ProjectPath(g_CmdLineFiles);
+    g_CmdLineFiles.Clear();
+    if (!path.empty())
+        frame.OpenProject(path);
+    else
+        frame.SetWelcomeFrame(frame.OpenWelcomeView());
+}
+
+} // namespace
+
+void ShellApp_Construct()
+{
+    AppState& s = State();
+    if (wxTheApp)
+        wxTheApp->SetAppName("KavelStudio");
+    InstallSettingsFileReporter(ReportSettingsFailure);
+    MakeAppFolders();
+    plc_module_init(AppFolders_ModuleDir());
+    LoadUserConfigDat();
+    // DPI awareness, the 1 ms timer period and the keep-awake request have no
+    // counterpart here (GTK scales; timers are not coarse; no sleep inhibitor).
+    s.style = std::make_unique<CLadderViewStyle>(&s.styleHost);
+    SetLadderViewStyle(s.style.get());
+    s.style->Install();
+    // The device descriptions and catalogue, before any configuration opens.
+    SysBlock_LoadMachineConfig();
+    PackConvert_RegisterClasses();
+    InstallProjectViewFrames();
+    InstallWorkspaceTree();
+    InstallSysBlockFrame();
+    ChannelPages_Register();
+    DamIoModel_Install();
+    s.hosts = std::make_unique<ShellHosts>();
+    s.constructed = true;
+}
+
+CMainFrame* ShellApp_Start(bool splash)
+{
+    AppState& s = State();
+    if (g_FileBrowserMode)
+        g_DebugLevel = 0;
+    g_AppDir = GetAppDirOf();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+    // The internet file-system handler comes with the update check, the one
+    // reader of addresses.
+    if (wxTheApp)
+        wxTheApp->SetVendorName("Kavel");
+
+    s.recent = std::make_unique<CRecentFiles>();
+    SetRecentFiles(s.recent.get());
+    LoadRunSettings();
+    LoadEditSettings();
+    if (s.style) {
+        s.style->UpdateMetrics();
+        s.style->UpdateShowFlags();
+    }
+
+    delete g_PageSetupData;
+    delete g_PrintData;
+    g_PrintData = new wxPrintData;
+    g_PrintData->SetPaperId(wxPAPER_A4);
+    g_PageSetupData = new wxPageSetupDialogData(*g_PrintData);
+    g_PageSetupData->SetMarginTopLeft(wxPoint(15, 15));
+    g_PageSetupData->SetMarginBottomRight(wxPoint(15, 15));
+
+    auto* frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxDefaultPosition, wxSize(780, 450),
+                                 wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+    frame->Maximize();
+    wxWindow* splashWindow = splash ? CreateSplashScreen(frame) : nullptr;
+    frame->SetMenuBar(ShellWindows().makeMenuBar(g_FileBrowserMode ? ShellMenuBar::FileMode : ShellMenuBar::NoDoc));
+    if (wxAuiNotebook* book = frame->GetNotebook())
+        book->SetWindowStyleFlag(wxAUI_NB_DEFAULT_STYLE | wxAUI_NB_WINDOWLIST_BUTTON);
+    frame->Centre(wxBOTH);
+    if (wxTheApp)
+        wxTheApp->SetTopWindow(frame);
+    if (!splashWindow)
+        frame->Show();
+    if (!g_FileBrowserMode)
+        OpenCmdLineFile(*frame);
+    return frame;
+}
+
+void ShellApp_Exit()
+{
+    AppState& s = State();
+    SaveEditSettings();
+    SaveRunSettings();
+    delete g_PrintData;
+    g_PrintData = nullptr;
+    delete g_PageSetupData;
+    g_PageSetupData = nullptr;
+    SetRecentFiles(nullptr);
+    s.recent.reset();
+}
+
+void ShellApp_Release()
+{
+    AppState& s = State();
+    s.hosts.reset();
+    if (s.style) {
+        CLadderViewStyle::Uninstall();
+        SetLadderViewStyle(nullptr);
+        s.style.reset();
+    }
+    SysBlock_FreeMachineConfig();
+    plc_module_FreeAll();
+    InstallSettingsFileReporter(nullptr);
+    s.constructed = false;
+}
+
+bool LoadEditSettings()
+{
+    CSettingsFile file(EditSettingsPath());
+    if (CLadderViewStyle* style = GetLadderViewStyle())
+        style->LoadSettings(file.Config());
+    if (CRecentFiles* recent = RecentFiles())
+        recent->LoadHistory(file.Config());
+    return true;
+}
+
+bool SaveEditSettings()
+{
+    CSettingsFile file(EditSettingsPath());
+    if (CLadderViewStyle* style = GetLadderViewStyle())
+        style->SaveSettings(file.Config());
+    if (CRecentFiles* recent = RecentFiles())
+        recent->SaveHistory(file.Config());
+    file.Save();
+    return true;
+}
+
+LadderShowFlags& ShellApp_ShowFlags()
+{
+    return State().styleHost.flags;
+}
+
+const wxString& GetAppDir()
+{
+    return g_AppDir;
+}
+
+wxString GetExeFilePath()
+{
+    static const wxString path = wxStandardPaths::Get().GetExecutablePath();
+    return path;
+}
+
+wxString GetAppDirOf()
+{
+    wxString folder;
+    wxFileName::SplitPath(GetExeFilePath(), &folder, nullptr, nullptr);
+    return folder;
+}
+
+int GetCurPlcType()
+{
+    CLadderDoc* doc = GetLadderDoc();
+    if (!doc || !doc->IsOpen())
+        return 8;
+    return doc->CurPlcType();
+}
+
+wxString GetProjectPath()
+{
+    CLadderDoc* doc = GetLadderDoc();
+    return doc ? doc->GetFilePath() : wxString();
+}

@@ -1,0 +1,46 @@
+// What the application shell answers the other layers once it runs: the
+// compiler's open project and settings, the configuration's developer mode,
+// project path and image folder, and the SD upload folder of config.dat.
+// Made by construction, installed for their lifetime.
+#pragma once
+
+#include "comm/device/FsUpload.h"
+#include "config/doc/ConfigShell.h"
+#include "ladder/compiler/CompileHost.h"
+
+class CShellCompileHost : public ICompileHost
+{
+public:
+    CLadderDoc* OpenDocument() override;
+    bool DeveloperMode() const override;
+    int DebugLevel() const override;
+    wxString DeveloperFolder() const override;
+};
+
+class CShellConfigShell : public IConfigShell
+{
+public:
+    bool DevMode() const override;
+    wxString ProjectPath() const override;
+    wxString ImageOutPath() const override;
+    void SetImageOutPath(const wxString& folder) override;
+};
+
+// Kept in memory for the run: config.dat is only read.
+class CShellUploadFolder : public IFsUploadFolderSettings
+{
+public:
+    FsUploadFolder Get() override;
+    void Set(const FsUploadFolder& folder) override;
+};
+
+struct ShellHosts {
+    ShellHosts();
+    ~ShellHosts();
+    ShellHosts(const ShellHosts&) = delete;
+    ShellHosts& operator=(const ShellHosts&) = delete;
+
+    CShellCompileHost compile;
+    CShellConfigShell config;
+    CShellUploadFolder upload;
+};

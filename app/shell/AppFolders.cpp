@@ -1,0 +1,78 @@
+#include "app/shell/AppFolders.h"
+
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+#include "support/file/AppPaths.h"
+
+wxString g_CommonAppDataDir;
+wxString g_AppDataDir;
+wxString g_RungbenchDir;
+wxString g_EditUnicodeDir;
+wxString g_TempDir;
+
+wxString g_ImageOutPath;
+wxString g_fs_dirction_dir;
+wxString g_fs_dirction_Name;
+wxString g_fs_dirction_path;
+
+namespace {
+
+wxString WithSeparator(wxString dir)
+{
+    if (!dir.EndsWith("/"))
+        dir += "/";
+    return dir;
+}
+
+void MakeFolder(const wxString& dir)
+{
+    // A folder that cannot be made leaves its settings at their defaults.
+    if (!wxFileName::DirExists(dir))
+        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+}
+
+void Fill(wxString& dir, const wxString& parent, const char* word)
+{
+    if (!dir.empty())
+        return;
+    dir = WithSeparator(parent) + word + "/";
+    MakeFolder(dir);
+}
+
+} // namespace
+
+void MakeAppFolders()
+{
+    if (g_CommonAppDataDir.empty())
+        g_CommonAppDataDir = AppPaths_DataDir();
+    Fill(g_AppDataDir, g_CommonAppDataDir, "KavelStudio");
+    Fill(g_RungbenchDir, g_AppDataDir, "Rungbench");
+    Fill(g_EditUnicodeDir, g_RungbenchDir, "EditUnicode");
+    if (g_TempDir.empty()) {
+        g_TempDir = WithSeparator(wxFileName::GetTempDir());
+        MakeFolder(g_TempDir);
+    }
+}
+
+void AppFolders_Reset()
+{
+    for (wxString* s : {&g_CommonAppDataDir, &g_AppDataDir, &g_RungbenchDir, &g_EditUnicodeDir, &g_TempDir,
+                        &g_ImageOutPath, &g_fs_dirction_dir, &g_fs_dirction_Name, &g_fs_dirction_path})
+        s->clear();
+}
+
+wxString AppFolders_ModuleDir()
+{
+    return AppPaths_ShareDir() + "/Module/";
+}
+
+wxString GetUserDocDir()
+{
+    wxString docs = wxStandardPaths::Get().GetDocumentsDir();
+    if (docs.empty())
+        docs = wxFileName::GetHomeDir();
+    const wxString dir = WithSeparator(docs) + "Kavel/";
+    MakeFolder(dir);
+    return dir;
+}

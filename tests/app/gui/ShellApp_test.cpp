@@ -1,0 +1,271 @@
+// The application's start-up and exit run in the test application with a
+// fresh data folder: the splash, the main frame with its start-up menu bar,
+// file-browser mode, the command-line project, recent files and the
+// compiler's host.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include <wx/cmdline.h>
+#include <wx/cmndata.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include "app/gui/MainFrame.h"
+#include "app/gui/RecentFiles.h"
+#include "app/gui/ShellApp.h"
+#include "app/gui/SplashLogo.h"
+#include "app/shell/AppSettings.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/CommandLine.h"
+#include "app/shell/ShellGlobals.h"
+#include "editor/gui/LadderViewStyle.h"
+#include "ladder/compiler/CompileDriver.h"
+#include "ladder/compiler/CompileHost.h"
+#include "ladder/doc/LadderDoc.h"
+#include "tests/app/common/ShellHome.h"
+#include "tests/common/RecordingHost.h"
+#include "tests/common/gui/GuiTestUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CSplashLogo* FindSplash()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* s = dynamic_cast<CSplashLogo*>(w))
+            if (!s->IsBeingDeleted())
+                return s;
+    return nullptr;
+}
+
+class AppRun : public ::testing::Test
+{
+protected:
+    AppRun() { ShellApp_Construct(); }
+    ~AppRun() override
+    {
+        Stop();
+        ShellApp_Release();
+        g_FileBrowserMode = false;
+        g_DebugLevel = 0;
+        g_DevMode = false;
+        g_CmdLineFiles.Clear();
+    }
+
+    CMainFrame* Start(const std::vector<std::string>& args, bool splash = false)
+    {
+        std::vector<const char*> argv{"KavelStudio"};
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        wxCmdLineParser parser(static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
+        CommandLine_Declare(parser);
+        EXPECT_EQ(parser.Parse(false), 0);
+        CommandLine_Apply(CommandLine_Take(parser));
+        frame = ShellApp_Start(splash);
+        alive = frame;
+        guitest::Yield(100);
+        return frame;
+    }
+    void Stop()
+    {
+        if (!started)
+            return;
+        started = false;
+        while (CSplashLogo* s = FindSplash()) {
+            s->Destroy();
+            guitest::Yield(20);
+        }
+        if (alive) {
+            alive->Close(true);
+            guitest::Yield(100);
+        }
+        ShellApp_Exit();
+    }
+    // A saved project of the shipped model 8 at `path`.
+    void MakeProject(const std::string& path)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        CLadderDoc doc;
+        doc.SetPlcType(8);
+        ASSERT_TRUE(doc.InitNew());
+        ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(path)));
+    }
+
+    shelltest::ShellHome home; // before the construction above
+    CMainFrame* frame = nullptr;
+    wxWeakRef<CMainFrame> alive;
+    bool started = true;
+};
+
+wxArrayString MenuTitles(wxMenuBar* bar)
+{
+    wxArrayString titles;
+    for (size_t i = 0; bar && i < bar->GetMenuCount(); ++i)
+        titles.Add(bar->GetMenuLabelText(i));
+    return titles;
+}
+
+} // namespace
+
+TEST_F(AppRun, NoArgumentsSplashThenMaximisedFrameWithWelcomeAndStartUpMenus)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    Start({}, true);
+    CSplashLogo* splash = FindSplash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->GetId(), CSplashLogo::kWindowId);
+    EXPECT_EQ(splash->GetParent(), frame);
+    EXPECT_FALSE(frame->IsShown()) << "the frame waits for the splash";
+    // (The test display has no window manager, so the maximised state cannot be seen here.)
+
+    // Clicks and keys on the splash leave it there.
+    wxUIActionSimulator sim;
+    sim.MouseMove(splash->GetScreenRect().GetPosition() + wxPoint(20, 20));
+    sim.MouseClick();
+    sim.Char('a');
+    sim.Char(WXK_ESCAPE);
+    guitest::Yield(150);
+    const auto clicked = std::chrono::steady_clock::now();
+    if (clicked - begin < std::chrono::milliseconds(1000))
+        EXPECT_NE(FindSplash(), nullptr) << "closed before its time";
+
+    while (FindSplash() && std::chrono::steady_clock::now() - begin < std::chrono::seconds(8))
+        guitest::Yield(20);
+    const auto closed = std::chrono::steady_clock::now();
+    EXPECT_EQ(FindSplash(), nullptr);
+    EXPECT_GE(closed - begin, std::chrono::milliseconds(1100));
+    EXPECT_LT(closed - begin, std::chrono::milliseconds(5000));
+    EXPECT_TRUE(frame->IsShown());
+
+    EXPECT_NE(frame->FindChildView("wel"), nullptr);
+    EXPECT_EQ(frame->GetWelcomeFrame(), frame->FindChildView("wel"));
+    const wxArrayString titles = MenuTitles(frame->GetMenuBar());
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles[0], wxString::FromUTF8("File文件"));
+    EXPECT_EQ(titles.Last(), wxString::FromUTF8("Help帮助"));
+    for (const wxString& t : titles)
+        EXPECT_FALSE(t.Lower().Contains("debug")) << t;
+    EXPECT_NE(frame->GetMenuBar()->FindItem(Cmd::Open), nullptr);
+    EXPECT_EQ(frame->GetAuiManager().GetPane("File").IsOk(), true);
+    EXPECT_EQ(GetCurPlcType(), 8);
+    EXPECT_EQ(frame->GetNotebook()->GetWindowStyleFlag() & wxAUI_NB_WINDOWLIST_BUTTON, wxAUI_NB_WINDOWLIST_BUTTON);
+    EXPECT_EQ(g_PrintData->GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(g_PageSetupData->GetMarginTopLeft(), wxPoint(15, 15));
+    EXPECT_EQ(g_PageSetupData->GetMarginBottomRight(), wxPoint(15, 15));
+}
+
+TEST_F(AppRun, FileBrowserModeHasNoToolbarsNoWelcomeAndDebugLevelZero)
+{
+    Start({"-f", "-d", "9"});
+    EXPECT_TRUE(g_FileBrowserMode);
+    EXPECT_EQ(g_DebugLevel, 0);
+    EXPECT_FALSE(frame->GetAuiManager().GetPane("File").IsOk());
+    EXPECT_EQ(frame->FindChildView("wel"), nullptr);
+    const wxArrayString titles = MenuTitles(frame->GetMenuBar());
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(Cmd::Open), nullptr);
+    EXPECT_NE(frame->GetMenuBar()->FindItem(Cmd::Exit), nullptr);
+}
+
+TEST_F(AppRun, ProjectNamedInCapitalsIsOpenedUnderThePathAsGiven)
+{
+    const std::string path = home.path() + "/Plant/PUMP.DEVX";
+    MakeProject(path);
+    Start({path});
+    ASSERT_NE(frame->GetDocument(), nullptr);
+    EXPECT_TRUE(frame->GetDocument()->IsOpen());
+    EXPECT_EQ(frame->GetDocument()->GetFilePath(), wxString::FromUTF8(path));
+    EXPECT_EQ(GetProjectPath(), wxString::FromUTF8(path));
+    EXPECT_EQ(GetCurPlcType(), 8);
+    EXPECT_EQ(frame->FindChildView("wel"), nullptr);
+    ASSERT_EQ(RecentFiles()->GetCount(), 1u);
+    EXPECT_EQ(RecentFiles()->GetHistoryFile(0), wxString::FromUTF8(path));
+    EXPECT_TRUE(g_CmdLineFiles.empty());
+}
+
+TEST_F(AppRun, QuotedProjectPathLosesItsQuotes)
+{
+    const std::string path = home.path() + "/with space/a.devx";
+    MakeProject(path);
+    Start({"\"" + path + "\""});
+    ASSERT_NE(frame->GetDocument(), nullptr);
+    EXPECT_EQ(frame->GetDocument()->GetFilePath(), wxString::FromUTF8(path));
+}
+
+TEST_F(AppRun, PositionalWithoutProjectExtensionOpensTheWelcomePage)
+{
+    const std::string path = home.path() + "/notes.txt";
+    testutil::WriteFile(path, "x");
+    Start({path});
+    EXPECT_TRUE(!frame->GetDocument() || !frame->GetDocument()->IsOpen());
+    EXPECT_NE(frame->FindChildView("wel"), nullptr);
+}
+
+TEST_F(AppRun, RecentEntriesMoveToTheTopAndGoneFilesDisappear)
+{
+    std::vector<std::string> paths;
+    std::string text = "[FileHistory]\n";
+    for (int i = 0; i < 5; ++i) {
+        paths.push_back(home.path() + "/p" + std::to_string(i) + ".devx");
+        MakeProject(paths.back());
+        text += "file" + std::to_string(i) + "=" + paths.back() + "\n";
+    }
+    home.Write(home.editUnicode() + "/Edit_Unicode.dat", text);
+    Start({});
+    CRecentFiles* recent = RecentFiles();
+    ASSERT_EQ(recent->GetCount(), 5u);
+
+    // The File menu lists them with their full paths.
+    wxMenuItem* first = frame->GetMenuBar()->FindItem(Cmd::RecentFirst);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetItemLabelText().Contains(wxString::FromUTF8(paths[0]))) << first->GetItemLabelText();
+
+    wxCommandEvent choose(wxEVT_MENU, Cmd::RecentFirst + 3);
+    frame->ProcessWindowEvent(choose);
+    ASSERT_NE(frame->GetDocument(), nullptr);
+    EXPECT_EQ(frame->GetDocument()->GetFilePath(), wxString::FromUTF8(paths[3]));
+    EXPECT_EQ(recent->GetHistoryFile(0), wxString::FromUTF8(paths[3]));
+    EXPECT_EQ(recent->GetHistoryFile(1), wxString::FromUTF8(paths[0]));
+    EXPECT_EQ(recent->GetHistoryFile(3), wxString::FromUTF8(paths[2]));
+
+    // Entry 2 is now p1; its file goes, and choosing it removes it.
+    fs::remove(paths[1]);
+    RecordingHost host; // the document reports the file it cannot read
+    wxCommandEvent gone(wxEVT_MENU, Cmd::RecentFirst + 2);
+    frame->ProcessWindowEvent(gone);
+    EXPECT_EQ(recent->GetCount(), 4u);
+    for (size_t i = 0; i < recent->GetCount(); ++i)
+        EXPECT_NE(recent->GetHistoryFile(i), wxString::FromUTF8(paths[1]));
+
+    Stop();
+    auto edit = shelltest::IniValues(home.editUnicode() + "/Edit_Unicode.dat");
+    EXPECT_EQ(edit["FileHistory/file0"], paths[3]);
+    EXPECT_EQ(edit["FileHistory/file3"], paths[4]);
+    EXPECT_EQ(edit["FileHistory/file4"], "");
+}
+
+TEST_F(AppRun, CompilerSeesTheOpenProjectAndWritesDeveloperFilesFromLevelFive)
+{
+    EXPECT_EQ(CompileHost().OpenDocument(), nullptr);
+    const std::string path = home.path() + "/c.devx";
+    MakeProject(path);
+    Start({"-d", "5", path});
+    EXPECT_EQ(CompileHost().DebugLevel(), 5);
+    EXPECT_EQ(CompileHost().OpenDocument(), frame->GetDocument());
+    const std::string out = home.data() + "/compile";
+    EXPECT_EQ(CompileHost().DeveloperFolder(), wxString::FromUTF8(out));
+    RecordingHost host;
+    g_Copile_x_all(0);
+    ASSERT_TRUE(fs::is_directory(out));
+    EXPECT_FALSE(fs::is_empty(out)) << "no developer files";
+}
+
+TEST_F(AppRun, CompilerSeesNoProjectWithoutOne)
+{
+    Start({});
+    EXPECT_EQ(CompileHost().OpenDocument(), nullptr);
+    EXPECT_FALSE(CompileHost().DeveloperMode());
+}
