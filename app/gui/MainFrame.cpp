@@ -17,6 +17,7 @@
 #include "app/gui/RecentFiles.h"
 #include "app/gui/ShellWindows.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/CommandRules.h"
 #include "app/shell/ConfigDocAccess.h"
 #include "app/shell/ShellGlobals.h"
 #include "comm/image/PlcMemImage.h"
@@ -127,6 +128,35 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxAuiMDIParentFrame)
     EVT_MENU(Cmd::Open, CMainFrame::OnFileOpen)
     EVT_MENU_RANGE(Cmd::RecentFirst, Cmd::RecentLast, CMainFrame::OnRecentFile)
     EVT_MENU(Cmd::Exit, CMainFrame::OnExit)
+    EVT_MENU(Cmd::New, CMainFrame::OnNewProject)
+    EVT_MENU(Cmd::Close, CMainFrame::OnCloseProject)
+    EVT_MENU(Cmd::Save, CMainFrame::OnFileSave)
+    EVT_MENU(Cmd::SaveAs, CMainFrame::OnFileSaveAs)
+    EVT_MENU(Cmd::ProjectProperties, CMainFrame::OnProjectProperties)
+    EVT_MENU(Cmd::ProjectPassword, CMainFrame::OnFilePassword)
+    EVT_MENU(Cmd::DeviceConfig, CMainFrame::OnDeviceConfig)
+    EVT_MENU(Cmd::CompileBlock, CMainFrame::OnCompileBlock)
+    EVT_MENU(Cmd::CompileProject, CMainFrame::OnCompileProject)
+    EVT_MENU(Cmd::RamResource, CMainFrame::OnRamResource)
+    EVT_MENU(Cmd::WorkspacePane, CMainFrame::OnPaneToggle)
+    EVT_MENU(Cmd::OutputPane, CMainFrame::OnPaneToggle)
+    EVT_MENU_RANGE(Cmd::ViewSymbol, Cmd::ViewIoConfig, CMainFrame::OnViewToggle)
+    EVT_MENU(Cmd::DeleteComments, CMainFrame::OnDeleteComments)
+    EVT_MENU(Cmd::PrintSetup, CMainFrame::OnPrintSetup)
+    EVT_MENU(Cmd::ControllerType, CMainFrame::OnControllerType)
+    EVT_MENU(Cmd::LinkState, CMainFrame::OnLinkState)
+    EVT_MENU(Cmd::CommentTable, CMainFrame::OnShowToggle)
+    EVT_MENU(Cmd::BlockTitle, CMainFrame::OnShowToggle)
+    EVT_MENU(Cmd::PlcStatus, CMainFrame::OnPlcStatus)
+    EVT_MENU_RANGE(Cmd::TreeFirst, Cmd::TreeLast, CMainFrame::OnTreeCommand)
+    EVT_UPDATE_UI_RANGE(Cmd::ControllerType, Cmd::TreeLast, CMainFrame::OnUpdateTreeCommand)
+    EVT_MENU(Cmd::SysBlockPage, CMainFrame::OnSysBlockPage)
+    EVT_MENU(Cmd::WelcomePage, CMainFrame::OnWelcomePage)
+    EVT_MENU(Cmd::Help, CMainFrame::OnHelp)
+    EVT_MENU(Cmd::HashToC, CMainFrame::OnHashToC)
+    EVT_MENU(Cmd::FirmwareUpgrade, CMainFrame::OnFirmwareUpgrade)
+    EVT_MENU(Cmd::ConfigApplied, CMainFrame::OnConfigApplied)
+    EVT_UPDATE_UI_RANGE(Cmd::Open, Cmd::ConfigApplied, CMainFrame::OnUpdateCommand)
 wxEND_EVENT_TABLE()
 
 // Dialogs.
@@ -282,6 +312,11 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     m_mgr.Update();
     BindSdAndToolCommands(*this);
     m_online = BindOnlineCommands(*this);
+    // The commands those bindings answer.
+    for (const int id : {Cmd::SaveAsImage, Cmd::SaveAsHex, Cmd::PlcRun, Cmd::PlcStop, Cmd::PlcDownload, Cmd::PlcUpload,
+                         Cmd::OpenUpload, Cmd::PowerOnReset, Cmd::PlcClear, Cmd::CommSettings, Cmd::GoOnLine,
+                         Cmd::GoOffLine, Cmd::About, Cmd::SdFileBrowser, Cmd::SdFileConverter})
+        CommandRules_SetHandled(id, id);
 }
 
 CMainFrame::~CMainFrame()
@@ -513,18 +548,18 @@ void CMainFrame::OnDocChanged()
 {
     if (!m_doc)
         return;
-    m_plcType = static_cast<int>(m_doc->CurPlcType());
+    m_device.plcType = static_cast<int>(m_doc->GetPlcType());
     if (wxAuiMDIChildFrame* welcome = FindChildView(kWelcomeKey))
         welcome->Close();
     if (ShellConfigDoc().Exists())
-        m_cfgTypeName = ShellConfigDoc().PlcTypeName();
+        m_device.cfgTypeName = ShellConfigDoc().PlcTypeName();
     if (m_statusBar) {
-        m_statusBar->SetDevice(m_cfgTypeName);
-        m_statusBar->SetPlcCore(PlcModule_DisplayName(m_plcType));
+        m_statusBar->SetDevice(m_device.cfgTypeName);
+        m_statusBar->SetPlcCore(PlcModule_DisplayName(m_device.plcType));
     }
     if (m_workspace)
         m_workspace->RefreshTree();
-    if (m_doc->IsOpen() && m_plcType < PlcModule_IdNotSet()) {
+    if (m_doc->IsOpen() && m_device.plcType < PlcModule_IdNotSet()) {
         if (CProgramBlocks* blocks = m_doc->GetBlocks())
             blocks->ShowBlock(nullptr);
         return;
@@ -537,8 +572,8 @@ void CMainFrame::OnDocChanged()
 void CMainFrame::RefreshWorkspace()
 {
     SetTitle(wxString());
-    m_cfgTypeName.clear();
-    m_plcCoreName.clear();
+    m_device.cfgTypeName.clear();
+    m_device.plcCoreName.clear();
     if (m_statusBar) {
         m_statusBar->SetDevice(wxString());
         m_statusBar->SetPlcCore(wxString());
@@ -556,7 +591,7 @@ void CMainFrame::AddRecentFile(const wxString& path)
 
 bool CMainFrame::EmptyDocumentFor()
 {
-    m_cfgTypeName.clear();
+    m_device.cfgTypeName.clear();
     if (!m_doc) {
         m_doc = new CLadderDoc(this);
         return true;

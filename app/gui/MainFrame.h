@@ -15,6 +15,7 @@
 #include "tools/gui/IOConfigShell.h"
 
 class CLadderDoc;
+struct CommandFlags;
 class CLadderSrcMrg;
 class CMainFrameHost;
 class CMainFrameOnline;
@@ -84,6 +85,18 @@ public:
     // The frame without a project: title, device and controller fields, tree.
     void RefreshWorkspace() override;
     void AddRecentFile(const wxString& path) override;
+    // A new project: the document emptied (after its save question), then the
+    // device type or controller model asked and the empty project built.
+    void NewProject() override;
+    void OnCloseProject(wxCommandEvent& event);
+    // A .cfg file imported as the project's configuration.
+    void ImportConfigFile();
+    // The controller type dialog; a changed model is applied to the project.
+    void ChangeControllerType();
+    // The configuration saved as a .cfg file beside the project.
+    void NewConfigFile();
+    // The flags the command rules read, as the frame has them now.
+    CommandFlags CommandFlagsNow() const;
 
     // Frame events (public so that the power handlers can be called where the
     // system does not deliver them).
@@ -156,6 +169,33 @@ private:
     void OnFileOpen(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
+    // The command table's handlers (MainFrameCommands.cpp).
+    void OnNewProject(wxCommandEvent& event);
+    void OnFileSave(wxCommandEvent& event);
+    void OnFileSaveAs(wxCommandEvent& event);
+    void OnProjectProperties(wxCommandEvent& event);
+    void OnFilePassword(wxCommandEvent& event);
+    void OnDeviceConfig(wxCommandEvent& event);
+    void OnCompileBlock(wxCommandEvent& event);
+    void OnCompileProject(wxCommandEvent& event);
+    void OnRamResource(wxCommandEvent& event);
+    void OnPaneToggle(wxCommandEvent& event);
+    void OnViewToggle(wxCommandEvent& event);
+    void OnDeleteComments(wxCommandEvent& event);
+    void OnPrintSetup(wxCommandEvent& event);
+    void OnControllerType(wxCommandEvent& event);
+    void OnLinkState(wxCommandEvent& event);
+    void OnShowToggle(wxCommandEvent& event);
+    void OnPlcStatus(wxCommandEvent& event);
+    void OnTreeCommand(wxCommandEvent& event);
+    void OnUpdateTreeCommand(wxUpdateUIEvent& event);
+    void OnSysBlockPage(wxCommandEvent& event);
+    void OnWelcomePage(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnHashToC(wxCommandEvent& event);
+    void OnFirmwareUpgrade(wxCommandEvent& event);
+    void OnConfigApplied(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
 
     wxTextCtrl* m_infoText = nullptr;
     wxAuiManager m_mgr;

@@ -5,6 +5,10 @@
 #include "app/shell/AppFolders.h"
 #include "app/shell/AppSettings.h"
 #include "app/shell/ShellGlobals.h"
+#include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigImport.h"
+#include "config/doc/DevSeries.h"
+#include "config/doc/ParamPacket.h"
 #include "ladder/doc/LadderDoc.h"
 
 CLadderDoc* CShellCompileHost::OpenDocument()
@@ -62,8 +66,66 @@ void CShellUploadFolder::Set(const FsUploadFolder& folder)
     g_fs_dirction_path = folder.path;
 }
 
+bool CShellConfigDocAccess::Exists() const
+{
+    return ConfigDoc_Get() != nullptr;
+}
+
+wxString CShellConfigDocAccess::PlcTypeName() const
+{
+    return ConfigDoc_PlcTypeName();
+}
+
+wxString CShellConfigDocAccess::CreateFor(const wxString& deviceType)
+{
+    ConfigDoc_Create(deviceType);
+    return cfgMachine_FindPlcCore(deviceType);
+}
+
+bool CShellConfigDocAccess::ChooseImport(const wxString& core, wxString& type, wxString& path)
+{
+    return _OnKavelConfigFileExport(core, type, path);
+}
+
+bool CShellConfigDocAccess::ReplaceFromFile(const wxString& type, const wxString& path)
+{
+    {
+        // The file is tried on a document of its own first.
+        auto* trial = new ConfigDoc(type);
+        const bool loaded = trial->Open(path);
+        trial->Destroy();
+        if (!loaded)
+            return false;
+    }
+    if (ConfigDoc* old = ConfigDoc_Get()) {
+        old->DetachViews();
+        old->Destroy();
+    }
+    ConfigDoc* doc = ConfigDoc_Create(type);
+    return doc && doc->Open(path);
+}
+
+bool CShellConfigDocAccess::SaveAs(const wxString& path)
+{
+    ConfigDoc* doc = ConfigDoc_Get();
+    return doc && doc->WriteFile(path);
+}
+
+void CShellConfigDocAccess::RebuildFromDevice()
+{
+    const uint8_t* hash = DevParam_UploadCheck(GetDevParamBuf());
+    if (!hash)
+        return;
+    g_DevParam_Init_Form_DevHash_Or_DevHashSrc(hash);
+    if (ConfigDoc* doc = ConfigDoc_Get()) {
+        doc->SaveRef();
+        doc->RefreshViews();
+    }
+}
+
 ShellHosts::ShellHosts()
 {
+    SetShellConfigDoc(&configDoc);
     SetCompileHost(&compile);
     SetConfigShell(&config);
     SetFsUploadFolderSettings(&upload);
@@ -74,4 +136,5 @@ ShellHosts::~ShellHosts()
     SetCompileHost(nullptr);
     SetConfigShell(nullptr);
     SetFsUploadFolderSettings(nullptr);
+    SetShellConfigDoc(nullptr);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "comm/device/FsUpload.h"
+#include "app/shell/ConfigDocAccess.h"
 #include "config/doc/ConfigShell.h"
 #include "ladder/compiler/CompileHost.h"
 
@@ -34,6 +35,19 @@ public:
     void Set(const FsUploadFolder& folder) override;
 };
 
+// The device configuration document of the configuration layer.
+class CShellConfigDocAccess : public IShellConfigDoc
+{
+public:
+    bool Exists() const override;
+    wxString PlcTypeName() const override;
+    wxString CreateFor(const wxString& deviceType) override;
+    bool ChooseImport(const wxString& core, wxString& type, wxString& path) override;
+    bool ReplaceFromFile(const wxString& type, const wxString& path) override;
+    bool SaveAs(const wxString& path) override;
+    void RebuildFromDevice() override;
+};
+
 struct ShellHosts {
     ShellHosts();
     ~ShellHosts();
@@ -43,4 +57,5 @@ struct ShellHosts {
     CShellCompileHost compile;
     CShellConfigShell config;
     CShellUploadFolder upload;
+    CShellConfigDocAccess configDoc;
 };

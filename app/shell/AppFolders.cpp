@@ -1,5 +1,7 @@
 #include "app/shell/AppFolders.h"
 
+#include <filesystem>
+
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -65,6 +67,26 @@ void AppFolders_Reset()
 wxString AppFolders_ModuleDir()
 {
     return AppPaths_ShareDir() + "/Module/";
+}
+
+wxString AppFolders_TempDir()
+{
+    MakeAppFolders();
+    const wxString dir = g_TempDir + "KavelStudio/";
+    if (!wxFileName::DirExists(dir))
+        wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
+    return dir;
+}
+
+bool AppFolders_IsOwnTempFile(const wxString& path)
+{
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::canonical(std::string(path.utf8_str()), ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec))
+        return false;
+    const std::filesystem::path dir =
+        std::filesystem::canonical(std::string(AppFolders_TempDir().utf8_str()), ec);
+    return !ec && file.parent_path() == dir;
 }
 
 wxString GetUserDocDir()

@@ -31,5 +31,12 @@ void AppFolders_Reset();
 // folder, where the build and the installation put them.
 wxString AppFolders_ModuleDir();
 
+// The program's own temp folder (g_TempDir + "KavelStudio/", owner only),
+// made when missing; where the program leaves files meant to be removed.
+wxString AppFolders_TempDir();
+// True when `path` names a regular file directly inside AppFolders_TempDir
+// (links resolved).
+bool AppFolders_IsOwnTempFile(const wxString& path);
+
 // The user's documents folder followed by "Kavel/"; made when missing.
 wxString GetUserDocDir();

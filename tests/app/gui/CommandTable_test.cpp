@@ -1,0 +1,513 @@
+// The main frame's command table on the real window: update rules seen on
+// menu items and tools, the posted commands, the view and pane toggles,
+// compile, and the project state and project commands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "app/gui/MainStatusBar.h"
+#include "app/gui/OutputListBox.h"
+#include "app/gui/PlcTypeDlg.h"
+#include "app/gui/ProjectDialogs.h"
+#include "app/gui/RecentFiles.h"
+#include "app/gui/StartupMenus.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/CommandRules.h"
+#include "comm/link/Rs232.h"
+#include "comm/link/VirtualPlc.h"
+#include "editor/gui/LadderViewStyle.h"
+#include "ladder/doc/ProgramBlocks.h"
+#include "ladder/model/catalogue/PlcModuleAccess.h"
+#include "tests/app/gui/ShellTestEnv.h"
+#include "tests/common/LogRecorder.h"
+#include "tests/common/RecordingHost.h"
+#include "tests/common/TestUtil.h"
+
+namespace fs = std::filesystem;
+using shelltest::CommandCounter;
+
+namespace {
+
+// Dialogs that answer from the test.
+class DialogsDouble : public IProjectDialogs
+{
+public:
+    DialogsDouble() : previous_(InstallProjectDialogs(this)) {}
+    ~DialogsDouble() override { InstallProjectDialogs(previous_); }
+    bool HasProperties() const override { return true; }
+    bool EditProperties(wxWindow*, ProjectPropertiesRecord& r) override
+    {
+        shown = r;
+        r.comment = newComment;
+        r.author = "me";
+        return true;
+    }
+    bool EnterPassword(wxWindow*, wxString& p) override
+    {
+        ++passwordAsked;
+        p = "pw";
+        return true;
+    }
+    bool ChooseControllerType(wxWindow*, int& model) override
+    {
+        ++typeAsked;
+        if (typeAnswer < 0)
+            return false;
+        model = typeAnswer;
+        return true;
+    }
+    ProjectPropertiesRecord shown;
+    wxString newComment = "new comment";
+    int passwordAsked = 0;
+    int typeAsked = 0;
+    int typeAnswer = -1;
+
+private:
+    IProjectDialogs* previous_;
+};
+
+// Records the save dialog's proposal.
+class FileDialogsDouble : public IShellDialogs
+{
+public:
+    FileDialogsDouble() { CMainFrame::SetDialogs(this); }
+    ~FileDialogsDouble() override { CMainFrame::SetDialogs(nullptr); }
+    wxString ChooseSaveFile(wxWindow*, const wxString&, const wxString& folder, const wxString& name,
+                            const wxString& extension, const wxString& filter) override
+    {
+        ++asked;
+        this->folder = folder;
+        this->name = name;
+        this->extension = extension;
+        this->filter = filter;
+        return wxString();
+    }
+    int asked = 0;
+    wxString folder, name, extension, filter;
+};
+
+class CommandTable : public ::testing::Test
+{
+protected:
+    CommandTable()
+    {
+        frame = env.MakeFrame();
+        frame->SetMenuBar(StartupMenus_MakeBar(ShellMenuBar::NoDoc));
+    }
+    ~CommandTable() override
+    {
+        SetPlcOnLine(false);
+        SetPlcDebugRun(false);
+    }
+    void Post(int id, int value = 0, const wxString& text = wxString())
+    {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetInt(value);
+        e.SetString(text);
+        frame->ProcessWindowEvent(e);
+        guitest::Yield(50);
+    }
+    bool MenuEnabled(int id)
+    {
+        frame->DoMenuUpdates();
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+        EXPECT_NE(item, nullptr) << id;
+        return item && item->IsEnabled();
+    }
+    bool MenuChecked(int id)
+    {
+        frame->DoMenuUpdates();
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+        return item && item->IsChecked();
+    }
+
+    shelltest::ShellEnv env;
+    CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(CommandTable, RulesOnTheRealMenuItemsAndTools)
+{
+    EXPECT_FALSE(MenuEnabled(Cmd::Save));
+    EXPECT_FALSE(MenuEnabled(Cmd::SaveAs));
+    EXPECT_FALSE(MenuEnabled(Cmd::Close));
+    EXPECT_FALSE(MenuEnabled(Cmd::ViewLadder));
+    EXPECT_TRUE(MenuEnabled(Cmd::DeviceConfig));
+    EXPECT_TRUE(MenuEnabled(Cmd::New));
+
+    CLadderDoc* doc = env.NewProject();
+    EXPECT_FALSE(MenuEnabled(Cmd::Save));
+    doc->SetModified(true);
+    EXPECT_TRUE(MenuEnabled(Cmd::Save));
+    EXPECT_TRUE(MenuEnabled(Cmd::CompileProject));
+
+    SetPlcDebugRun(true);
+    for (int id : {Cmd::New, Cmd::Open, Cmd::CompileProject, Cmd::DeleteComments, Cmd::ProjectPassword})
+        EXPECT_FALSE(MenuEnabled(id)) << id;
+    SetPlcDebugRun(false);
+
+    EXPECT_TRUE(MenuEnabled(Cmd::CommSettings) || !CommandRules_Handled(Cmd::CommSettings));
+    EXPECT_FALSE(MenuEnabled(Cmd::GoOffLine));
+
+    // The view toggles tick with their views, on the menu and on the view toolbar's tools.
+    EXPECT_FALSE(MenuChecked(Cmd::ViewLadder));
+    doc->GetBlocks()->ShowBlock(nullptr);
+    guitest::Yield(50);
+    EXPECT_TRUE(MenuChecked(Cmd::ViewLadder));
+    EXPECT_TRUE(MenuChecked(Cmd::OutputPane));
+    EXPECT_TRUE(MenuChecked(Cmd::CommentTable));
+    auto* view = dynamic_cast<wxToolBar*>(frame->GetAuiManager().GetPane("view").window);
+    ASSERT_NE(view, nullptr);
+    Post(Cmd::BlockTitle);
+    view->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(view->GetToolState(Cmd::BlockTitle));
+    EXPECT_FALSE(MenuChecked(Cmd::BlockTitle));
+}
+
+TEST_F(CommandTable, SystemBlockPageCommand)
+{
+    Post(Cmd::SysBlockPage, 0x55AA03);
+    EXPECT_EQ(frame->FindChildView("sysblock"), nullptr) << "no configuration: dropped";
+
+    shelltest::ConfigDocDouble config;
+    Post(Cmd::SysBlockPage, 3);
+    wxAuiMDIChildFrame* sys = frame->FindChildView("sysblock");
+    ASSERT_NE(sys, nullptr);
+    CommandCounter page(sys, Cmd::SysBlockFirstPage + 3);
+    Post(Cmd::SysBlockPage, 3);
+    EXPECT_TRUE(page.values.empty());
+    Post(Cmd::SysBlockPage, 0x55AA03);
+    EXPECT_EQ(page.values.size(), 1u);
+    EXPECT_EQ(frame->FindChildView("sysblock"), sys);
+}
+
+TEST_F(CommandTable, LinkStateAndControllerStatus)
+{
+    CMainStatusBar* bar = frame->GetMainStatusBar();
+    Post(Cmd::LinkState, 0);
+    EXPECT_TRUE(IsPlcOnLine());
+    wxString open;
+    GetRS232().GetLinkDescription(open, true);
+    EXPECT_EQ(bar->Led()->Window()->GetToolTipText(), open);
+    EXPECT_TRUE(bar->Led()->IsBlinking());
+    Post(Cmd::LinkState, 1);
+    EXPECT_FALSE(IsPlcOnLine());
+    EXPECT_FALSE(bar->Led()->IsBlinking());
+    wxString closed;
+    GetRS232().GetLinkDescription(closed, false);
+    EXPECT_EQ(bar->Led()->Window()->GetToolTipText(), closed);
+
+    GetVirtualPlc().SetRunStatusValid(true);
+    Post(Cmd::PlcStatus, -1);
+    EXPECT_EQ(bar->GetStatusText(StatusField::RunState), wxString::FromUTF8("脱机状态"));
+    Post(Cmd::PlcStatus, 1);
+    wxString state;
+    GetVirtualPlc().GetRunStateText(state);
+    EXPECT_EQ(bar->GetStatusText(StatusField::RunState), state);
+}
+
+TEST_F(CommandTable, ConfigAppliedAndTheTwoToggles)
+{
+    Post(Cmd::ConfigApplied);
+    CLadderDoc* doc = env.NewProject();
+    Post(Cmd::ConfigApplied);
+    EXPECT_TRUE(doc->IsModified());
+
+    EXPECT_TRUE(g_ShowCommentTable);
+    EXPECT_TRUE(g_ShowBlockTitle);
+    Post(Cmd::CommentTable);
+    EXPECT_FALSE(g_ShowCommentTable);
+    EXPECT_TRUE(g_ShowBlockTitle);
+    Post(Cmd::BlockTitle);
+    EXPECT_FALSE(g_ShowBlockTitle);
+    Post(Cmd::CommentTable);
+    Post(Cmd::BlockTitle);
+    EXPECT_TRUE(g_ShowCommentTable);
+    EXPECT_TRUE(g_ShowBlockTitle);
+}
+
+TEST_F(CommandTable, LadderViewToggleClosesAndOpens)
+{
+    env.NewProject()->GetBlocks()->ShowBlock(nullptr);
+    guitest::Yield(50);
+    ASSERT_NE(frame->FindChildView("ld"), nullptr);
+    Post(Cmd::ViewLadder);
+    guitest::Yield(100);
+    EXPECT_EQ(frame->FindChildView("ld"), nullptr);
+    Post(Cmd::ViewLadder);
+    EXPECT_NE(frame->FindChildView("ld"), nullptr);
+
+    // The output pane toggle hides and shows "OUT".
+    Post(Cmd::OutputPane);
+    EXPECT_FALSE(frame->GetAuiManager().GetPane("OUT").IsShown());
+    Post(Cmd::OutputPane);
+    EXPECT_TRUE(frame->GetAuiManager().GetPane("OUT").IsShown());
+}
+
+TEST_F(CommandTable, CompileProjectAndBlockWriteIntoTheClearedPane)
+{
+    CLadderDoc* doc = env.NewProject();
+    frame->OutBarAppend("old line");
+    Post(Cmd::CompileProject);
+    std::vector<wxString> lines = shelltest::Lines(frame->GetOutputPane());
+    ASSERT_FALSE(lines.empty());
+    for (const wxString& l : lines)
+        EXPECT_NE(l, "old line");
+
+    doc->GetBlocks()->ShowBlock(nullptr);
+    guitest::Yield(50);
+    frame->OutBarClear();
+    frame->OutBarAppend("old line");
+    frame->ActivateChild(frame->FindChildView("ld"));
+    Post(Cmd::CompileBlock);
+    lines = shelltest::Lines(frame->GetOutputPane());
+    EXPECT_TRUE(lines.empty() || lines[0] != "old line");
+
+    // Nothing on a locked project.
+    doc->SetLocked(true);
+    frame->OutBarAppend("kept");
+    Post(Cmd::CompileProject);
+    lines = shelltest::Lines(frame->GetOutputPane());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "kept");
+}
+
+TEST_F(CommandTable, DocChangedClosesTheWelcomePageAndCloseProjectBringsItBack)
+{
+    frame->SetWelcomeFrame(frame->OpenWelcomeView());
+    env.NewProject();
+    frame->OnDocChanged();
+    guitest::Yield(100);
+    EXPECT_EQ(frame->FindChildView("wel"), nullptr);
+    EXPECT_EQ(frame->GetMainStatusBar()->GetStatusText(StatusField::PlcCore),
+              "PlcCore:" + PlcModule_DisplayName(8));
+
+    SetPlcDebugRun(true);
+    GetLadderViewStyle()->monitorMode = true;
+    GetLadderViewStyle()->printMode = true;
+    Post(Cmd::Close);
+    guitest::Yield(100);
+    EXPECT_FALSE(IsPlcDebugRun());
+    EXPECT_FALSE(GetLadderViewStyle()->monitorMode);
+    EXPECT_FALSE(GetLadderViewStyle()->printMode);
+    EXPECT_EQ(frame->GetDocument(), nullptr);
+    EXPECT_EQ(frame->GetTitle(), "KavelStudio");
+    EXPECT_EQ(frame->GetMainStatusBar()->GetStatusText(StatusField::Device), "Device: None");
+    EXPECT_EQ(frame->GetMainStatusBar()->GetStatusText(StatusField::PlcCore), "");
+    EXPECT_NE(frame->FindChildView("wel"), nullptr) << "6080 opened it";
+}
+
+TEST_F(CommandTable, UnsetModelWithConfigurationOpensTheSystemBlockView)
+{
+    shelltest::ConfigDocDouble config;
+    CLadderDoc* doc = env.NewProject();
+    doc->SetPlcType(static_cast<uint32_t>(PlcModule_IdNotSet()));
+    frame->OnDocChanged();
+    wxAuiMDIChildFrame* sys = frame->FindChildView("sysblock");
+    ASSERT_NE(sys, nullptr);
+    CommandCounter opened(sys, Cmd::SysBlockOpened);
+    guitest::Yield(100);
+    EXPECT_EQ(opened.values.size(), 1u);
+    EXPECT_EQ(frame->FindChildView("ld"), nullptr);
+}
+
+TEST_F(CommandTable, ControllerTypeChange)
+{
+    DialogsDouble dialogs;
+    CLadderDoc* doc = env.NewProject();
+    frame->OnDocChanged();
+    doc->SetModified(false);
+    dialogs.typeAnswer = 8;
+    Post(Cmd::ControllerType);
+    EXPECT_EQ(dialogs.typeAsked, 1);
+    EXPECT_FALSE(doc->IsModified()) << "the same type changes nothing";
+
+    int other = -1;
+    for (int id = 0; id < 200 && other < 0; ++id)
+        if (id != 8 && PlcModule_Exists(id))
+            other = id;
+    ASSERT_GE(other, 0);
+    dialogs.typeAnswer = other;
+    Post(Cmd::ControllerType);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(frame->GetMainStatusBar()->GetStatusText(StatusField::PlcCore),
+              "PlcCore:" + PlcModule_DisplayName(other));
+}
+
+TEST_F(CommandTable, PasswordCommands)
+{
+    DialogsDouble dialogs;
+    testutil::LogRecorder log;
+    CLadderDoc* doc = env.NewProject();
+    ASSERT_TRUE(doc->SetPassword("s3cret"));
+    doc->SetLocked(true);
+    Post(Cmd::ProjectPassword);
+    EXPECT_EQ(dialogs.passwordAsked, 0) << "a locked project shows its locked panel";
+    EXPECT_NE(frame->FindChildView("ld"), nullptr);
+
+    Post(Cmd::ProjectPassword, CmdValue::PasswordFromPanel, "wrong");
+    EXPECT_TRUE(doc->IsLocked());
+    Post(Cmd::ProjectPassword, CmdValue::PasswordFromPanel, "s3cret");
+    EXPECT_FALSE(doc->IsLocked());
+    bool ok = false, error = false;
+    for (const wxString& l : log.lines) {
+        ok = ok || l.Contains("Password ok");
+        error = error || l.Contains("Password Error");
+        EXPECT_FALSE(l.Contains("s3cret")) << "the password is never logged";
+    }
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(error);
+
+    Post(Cmd::ProjectPassword);
+    EXPECT_EQ(dialogs.passwordAsked, 1);
+    EXPECT_TRUE(doc->CheckPassword("pw"));
+}
+
+TEST_F(CommandTable, PropertiesKeepTheRamResourceBlock)
+{
+    DialogsDouble dialogs;
+    CLadderDoc* doc = env.NewProject();
+    ASSERT_TRUE(doc->SetComment("my comment"));
+    ASSERT_TRUE(doc->SetRamResText("RamRes={\nchip=x\n}"));
+    Post(Cmd::ProjectProperties);
+    EXPECT_TRUE(dialogs.shown.comment.StartsWith("my comment")) << dialogs.shown.comment;
+    EXPECT_FALSE(dialogs.shown.comment.Contains("RamRes"));
+    EXPECT_TRUE(wxString(doc->GetComment()).StartsWith("new comment")) << doc->GetComment();
+    const wxString ramRes(doc->GetRamResText());
+    EXPECT_TRUE(ramRes.StartsWith("RamRes={") && ramRes.Contains("chip=x")) << ramRes;
+}
+
+TEST_F(CommandTable, SaveCommandsWithoutADocumentAndTheConfigurationSave)
+{
+    FileDialogsDouble files;
+    Post(Cmd::Save);
+    Post(Cmd::SaveAs);
+    EXPECT_EQ(files.asked, 0);
+    frame->NewConfigFile();
+    EXPECT_EQ(files.asked, 0) << "no configuration document";
+
+    shelltest::ConfigDocDouble config;
+    testutil::TempDir dir;
+    CLadderDoc* doc = env.NewProject();
+    doc->SetFileName(wxString::FromUTF8(dir.file("plant.devx")));
+    frame->NewConfigFile();
+    ASSERT_EQ(files.asked, 1);
+    EXPECT_EQ(files.folder, wxString::FromUTF8(dir.path()));
+    EXPECT_EQ(files.name, "plant");
+    EXPECT_EQ(files.extension, "cfg");
+    EXPECT_EQ(files.filter, "KavelConfig|*.cfg");
+}
+
+TEST_F(CommandTable, OpenAndRecentFiles)
+{
+    CRecentFiles recent;
+    SetRecentFiles(&recent);
+    testutil::TempDir dir;
+    std::vector<wxString> paths;
+    for (int i = 0; i < 3; ++i) {
+        paths.push_back(wxString::FromUTF8(dir.file("p" + std::to_string(i) + ".devx")));
+        CLadderDoc doc;
+        doc.SetPlcType(8);
+        ASSERT_TRUE(doc.InitNew());
+        ASSERT_TRUE(doc.SaveFile(paths.back()));
+        recent.AddFileToHistory(paths.back());
+    }
+    RecordingHost host;
+    EXPECT_FALSE(frame->OpenProject(wxString::FromUTF8(dir.file("missing.devx"))));
+    EXPECT_EQ(recent.GetCount(), 3u) << "a failed open adds nothing";
+    EXPECT_TRUE(frame->OpenProject(paths[0]));
+    EXPECT_EQ(recent.GetHistoryFile(0), paths[0]);
+
+    // A gone entry with a modified project: Cancel keeps project and list.
+    fs::remove(std::string(paths[1].utf8_str()));
+    frame->GetDocument()->SetModified(true);
+    host.answers.push_back(IHost::Cancel);
+    Post(Cmd::RecentFirst + 2);
+    EXPECT_EQ(recent.GetCount(), 3u);
+    EXPECT_TRUE(frame->GetDocument()->IsOpen());
+    EXPECT_EQ(frame->GetDocument()->GetFilePath(), paths[0]);
+    // Answered No: the project is emptied, then the entry goes.
+    host.answers.push_back(IHost::No);
+    Post(Cmd::RecentFirst + 2);
+    EXPECT_EQ(recent.GetCount(), 2u);
+    EXPECT_FALSE(frame->GetDocument()->IsOpen());
+    SetRecentFiles(nullptr);
+}
+
+TEST_F(CommandTable, ControllerTypeDialog)
+{
+    InstallPlcModelReader([] { return 8; });
+    dlg_PlcType dlg(frame, wxID_ANY, wxString::FromUTF8("Controller型号"));
+    EXPECT_EQ(dlg.ChosenModel(), 8);
+    wxChoice* series = dlg.SeriesChoice();
+    wxChoice* models = dlg.ModelChoice();
+    EXPECT_EQ(series->IsEnabled(), series->GetCount() >= 2);
+    EXPECT_EQ(models->GetStringSelection(), PlcModule_DisplayName(8));
+    const wxString summary = wxString::Format(wxString::FromUTF8("当前选择:%s 系列， %s CPU\n"),
+                                              PlcModule_SeriesName(8), PlcModule_DisplayName(8)) +
+                             wxString::FromUTF8("更改controller型号后请核对controller内存资源。");
+    EXPECT_EQ(dlg.Summary()->GetValue(), summary);
+
+    if (series->GetCount() >= 2) {
+        const int start = series->GetSelection();
+        series->SetSelection(start == 0 ? 1 : 0);
+        wxCommandEvent e(wxEVT_CHOICE, series->GetId());
+        e.SetEventObject(series);
+        dlg.ProcessWindowEvent(e);
+        EXPECT_EQ(models->GetSelection(), static_cast<int>(models->GetCount()) - 1);
+        series->SetSelection(start);
+        dlg.ProcessWindowEvent(e);
+        EXPECT_EQ(models->GetStringSelection(), PlcModule_DisplayName(8));
+    }
+
+    // Read controller: a known other model is shown, with the starting model's series in the summary.
+    static int read = -1;
+    for (int id = 0; id < 200 && read < 0; ++id)
+        if (id != 8 && PlcModule_Exists(id))
+            read = id;
+    ASSERT_GE(read, 0);
+    InstallPlcModelReader([] { return read; });
+    wxCommandEvent click(wxEVT_BUTTON, dlg_PlcType::ID_ReadController);
+    dlg.ProcessWindowEvent(click);
+    EXPECT_EQ(models->GetStringSelection(), PlcModule_DisplayName(read));
+    EXPECT_TRUE(dlg.Summary()->GetValue().Contains(PlcModule_SeriesName(8) + wxString::FromUTF8(" 系列")));
+    EXPECT_TRUE(dlg.Summary()->GetValue().Contains(PlcModule_DisplayName(read)));
+    EXPECT_EQ(dlg.ChosenModel(), 8) << "only OK takes the selection";
+    const wxString before = dlg.Summary()->GetValue();
+    InstallPlcModelReader([] { return 10000; });
+    dlg.ProcessWindowEvent(click);
+    EXPECT_EQ(dlg.Summary()->GetValue(), before) << "an unknown model changes nothing";
+
+    SetPlcOnLine(true);
+    dlg.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(dlg.CommButton()->IsEnabled());
+    SetPlcOnLine(false);
+    dlg.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(dlg.CommButton()->IsEnabled());
+    InstallPlcModelReader(nullptr);
+}
+
+TEST_F(CommandTable, ControllerTypeDialogOkAndEscape)
+{
+    // Cancel (Escape) keeps the model index; OK takes the selection.
+    int chosen = -1;
+    wxTheApp->CallAfter([&] {
+        auto* dlg = dynamic_cast<dlg_PlcType*>(wxGetActiveWindow());
+        if (!dlg)
+            for (wxWindow* w : wxTopLevelWindows)
+                if ((dlg = dynamic_cast<dlg_PlcType*>(w)))
+                    break;
+        if (dlg)
+            dlg->EndModal(wxID_CANCEL);
+    });
+    EXPECT_FALSE(ProjectDialogs().ChooseControllerType(frame, chosen));
+    EXPECT_EQ(chosen, -1);
+}
