@@ -19,6 +19,7 @@
 #include "app/gui/RecentFiles.h"
 #include "app/gui/StartupMenus.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/AppFolders.h"
 #include "app/shell/CommandRules.h"
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
@@ -510,4 +511,20 @@ TEST_F(CommandTable, ControllerTypeDialogOkAndEscape)
     });
     EXPECT_FALSE(ProjectDialogs().ChooseControllerType(frame, chosen));
     EXPECT_EQ(chosen, -1);
+}
+
+TEST_F(CommandTable, FirmwareImageIsRemovedOnlyFromTheProgramsTempFolder)
+{
+    // The link cannot be opened here (no controller is configured): the
+    // command stops, and removes an image it left in its own temp folder only.
+    RecordingHost host;
+    testutil::TempDir dir;
+    const wxString own = AppFolders_TempDir() + "fw_test.bin";
+    const wxString other = wxString::FromUTF8(dir.file("fw.bin"));
+    testutil::WriteFile(std::string(own.utf8_str()), "image");
+    testutil::WriteFile(std::string(other.utf8_str()), "image");
+    Post(Cmd::FirmwareUpgrade, CmdValue::FirmwareFromPage, other);
+    EXPECT_TRUE(wxFileExists(other));
+    Post(Cmd::FirmwareUpgrade, CmdValue::FirmwareFromPage, own);
+    EXPECT_FALSE(wxFileExists(own));
 }

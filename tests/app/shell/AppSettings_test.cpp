@@ -187,3 +187,31 @@ TEST(DeveloperSettings, AccessCodeAndOutputFolderFromRunDat)
     EXPECT_FALSE(Developer_CodeMatches("k3"));
     EXPECT_EQ(Developer().outputFolder, "/tmp/devout");
 }
+
+TEST(AppFolders, OwnTempFilesAreOnlyThoseDirectlyInTheProgramsTempFolder)
+{
+    shelltest::ShellHome home;
+    const std::string own = std::string(AppFolders_TempDir().utf8_str());
+    EXPECT_TRUE(fs::is_directory(own));
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+    testutil::WriteFile(own + "fw.bin", "x");
+    testutil::WriteFile(home.path() + "/elsewhere.bin", "x");
+    fs::create_symlink(home.path() + "/elsewhere.bin", own + "link.bin");
+    fs::create_directories(own + "sub");
+    testutil::WriteFile(own + "sub/deep.bin", "x");
+    const struct {
+        std::string path;
+        bool own;
+    } cases[] = {
+        {own + "fw.bin", true},
+        {home.path() + "/elsewhere.bin", false},
+        {own + "link.bin", false},
+        {own + "sub/deep.bin", false},
+        {own + "sub/../fw.bin", true},
+        {own + "missing.bin", false},
+        {own + "sub", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AppFolders_IsOwnTempFile(wxString::FromUTF8(c.path)), c.own) << c.path;
+    fs::remove_all(own);
+}
