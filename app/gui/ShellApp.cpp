@@ -146,6 +146,9 @@ CMainFrame* ShellApp_Start(bool splash)
                                  wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
     frame->Maximize();
     wxWindow* splashWindow = splash ? CreateSplashScreen(frame) : nullptr;
+    // The bar the frame made for itself goes; the recent list forgets its menus first.
+    if (CRecentFiles* recent = RecentFiles())
+        recent->DetachMenuBar(frame->GetMenuBar());
     frame->SetMenuBar(ShellWindows().makeMenuBar(g_FileBrowserMode ? ShellMenuBar::FileMode : ShellMenuBar::NoDoc));
     if (wxAuiNotebook* book = frame->GetNotebook())
         book->SetWindowStyleFlag(wxAUI_NB_DEFAULT_STYLE | wxAUI_NB_WINDOWLIST_BUTTON);

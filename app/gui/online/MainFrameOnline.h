@@ -3,6 +3,8 @@
 // commands' interface, and the command handlers bound onto the frame.
 #pragma once
 
+#include "app/gui/ShellHosts.h"
+
 #include <memory>
 
 #include "app/online/DownloadCommand.h"
@@ -43,8 +45,9 @@ public:
     CImageExport& Export() { return export_; }
 
 private:
-    // The compiles of the program work on the frame's project.
-    class FrameCompileHost : public ICompileHost
+    // The compiles of the program work on the frame's project, with the
+    // shell's debug level, developer mode and developer folder.
+    class FrameCompileHost : public CShellCompileHost
     {
     public:
         explicit FrameCompileHost(CMainFrame& frame) : frame_(frame) {}
