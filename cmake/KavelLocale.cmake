@@ -1,8 +1,11 @@
 # The program's one "lang" catalogue: every folder's <folder>/locale/<language>.po
 # joined with msgcat and compiled with msgfmt into
 # share/kavelstudio/locale/<language>/LC_MESSAGES/lang.mo.
+# wx names its generic Chinese zh_TW and falls back to zh: the Chinese catalogue
+# is installed under those two names as well.
 find_program(KAVEL_MSGFMT msgfmt REQUIRED)
 find_program(KAVEL_MSGCAT msgcat REQUIRED)
+set(kavel_locale_aliases_zh_CN zh_TW zh)
 file(GLOB kavel_po_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/*/locale/*.po)
 set(kavel_languages)
 foreach(po ${kavel_po_files})
@@ -15,12 +18,22 @@ set(kavel_mo_files)
 foreach(lang ${kavel_languages})
   set(mo ${KAVEL_BUILD_SHARE}/locale/${lang}/LC_MESSAGES/lang.mo)
   set(joined ${CMAKE_BINARY_DIR}/locale/${lang}.po)
-  add_custom_command(OUTPUT ${mo}
+  set(copies)
+  set(copy_commands)
+  foreach(alias ${kavel_locale_aliases_${lang}})
+    set(copy ${KAVEL_BUILD_SHARE}/locale/${alias}/LC_MESSAGES/lang.mo)
+    list(APPEND copies ${copy})
+    list(APPEND copy_commands
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVEL_BUILD_SHARE}/locale/${alias}/LC_MESSAGES
+      COMMAND ${CMAKE_COMMAND} -E copy ${mo} ${copy})
+  endforeach()
+  add_custom_command(OUTPUT ${mo} ${copies}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale ${KAVEL_BUILD_SHARE}/locale/${lang}/LC_MESSAGES
     COMMAND ${KAVEL_MSGCAT} --use-first -o ${joined} ${kavel_po_${lang}}
     COMMAND ${KAVEL_MSGFMT} --check -o ${mo} ${joined}
+    ${copy_commands}
     DEPENDS ${kavel_po_${lang}}
     COMMENT "Catalogue lang for ${lang}")
-  list(APPEND kavel_mo_files ${mo})
+  list(APPEND kavel_mo_files ${mo} ${copies})
 endforeach()
 add_custom_target(kavel_locale ALL DEPENDS ${kavel_mo_files})

@@ -4,9 +4,10 @@
 set -euo pipefail
 
 # The build runs python3 to draw the program's pictures and gettext's msgfmt for the
-# language catalogues.
+# language catalogues; the program needs the library's catalogues (wx3.2-i18n) and
+# libcurl for the update check.
 pkgs=(g++ cmake ninja-build pkg-config ccache python3 gettext
-      libwxgtk3.2-dev libwxgtk-webview3.2-dev zlib1g-dev libfparser-dev libssl-dev
+      libwxgtk3.2-dev libwxgtk-webview3.2-dev wx3.2-i18n libcurl4-openssl-dev zlib1g-dev libfparser-dev libssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev)
 # The tests: the programs they start (Xvfb, xclip, socat, gzip, openssl, iconv and
 # localedef, base64 and date from coreutils, LibreOffice's soffice for workbooks, gcc

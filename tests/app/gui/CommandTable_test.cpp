@@ -407,10 +407,10 @@ TEST_F(CommandTable, SaveCommandsWithoutADocumentAndTheConfigurationSave)
     EXPECT_EQ(files.filter, "KavelConfig|*.cfg");
 }
 
-// Hangs on the test display (a modal wait not yet found); the same rules run in
-// AppRun.RecentEntriesMoveToTheTopAndGoneFilesDisappear.
-TEST_F(CommandTable, DISABLED_OpenAndRecentFiles)
+TEST_F(CommandTable, OpenAndRecentFiles)
 {
+    // A failed open offers a new project: its controller type question is cancelled here.
+    DialogsDouble dialogs;
     CRecentFiles recent;
     SetRecentFiles(&recent);
     testutil::TempDir dir;
@@ -442,6 +442,7 @@ TEST_F(CommandTable, DISABLED_OpenAndRecentFiles)
     Post(Cmd::RecentFirst + 2);
     EXPECT_EQ(recent.GetCount(), 2u);
     EXPECT_FALSE(frame->GetDocument()->IsOpen());
+    EXPECT_EQ(dialogs.typeAsked, 2) << "the two failed opens";
     SetRecentFiles(nullptr);
 }
 

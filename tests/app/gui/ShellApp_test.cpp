@@ -13,6 +13,7 @@
 #include <wx/uiaction.h>
 
 #include "app/gui/MainFrame.h"
+#include "app/gui/ProjectDialogs.h"
 #include "app/gui/RecentFiles.h"
 #include "app/gui/ShellApp.h"
 #include "app/gui/SplashLogo.h"
@@ -234,8 +235,20 @@ TEST_F(AppRun, RecentEntriesMoveToTheTopAndGoneFilesDisappear)
     // Entry 2 is now p1; its file goes, and choosing it removes it.
     fs::remove(paths[1]);
     RecordingHost host; // the document reports the file it cannot read
+    // The failed open offers a new project; its controller type question is cancelled.
+    struct NoNewProject : IProjectDialogs {
+        bool ChooseControllerType(wxWindow*, int&) override
+        {
+            ++asked;
+            return false;
+        }
+        int asked = 0;
+    } dialogs;
+    IProjectDialogs* builtIn = InstallProjectDialogs(&dialogs);
     wxCommandEvent gone(wxEVT_MENU, Cmd::RecentFirst + 2);
     frame->ProcessWindowEvent(gone);
+    InstallProjectDialogs(builtIn);
+    EXPECT_EQ(dialogs.asked, 1);
     EXPECT_EQ(recent->GetCount(), 4u);
     for (size_t i = 0; i < recent->GetCount(); ++i)
         EXPECT_NE(recent->GetHistoryFile(i), wxString::FromUTF8(paths[1]));
