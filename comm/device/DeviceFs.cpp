@@ -171,6 +171,48 @@ int comApp_FsReadByPath(uint8_t* destination, const std::string& path, uint32_t 
     return ReadAsk(req, destination, count);
 }
 
+int comApp_FsReadBlock(uint8_t* destination, uint32_t key, const char* path, uint32_t position, uint8_t count,
+                       uint8_t& received)
+{
+    received = 0;
+    if (!IsPlcOnLine())
+        return kFsReadOffLine;
+    const size_t pathLen = path ? std::strlen(path) : 0;
+    if (pathLen > kFsMaxPath)
+        return 0x80 | MB_ERR_SETTINGS;
+    constexpr int kAttempts = 4;
+    int code = MB_ERR_NO_REPLY;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        // A reply is copied to the end of the request area: build it afresh.
+        StrModbusReq req;
+        Start(req, FS_SUB_READ);
+        PutKey(req.pdu + 2, path ? 0 : key);
+        PutBE32(req.pdu + 5, position);
+        req.pdu[9] = count;
+        req.reqLen = 10;
+        if (path) {
+            std::memcpy(req.pdu + 10, path, pathLen);
+            req.pdu[10 + pathLen] = 0;
+            req.reqLen = static_cast<uint16_t>(11 + pathLen);
+        }
+        req.expLen = static_cast<uint16_t>(count + 3);
+        const bool ok = GetRS232().ModbusMasterAsk(req, 0);
+        if (!ok && req.result != 0 && req.replyCopy && req.replyLen >= 2 && req.replyCopy[0] == (FC_FILE_SYSTEM | 0x80))
+            return 0x80 | (req.result & 0x7F);
+        if (ok && req.replyCopy && req.replyLen >= 3 && req.replyLen == req.replyCopy[2] + 3u) {
+            received = req.replyCopy[2];
+            const size_t n = std::min<size_t>(received, count);
+            if (destination && n)
+                std::memcpy(destination, req.replyCopy + 3, n);
+            return 0;
+        }
+        code = !ok && req.result != 0 ? req.result : MB_ERR_NO_REPLY;
+        if (!IsPlcOnLine())
+            break;
+    }
+    return 0x80 | (code & 0x7F);
+}
+
 bool comApp_FsCopyToSd(uint8_t mode, uint8_t count, const uint8_t* keys)
 {
     if (!IsPlcOnLine() || (count > 0 && !keys) || count > (MB_MAX_PDU - 4) / 3)

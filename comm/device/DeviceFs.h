@@ -79,6 +79,13 @@ bool comApp_FsDeleteFile(uint32_t key);
 // is not on line, else 0x80 | the link's result code.
 int comApp_FsReadByHandle(uint8_t* destination, uint32_t key, uint32_t position, uint8_t count);
 int comApp_FsReadByPath(uint8_t* destination, const std::string& path, uint32_t position, uint8_t count);
+// One block of a file by key, or by path when `path` is not null, with up to 4
+// attempts: 0 with the reply's byte count in `received` (at most `count` bytes
+// copied; the reply must be as long as its count says), else as the two reads.
+// A refusal by the device (an exception reply) is not asked again, so that the
+// caller can wait for a busy device.
+int comApp_FsReadBlock(uint8_t* destination, uint32_t key, const char* path, uint32_t position, uint8_t count,
+                       uint8_t& received);
 // Mode 1 all files, mode 2 the listed keys (3 bytes each, big-endian). False
 // without sending when count is above 0 and keys is null.
 bool comApp_FsCopyToSd(uint8_t mode, uint8_t count, const uint8_t* keys);

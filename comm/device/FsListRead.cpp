@@ -2,14 +2,22 @@
 
 #include "comm/device/DeviceFs.h"
 
+std::mutex& fs_FileListLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 bool fs_ReadFileList()
 {
+    std::lock_guard<std::mutex> lk(fs_FileListLock());
     fs_QueueClear();
     return fs_ListDirs_formSD();
 }
 
 bool fs_ReadSdDirList(const std::string& pattern)
 {
+    std::lock_guard<std::mutex> lk(fs_FileListLock());
     fs_QueueClear();
     return fs_dirUpdata_formSD(pattern);
 }

@@ -3,6 +3,7 @@
 // directory by path) and sorted.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 // The whole card by position; true when the last request was answered.
@@ -10,3 +11,6 @@ bool fs_ReadFileList();
 // One directory by its pattern ("M0:\name\yyyymm\*.*"); true when the last
 // request was answered.
 bool fs_ReadSdDirList(const std::string& pattern);
+// Held while the list is read again, and by the upload while it copies the
+// entry of the file it begins.
+std::mutex& fs_FileListLock();

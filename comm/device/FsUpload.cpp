@@ -2,6 +2,7 @@
 
 #include "comm/device/DeviceFs.h"
 #include "comm/device/DeviceThreads.h"
+#include "comm/device/FsFetch.h"
 
 #include <atomic>
 #include <mutex>
@@ -11,17 +12,12 @@
 
 namespace {
 
-class StandInBody : public IFsUploadQueueBody
+class FetchBody : public IFsUploadQueueBody
 {
 public:
-    bool Run(wxEvtHandler*) override
-    {
-        fs_QueueClear();
-        fs_SetBusy(false);
-        return true;
-    }
+    bool Run(wxEvtHandler* owner) override { return fs_RunUploadQueue(owner); }
 };
-StandInBody g_standInBody;
+FetchBody g_fetchBody;
 std::atomic<IFsUploadQueueBody*> g_body {nullptr};
 
 class MemoryFolder : public IFsUploadFolderSettings
@@ -68,7 +64,7 @@ void SetFsUploadQueueBody(IFsUploadQueueBody* body) { g_body.store(body); }
 bool fs_UploadQueue_Run(wxEvtHandler* owner)
 {
     IFsUploadQueueBody* b = g_body.load();
-    return (b ? b : &g_standInBody)->Run(owner);
+    return (b ? b : &g_fetchBody)->Run(owner);
 }
 
 bool Creat_FsUploadThread(wxEvtHandler* owner)

@@ -8,15 +8,14 @@ class wxEvtHandler;
 
 // What the upload thread runs: fetches the queued files while the busy flag
 // stays set, reports progress to `owner` and clears the busy flag at its end.
-// The data-log pages install the real body.
+// By default the body fetches the files (fs_RunUploadQueue).
 class IFsUploadQueueBody
 {
 public:
     virtual ~IFsUploadQueueBody() = default;
     virtual bool Run(wxEvtHandler* owner) = 0;
 };
-// Installs a body (nullptr: the stand-in, which fetches nothing, empties the
-// queue and clears the busy flag). The caller keeps ownership.
+// Installs another body (nullptr: the default). The caller keeps ownership.
 void SetFsUploadQueueBody(IFsUploadQueueBody* body);
 bool fs_UploadQueue_Run(wxEvtHandler* owner);
 

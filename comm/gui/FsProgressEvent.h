@@ -1,7 +1,9 @@
-// The progress reports of the SD upload (command 6264 queued on the page that
-// started it). A report carries the file's key and its percent, never the entry
+// The progress reports of the SD upload (command 6264 queued on the window that
+// takes them). A report carries the file's key and its percent, never the entry
 // itself: the list may be read again before the report is handled.
 #pragma once
+
+#include "comm/device/FsFetch.h"
 
 #include <cstdint>
 #include <wx/event.h>
@@ -10,14 +12,6 @@ class Cfsname;
 
 enum : int {
     FsProgress_Id = 6264
-};
-
-// The number of a report.
-enum FsProgressKind : int {
-    FsProgress_Begin = 0,    // a fetch starts
-    FsProgress_Done = 1,     // a file is finished or needs nothing
-    FsProgress_Compare = 2,  // a local copy of another length is compared
-    FsProgress_Percent = 3   // the percent of the file being fetched changed
 };
 
 struct FsProgressReport {
@@ -29,6 +23,14 @@ struct FsProgressReport {
 
 // The report as a menu command event (entry may be null).
 wxCommandEvent fs_MakeProgressEvent(int kind, const Cfsname* entry);
-// Queues a report on `owner` (nothing when it is null).
+wxCommandEvent fs_MakeProgressEvent(int kind, uint32_t key, int percent);
+// Queues a report on `owner` while it takes reports, else on the last window
+// that takes them, else nowhere.
 void fs_PostProgress(wxEvtHandler* owner, int kind, const Cfsname* entry);
 FsProgressReport fs_ReadProgressEvent(const wxCommandEvent& event);
+
+// A window that shows progress adds itself when built and removes itself before
+// it goes; after the removal no report is queued on it. The first addition
+// installs the upload's progress sink.
+void fs_AddProgressTarget(wxEvtHandler* window);
+void fs_RemoveProgressTarget(wxEvtHandler* window);

@@ -94,8 +94,12 @@ bool SysSdFileBrown::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     if (GetSizer())
         GetSizer()->SetSizeHints(this);
     Centre();
+    fs_AddProgressTarget(this);
     return true;
 }
+
+// A copy goes on without the page; its reports go elsewhere from now on.
+SysSdFileBrown::~SysSdFileBrown() { fs_RemoveProgressTarget(this); }
 
 void SysSdFileBrown::CreateControls()
 {
@@ -236,6 +240,8 @@ void SysSdFileBrown::OnFsProgress(wxCommandEvent& event)
     const Cfsname* entry = at >= 0 ? fs_FileList()[size_t(at)].get() : nullptr;
     if (report.hasEntry && !entry)
         return;
+    if (entry)
+        fs_FileList()[size_t(at)]->progress = report.percent;
     switch (report.kind) {
     case FsProgress_Begin:
         if (!entry)
@@ -258,6 +264,12 @@ void SysSdFileBrown::OnFsProgress(wxCommandEvent& event)
             return;
         m_status->SetLabel(entry->GetFileName() + wxString::Format(" (%d%%)", report.percent));
         m_gauge->SetValue(std::max(0, std::min(100, report.percent)));
+        break;
+    case FsProgress_Failed:
+        if (!entry)
+            return;
+        m_status->SetLabel(entry->GetFileName() + _(" failed"));
+        m_gauge->SetValue(0);
         break;
     default:
         break;

@@ -48,6 +48,7 @@ public:
     SysSdFileBrown();
     SysSdFileBrown(wxWindow* parent, wxWindowID id = SdBrown_IdPanel, const wxPoint& pos = wxDefaultPosition,
                    const wxSize& size = wxSize(400, 300), long style = wxTAB_TRAVERSAL);
+    ~SysSdFileBrown() override;
 
     bool Create(wxWindow* parent, wxWindowID id = SdBrown_IdPanel, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxSize(400, 300), long style = wxTAB_TRAVERSAL);

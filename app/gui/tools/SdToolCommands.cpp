@@ -4,6 +4,7 @@
 #include "app/gui/StartupMenus.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/CommandIds.h"
+#include "config/datalog/FsHostNames.h"
 #include "sdlog/InstallPoints.h"
 #include "sdlog/gui/SdFileFrame.h"
 #include "sdlog/gui/SdPages.h"
@@ -17,6 +18,7 @@ void BindSdAndToolCommands(CMainFrame& frame)
     if (!frame.GetMenuBar())
         frame.SetMenuBar(StartupMenus_MakeBar(g_FileBrowserMode ? ShellMenuBar::FileMode : ShellMenuBar::NoDoc));
     InstallSdOutputClear(&OutBarClear);
+    InstallFsHostNamesFromConfig();
     frame.Bind(
         wxEVT_MENU,
         [&frame](wxCommandEvent& event) {

@@ -115,6 +115,14 @@ struct ControllerState {
         bool stuckPosition = false;  // full pages whose next position does not move
         std::set<uint32_t> undeletable;
         std::vector<std::pair<uint8_t, std::vector<uint32_t>>> copies;  // mode and keys of each copy request
+        // Reads: the next busyReads answer "busy" (exception 6); after readsBeforeCut
+        // answered reads every read fails (exception 4); readLimit > 0 answers at
+        // most that many bytes; readOverrun answers one byte more than asked.
+        int busyReads = 0;
+        int readsBeforeCut = -1;
+        int readLimit = 0;
+        bool readOverrun = false;
+        int readsAnswered = 0;
         std::string PathOf(uint32_t key) const;
     } sd;
 

@@ -127,7 +127,19 @@ bool Device::FileSystem(const Bytes& q, Bytes& r)
         }
         if (!file)
             return r = Exception(0x47, 2), true;
-        const size_t n = position >= file->size() ? 0 : std::min<size_t>(count, file->size() - position);
+        if (sd.busyReads > 0) {
+            --sd.busyReads;
+            return r = Exception(0x47, 6), true;
+        }
+        if (sd.readsBeforeCut >= 0 && sd.readsAnswered >= sd.readsBeforeCut)
+            return r = Exception(0x47, 4), true;
+        ++sd.readsAnswered;
+        size_t asked = count;
+        if (sd.readLimit > 0)
+            asked = std::min<size_t>(asked, static_cast<size_t>(sd.readLimit));
+        if (sd.readOverrun)
+            ++asked;
+        const size_t n = position >= file->size() ? 0 : std::min<size_t>(asked, file->size() - position);
         r.push_back(static_cast<uint8_t>(n));
         r.insert(r.end(), file->begin() + static_cast<long>(position >= file->size() ? file->size() : position),
                  file->begin() + static_cast<long>(position >= file->size() ? file->size() : position + n));

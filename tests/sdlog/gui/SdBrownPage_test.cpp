@@ -3,6 +3,8 @@
 // reading the device list and a month folder, the Full Path field, the "FromSD"
 // switch and its date rule, the upload folder dialog, and the progress reports.
 #include <gtest/gtest.h>
+#include <fstream>
+#include <map>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -268,6 +270,7 @@ TEST_F(BrownPageTest, ProgressReports)
         {FsProgress_Percent, 100, "230301 (100%)", 100},
         {FsProgress_Compare, 7, "230301 check...", 0},
         {FsProgress_Done, 100, "", 0},
+        {FsProgress_Failed, 40, "230301 failed", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -302,6 +305,73 @@ TEST_F(BrownPageTest, ProgressReports)
     Report(FsProgress_Done, nullptr);
     EXPECT_EQ(panel->Status()->GetLabel(), "");
     EXPECT_EQ(panel->Gauge()->GetValue(), 0);
+}
+
+TEST_F(BrownPageTest, StartUpdataCopiesTheChosenFilesIntoTheMonthFolder)
+{
+    OnLine("PLC1");
+    // One file differs in length from the others and one has a complete copy.
+    sim.device().Update([](ctrlsim::ControllerState& s) {
+        for (size_t i = 0; i < 700; ++i)
+            s.sd.files[0x230317].push_back(static_cast<uint8_t>(i * 7));
+    });
+    const std::map<uint32_t, ctrlsim::Bytes> card = sim.device().State().sd.files;
+    const std::string month = tmp.path() + "/logs/PLC1/202303/";
+    wxFileName::Mkdir(month, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const ctrlsim::Bytes& second = card.at(0x230302);
+    std::ofstream(month + "230302", std::ios::binary).write(reinterpret_cast<const char*>(second.data()), static_cast<long>(second.size()));
+    SetFromSd(true);
+    PickDate(wxDateTime(17, wxDateTime::Mar, 2023));
+    Click(panel->ReadList());
+    ASSERT_EQ(Names(), (std::vector<wxString>{"sd:230301", "sd:230302", "sd:230317"}));
+    SdFileListCtrl* list = panel->FileList();
+    for (long i = 0; i < 3; ++i)
+        list->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->SetCurrentRow(0);
+    ASSERT_TRUE(list->IsCommandEnabled(SdListId::StartUpload));
+    wxCommandEvent start(wxEVT_MENU, SdListId::StartUpload);
+    list->ProcessWindowEvent(start);
+    ASSERT_TRUE(WaitFor([] { return !FsUploadRunning(); }, 10000));
+    FsUploadJoin();
+    guitest::Yield(50);
+    EXPECT_FALSE(comApp_IsFsBusy());
+    for (const uint32_t key : {0x230301u, 0x230302u, 0x230317u}) {
+        const wxString name = Cfsname(key, 0).GetFileName();
+        const ctrlsim::Bytes& f = card.at(key);
+        const std::string theirs = tmp.path() + "/card_" + name.utf8_string();
+        std::ofstream(theirs, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), static_cast<long>(f.size()));
+        EXPECT_EQ(std::system(("cmp -s '" + month + name.utf8_string() + "' '" + theirs + "'").c_str()), 0) << name;
+    }
+    for (long i = 0; i < 3; ++i)
+        EXPECT_EQ(list->GetItemText(i, 2), "100") << i;
+    EXPECT_EQ(panel->Status()->GetLabel(), "");
+    EXPECT_EQ(panel->Gauge()->GetValue(), 0);
+    // The entries listed by path were read by path.
+    bool byPath = false;
+    for (const ctrlsim::LoggedRequest& r : sim.Requests())
+        byPath = byPath || (r.pdu.size() > 10 && r.pdu[0] == 0x47 && r.pdu[1] == 0x35 && r.pdu[2] == 0 && r.pdu[3] == 0 && r.pdu[4] == 0);
+    EXPECT_TRUE(byPath);
+}
+
+TEST_F(BrownPageTest, APageClosedDuringACopyGetsNoReport)
+{
+    OnLine("");
+    sim.device().Update([](ctrlsim::ControllerState& s) { s.sd.busyReads = 3; });
+    Click(panel->ReadList());
+    ASSERT_EQ(fs_FileList().size(), 4u);
+    SdFileListCtrl* list = panel->FileList();
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->SetCurrentRow(0);
+    wxCommandEvent start(wxEVT_MENU, SdListId::StartUpload);
+    list->ProcessWindowEvent(start);
+    // The page goes while the copy waits for the busy device; the copy goes on.
+    delete g_SdBrownPage;
+    page = nullptr;
+    panel = nullptr;
+    ASSERT_TRUE(WaitFor([] { return !FsUploadRunning(); }, 10000));
+    FsUploadJoin();
+    guitest::Yield(50);
+    EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(tmp.path()) + "/logs/Demo/202303/230301"));
 }
 
 TEST_F(BrownPageTest, BusyFlagStopsReadingAndTheFolderButton)
