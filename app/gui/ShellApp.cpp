@@ -27,6 +27,7 @@
 #include "config/doc/DevSeries.h"
 #include "config/doc/RomMap.h"
 #include "config/io/DamIoModel.h"
+#include "config/livestate/gui/LiveStatePages.h"
 #include "editor/gui/LadderViewStyle.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/model/catalogue/PlcModule.h"
@@ -106,6 +107,7 @@ void ShellApp_Construct()
     InstallSysBlockFrame();
     ChannelPages_Register();
     DamIoModel_Install();
+    LiveStatePages_Register();
     s.hosts = std::make_unique<ShellHosts>();
     s.constructed = true;
 }

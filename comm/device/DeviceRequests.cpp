@@ -323,11 +323,11 @@ bool comApp_FifoRead(uint8_t* destination, uint16_t address, size_t* copied)
     req.pdu[0] = FC_FIFO_READ;
     PutBE(req.pdu + 1, address);
     req.reqLen = 3;
-    req.expLen = 240;
+    req.expLen = kFifoReplyMax;
     req.station = GetLinkStationUid();
     if (!GetRS232().ModbusMasterAsk(req, 0) || IsException(req))
         return false;
-    const size_t n = std::min<size_t>(req.replyLen - 1u, 239);
+    const size_t n = std::min<size_t>(req.replyLen - 1u, kFifoReplyMax - 1u);
     std::memcpy(destination, req.replyCopy + 1, n);
     if (copied)
         *copied = n;

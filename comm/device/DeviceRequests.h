@@ -81,8 +81,11 @@ using DevTimeClock = wxDateTime (*)();
 void SetDevTimeClock(DevTimeClock clock);
 bool comApp_SetDevTime(uint8_t mode);
 
+// The reply of a full FIFO page: function, byte count, record count, 20 records.
+constexpr uint16_t kFifoReplyMax = 5 + 20 * 12;
 // Reads a FIFO: the byte count and the FIFO count (16 bits each, big-endian) and
-// the records, at most 239 bytes, into destination; `copied` gets the byte count.
+// the records, at most kFifoReplyMax - 1 bytes, into destination; `copied` gets
+// the byte count.
 bool comApp_FifoRead(uint8_t* destination, uint16_t address, size_t* copied = nullptr);
 // Appends the text of each event record of FIFO data of `length` bytes; the number of records.
 int comApp_ParseEventRecords(wxArrayString& lines, const uint8_t* data, size_t length);

@@ -91,7 +91,7 @@ using DeviceLayer = LinkOnSimulator;
 TEST_F(DeviceLayer, ClockAndFifo)
 {
     EXPECT_FALSE(comApp_SetDevTime(1)) << "not on line";
-    uint8_t buf[240];
+    uint8_t buf[300];
     EXPECT_FALSE(comApp_FifoRead(buf, 0x10));
     Serve(MB_MODE_RTU);
     ASSERT_TRUE(link().TryOpen());

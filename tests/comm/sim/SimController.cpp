@@ -44,6 +44,7 @@ Bytes ControllerState::RunStatus() const
     b[5] = scanTime[1];
     b[6] = scanTime[2];
     b[7] = lock;
+    std::copy(statusTail, statusTail + 12, b.begin() + 8);
     return b;
 }
 
@@ -81,6 +82,18 @@ bool Device::Family(const Bytes& q, Bytes& r)
     case 0x18: {
         if (q.size() != 3)
             return r = Exception(f, 3), true;
+        if (ctl_.eventsPaged || ctl_.eventsEndless) {
+            const size_t start = Be16(q, 1);
+            const size_t n = ctl_.eventsEndless ? 20 : start >= ctl_.events.size() ? 0 : std::min<size_t>(20, ctl_.events.size() - start);
+            const size_t bytes = 2 + 12 * n;
+            r = {f, static_cast<uint8_t>(bytes >> 8), static_cast<uint8_t>(bytes & 0xFF), static_cast<uint8_t>(n >> 8),
+                 static_cast<uint8_t>(n & 0xFF)};
+            for (size_t i = 0; i < n; ++i) {
+                const Bytes rec = ctl_.eventsEndless ? Bytes {0x23, 1, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0} : ctl_.events[start + i];
+                r.insert(r.end(), rec.begin(), rec.end());
+            }
+            return true;
+        }
         const std::vector<Bytes>& records = ctl_.fifos[Be16(q, 1)];
         const size_t n = std::min<size_t>(records.size(), 19);
         const size_t bytes = 2 + 12 * n;

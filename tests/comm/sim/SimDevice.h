@@ -82,6 +82,13 @@ struct ControllerState {
     // The last clock request (0x09) and the FIFOs (0x18) by address, 12-byte records.
     Bytes clock;
     std::map<uint16_t, std::vector<Bytes>> fifos;
+    // With eventsPaged, 0x18 reads `events` from the request's start index, 20 a
+    // page; eventsEndless answers every read with a full page.
+    bool eventsPaged = false;
+    bool eventsEndless = false;
+    std::vector<Bytes> events;
+    // Run status bytes 8-19 (scan times, voltage, clock of the live state page).
+    uint8_t statusTail[12] = {};
 
     // The firmware download: the device's IAP job, its firmware memory and two
     // information texts (SimIap.cpp).
