@@ -205,6 +205,8 @@ TEST_F(StatePageTest, CancellingTheFolderDialogChangesNothing)
     EXPECT_EQ(FsUploadFolderSettings().Get().name, before.name);
     EXPECT_EQ(FsUploadFolderSettings().Get().dir, before.dir);
 
+    // OK makes base + name only when the base exists, and else keeps the dialog open.
+    ASSERT_TRUE(wxFileName::Mkdir(Base(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     driver.ExpectClass<dlg_fs_UploadDirectionSet>([](dlg_fs_UploadDirectionSet* d) {
         dynamic_cast<wxTextCtrl*>(d->FindWindow(FsUploadDirId::Subdirectory))->ChangeValue("site");
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
