@@ -35,15 +35,7 @@ CrosswxAuiNotebook::CrosswxAuiNotebook(wxWindow* parent, wxWindowID id, const wx
 
 void CrosswxAuiNotebook::OnPageChanging(wxAuiNotebookEvent& event)
 {
-    if (event.GetEventObject() != this) {
-        // A click on a tab: select the clicked tab's page.
-        if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(event.GetEventObject()))
-            if (wxWindow* page = tabs->GetWindowFromIdx(event.GetSelection())) {
-                const int index = GetPageIndex(page);
-                if (index != wxNOT_FOUND && index != GetSelection())
-                    SetSelection(static_cast<size_t>(index));
-            }
-    }
+    SelectClickedViewTab(this, event);
     event.Skip();
 }
 

@@ -275,14 +275,7 @@ void CMemoryChildFrame::CreateNotebook()
     notebook_->SetTabCtrlHeight(FromDIP(17));
     wxAuiNotebook* book = notebook_;
     notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, [book](wxAuiNotebookEvent& event) {
-        // A click on a tab: select the clicked tab's page.
-        if (event.GetEventObject() != book)
-            if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(event.GetEventObject()))
-                if (wxWindow* page = tabs->GetWindowFromIdx(event.GetSelection())) {
-                    const int index = book->GetPageIndex(page);
-                    if (index != wxNOT_FOUND && index != book->GetSelection())
-                        book->SetSelection(static_cast<size_t>(index));
-                }
+        SelectClickedViewTab(book, event);
         event.Skip();
     });
     // Consumed: the main window's notebook never sees it.

@@ -207,13 +207,7 @@ CSymbolChildFrame::CSymbolChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id,
     notebook_->SetArtProvider(new wxAuiMyWorkTabArt);
     wxAuiNotebook* book = notebook_;
     notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, [book](wxAuiNotebookEvent& event) {
-        if (event.GetEventObject() != book)
-            if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(event.GetEventObject()))
-                if (wxWindow* page = tabs->GetWindowFromIdx(event.GetSelection())) {
-                    const int index = book->GetPageIndex(page);
-                    if (index != wxNOT_FOUND && index != book->GetSelection())
-                        book->SetSelection(static_cast<size_t>(index));
-                }
+        SelectClickedViewTab(book, event);
         event.Skip();
     });
     notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [](wxAuiNotebookEvent&) {});

@@ -4,6 +4,7 @@
 
 #include <wx/cmndata.h>
 #include <wx/frame.h>
+#include <wx/aui/auibook.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 #include <wx/print.h>
@@ -157,4 +158,18 @@ void OpenViewPreview(wxWindow* parent, wxPrintout* view, wxPrintout* print, cons
     frame->Centre(wxBOTH);
     frame->Initialize();
     frame->Show();
+}
+
+wxWindow* SelectClickedViewTab(wxAuiNotebook* book, wxAuiNotebookEvent& event)
+{
+    if (event.GetEventObject() == book)
+        return nullptr;
+    auto* tabs = dynamic_cast<wxAuiTabCtrl*>(event.GetEventObject());
+    wxWindow* page = tabs ? tabs->GetWindowFromIdx(event.GetSelection()) : nullptr;
+    if (!page)
+        return nullptr;
+    const int index = book->GetPageIndex(page);
+    if (index != wxNOT_FOUND && index != book->GetSelection())
+        book->SetSelection(static_cast<size_t>(index));
+    return page;
 }

@@ -56,3 +56,9 @@ void SetViewPrinter(ViewPrinter printer);
 // Opens the preview frame of `view` and `print` (the preview owns both) with
 // the views' print settings, or tells the user that no preview can be made.
 void OpenViewPreview(wxWindow* parent, wxPrintout* view, wxPrintout* print, const wxString& title);
+
+class wxAuiNotebook;
+class wxAuiNotebookEvent;
+// A tab clicked in one of `book`'s tab controls: selects the clicked tab's page
+// and returns it (null when the event is not such a click).
+wxWindow* SelectClickedViewTab(wxAuiNotebook* book, wxAuiNotebookEvent& event);
