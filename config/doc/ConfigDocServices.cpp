@@ -11,6 +11,7 @@
 #include "config/doc/DocCatPage.h"
 #include "config/doc/McmdArea.h"
 #include "config/doc/MachineComm.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/doc/ProjectConfig.h"
 
 namespace {
@@ -106,14 +107,14 @@ CDocKeyText g_keyText;
 
 void ConfigDoc_InstallServices()
 {
-    ProjectConfig_Install(&g_store);
+    InstallProjectConfigStore(&g_store);
     SetDevParamConfig(&g_paramConfig);
     SetBlockKeyText(&g_keyText);
 }
 
 void ConfigDoc_RemoveServices()
 {
-    ProjectConfig_Install(nullptr);
+    InstallProjectConfigStore(nullptr);
     SetDevParamConfig(nullptr);
     SetBlockKeyText(nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "config/doc/MachineComm.h"
 #include "config/doc/ParamPacket.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "support/text/Cp936.h"
 
@@ -316,5 +317,5 @@ void DevParam_ApplyModel()
 void DevParam_InstallLiveImage()
 {
     static CDevParamLiveBlocks live;
-    SetDevParamImage(&live);
+    InstallDevParamImage(&live);
 }

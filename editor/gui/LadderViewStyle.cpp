@@ -7,6 +7,7 @@
 
 #include "editor/style/EditorShellValues.h"
 #include "editor/style/RungGridSettings.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/gui/RungTextPainter.h"
 
 namespace {
@@ -94,9 +95,9 @@ CLadderViewStyle::~CLadderViewStyle()
     if (g_style == this)
         g_style = nullptr;
     if (&LadderLayoutMetrics() == static_cast<const ILadderMetrics*>(this))
-        SetLadderLayoutMetrics(nullptr);
+        InstallLadderLayoutMetrics(nullptr);
     if (&LadderTextMeasure() == static_cast<const ILadderTextMeasure*>(this))
-        SetLadderTextMeasure(nullptr);
+        InstallLadderTextMeasure(nullptr);
     delete textFont;
     delete largeFont;
     delete ownHost_;
@@ -228,14 +229,14 @@ void CLadderViewStyle::SetWidth(int id, long width)
 
 void CLadderViewStyle::Install()
 {
-    SetLadderLayoutMetrics(this);
-    SetLadderTextMeasure(this);
+    InstallLadderLayoutMetrics(this);
+    InstallLadderTextMeasure(this);
 }
 
 void CLadderViewStyle::Uninstall()
 {
-    SetLadderLayoutMetrics(nullptr);
-    SetLadderTextMeasure(nullptr);
+    InstallLadderLayoutMetrics(nullptr);
+    InstallLadderTextMeasure(nullptr);
 }
 
 void CLadderViewStyle::SetTextFont(const wxFont& font)

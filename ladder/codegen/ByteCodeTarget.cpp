@@ -58,7 +58,7 @@ void AppendTag(ByteBuf& image, const char* tag)
 
 bool MainBlock(const IlInsRec& rec)
 {
-    return (rec.blockKind == BlockType::Main && rec.blockNo == 0) || rec.blockKind == 4;
+    return (rec.blockKind == BlockType::Main && rec.blockNo == 0) || rec.blockKind == BlockType::MainAlike;
 }
 
 } // namespace
@@ -172,7 +172,7 @@ bool asmRomLink_Normal_x(IlInsRec* rec)
     Fill(image);
     PutHeader16(*rec, CodeEnd, image.size());
     ByteBuf_AppendLE(image, 0x55AA, 2);
-    if (options & 2) {
+    if (options & RomLinkOption::RBytes) {
         h[Flags] |= FlagR;
         image.insert(image.end(), 16, 0x52);
     }
@@ -185,7 +185,7 @@ bool asmRomLink_Normal_x(IlInsRec* rec)
         image.insert(image.end(), {0x00, 0x00, 0xAA, 0x55, 0x00, 0x00, 0x00, 0x00});
     Fill(image);
     PutHeader16(*rec, Param, image.size());
-    if (options & 4) {
+    if (options & RomLinkOption::ParamHead) {
         h[Flags] |= FlagParam;
         AppendTag(image, "Param");
         const size_t n = std::min<size_t>(rec->paramHeadSize, rec->paramImage->size());
@@ -201,7 +201,7 @@ bool asmRomLink_Normal_x(IlInsRec* rec)
     image.insert(image.end(), devParam.begin(), devParam.end());
     Fill(image);
     PutHeader16(*rec, Source, image.size());
-    if (options & 0x10) {
+    if (options & RomLinkOption::Source) {
         h[Flags] |= FlagSource;
         image.insert(image.end(), rec->srcImage->begin(), rec->srcImage->end());
         Fill(image);

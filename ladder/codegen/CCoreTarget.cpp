@@ -91,7 +91,7 @@ void AppendTag(ByteBuf& image, const char* tag)
 
 bool MainBlock(const IlInsRec& rec)
 {
-    return (rec.blockKind == BlockType::Main && rec.blockNo == 0) || rec.blockKind == 4;
+    return (rec.blockKind == BlockType::Main && rec.blockNo == 0) || rec.blockKind == BlockType::MainAlike;
 }
 
 wxString Family(const IlInsRec& rec)

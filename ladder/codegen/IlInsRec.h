@@ -30,6 +30,16 @@ enum : int {
 };
 }
 
+// Option bits of the ROM link (`romLinkFlags`).
+namespace RomLinkOption {
+enum : uint32_t {
+    RBytes = 0x02,       // 16 bytes "R" after the code
+    ParamHead = 0x04,    // the parameter head inside the image
+    WholeProject = 0x08, // set by every whole-project compile; no target reads it
+    Source = 0x10,       // the source image at the end
+};
+}
+
 constexpr int IlInsRec_MaxOperands = 32;
 
 // What a target keeps for one compile besides the images: its records,
@@ -56,7 +66,7 @@ struct IlInsRec {
     // The context.
     const char* const* nameTable = nullptr; // element names by type id
     int nameCount = 0;
-    int blockKind = 0; // 1 Main/OB, 2 SBR, 3 INT
+    int blockKind = 0; // a BlockType
     int blockNo = 0;
     // Image fields of the targets, written and read by them only.
     int posBase = 0;

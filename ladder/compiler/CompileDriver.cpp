@@ -166,7 +166,7 @@ int LDCompileDriver::compile_x_all()
     IlInsRec& rec = c_.Record();
 
     if (ready) {
-        rec.romLinkFlags = 0x18;
+        rec.romLinkFlags = RomLinkOption::WholeProject | RomLinkOption::Source;
         FillRamResCfg();
         bool cOutput;
         if (c_.modelIndex == PlcModule_UserModelType) {

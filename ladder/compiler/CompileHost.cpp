@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/codegen/RamResCfg.h"
 #include "ladder/doc/LadderSrcMrg.h"
 #include "ladder/doc/RamResDoc.h"
@@ -58,7 +59,9 @@ ICompileHost& CompileHost()
     return g_host ? *g_host : none;
 }
 
-void SetCompileHost(ICompileHost* host)
+ICompileHost* InstallCompileHost(ICompileHost* host)
 {
+    ICompileHost* previous = g_host;
     g_host = host;
+    return previous;
 }

@@ -11,6 +11,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "ladder/InstallPoints.h"
+
 class CLadderDoc;
 struct RamResCfg;
 
@@ -45,7 +47,6 @@ public:
     virtual wxString DataFolder() const;
 };
 
-// The installed host; a host without a project until one is installed.
+// The installed host (InstallCompileHost, ladder/InstallPoints.h); a host
+// without a project until one is installed.
 ICompileHost& CompileHost();
-// Installs a host (nullptr restores the default). The caller keeps ownership.
-void SetCompileHost(ICompileHost* host);

@@ -1,5 +1,7 @@
 #include "ladder/compiler/DevParamAccess.h"
 
+#include "ladder/InstallPoints.h"
+
 #include <cstring>
 
 namespace {
@@ -19,9 +21,11 @@ IDevParamImage& DevParamImage()
     return g_image ? *g_image : StandIn();
 }
 
-void SetDevParamImage(IDevParamImage* image)
+IDevParamImage* InstallDevParamImage(IDevParamImage* image)
 {
+    IDevParamImage* previous = g_image;
     g_image = image;
+    return previous;
 }
 
 int CDevParamBlocks::HashBuild(std::vector<unsigned char>& out)

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ladder/InstallPoints.h"
+
 constexpr size_t DevParam_InFilterBytes = 8;
 constexpr size_t DevParam_OutFreezeBytes = 18;
 constexpr size_t DevParam_PwdBytes = 10;
@@ -37,11 +39,9 @@ public:
     virtual int HashBuild(std::vector<unsigned char>& out) = 0;
 };
 
-// The installed image (the stand-in until one is installed). A compile reads and
-// writes the image its session was given.
+// The installed image (InstallDevParamImage, ladder/InstallPoints.h; the stand-in
+// until one is installed). A compile reads and writes the image its session was given.
 IDevParamImage& DevParamImage();
-// Installs an image (nullptr restores the stand-in). The caller keeps ownership.
-void SetDevParamImage(IDevParamImage* image);
 
 // The blocks of the installed image.
 inline const uint8_t* DevParam_GetInFillter() { return DevParamImage().GetInFilter(); }

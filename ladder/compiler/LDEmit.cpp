@@ -204,7 +204,7 @@ struct Emitter {
         return 0;
     }
 
-    bool MainBlock() const { return c.blockKind == BlockType::Main || c.blockKind == 4; }
+    bool MainBlock() const { return c.blockKind == BlockType::Main || c.blockKind == BlockType::MainAlike; }
 
     int Checks(CElement* e, int id, int form)
     {

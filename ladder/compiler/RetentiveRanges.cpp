@@ -7,10 +7,9 @@
 #include "ladder/model/operands/OperandTypes.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/bytes/ByteIO.h"
+#include "support/time/Clock.h"
 
 namespace {
-
-std::time_t (*g_clock)() = nullptr;
 
 // "Www Mmm dd hh:mm:ss yyyy" in local time, in English whatever the locale.
 wxString AscTimeNow()
@@ -18,7 +17,7 @@ wxString AscTimeNow()
     static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::time_t now = g_clock ? g_clock() : std::time(nullptr);
+    const std::time_t now = Clock_Seconds();
     std::tm tm{};
     if (!localtime_r(&now, &tm))
         return wxString();
@@ -113,10 +112,6 @@ StrRetentiveClearRec RetentiveSeg_Read(const uint8_t* p)
     return r;
 }
 
-void Retentive_SetClock(std::time_t (*clock)())
-{
-    g_clock = clock;
-}
 
 void compile_AreaLimitsFor(int model, AreaLimitTable& table)
 {

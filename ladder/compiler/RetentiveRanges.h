@@ -49,5 +49,3 @@ bool compile_RetentiveRanges(uint8_t* block, wxString* log);
 bool param_init_form_devFor(int model, uint8_t* block, const uint8_t* list, size_t length);
 bool param_init_form_dev(uint8_t* block, const uint8_t* list, size_t length);
 
-// Clock of the date line of the log; null restores the system clock.
-void Retentive_SetClock(std::time_t (*clock)());

@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/doc/BlockPages.h"
 #include "ladder/doc/CrossReference.h"
 #include "ladder/doc/LadderDocHost.h"
@@ -41,8 +42,8 @@ CLadderDoc::CLadderDoc(ILadderDocHost* host)
     crossRef_ = host_->CreateCrossReference(*this);
     if (!crossRef_)
         crossRef_ = std::make_unique<CNullCrossReference>();
-    SetCodeGenTarget(CodeGen::Default);
-    SetLadderContext(this);
+    InstallCodeGenTarget(CodeGen::Default);
+    InstallLadderContext(this);
 }
 
 CLadderDoc::~CLadderDoc()
@@ -50,17 +51,17 @@ CLadderDoc::~CLadderDoc()
     ClearContents();
     ReplaceMemImage(nullptr);
     crossRef_.reset();
-    SetCodeGenTarget(CodeGen::Default);
+    InstallCodeGenTarget(CodeGen::Default);
     blocks_.reset();
     if (&LadderContext() == this)
-        SetLadderContext(nullptr);
+        InstallLadderContext(nullptr);
 }
 
 void CLadderDoc::ReplaceMemImage(std::unique_ptr<IPlcMemImage> image)
 {
     // Readers of the current image never meet the one being deleted.
     if (CurrentMemImage() == memImage_.get())
-        SetCurrentMemImage(image.get());
+        InstallCurrentMemImage(image.get());
     memImage_ = std::move(image);
 }
 
@@ -149,7 +150,7 @@ bool CLadderDoc::CloseProject()
         saved_ = false;
         open_ = false;
         locked_ = false;
-        SetCodeGenTarget(CodeGen::Default);
+        InstallCodeGenTarget(CodeGen::Default);
         UpdateFrameTitle();
     }
     return result;
@@ -231,7 +232,7 @@ void CLadderDoc::ResetModel()
     symbols_ = std::make_unique<CSymbolTables>(this);
     oldSymbols.reset();
     ReplaceMemImage(host_->CreateMemImage(static_cast<int>(model_)));
-    SetCurrentMemImage(memImage_.get());
+    InstallCurrentMemImage(memImage_.get());
     memoryTables_ = std::make_unique<CMemoryTables>();
     statusTables_ = std::make_unique<CStatusTables>();
 }

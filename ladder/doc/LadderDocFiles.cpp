@@ -1,5 +1,6 @@
 // The document's project files: opening, saving, importing and exporting .devx,
 // .dev6 and .dev files, and the packed forms of the project.
+#include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 
 #include <vector>
@@ -255,7 +256,7 @@ bool CLadderDoc::LoadKeepViews(const std::string& bytes)
         return false;
 
     model_ = model;
-    SetCodeGenTarget(target);
+    InstallCodeGenTarget(target);
     SetTargetType(model);
     SetModified(true);
     saved_ = false;
@@ -282,10 +283,10 @@ bool CLadderDoc::ExportDev()
     if (path.empty())
         return false;
     const int target = CodeGenTarget();
-    SetCodeGenTarget(CodeGen::Default);
+    InstallCodeGenTarget(CodeGen::Default);
     std::string bytes;
     const bool packed = PackV5(bytes);
-    SetCodeGenTarget(target);
+    InstallCodeGenTarget(target);
     if (!packed) {
         FileError("Could not save %s.", path);
         return false;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/doc/RamResDoc.h"
@@ -139,7 +140,7 @@ bool CLadderDoc::ReadHeader(ByteReader& in)
     if (!in.bytes(header_.bytes.data(), ProjectHeaderRec::Size))
         return false;
     model_ = header_.PlcType();
-    SetCodeGenTarget(header_.CodeGenTarget());
+    InstallCodeGenTarget(header_.CodeGenTarget());
     locked_ = ProjectPassword_IsSet(header_.Field(ProjectHeaderRec::OffPassword), header_.PasswordForm());
     c_plc_RamRes_updata_formDoc(*this);
     return true;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ladder/InstallPoints.h"
 #include "support/pack/LadderBlock.h"
 
 namespace {
@@ -52,9 +53,11 @@ IProjectConfigStore* g_store = nullptr;
 
 } // namespace
 
-void ProjectConfig_Install(IProjectConfigStore* store)
+IProjectConfigStore* InstallProjectConfigStore(IProjectConfigStore* store)
 {
+    IProjectConfigStore* previous = g_store;
     g_store = store;
+    return previous;
 }
 
 IProjectConfigStore& ProjectConfig_Store()

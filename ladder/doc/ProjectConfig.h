@@ -9,6 +9,8 @@
 
 #include <wx/string.h>
 
+#include "ladder/InstallPoints.h"
+
 class IProjectConfig
 {
 public:
@@ -37,8 +39,8 @@ public:
     virtual void Release() = 0;
 };
 
-// Installs a store (null restores the built-in one). The caller keeps ownership.
-void ProjectConfig_Install(IProjectConfigStore* store);
+// The installed store (InstallProjectConfigStore, ladder/InstallPoints.h; the
+// built-in one until one is installed).
 IProjectConfigStore& ProjectConfig_Store();
 inline IProjectConfig* ProjectConfig_Get()
 {

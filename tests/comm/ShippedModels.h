@@ -1,6 +1,7 @@
 // The shipped controller models loaded for a test (display names, RAM layouts).
 #pragma once
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"
 #include "ladder/model/catalogue/PlcModule.h"
 #include "support/file/AppPaths.h"
@@ -13,7 +14,7 @@ public:
     ~ShippedModels()
     {
         plc_module_FreeAll();
-        SetPlcModelLimits(nullptr);
+        InstallPlcModelLimits(nullptr);
     }
     ShippedModels(const ShippedModels&) = delete;
     ShippedModels& operator=(const ShippedModels&) = delete;

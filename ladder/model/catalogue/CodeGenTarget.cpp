@@ -1,5 +1,7 @@
 #include "ladder/model/catalogue/CodeGenTarget.h"
 
+#include "ladder/InstallPoints.h"
+
 namespace {
 int g_target = CodeGen::Default;
 }
@@ -9,9 +11,11 @@ int CodeGenTarget()
     return g_target;
 }
 
-void SetCodeGenTarget(int target)
+int InstallCodeGenTarget(int target)
 {
+    const int previous = g_target;
     g_target = target;
+    return previous;
 }
 
 const char* CodeGenTarget_Name(int target)

@@ -1,4 +1,6 @@
 // The code-generation target of the open project, as its header carries it;
+
+#include "ladder/InstallPoints.h"
 // 0 while no project is open.
 #pragma once
 
@@ -12,7 +14,7 @@ enum : int {
 };
 }
 
+// Installed with InstallCodeGenTarget (ladder/InstallPoints.h).
 int CodeGenTarget();
-void SetCodeGenTarget(int target);
 // "compile_default" .. "compile_c"; "" for other values.
 const char* CodeGenTarget_Name(int target);

@@ -1,5 +1,7 @@
 #include "ladder/model/catalogue/PlcModelLimits.h"
 
+#include "ladder/InstallPoints.h"
+
 namespace {
 
 class NoModels : public IPlcModelLimits
@@ -11,16 +13,18 @@ public:
 };
 
 const NoModels kNoModels;
-const IPlcModelLimits* g_limits = &kNoModels;
+const IPlcModelLimits* g_limits = nullptr;
 
 } // namespace
 
 const IPlcModelLimits& PlcModelLimits()
 {
-    return *g_limits;
+    return g_limits ? *g_limits : kNoModels;
 }
 
-void SetPlcModelLimits(const IPlcModelLimits* limits)
+const IPlcModelLimits* InstallPlcModelLimits(const IPlcModelLimits* limits)
 {
-    g_limits = limits ? limits : &kNoModels;
+    const IPlcModelLimits* previous = g_limits;
+    g_limits = limits;
+    return previous;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "ladder/InstallPoints.h"
+
 class IPlcModelLimits
 {
 public:
@@ -23,5 +25,4 @@ public:
 
 // The installed limits (a table without models until one is installed).
 const IPlcModelLimits& PlcModelLimits();
-// Installs the limits (nullptr restores the empty table). The caller keeps ownership.
-void SetPlcModelLimits(const IPlcModelLimits* limits);
+// Installed with InstallPlcModelLimits (ladder/InstallPoints.h).

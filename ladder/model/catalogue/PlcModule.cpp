@@ -8,6 +8,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/catalogue/McuKind.h"
 #include "ladder/model/operands/OperandTypes.h"
@@ -391,7 +392,7 @@ void plc_module_FreeAll()
 void plc_module_init(const wxString& folder)
 {
     plc_module_FreeAll();
-    SetPlcModelLimits(&PlcModule_Limits());
+    InstallPlcModelLimits(&PlcModule_Limits());
     if (folder.empty() || !wxDirExists(folder))
         return;
     wxString dirPath = folder;

@@ -1,5 +1,7 @@
 #include "ladder/model/operands/LadderContext.h"
 
+#include "ladder/InstallPoints.h"
+
 namespace {
 
 class NoProject : public ILadderContext
@@ -10,16 +12,18 @@ public:
 };
 
 const NoProject kNoProject;
-const ILadderContext* g_context = &kNoProject;
+const ILadderContext* g_context = nullptr;
 
 } // namespace
 
 const ILadderContext& LadderContext()
 {
-    return *g_context;
+    return g_context ? *g_context : kNoProject;
 }
 
-void SetLadderContext(const ILadderContext* context)
+const ILadderContext* InstallLadderContext(const ILadderContext* context)
 {
-    g_context = context ? context : &kNoProject;
+    const ILadderContext* previous = g_context;
+    g_context = context;
+    return previous;
 }

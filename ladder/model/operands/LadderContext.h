@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "ladder/InstallPoints.h"
+
 class CSymbolTables;
 
 // The controller model operands are checked against while no project has set one.
@@ -25,5 +27,4 @@ public:
 
 // The installed context (the no-project answers until one is installed).
 const ILadderContext& LadderContext();
-// Installs the context (nullptr restores the no-project answers). The caller keeps ownership.
-void SetLadderContext(const ILadderContext* context);
+// Installed with InstallLadderContext (ladder/InstallPoints.h).

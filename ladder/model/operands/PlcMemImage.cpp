@@ -1,5 +1,7 @@
 #include "ladder/model/operands/PlcMemImage.h"
 
+#include "ladder/InstallPoints.h"
+
 namespace {
 IPlcMemImage* g_current = nullptr;
 }
@@ -9,7 +11,9 @@ IPlcMemImage* CurrentMemImage()
     return g_current;
 }
 
-void SetCurrentMemImage(IPlcMemImage* image)
+IPlcMemImage* InstallCurrentMemImage(IPlcMemImage* image)
 {
+    IPlcMemImage* previous = g_current;
     g_current = image;
+    return previous;
 }

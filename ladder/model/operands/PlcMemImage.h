@@ -9,6 +9,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "ladder/InstallPoints.h"
+
 class CElementParam;
 
 class IPlcMemImage
@@ -37,5 +39,5 @@ public:
 // The open project's image (null without one). Code without a document pointer
 // reads the image through it.
 IPlcMemImage* CurrentMemImage();
-// Set by the project document when it makes or drops its image.
-void SetCurrentMemImage(IPlcMemImage* image);
+// Installed with InstallCurrentMemImage (ladder/InstallPoints.h) by the project
+// document when it makes or drops its image.

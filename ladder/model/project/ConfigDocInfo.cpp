@@ -1,12 +1,16 @@
 #include "ladder/model/project/ConfigDocInfo.h"
 
+#include "ladder/InstallPoints.h"
+
 namespace {
 const IConfigDocInfo* g_info = nullptr;
 }
 
-void SetConfigDocInfo(const IConfigDocInfo* info)
+const IConfigDocInfo* InstallConfigDocInfo(const IConfigDocInfo* info)
 {
+    const IConfigDocInfo* previous = g_info;
     g_info = info;
+    return previous;
 }
 
 wxString ConfigDoc_PlcTypeName()

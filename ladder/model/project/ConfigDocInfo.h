@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+#include "ladder/InstallPoints.h"
+
 class IConfigDocInfo
 {
 public:
@@ -13,6 +15,5 @@ public:
     virtual wxString PlcTypeName() const = 0;
 };
 
-// Installs the document (nullptr restores the empty answer). The caller keeps ownership.
-void SetConfigDocInfo(const IConfigDocInfo* info);
+// Installed with InstallConfigDocInfo (ladder/InstallPoints.h).
 wxString ConfigDoc_PlcTypeName();

@@ -1,10 +1,8 @@
-// The clock behind the save and creation times that project records carry
-// (seconds since 1970-01-01 UTC, low 32 bits). Tests freeze it.
+// The save and creation times that project records carry: seconds since
+// 1970-01-01 UTC, low 32 bits, read from the program's one wall clock
+// (support/time/Clock.h), which tests fix with FixedClock.
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 
 uint32_t ProjectClock_Now();
-// Replaces the clock; null restores the system clock.
-void ProjectClock_Set(std::time_t (*clock)());

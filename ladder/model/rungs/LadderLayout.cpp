@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ladder/InstallPoints.h"
+
 namespace {
 
 const CFixedLadderMetrics& FixedMetrics()
@@ -60,12 +62,16 @@ const ILadderTextMeasure& LadderTextMeasure()
     return g_measure ? *g_measure : FixedMeasure();
 }
 
-void SetLadderLayoutMetrics(const ILadderMetrics* metrics)
+const ILadderMetrics* InstallLadderLayoutMetrics(const ILadderMetrics* metrics)
 {
+    const ILadderMetrics* previous = g_metrics;
     g_metrics = metrics;
+    return previous;
 }
 
-void SetLadderTextMeasure(const ILadderTextMeasure* measure)
+const ILadderTextMeasure* InstallLadderTextMeasure(const ILadderTextMeasure* measure)
 {
+    const ILadderTextMeasure* previous = g_measure;
     g_measure = measure;
+    return previous;
 }

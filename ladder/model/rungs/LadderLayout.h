@@ -125,8 +125,8 @@ wxArrayString LadderText_WrapLines(const wxString& text, int width, const Measur
 // The installed metrics and measure (the fixed ones until others are installed).
 const ILadderMetrics& LadderLayoutMetrics();
 const ILadderTextMeasure& LadderTextMeasure();
-// Install or (nullptr) restore the fixed ones. The caller keeps ownership.
-void SetLadderLayoutMetrics(const ILadderMetrics* metrics);
-void SetLadderTextMeasure(const ILadderTextMeasure* measure);
+// Installed with InstallLadderLayoutMetrics and InstallLadderTextMeasure
+// (ladder/InstallPoints.h).
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/rungs/LadderTextWrap.inl"

@@ -3,6 +3,7 @@
 #include "comm/image/BlockStore.h"
 #include "comm/image/MonitorRequests.h"
 #include "comm/image/PlcMemImage.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderDocHost.h"
@@ -40,9 +41,9 @@ protected:
     void SetUp() override
     {
         image = std::make_unique<CPlcMemImage>(kModel);
-        SetCurrentMemImage(image.get());
+        InstallCurrentMemImage(image.get());
     }
-    void TearDown() override { SetCurrentMemImage(nullptr); }
+    void TearDown() override { InstallCurrentMemImage(nullptr); }
     int Addr(int type, uint32_t address) { return PlcModule_OperandAddr(kModel, type, address); }
     void Put(int address, std::vector<uint8_t> bytes)
     {
@@ -108,7 +109,7 @@ TEST_F(MemImage, AccessesStayInsideTheRam)
     // A RAM reply past the end is refused as a bad reply.
     EXPECT_NE(StoreReadBlock(b, static_cast<uint16_t>(ram - 2), 4, AREA_RAM), REPLY_STORE_OK);
     EXPECT_EQ(StoreReadBlock(b, 0, 4, AREA_RAM), REPLY_STORE_OK);
-    SetCurrentMemImage(nullptr);
+    InstallCurrentMemImage(nullptr);
     EXPECT_EQ(StoreReadBlock(b, 0, 4, AREA_RAM), REPLY_STORE_NO_IMAGE);
 }
 
@@ -210,7 +211,7 @@ TEST_F(MemImage, MonitoringRuns)
         EXPECT_EQ(reads, c.reads) << c.name;
     }
     MonReq_Clear();
-    SetCurrentMemImage(nullptr);
+    InstallCurrentMemImage(nullptr);
     MonReq_Build();
     EXPECT_EQ(MonReq_Count(), 0u) << "no image, no list";
 }
@@ -263,7 +264,7 @@ TEST_F(Monitoring, PassesAndFailuresAtTheSimulator)
 {
     ShippedModels models;
     CPlcMemImage image(kModel);
-    SetCurrentMemImage(&image);
+    InstallCurrentMemImage(&image);
     Serve(MB_MODE_RTU);
     ASSERT_TRUE(link().TryOpen());
     sim.device().Update([](ctrlsim::ControllerState& c) {
@@ -293,7 +294,7 @@ TEST_F(Monitoring, PassesAndFailuresAtTheSimulator)
     events.Clear();
     EXPECT_EQ(MonReq_Next(nullptr), nullptr);
     EXPECT_TRUE(events.Events().empty()) << "an empty list posts nothing";
-    SetCurrentMemImage(nullptr);
+    InstallCurrentMemImage(nullptr);
 }
 
 // The project document asks its host for the image and publishes it; the

@@ -10,6 +10,7 @@
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
 #include "comm/modbus/ReplyCheck.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/model/operands/LadderContext.h"
 #include "tests/comm/MasterFixture.h"
 #include "tests/comm/sim/Simulator.h"
@@ -66,8 +67,8 @@ private:
 class ProjectModel : public ILadderContext
 {
 public:
-    explicit ProjectModel(int m) : model(m) { SetLadderContext(this); }
-    ~ProjectModel() override { SetLadderContext(nullptr); }
+    explicit ProjectModel(int m) : model(m) { InstallLadderContext(this); }
+    ~ProjectModel() override { InstallLadderContext(nullptr); }
     int CurPlcType() const override { return model; }
     bool HasSubroutine(uint32_t) const override { return false; }
     int model;

@@ -1,6 +1,7 @@
 // The compiler reads and writes the controller blocks of the live image.
 #include <algorithm>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/compiler/ParamHead.h"
 #include "support/bytes/ByteIO.h"
@@ -21,7 +22,7 @@ protected:
     }
     void TearDown() override
     {
-        SetDevParamImage(nullptr);
+        InstallDevParamImage(nullptr);
         DevParamTest::TearDown();
     }
 

@@ -3,6 +3,7 @@
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigImport.h"
 #include "config/doc/ConfigShell.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/compiler/CompileHost.h"
 #include "tests/config/doc/ModelEnv.h"
 
@@ -31,7 +32,7 @@ protected:
         ConfigImport_SetOpenChooser(nullptr);
         ConfigDoc_Release();
         ConfigShellRecord() = CConfigShellRecord();
-        SetCompileHost(nullptr);
+        InstallCompileHost(nullptr);
         ModelTest::TearDown();
     }
     void Choose(const std::string& name)
@@ -113,7 +114,7 @@ TEST_F(ImportTest, StructureDumpsInDeveloperMode)
         wxString DeveloperFolder() const override { return folder; }
     } compileHost;
     compileHost.folder = wxString::FromUTF8(dev.file("dumps"));
-    SetCompileHost(&compileHost);
+    InstallCompileHost(&compileHost);
     WriteModel("S", "C", "[NAME]\nDevice=D\n[MACHINE]\nCOMM_EN=1\n[COMM]\nuartCount=2\nstate=1\n"
                          "uart0=1|COM1|mbs\nuart1=2|COM2|mbs\n");
     cfgMachine_LoadAll();

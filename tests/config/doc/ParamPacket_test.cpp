@@ -14,6 +14,7 @@
 #include "config/doc/TagArea.h"
 #include "config/tag/HashImage.h"
 #include "config/tag/TagNameCheck.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/compiler/CompileHost.h"
 #include "tests/config/doc/ModelEnv.h"
 
@@ -454,13 +455,13 @@ TEST_F(PacketTest, RoundTripAndDumpsLeaveTheImage)
         wxString DeveloperFolder() const override { return folder; }
     } compileHost;
     compileHost.folder = wxString::FromUTF8(dev.path());
-    SetCompileHost(&compileHost);
+    InstallCompileHost(&compileHost);
     EXPECT_FALSE(_DevParam_Dump(DevHash_Device));
     EXPECT_FALSE(wxFileName::FileExists(compileHost.folder + "/S_DevParam.txt"));
     ConfigShellRecord().devMode = true;
     EXPECT_TRUE(_DevParam_Dump(DevHash_Device));
     EXPECT_TRUE(_DevParam_Dump(DevHash_Source));
-    SetCompileHost(nullptr);
+    InstallCompileHost(nullptr);
     for (const char* name : {"S_DevParam.txt", "S_DevParam.hash", "S_DevParam_src.txt", "S_DevParam_src.hash"}) {
         struct stat st {};
         ASSERT_EQ(::stat(dev.file(name).c_str(), &st), 0) << name;

@@ -14,6 +14,7 @@
 
 #include <wx/init.h>
 
+#include "ladder/InstallPoints.h"
 #include "tests/editor/views/CrossTestEnv.h"
 
 namespace {
@@ -53,7 +54,7 @@ void BM_UsageRowsAfterCompile(benchmark::State& state)
     crosstest::ProjectEnv<> env;
     BenchHost host;
     host.doc = env.doc.get();
-    SetCompileHost(&host);
+    InstallCompileHost(&host);
     std::mt19937 rng(7);
     std::vector<crosstest::Rows> rungs;
     for (int i = 0; i < state.range(0); ++i)
@@ -65,7 +66,7 @@ void BM_UsageRowsAfterCompile(benchmark::State& state)
     CCrossRefTable& table = env.Table();
     if (table.GetEntryCount() < state.range(0)) {
         state.SkipWithError(("compile failed: " + env.LastLine()).c_str());
-        SetCompileHost(&env.compileHost);
+        InstallCompileHost(&env.compileHost);
         return;
     }
     wxArrayString operands;
@@ -80,7 +81,7 @@ void BM_UsageRowsAfterCompile(benchmark::State& state)
     state.counters["linked"] = linked;
     state.counters["operands"] = static_cast<double>(operands.size());
     state.counters["rows"] = table.GetByteRowCount() + table.GetBitRowCount();
-    SetCompileHost(&env.compileHost);
+    InstallCompileHost(&env.compileHost);
 }
 BENCHMARK(BM_UsageRowsAfterCompile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

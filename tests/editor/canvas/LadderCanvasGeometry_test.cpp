@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/canvas/LadderCanvasGeometry.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/rungs/LadderLayout.h"
@@ -23,9 +24,9 @@ protected:
     void SetUp() override
     {
         metrics.showSymbolRows = true;
-        SetLadderLayoutMetrics(&metrics);
+        InstallLadderLayoutMetrics(&metrics);
     }
-    void TearDown() override { SetLadderLayoutMetrics(nullptr); }
+    void TearDown() override { InstallLadderLayoutMetrics(nullptr); }
 
     // A rung of the given rows appended to the list.
     CRung* Add(const std::vector<std::string>& rows)

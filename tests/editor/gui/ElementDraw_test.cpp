@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/operands/ElementParam.h"
@@ -33,11 +34,11 @@ protected:
     void SetUp() override
     {
         env.style->Install();
-        SetLadderContext(&project);
+        InstallLadderContext(&project);
         tables.Reset();
         project.tables = &tables;
     }
-    void TearDown() override { SetLadderContext(nullptr); }
+    void TearDown() override { InstallLadderContext(nullptr); }
 
     std::unique_ptr<CRung> Rung(const std::vector<std::string>& rows)
     {

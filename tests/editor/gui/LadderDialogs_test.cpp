@@ -21,6 +21,7 @@
 #include "editor/gui/ElementPropDlg.h"
 #include "editor/gui/InsNavigateDlg.h"
 #include "editor/gui/InsertDlg.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"
 #include "ladder/model/elements/ElemDesc.h"
 #include "ladder/model/elements/ElemTypes.h"
@@ -89,7 +90,7 @@ protected:
     {
         frame->Destroy();
         guitest::Yield();
-        SetPlcModelLimits(&models.models);
+        InstallPlcModelLimits(&models.models);
         SetLadderViewStyle(nullptr);
         wxLog::SetActiveTarget(previousLog);
     }
@@ -113,7 +114,7 @@ TEST_F(Dialogs, PickerCoilPageOfAModelWithOutAndSet)
 {
     Enabled limits;
     limits.only = {ElemId::OUT, ElemId::SET};
-    SetPlcModelLimits(&limits);
+    InstallPlcModelLimits(&limits);
     CInsNavigateDlg dlg(frame, 1);
     dlg.SelectPage(PickerPage::Coils);
     auto* classes = Find<wxListBox>(&dlg, PickerId::CoilClass);
@@ -131,13 +132,13 @@ TEST_F(Dialogs, PickerCoilPageOfAModelWithOutAndSet)
     wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
     dlg.ProcessWindowEvent(ok);
     EXPECT_EQ(dlg.GetResult(), ElemId::FREE);
-    SetPlcModelLimits(&models.models);
+    InstallPlcModelLimits(&models.models);
 }
 
 TEST_F(Dialogs, PickerClassesPagesAndResult)
 {
     Enabled limits;
-    SetPlcModelLimits(&limits);
+    InstallPlcModelLimits(&limits);
     CInsNavigateDlg dlg(frame, 2);
     auto* classes = Find<wxListBox>(&dlg, PickerId::CoilClass);
     auto* list = Find<wxListBox>(&dlg, PickerId::CoilList);
@@ -167,7 +168,7 @@ TEST_F(Dialogs, PickerClassesPagesAndResult)
     wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
     dlg.ProcessWindowEvent(ok);
     EXPECT_EQ(dlg.GetResult(), ElemType_FromName("DISI"));
-    SetPlcModelLimits(&models.models);
+    InstallPlcModelLimits(&models.models);
 }
 
 TEST_F(Dialogs, PropertiesOfAnElementWithoutOperands)

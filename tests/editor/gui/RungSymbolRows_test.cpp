@@ -5,6 +5,7 @@
 
 #include "editor/gui/LadderSymbolGridTable.h"
 #include "editor/style/EditorShellValues.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
@@ -35,14 +36,14 @@ protected:
     void SetUp() override
     {
         env.style->Install();
-        SetLadderContext(&project);
+        InstallLadderContext(&project);
         tables.Reset();
         project.tables = &tables;
         guiTextHeight = 16;
     }
     void TearDown() override
     {
-        SetLadderContext(nullptr);
+        InstallLadderContext(nullptr);
         guiTextHeight = 0;
         g_showSymbolRows = true;
     }

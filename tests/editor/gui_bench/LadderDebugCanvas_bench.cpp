@@ -29,6 +29,7 @@
 #include "editor/gui/monitor/LadderDebugCanvas.h"
 #include "editor/monitor/LadderDebugThread.h"
 #include "editor/style/EditorShellValues.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
     {
         ShippedModels models;
         ProjectModel project;
-        SetLadderContext(&project);
+        InstallLadderContext(&project);
         CLadderDoc doc;
         doc.SetPlcType(8);
         auto* frame = new wxFrame(nullptr, wxID_ANY, "ld", wxPoint(0, 0), wxSize(1280, 1024));
@@ -186,13 +187,13 @@ int main(int argc, char** argv)
         CLadderViewStyle::Uninstall();
         frame->Destroy();
         wxTheApp->Yield();
-        SetLadderContext(nullptr);
+        InstallLadderContext(nullptr);
     }
     {
         // Monitor passes over a 4 KB used map on 127.0.0.1.
         ShippedModels models;
         ProjectModel project;
-        SetLadderContext(&project);
+        InstallLadderContext(&project);
         ctrlsim::Simulator sim;
         SetReplyStore(&LinkReplyStore());
         GetVirtualPlc().Reset();
@@ -204,7 +205,7 @@ int main(int argc, char** argv)
         std::strcpy(s.m_sHost, "127.0.0.1");
         s.m_wPort = static_cast<uint16_t>(port);
         CPlcMemImage image(8);
-        SetCurrentMemImage(&image);
+        InstallCurrentMemImage(&image);
         image.MarkUsed(0x0100, 4096);
         PassClock passes;
         SetMainWindowEvents(&passes);
@@ -260,8 +261,8 @@ int main(int argc, char** argv)
         SetMainWindowEvents(nullptr);
         GetRS232().Close();
         SetPlcOnLine(false);
-        SetCurrentMemImage(nullptr);
-        SetLadderContext(nullptr);
+        InstallCurrentMemImage(nullptr);
+        InstallLadderContext(nullptr);
     }
     std::printf("%s\n", ok ? "figures met" : "figures NOT met");
     wxTheApp->OnExit();

@@ -16,6 +16,7 @@
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
 #include "comm/modbus/ReplyCheck.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/model/operands/PlcMemImage.h"
 #include "tests/comm/Peers.h"
 #include "tests/comm/ShippedModels.h"
@@ -43,7 +44,7 @@ protected:
         SetPlcOnLine(false);
         SetPlcDebugRun(false);
         image = std::make_unique<CPlcMemImage>(kModel);
-        SetCurrentMemImage(image.get());
+        InstallCurrentMemImage(image.get());
         if (GetParam() == Line::Rtu) {
             pty = std::make_unique<peers::PtyPair>(dir.path());
             ASSERT_TRUE(pty->Ok());
@@ -60,7 +61,7 @@ protected:
         SetPlcOnLine(false);
         link().Settings() = LinkSettings();
         sim.reset();
-        SetCurrentMemImage(nullptr);
+        InstallCurrentMemImage(nullptr);
     }
     static CRS232& link() { return GetRS232(); }
 

@@ -9,6 +9,7 @@
 #include "comm/image/PlcMemImage.h"
 #include "comm/link/LinkEvents.h"
 #include "comm/link/Rs232.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/model/operands/PlcMemImage.h"
 #include "tests/comm/ShippedModels.h"
 #include "tests/comm/link/LinkFixture.h"
@@ -27,12 +28,12 @@ protected:
     {
         image = std::make_unique<CPlcMemImage>(kModel);
         ASSERT_GT(image->RamSize(), 0x400);
-        SetCurrentMemImage(image.get());
+        InstallCurrentMemImage(image.get());
     }
     void TearDown() override
     {
         MonReq_Clear();
-        SetCurrentMemImage(nullptr);
+        InstallCurrentMemImage(nullptr);
     }
     // Runs the body on this thread until monitoring goes off.
     void Run() { CLadderDebugThread(&link, &sleeper, &log).Entry(); }

@@ -5,6 +5,7 @@
 
 #include "editor/editing/LadderCommands.h"
 #include "editor/picker/InstructionPickerLists.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"
 #include "ladder/model/elements/ElemDesc.h"
 #include "ladder/model/elements/ElemTypes.h"
@@ -29,8 +30,8 @@ public:
 class PickerLists : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetPlcModelLimits(&limits); }
-    void TearDown() override { SetPlcModelLimits(nullptr); }
+    void SetUp() override { InstallPlcModelLimits(&limits); }
+    void TearDown() override { InstallPlcModelLimits(nullptr); }
     std::vector<std::string> Names(int page, int position, int model)
     {
         std::vector<std::string> names;

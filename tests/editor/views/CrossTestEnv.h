@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/views/CrossRefTable.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/compiler/CompileDriver.h"
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/DevParamAccess.h"
@@ -17,6 +18,7 @@
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/project/ProjectClock.h"
+#include "tests/common/FixedClock.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 #include "tests/ladder/doc/DocTestEnv.h"
@@ -53,19 +55,17 @@ class ProjectEnv
 public:
     ProjectEnv()
     {
-        ProjectClock_Set([]() -> std::time_t { return 1700000000; });
         device.hash = {0x48, 0x41, 0x53, 0x48, 0x01};
         device.hashResult = 0;
-        SetDevParamImage(&device);
-        SetCompileHost(&compileHost);
+        InstallDevParamImage(&device);
+        InstallCompileHost(&compileHost);
         NewProject();
     }
     ~ProjectEnv()
     {
         doc.reset();
-        SetCompileHost(nullptr);
-        SetDevParamImage(nullptr);
-        ProjectClock_Set(nullptr);
+        InstallCompileHost(nullptr);
+        InstallDevParamImage(nullptr);
     }
     ProjectEnv(const ProjectEnv&) = delete;
     ProjectEnv& operator=(const ProjectEnv&) = delete;
@@ -99,12 +99,14 @@ public:
     // A whole-project compile; 0 on success.
     int Compile()
     {
-        SetCodeGenTarget(0);
+        InstallCodeGenTarget(0);
         out.lines.clear();
         return g_Copile_x_all(0);
     }
     std::string LastLine() const { return out.lines.empty() ? std::string() : std::string(out.lines.back().utf8_str()); }
 
+    // Project save times read the wall clock.
+    FixedClock clock{1700000000};
     moduletest::ModuleTable models;
     laddertest::LayoutEnv layout;
     RecordingHost out;

@@ -17,6 +17,7 @@
 
 #include <wx/init.h>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/compiler/CompileDriver.h"
@@ -147,13 +148,13 @@ struct Project {
             {5, "mcu_Normal", compilertest::SmallRam(), 176}, {6, "mcu_stm32", compilertest::SmallRam(), 176, 64, 8}});
         layout = std::make_unique<laddertest::LayoutEnv>();
         dev.hashResult = 0;
-        SetDevParamImage(&dev);
+        InstallDevParamImage(&dev);
         CompileTarget_Register(CompileTargetId::Mcs51, {&Begin, &Link, &Check, &Record, &Finish, &Patch});
         doc = std::make_unique<CLadderDoc>();
         doc->SetPlcType(static_cast<uint32_t>(kModels[which]));
         doc->InitNew();
         host.doc = doc.get();
-        SetCompileHost(&host);
+        InstallCompileHost(&host);
         CNetworkList& list = *doc->GetBlocks()->MainList().front()->GetNetworks();
         std::mt19937 rng(4242);
         list.AppendRungs(rungs - list.GetRungCount());
@@ -162,12 +163,12 @@ struct Project {
             rung.ClearGrid();
             FillTypical(rung, rng);
         }
-        SetCodeGenTarget(kTargets[which]);
+        InstallCodeGenTarget(kTargets[which]);
     }
     ~Project()
     {
-        SetCompileHost(nullptr);
-        SetDevParamImage(nullptr);
+        InstallCompileHost(nullptr);
+        InstallDevParamImage(nullptr);
         CompileTarget_RestoreBuiltIns();
     }
 };

@@ -25,6 +25,7 @@
 #include "ladder/model/catalogue/RamResText.h"
 #include "ladder/model/operands/OperandTypes.h"
 #include "ladder/model/project/ProjectClock.h"
+#include "tests/common/FixedClock.h"
 #include "tests/ladder/codegen/RungRows.h"
 #include "tests/ladder/codegen/plccore/CCoreHarness.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
@@ -68,17 +69,15 @@ class CCoreRun : public ::testing::Test
 public:
     void SetUp() override
     {
-        ProjectClock_Set([]() -> std::time_t { return 1700000000; });
         device.hash = {0x48, 0x41, 0x53, 0x48, 0x01};
         device.hashResult = 0;
-        SetDevParamImage(&device);
-        SetCompileHost(&host);
+        InstallDevParamImage(&device);
+        InstallCompileHost(&host);
     }
     void TearDown() override
     {
-        SetCompileHost(nullptr);
-        SetDevParamImage(nullptr);
-        ProjectClock_Set(nullptr);
+        InstallCompileHost(nullptr);
+        InstallDevParamImage(nullptr);
     }
 
     // A saved project "p" on `model` with its default blocks and the block
@@ -108,7 +107,7 @@ public:
     }
     int Compile(std::vector<std::string>& lines)
     {
-        SetCodeGenTarget(CompileTargetId::Default);
+        InstallCodeGenTarget(CompileTargetId::Default);
         out.lines.clear();
         const int result = g_Copile_x_all(0);
         lines.clear();
@@ -128,6 +127,7 @@ public:
     int Addr(int type, uint32_t value) const { return PlcModule_OperandAddr(model, type, value); }
     int BitByte(int type, int byte) const { return Addr(type, static_cast<uint32_t>(byte * 8)); }
 
+    FixedClock clock{1700000000};
     moduletest::ModuleTable models;
     laddertest::LayoutEnv layout;
     RecordingHost out;

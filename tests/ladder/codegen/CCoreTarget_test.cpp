@@ -16,6 +16,7 @@
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/IlTables.h"
 #include "ladder/model/project/ProjectClock.h"
+#include "tests/common/FixedClock.h"
 #include "tests/ladder/codegen/CodeGenTestUtil.h"
 #include "tests/ladder/codegen/plccore/CoreGenTestEnv.h"
 
@@ -56,8 +57,7 @@ public:
     void SetUp() override
     {
         TargetTest::SetUp();
-        ProjectClock_Set([] { return std::time_t(1700000000); });
-        SetDevParamImage(&device);
+        InstallDevParamImage(&device);
         Rec().paramRec = &param;
         ApiInstRef_Reset(Refs(), 0, true);
         RamResCfg& cfg = session.ramRes;
@@ -68,8 +68,7 @@ public:
     }
     void TearDown() override
     {
-        SetDevParamImage(nullptr);
-        ProjectClock_Set(nullptr);
+        InstallDevParamImage(nullptr);
     }
 
     ApiInstRefs& Refs() { return session.apiRefs; }
@@ -108,6 +107,7 @@ public:
         return set;
     }
 
+    FixedClock clock{1700000000};
     testutil::TempDir dir;
     CDevParamBlocks device;
     PlcParamRec param;

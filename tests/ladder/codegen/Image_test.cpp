@@ -40,11 +40,11 @@ public:
     void SetUp() override
     {
         TargetTest::SetUp();
-        SetDevParamImage(&device);
+        InstallDevParamImage(&device);
         Rec().paramRec = &param;
         Rec().romLinkFlags = 0x18;
     }
-    void TearDown() override { SetDevParamImage(nullptr); }
+    void TearDown() override { InstallDevParamImage(nullptr); }
 
     // The prologue of a block.
     bool Begin(const CompileTargetFns& t, int model, int kind, int number)

@@ -21,6 +21,7 @@
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/operands/OperandTypes.h"
 #include "ladder/model/project/ProjectClock.h"
+#include "tests/common/FixedClock.h"
 #include "tests/ladder/codegen/CodeGenTestUtil.h"
 #include "tests/ladder/codegen/ImageReader.h"
 #include "tests/ladder/codegen/RungRows.h"
@@ -48,18 +49,16 @@ class WholeCompile : public ::testing::Test
 public:
     void SetUp() override
     {
-        ProjectClock_Set([]() -> std::time_t { return 1700000000; });
         // The configuration's hash is not built yet: a stand-in supplies one.
         device.hash = {0x48, 0x41, 0x53, 0x48, 0x01};
         device.hashResult = 0;
-        SetDevParamImage(&device);
-        SetCompileHost(&host);
+        InstallDevParamImage(&device);
+        InstallCompileHost(&host);
     }
     void TearDown() override
     {
-        SetCompileHost(nullptr);
-        SetDevParamImage(nullptr);
-        ProjectClock_Set(nullptr);
+        InstallCompileHost(nullptr);
+        InstallDevParamImage(nullptr);
     }
 
     // A new project on `model` with its default blocks (Main, INT0, SBR0).
@@ -86,7 +85,7 @@ public:
     // A whole compile of the open project with target `target`; the lines it printed.
     int Compile(int target, std::vector<std::string>& lines)
     {
-        SetCodeGenTarget(target);
+        InstallCodeGenTarget(target);
         out.lines.clear();
         const int result = g_Copile_x_all(0);
         lines.clear();
@@ -96,6 +95,7 @@ public:
     }
 
     moduletest::ModuleTable models; // the shipped models
+    FixedClock clock{1700000000};
     laddertest::LayoutEnv layout;
     RecordingHost out;
     doctest::RecordingDocHost docHost;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/IlInsRec.h"
 #include "ladder/codegen/ImageBuffers.h"
@@ -160,19 +161,19 @@ public:
         CompileTarget_Register(4, Fake<4>());
         dev.hash = {0xD1, 0xD2, 0xD3};
         dev.hashResult = 0;
-        SetDevParamImage(&dev);
+        InstallDevParamImage(&dev);
         doc = std::make_unique<CLadderDoc>(&docHost);
         doc->SetPlcType(5);
         ASSERT_TRUE(doc->InitNew());
         host.doc = doc.get();
-        SetCompileHost(&host);
-        SetCodeGenTarget(0);
+        InstallCompileHost(&host);
+        InstallCodeGenTarget(0);
         SetRung(Main(), 0, {"||:I0.0 OUT:Q0.0"});
     }
     void TearDown() override
     {
-        SetCompileHost(nullptr);
-        SetDevParamImage(nullptr);
+        InstallCompileHost(nullptr);
+        InstallDevParamImage(nullptr);
         CompileTarget_RestoreBuiltIns();
     }
 
@@ -547,7 +548,7 @@ TEST_F(DriverTest, SourceImageAndRamResourcesFromTheProject)
         CLadderDoc* OpenDocument() override { return doc; }
     } plain;
     plain.doc = doc.get();
-    SetCompileHost(&plain);
+    InstallCompileHost(&plain);
     ASSERT_EQ(CompileKept(), 0) << Utf8(out.lines).back();
     const ByteBuf& src = kept->images.srcImage;
     ASSERT_GT(src.size(), 18u);

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/codegen/ByteBuf.h"
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/IlInsRec.h"
@@ -22,6 +23,7 @@
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/project/ProjectClock.h"
 #include "support/host/Host.h"
+#include "tests/common/FixedClock.h"
 #include "tests/ladder/compiler/CompilerTestModels.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 #include "tests/ladder/doc/DocTestEnv.h"
@@ -210,17 +212,16 @@ public:
         CompileTarget_Register(CompileTargetId::Normal, {&Begin, &Link, &Check, &Record, &Finish, &Patch});
         // The log target exists before the threads log into it.
         wxLog::GetActiveTarget();
-        // The source image carries the save time.
-        ProjectClock_Set([]() -> std::time_t { return 1700000000; });
     }
     void TearDown() override
     {
-        ProjectClock_Set(nullptr);
         CompileTarget_RestoreBuiltIns();
     }
 
     const std::string ram = compilertest::SmallRam();
     compilertest::TestModelTable models{{5, "mcu_Normal", ram, 176}, {6, "mcu_Normal", ram, 200}};
+    // The source image carries the save time.
+    FixedClock clock{1700000000};
     laddertest::LayoutEnv layout;
 };
 
@@ -287,7 +288,7 @@ TEST_F(SessionTest, WholeCompileEntryPublishesItsImagesAndTheBlockEntryLeavesThe
     Project a(5, CompileTargetId::Normal, 0xA1);
     a.Block(a.Main(), {{"||:I0.0 OUT:Q0.0"}});
     // The project's target travels in its source image.
-    SetCodeGenTarget(CompileTargetId::Normal);
+    InstallCodeGenTarget(CompileTargetId::Normal);
     const Outcome alone = a.Compile();
     ASSERT_EQ(alone.result, 0);
 
@@ -295,8 +296,8 @@ TEST_F(SessionTest, WholeCompileEntryPublishesItsImagesAndTheBlockEntryLeavesThe
     // session of their own.
     RecordingHost out;
     ProjectHost host(a.doc.get());
-    SetCompileHost(&host);
-    SetDevParamImage(&a.device);
+    InstallCompileHost(&host);
+    InstallDevParamImage(&a.device);
     GetPrgBuf() = {9};
     ASSERT_EQ(g_Copile_x_all(0), 0);
     EXPECT_EQ(GetPrgBuf(), alone.images.prgImage);
@@ -316,8 +317,8 @@ TEST_F(SessionTest, WholeCompileEntryPublishesItsImagesAndTheBlockEntryLeavesThe
     host.doc = nullptr;
     EXPECT_EQ(g_Copile_x_all(0), Compile_Failed);
     EXPECT_EQ(GetPrgBuf(), before);
-    SetCompileHost(nullptr);
-    SetDevParamImage(nullptr);
+    InstallCompileHost(nullptr);
+    InstallDevParamImage(nullptr);
 }
 
 TEST_F(SessionTest, RecordPointsIntoItsSession)

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/compiler/ParamHead.h"
 #include "ladder/compiler/RetentiveRanges.h"
@@ -36,9 +37,9 @@ protected:
         Put16LE(dev.retentive + 1, 2);
         Put16LE(dev.retentive + 3, 4);
         std::fill(dev.retentive + 30, dev.retentive + 100, 0xEE);
-        SetDevParamImage(&dev);
+        InstallDevParamImage(&dev);
     }
-    void TearDown() override { SetDevParamImage(nullptr); }
+    void TearDown() override { InstallDevParamImage(nullptr); }
 
     const std::string ram = compilertest::SmallRam();
     compilertest::TestModelTable models{{5, "mcu_Normal", ram, 176},
@@ -142,7 +143,7 @@ TEST_F(ParamHeadTest, RecordToDeviceAndBack)
     uint8_t rec[ParamHead_RecordBytes];
     std::iota(rec, rec + sizeof rec, 0);
     CDevParamBlocks fresh;
-    SetDevParamImage(&fresh);
+    InstallDevParamImage(&fresh);
     ParamHead_CopyToDevice(rec);
     EXPECT_TRUE(std::equal(rec + 50, rec + 58, fresh.inFilter));
     EXPECT_TRUE(std::equal(rec + 58, rec + 75, fresh.outFreeze));

@@ -11,6 +11,7 @@
 #include "ladder/model/operands/OperandTypes.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/bytes/ByteIO.h"
+#include "tests/common/FixedClock.h"
 #include "tests/ladder/compiler/CompilerTestModels.h"
 
 using compilertest::SmallRam;
@@ -21,11 +22,6 @@ namespace {
 constexpr int kModel = 5;
 // The layout of SmallRam().
 constexpr int kMb = 4, kMs = 32, kCb = 174, kCc = 16, kVb = 206, kVs = 100;
-
-std::time_t FixedClock()
-{
-    return 0;
-}
 
 struct Entry {
     int type, start, count;
@@ -93,7 +89,6 @@ protected:
         ASSERT_EQ(PlcModule_AreaSize(kModel, OperandType::Ccur), kCc);
         ASSERT_EQ(PlcModule_AreaBase(kModel, OperandType::VB), kVb);
         ASSERT_EQ(PlcModule_AreaSize(kModel, OperandType::VB), kVs);
-        Retentive_SetClock(&FixedClock);
         if (const char* tz = getenv("TZ"))
             savedTz_ = tz, hadTz_ = true;
         setenv("TZ", "UTC", 1);
@@ -101,7 +96,6 @@ protected:
     }
     void TearDown() override
     {
-        Retentive_SetClock(nullptr);
         if (hadTz_)
             setenv("TZ", savedTz_.c_str(), 1);
         else
@@ -110,6 +104,8 @@ protected:
     }
 
     TestModelTable models{{kModel, "mcu_Normal", SmallRam()}};
+    // The date line of the log reads the wall clock.
+    FixedClock clock{0};
 
 private:
     std::string savedTz_;

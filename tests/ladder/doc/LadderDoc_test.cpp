@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
@@ -346,7 +347,7 @@ TEST(LadderDoc, CloseProjectAndDiscard)
 {
     DocFixture f;
     f.NewProject();
-    SetCodeGenTarget(CodeGen::C);
+    InstallCodeGenTarget(CodeGen::C);
     f.doc.SetModified(true);
     f.doc.SetLocked(true);
 
@@ -469,7 +470,7 @@ TEST(LadderDoc, DestructionDropsWhatItPublished)
         ScriptedDoc doc(&host);
         doc.SetPlcType(Model);
         doc.InitNew();
-        SetCodeGenTarget(CodeGen::Stm32);
+        InstallCodeGenTarget(CodeGen::Stm32);
         ASSERT_NE(CurrentMemImage(), nullptr);
     }
     EXPECT_EQ(CurrentMemImage(), nullptr);
@@ -485,8 +486,8 @@ namespace {
 class ModelsAsked : public IPlcModelLimits
 {
 public:
-    ModelsAsked() : real_(PlcModelLimits()) { SetPlcModelLimits(this); }
-    ~ModelsAsked() override { SetPlcModelLimits(&real_); }
+    ModelsAsked() : real_(PlcModelLimits()) { InstallPlcModelLimits(this); }
+    ~ModelsAsked() override { InstallPlcModelLimits(&real_); }
     bool TypeEnabled(int model, int type) const override
     {
         asked.insert(model);
@@ -533,7 +534,7 @@ TEST(LadderDoc, CurrentModelIsEightUntilOneIsSet)
         streamtest::FillSample(rung, {"K O"}, {"M0.0", "Q0.0"}, "");
         ASSERT_TRUE(writer.SaveFile(s10));
     }
-    SetLadderContext(nullptr);
+    InstallLadderContext(nullptr);
     EXPECT_EQ(LadderContext().CurPlcType(), 8) << "no document";
     EXPECT_TRUE(Vb100Valid()) << "no document";
 
@@ -580,5 +581,5 @@ TEST(LadderDoc, CurrentModelIsEightUntilOneIsSet)
             EXPECT_EQ(doc.GetPlcType(), static_cast<uint32_t>(PlcModule_IdNotSet())) << "the stored model stays unset";
         }
     }
-    SetLadderContext(&f.doc);
+    InstallLadderContext(&f.doc);
 }

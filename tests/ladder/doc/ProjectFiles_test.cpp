@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/doc/DevForm.h"
 #include "ladder/doc/DevxFile.h"
 #include "ladder/doc/LadderDoc.h"
@@ -240,7 +241,7 @@ TEST(ProjectFiles, ConfigurationOnlyTakesTheControllerFromTheConfiguration)
         }
         void Release() override { config.reset(); }
     } store;
-    ProjectConfig_Install(&store);
+    InstallProjectConfigStore(&store);
 
     DevxWriter writer;
     writer.Add(DevxSection::Config, FilesEnv::ConfigBlock());
@@ -254,7 +255,7 @@ TEST(ProjectFiles, ConfigurationOnlyTakesTheControllerFromTheConfiguration)
         EXPECT_FALSE(doc.IsOpen()) << core;
         EXPECT_EQ(doc.GetPlcType(), model) << core;
     }
-    ProjectConfig_Install(nullptr);
+    InstallProjectConfigStore(nullptr);
 }
 
 TEST(ProjectFiles, OpeningByExtensionAndContent)
@@ -527,7 +528,7 @@ TEST(ProjectFiles, ImportKeepsTheControllerAndExportTheDocument)
     auto doc = env.NewDoc(7);
     const std::string own = env.dir.file("own.devx");
     ASSERT_TRUE(doc->SaveFile(own));
-    SetCodeGenTarget(CodeGen::Normal);
+    InstallCodeGenTarget(CodeGen::Normal);
     env.host.openViews = {"symbol", "memory", "ld"};
     env.host.openAnswer = dev;
     env.host.Take();
@@ -576,7 +577,7 @@ TEST(ProjectFiles, ImportKeepsTheControllerAndExportTheDocument)
     EXPECT_FALSE(doc->OpenKeepViews(junk));
     EXPECT_FALSE(doc->IsOpen());
     EXPECT_EQ(doc->GetPlcType(), 9999u);
-    SetCodeGenTarget(CodeGen::Default);
+    InstallCodeGenTarget(CodeGen::Default);
 }
 
 TEST(ProjectFiles, NamesAndSavePaths)

@@ -7,6 +7,7 @@
 
 #include <wx/string.h>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
@@ -113,7 +114,7 @@ inline void FillRichProject(CLadderDoc& doc)
     doc.SetRamResText("RamRes={\nacc,4\n}\n");
     doc.SetIoConfigText("io");
     doc.SetPassword("pw");
-    SetCodeGenTarget(CodeGen::Stm32);
+    InstallCodeGenTarget(CodeGen::Stm32);
     doc.PlcParam().bytes[PlcParamRec::OffFillMark] = 5;
     doc.PlcParam().bytes[PlcParamRec::OffMcu] = 0x42;
 }

@@ -10,6 +10,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/gui/RungTextPainter.h"
 #include "ladder/model/rungs/LadderLayout.h"
 #include "ladder/model/rungs/RungText.h"
@@ -70,13 +71,13 @@ protected:
         style = RungTextStyle::Default();
         style.font = wxFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS));
         measure = std::make_unique<CDcTextMeasure>(style.font);
-        SetLadderTextMeasure(measure.get());
-        SetLadderLayoutMetrics(&metrics);
+        InstallLadderTextMeasure(measure.get());
+        InstallLadderLayoutMetrics(&metrics);
     }
     void TearDown() override
     {
-        SetLadderTextMeasure(nullptr);
-        SetLadderLayoutMetrics(nullptr);
+        InstallLadderTextMeasure(nullptr);
+        InstallLadderLayoutMetrics(nullptr);
     }
     wxSize Extent(const wxString& text)
     {

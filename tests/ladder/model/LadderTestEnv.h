@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/operands/LadderContext.h"
 #include "ladder/model/operands/OperandTypes.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"
@@ -87,13 +88,13 @@ public:
         models.models[8] = TestModels::Standard(1024, 256);
         models.models[7] = TestModels::Standard(100, 64);
         models.models[7].limits.erase(OperandType::AIW);
-        SetPlcModelLimits(&models);
-        SetLadderContext(&project);
+        InstallPlcModelLimits(&models);
+        InstallLadderContext(&project);
     }
     ~LadderEnv()
     {
-        SetPlcModelLimits(nullptr);
-        SetLadderContext(nullptr);
+        InstallPlcModelLimits(nullptr);
+        InstallLadderContext(nullptr);
     }
     LadderEnv(const LadderEnv&) = delete;
     LadderEnv& operator=(const LadderEnv&) = delete;

@@ -8,6 +8,7 @@
 
 #include <wx/log.h>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"
 #include "ladder/model/catalogue/PlcModule.h"
 #include "ladder/model/catalogue/PlcPack.h"
@@ -33,7 +34,7 @@ public:
     ~ModuleTable()
     {
         plc_module_FreeAll();
-        SetPlcModelLimits(nullptr);
+        InstallPlcModelLimits(nullptr);
     }
     ModuleTable(const ModuleTable&) = delete;
     ModuleTable& operator=(const ModuleTable&) = delete;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/rungs/LadderLayout.h"
@@ -108,13 +109,13 @@ class LayoutEnv
 public:
     LayoutEnv()
     {
-        SetLadderLayoutMetrics(&metrics);
-        SetLadderTextMeasure(&measure);
+        InstallLadderLayoutMetrics(&metrics);
+        InstallLadderTextMeasure(&measure);
     }
     ~LayoutEnv()
     {
-        SetLadderLayoutMetrics(nullptr);
-        SetLadderTextMeasure(nullptr);
+        InstallLadderLayoutMetrics(nullptr);
+        InstallLadderTextMeasure(nullptr);
     }
     LayoutEnv(const LayoutEnv&) = delete;
     LayoutEnv& operator=(const LayoutEnv&) = delete;

@@ -13,6 +13,7 @@
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungText.h"
 #include "support/bytes/ByteIO.h"
+#include "tests/common/FixedClock.h"
 #include "tests/common/TestUtil.h"
 #include "tests/ladder/model/RungTestUtil.h"
 
@@ -83,20 +84,11 @@ inline int RunDecoder(const std::string& command, const std::string& kind, const
     return testutil::Run(line + " 2>&1", out);
 }
 
-// Freezes the project clock for a test.
-class FrozenClock
+// Freezes the project clock (the program's wall clock) for a test.
+class FrozenClock : public FixedClock
 {
 public:
-    explicit FrozenClock(std::time_t at = 1700000000)
-    {
-        now = at;
-        ProjectClock_Set([] { return now; });
-    }
-    ~FrozenClock() { ProjectClock_Set(nullptr); }
-    FrozenClock(const FrozenClock&) = delete;
-    FrozenClock& operator=(const FrozenClock&) = delete;
-
-    static inline std::time_t now = 0;
+    explicit FrozenClock(std::time_t at = 1700000000) : FixedClock(at) {}
 };
 
 } // namespace streamtest

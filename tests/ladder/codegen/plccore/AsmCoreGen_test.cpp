@@ -14,6 +14,7 @@
 #include "ladder/model/elements/IlTables.h"
 #include "ladder/model/project/ProjectClock.h"
 #include "support/text/Cp936.h"
+#include "tests/common/FixedClock.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/ladder/codegen/plccore/CoreGenTestEnv.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
@@ -93,9 +94,7 @@ std::vector<std::string> Table(const std::string& c)
 class AsmCoreGen : public ::testing::Test
 {
 protected:
-    AsmCoreGen() { ProjectClock_Set([] { return kNow; }); }
-    ~AsmCoreGen() override { ProjectClock_Set(nullptr); }
-
+    FixedClock clock{kNow};
     moduletest::ModuleTable models;
 };
 

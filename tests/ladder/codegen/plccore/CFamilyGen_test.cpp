@@ -12,6 +12,7 @@
 #include "ladder/model/elements/IlTables.h"
 #include "ladder/model/project/ProjectClock.h"
 #include "support/text/Cp936.h"
+#include "tests/common/FixedClock.h"
 #include "tests/ladder/codegen/plccore/CCoreHarness.h"
 #include "tests/ladder/codegen/plccore/CoreGenTestEnv.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
@@ -105,8 +106,7 @@ std::vector<std::string> Table(const std::string& c)
 class CFamilyGen : public ::testing::Test
 {
 protected:
-    CFamilyGen() { ProjectClock_Set([] { return kNow; }); }
-    ~CFamilyGen() override { ProjectClock_Set(nullptr); }
+    FixedClock clock{kNow};
 
     moduletest::ModuleTable models;
 };

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/project/ConfigDocInfo.h"
 #include "ladder/model/operands/OperandTypes.h"
 #include "ladder/model/catalogue/PlcRamRes.h"
@@ -16,8 +17,8 @@ namespace {
 class TestConfigDoc : public IConfigDocInfo
 {
 public:
-    TestConfigDoc() { SetConfigDocInfo(this); }
-    ~TestConfigDoc() override { SetConfigDocInfo(nullptr); }
+    TestConfigDoc() { InstallConfigDocInfo(this); }
+    ~TestConfigDoc() override { InstallConfigDocInfo(nullptr); }
     wxString PlcTypeName() const override { return "KV-S10 ABC"; }
 };
 

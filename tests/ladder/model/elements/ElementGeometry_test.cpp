@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/elements/ElemDesc.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
@@ -217,7 +218,7 @@ struct SymbolEnv : GeometryEnv {
         layout.metrics.showSymbols = true;
         tables.Reset();
         project.tables = &tables;
-        SetLadderContext(&project);
+        InstallLadderContext(&project);
     }
     // A symbol named `name` shown as `display` (8 pixels a character).
     void Symbol(const char* name, const char* display)

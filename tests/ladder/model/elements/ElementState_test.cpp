@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/operands/ElementParam.h"
@@ -121,10 +122,10 @@ TEST(ElementState, BitsContactsCoilsAndFixedStates)
     EXPECT_FALSE(Eval(*bad, &image));
     auto contact = Make("||", {"M1.1"});
     EXPECT_FALSE(Eval(*contact, nullptr));
-    SetCurrentMemImage(&image);
+    InstallCurrentMemImage(&image);
     contact->GetState().Evaluate();
     EXPECT_TRUE(contact->GetState().operandOn) << "the open project's image";
-    SetCurrentMemImage(nullptr);
+    InstallCurrentMemImage(nullptr);
 }
 
 TEST(ElementState, EdgeContactsRememberThePreviousState)

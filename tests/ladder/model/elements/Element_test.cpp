@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/elements/ElemDesc.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
@@ -124,7 +125,7 @@ TEST(ElementParam, InvalidTextsKeepTheirText)
     EXPECT_EQ(p->GetArea(), OperandType::VB); // the area of the last valid parse stays
 
     // An operand that never parsed has no area and is no constant.
-    SetPlcModelLimits(nullptr);
+    InstallPlcModelLimits(nullptr);
     CElement alone;
     alone.Init(E::CONTACT, nullptr, nullptr, 0);
     EXPECT_TRUE(alone.GetParam(0)->IsMarkedInvalid());

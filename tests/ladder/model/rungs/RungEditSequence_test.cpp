@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/rungs/LadderRowLayout.h"
@@ -46,12 +47,12 @@ public:
     {
         tables_.Reset();
         project_.tables = &tables_;
-        SetLadderContext(&project_);
+        InstallLadderContext(&project_);
         list_.AppendRungs(3);
         list_.Renumber();
         monitor_.rng = &rng_;
     }
-    ~Editor() { SetLadderContext(nullptr); }
+    ~Editor() { InstallLadderContext(nullptr); }
 
     int Pick(int n) { return n <= 0 ? 0 : static_cast<int>(rng_() % static_cast<unsigned>(n)); }
 

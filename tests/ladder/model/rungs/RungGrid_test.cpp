@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/rungs/LadderRowLayout.h"
@@ -392,7 +393,7 @@ TEST(RungGrid, SymbolUseCounts)
     CSymbolTables tables;
     tables.Reset();
     project.tables = &tables;
-    SetLadderContext(&project);
+    InstallLadderContext(&project);
     CSymbol* start = tables.GetTable(1)->Symbols().Append("I0.0", "I0.0", "start");
     CSymbol* stop = tables.AddTable()->Symbols().Append("I0.1", "I0.1", "stop");
     tables.GetTable(1)->Symbols().Rebuild();
