@@ -5,6 +5,9 @@
 // interface, not this one.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 class ICompileHost;
 class IConfigDocInfo;
 class IDevParamImage;
@@ -48,6 +51,11 @@ ICompileHost* InstallCompileHost(ICompileHost* host);
 // The device parameter image the compiler reads and writes (ladder/compiler/DevParamAccess.h);
 // default: a stand-in with its own blocks. The configuration installs the live image.
 IDevParamImage* InstallDevParamImage(IDevParamImage* image);
+
+// Where project passwords get their salt (ladder/model/project/ProjectPassword.h):
+// fills the buffer, false when it cannot; default: the system's random source.
+using ProjectPasswordRandomSource = bool (*)(uint8_t* buffer, size_t length);
+ProjectPasswordRandomSource InstallProjectPasswordRandomSource(ProjectPasswordRandomSource source);
 
 // The store of the open project's device configuration (ladder/doc/ProjectConfig.h);
 // default: the carried block of the project file. The configuration document installs itself.

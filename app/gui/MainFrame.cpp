@@ -1,6 +1,7 @@
 #include "app/gui/MainFrame.h"
 
 #include <mutex>
+#include <utility>
 
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
@@ -8,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "app/InstallPoints.h"
 #include "app/gui/MainFrameHost.h"
 #include "app/gui/MainLogTarget.h"
 #include "app/gui/MainStatusBar.h"
@@ -20,6 +22,7 @@
 #include "app/shell/CommandRules.h"
 #include "app/shell/ConfigDocAccess.h"
 #include "app/shell/ShellGlobals.h"
+#include "comm/InstallPoints.h"
 #include "comm/image/PlcMemImage.h"
 #include "comm/link/CommandSet.h"
 #include "comm/link/LinkEvents.h"
@@ -35,6 +38,7 @@
 #include "ladder/doc/ProjectFileNames.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
+#include "support/InstallPoints.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/resources/ImageSets.h"
 #include "tools/gui/IOConfigFrame.h"
@@ -183,9 +187,9 @@ bool IShellDialogs::AskNumber(wxWindow* parent, const wxString& message, const w
     return true;
 }
 
-void CMainFrame::SetDialogs(IShellDialogs* dialogs)
+IShellDialogs* InstallShellDialogs(IShellDialogs* dialogs)
 {
-    g_dialogs = dialogs;
+    return std::exchange(g_dialogs, dialogs);
 }
 
 IShellDialogs& CMainFrame::Dialogs()
@@ -251,9 +255,9 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
 
     // The link's and the scan's events come here from now on.
     Poster().SetTarget(this);
-    SetMainWindowEvents(&Poster());
+    InstallMainWindowEvents(&Poster());
     m_host = std::make_unique<CMainFrameHost>();
-    SetHost(m_host.get());
+    InstallHost(m_host.get());
     CreatPlcMsgScanThread();
 
     if (!g_FileBrowserMode) {
@@ -345,7 +349,7 @@ CMainFrame::~CMainFrame()
     }
     Poster().SetTarget(nullptr);
     if (&Host() == m_host.get())
-        SetHost(nullptr);
+        InstallHost(nullptr);
     if (m_statusBar) {
         SetStatusBar(nullptr);
         delete m_statusBar;

@@ -155,8 +155,7 @@ public:
     wxWindow* OwnerWindow() override { return this; }
     void ForgetIoConfigFrame() override { m_ioConfig.Clear(); }
 
-    // The dialogs the frame shows (null restores the real ones).
-    static void SetDialogs(IShellDialogs* dialogs);
+    // The dialogs the frame shows (InstallShellDialogs, app/InstallPoints.h).
     static IShellDialogs& Dialogs();
 
 private:

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "app/InstallPoints.h"
+
 namespace {
 std::atomic<IShellConfigDoc*> g_doc {nullptr};
 }
@@ -13,7 +15,7 @@ IShellConfigDoc& ShellConfigDoc()
     return d ? *d : none;
 }
 
-void SetShellConfigDoc(IShellConfigDoc* doc)
+IShellConfigDoc* InstallShellConfigDoc(IShellConfigDoc* doc)
 {
-    g_doc.store(doc);
+    return g_doc.exchange(doc);
 }

@@ -29,5 +29,4 @@ public:
 
 // The installed access; one without a configuration document until one is installed.
 IShellConfigDoc& ShellConfigDoc();
-// Installs an access (nullptr restores the default). The caller keeps ownership.
-void SetShellConfigDoc(IShellConfigDoc* doc);
+// Installed with InstallShellConfigDoc (app/InstallPoints.h).

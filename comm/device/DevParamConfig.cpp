@@ -2,12 +2,14 @@
 
 #include <atomic>
 
+#include "comm/InstallPoints.h"
+
 namespace {
 std::atomic<IDevParamConfig*> g_config {nullptr};
 }
 
 IDevParamConfig* DevParamConfig() { return g_config.load(); }
-void SetDevParamConfig(IDevParamConfig* config) { g_config.store(config); }
+IDevParamConfig* InstallDevParamConfig(IDevParamConfig* config) { return g_config.exchange(config); }
 
 std::mutex& DevParamImageLock()
 {

@@ -62,9 +62,8 @@ public:
     virtual int DebugAreaElementSize(uint16_t /*area*/) const { return 2; }
 };
 
-// The installed configuration, or null.
+// The installed configuration (InstallDevParamConfig, comm/InstallPoints.h), or null.
 IDevParamConfig* DevParamConfig();
-void SetDevParamConfig(IDevParamConfig* config);
 // Held while a reply is written into a parameter image or a request is built from
 // one; the configuration pages take it around their reads of the image.
 std::mutex& DevParamImageLock();

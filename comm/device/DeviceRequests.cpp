@@ -6,6 +6,7 @@
 #include "comm/link/CommandSet.h"
 #include "comm/link/LinkServices.h"
 #include "comm/link/Rs232.h"
+#include "support/time/Clock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +15,6 @@
 
 namespace {
 
-std::atomic<DevTimeClock> g_clock {nullptr};
 
 bool IsException(const StrModbusReq& req) { return !req.replyCopy || req.replyLen == 0 || (req.replyCopy[0] & 0x80); }
 
@@ -290,14 +290,11 @@ int comApp_DevCmd10F04() { return comApp_DevSingleWrite(kDevBlockNtp, 0, 0, null
 
 // ---- clock and FIFO ----
 
-void SetDevTimeClock(DevTimeClock clock) { g_clock.store(clock); }
-
 bool comApp_SetDevTime(uint8_t mode)
 {
     if (!IsPlcOnLine())
         return false;
-    DevTimeClock clock = g_clock.load();
-    const wxDateTime now = clock ? clock() : wxDateTime::UNow();
+    const wxDateTime now = Clock_DateTime();
     const wxDateTime::Tm t = now.GetTm();
     const int ms = t.msec;
     StrModbusReq req;

@@ -76,9 +76,7 @@ bool comApp_DevCmd10F04_Ask();
 bool comApp_DevCmd10F03_Ask();
 int comApp_DevCmd10F04();
 
-// The PC clock the controller clock is set from (null: the system clock).
-using DevTimeClock = wxDateTime (*)();
-void SetDevTimeClock(DevTimeClock clock);
+// Sets the controller clock from the wall clock (support/time/Clock.h).
 bool comApp_SetDevTime(uint8_t mode);
 
 // The reply of a full FIFO page: function, byte count, record count, 20 records.

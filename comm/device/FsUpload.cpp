@@ -1,5 +1,6 @@
 #include "comm/device/FsUpload.h"
 
+#include "comm/InstallPoints.h"
 #include "comm/device/DeviceFs.h"
 #include "comm/device/DeviceThreads.h"
 #include "comm/device/FsFetch.h"
@@ -59,7 +60,7 @@ std::atomic<bool> g_running {false};
 
 } // namespace
 
-void SetFsUploadQueueBody(IFsUploadQueueBody* body) { g_body.store(body); }
+IFsUploadQueueBody* InstallFsUploadQueueBody(IFsUploadQueueBody* body) { return g_body.exchange(body); }
 
 bool fs_UploadQueue_Run(wxEvtHandler* owner)
 {
@@ -105,7 +106,10 @@ IFsUploadFolderSettings& FsUploadFolderSettings()
     return s ? *s : g_memoryFolder;
 }
 
-void SetFsUploadFolderSettings(IFsUploadFolderSettings* settings) { g_folder.store(settings); }
+IFsUploadFolderSettings* InstallFsUploadFolderSettings(IFsUploadFolderSettings* settings)
+{
+    return g_folder.exchange(settings);
+}
 
 wxString fs_UploadFolderFor(const FsUploadFolder& folder, const wxString& hostName)
 {

@@ -15,8 +15,7 @@ public:
     virtual ~IFsUploadQueueBody() = default;
     virtual bool Run(wxEvtHandler* owner) = 0;
 };
-// Installs another body (nullptr: the default). The caller keeps ownership.
-void SetFsUploadQueueBody(IFsUploadQueueBody* body);
+// Installed with InstallFsUploadQueueBody (comm/InstallPoints.h).
 bool fs_UploadQueue_Run(wxEvtHandler* owner);
 
 // Starts the upload thread for `owner`; false, with the busy flag cleared and an
@@ -41,10 +40,9 @@ public:
     virtual FsUploadFolder Get() = 0;
     virtual void Set(const FsUploadFolder& folder) = 0;
 };
-// The installed settings (a stand-in in memory until the application installs
-// its own; nullptr restores it). The caller keeps ownership.
+// The installed settings (InstallFsUploadFolderSettings, comm/InstallPoints.h; a
+// stand-in in memory until the application installs its own).
 IFsUploadFolderSettings& FsUploadFolderSettings();
-void SetFsUploadFolderSettings(IFsUploadFolderSettings* settings);
 
 // The folder files of a controller go to: the target path when the subdirectory
 // is set, else the directory with the controller's host name made one safe

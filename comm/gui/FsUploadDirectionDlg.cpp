@@ -8,6 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "comm/InstallPoints.h"
+
 namespace {
 
 wxString LibraryChooser(wxWindow* parent, const wxString& message, const wxString& start)
@@ -26,7 +28,7 @@ wxString WithSeparator(const wxString& dir)
 
 } // namespace
 
-FsFolderChooser SetFsFolderChooser(FsFolderChooser chooser) { return g_chooser.exchange(chooser); }
+FsFolderChooser InstallFsFolderChooser(FsFolderChooser chooser) { return g_chooser.exchange(chooser); }
 
 dlg_fs_UploadDirectionSet::dlg_fs_UploadDirectionSet(wxWindow* parent, wxWindowID id, const wxString& caption,
                                                      const wxPoint& pos, const wxSize& size, long style)

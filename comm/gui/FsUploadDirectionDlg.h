@@ -18,10 +18,9 @@ enum : int {
 };
 }
 
-// The folder chooser of the "..." button: the chosen folder, empty when cancelled.
+// The "..." button asks the installed folder chooser (InstallFsFolderChooser,
+// comm/InstallPoints.h).
 using FsFolderChooser = wxString (*)(wxWindow* parent, const wxString& message, const wxString& start);
-// Installs a chooser (nullptr: the library's folder dialog); the one replaced.
-FsFolderChooser SetFsFolderChooser(FsFolderChooser chooser);
 
 class dlg_fs_UploadDirectionSet : public wxDialog
 {

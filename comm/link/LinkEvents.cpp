@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "comm/InstallPoints.h"
+
 namespace {
 
 class SilentEvents : public IMainWindowEvents
@@ -21,4 +23,4 @@ IMainWindowEvents& MainWindowEvents()
     return s ? *s : g_silent;
 }
 
-void SetMainWindowEvents(IMainWindowEvents* sink) { g_sink.store(sink); }
+IMainWindowEvents* InstallMainWindowEvents(IMainWindowEvents* sink) { return g_sink.exchange(sink); }

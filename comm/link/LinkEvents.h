@@ -31,7 +31,6 @@ public:
     virtual void Post(int id, int value) = 0;
 };
 
-// The installed sink; one that drops everything until one is installed.
+// The installed sink (InstallMainWindowEvents, comm/InstallPoints.h); one that
+// drops everything until one is installed.
 IMainWindowEvents& MainWindowEvents();
-// Installs a sink (nullptr restores the silent one). The caller keeps ownership.
-void SetMainWindowEvents(IMainWindowEvents* sink);

@@ -1,5 +1,6 @@
 #include "comm/link/LinkServices.h"
 
+#include "comm/InstallPoints.h"
 #include "comm/link/CloudRelay.h"
 
 #include <atomic>
@@ -16,7 +17,7 @@ wxString CommBlockKey(uint32_t id)
     return wxString::Format("0x%08X", id);
 }
 
-void SetBlockKeyText(const IBlockKeyText* keys) { g_keys.store(keys); }
+const IBlockKeyText* InstallBlockKeyText(const IBlockKeyText* keys) { return g_keys.exchange(keys); }
 
 bool CommTcpCloudLogin(int socketFd)
 {
@@ -24,4 +25,4 @@ bool CommTcpCloudLogin(int socketFd)
     return f ? f(socketFd) : Cloud_SendLogin(socketFd);
 }
 
-void SetTcpCloudLogin(TcpCloudLoginFn login) { g_cloudLogin.store(login); }
+TcpCloudLoginFn InstallTcpCloudLogin(TcpCloudLoginFn login) { return g_cloudLogin.exchange(login); }

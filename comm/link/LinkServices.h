@@ -16,12 +16,10 @@ public:
     virtual wxString MakeKey(uint32_t id) const = 0;
 };
 
-// The key text of a block id; without an installed one, the id in hex ("0x00010203").
+// The key text of a block id; without an installed one (InstallBlockKeyText,
+// comm/InstallPoints.h), the id in hex ("0x00010203").
 wxString CommBlockKey(uint32_t id);
-void SetBlockKeyText(const IBlockKeyText* keys);
 
 // The cloud login after a TCP connect: true when written or not wanted. Without
-// an installed one it is Cloud_SendLogin.
-using TcpCloudLoginFn = bool (*)(int socketFd);
+// an installed one (InstallTcpCloudLogin, comm/InstallPoints.h) it is Cloud_SendLogin.
 bool CommTcpCloudLogin(int socketFd);
-void SetTcpCloudLogin(TcpCloudLoginFn login);

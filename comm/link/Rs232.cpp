@@ -1,5 +1,6 @@
 #include "comm/link/Rs232.h"
 
+#include "comm/InstallPoints.h"
 #include "comm/link/CloudRelay.h"
 #include "comm/link/CommandSet.h"
 #include "comm/link/LinkEvents.h"
@@ -73,7 +74,7 @@ CRS232::CRS232()
 {
     m_statText.clear();
     SetReplyCheck(ModbusReplyCheck);
-    SetReplyStore(&LinkReplyStore());
+    InstallReplyStore(&LinkReplyStore());
 }
 
 CRS232::~CRS232()

@@ -1,5 +1,6 @@
 #include "comm/modbus/ReplyCheck.h"
 
+#include "comm/InstallPoints.h"
 #include "comm/modbus/Handshake.h"
 
 #include <atomic>
@@ -159,7 +160,7 @@ IReplyStore& ReplyStore()
     return s ? *s : g_nullStore;
 }
 
-void SetReplyStore(IReplyStore* store) { g_store.store(store); }
+IReplyStore* InstallReplyStore(IReplyStore* store) { return g_store.exchange(store); }
 
 uint8_t ReplyCheck_MapStoreStatus(int status)
 {

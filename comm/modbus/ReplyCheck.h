@@ -36,10 +36,9 @@ public:
     virtual void SetPlcMode(uint8_t mode) = 0;
 };
 
-// The process's store; one that keeps nothing until one is installed.
+// The process's store (InstallReplyStore, comm/InstallPoints.h); one that keeps
+// nothing until one is installed.
 IReplyStore& ReplyStore();
-// Installs a store (nullptr restores the empty one). The caller keeps ownership.
-void SetReplyStore(IReplyStore* store);
 
 // Maps a store status to a result code: stored 0, no image MB_EXC_ADDRESS, busy
 // MB_EXC_BUSY, any other MB_EXC_DEVICE_FAILURE.

@@ -1,10 +1,12 @@
 #include "config/doc/ConfigDoc.h"
 
 #include <cstring>
+#include <utility>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigImport.h"
 #include "config/doc/DevParam.h"
@@ -16,6 +18,7 @@
 #include "support/file/SafeFile.h"
 #include "support/host/Host.h"
 #include "support/pack/LadderBlock.h"
+#include "support/time/Clock.h"
 
 const char* const DevParam_DefaultSmtpHost = "smtp.example.com";
 const char* const DevParam_DefaultAccount = "controller@example.com";
@@ -29,7 +32,6 @@ ConfigDoc* g_doc = nullptr;
 int g_newCounter = 1;
 int g_uploadCounter = 1;
 ConfigSaveChooser g_saveChooser;
-std::function<wxDateTime()> g_clock;
 
 void Put32(uint8_t* p, uint32_t v)
 {
@@ -110,9 +112,9 @@ void ConfigDoc_ResetTitleCounters()
     g_uploadCounter = 1;
 }
 
-void ConfigDoc_SetSaveChooser(ConfigSaveChooser chooser)
+ConfigSaveChooser InstallConfigSaveChooser(ConfigSaveChooser chooser)
 {
-    g_saveChooser = std::move(chooser);
+    return std::exchange(g_saveChooser, std::move(chooser));
 }
 
 void DevParam_SetDefaults(uint8_t* image)
@@ -150,7 +152,7 @@ void DevTime_ToStr(wxString& out, const uint8_t r[6])
 
 int DevTime_FromPc(uint8_t* b)
 {
-    const wxDateTime now = g_clock ? g_clock() : wxDateTime::UNow();
+    const wxDateTime now = Clock_DateTime();
     const wxDateTime::Tm t = now.GetTm();
     const unsigned ms = t.msec;
     b[0] = 1;
@@ -165,16 +167,11 @@ int DevTime_FromPc(uint8_t* b)
     return 9;
 }
 
-void DevTime_SetClock(std::function<wxDateTime()> clock)
-{
-    g_clock = std::move(clock);
-}
-
 // ---- the document ------------------------------------------------------------------
 
 ConfigDoc::ConfigDoc(const wxString& plcType) : plcType_(plcType)
 {
-    DevParam_SetClockSource(DevTime_FromPc);
+    InstallDevTimeSource(DevTime_FromPc);
     DevParam_SetDefaults(DevParam_LiveImage());
     if (plcType.empty())
         return;

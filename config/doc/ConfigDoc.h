@@ -95,7 +95,7 @@ void ConfigDoc_ResetTitleCounters();
 // one SaveAs is cancelled.
 using ConfigSaveChooser = std::function<wxString(const wxString& message, const wxString& name,
                                                  const wxString& extension, const wxString& wildcard)>;
-void ConfigDoc_SetSaveChooser(ConfigSaveChooser chooser);
+// Installed with InstallConfigSaveChooser (config/InstallPoints.h).
 
 // Factory defaults into a 48,704-byte parameter image.
 void DevParam_SetDefaults(uint8_t* image);
@@ -109,5 +109,3 @@ extern const char* const DevParam_DefaultFooter;
 void DevTime_ToStr(wxString& out, const uint8_t record[6]);
 // The PC's local time as the 9-byte record the device takes; answers 9.
 int DevTime_FromPc(uint8_t* buffer);
-// The clock DevTime_FromPc reads (null: the PC's clock).
-void DevTime_SetClock(std::function<wxDateTime()> clock);

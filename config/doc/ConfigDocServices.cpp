@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/InstallPoints.h"
 #include "comm/device/DevParamConfig.h"
 #include "comm/link/LinkServices.h"
 #include "config/doc/ConfigDoc.h"
@@ -108,13 +109,13 @@ CDocKeyText g_keyText;
 void ConfigDoc_InstallServices()
 {
     InstallProjectConfigStore(&g_store);
-    SetDevParamConfig(&g_paramConfig);
-    SetBlockKeyText(&g_keyText);
+    InstallDevParamConfig(&g_paramConfig);
+    InstallBlockKeyText(&g_keyText);
 }
 
 void ConfigDoc_RemoveServices()
 {
     InstallProjectConfigStore(nullptr);
-    SetDevParamConfig(nullptr);
-    SetBlockKeyText(nullptr);
+    InstallDevParamConfig(nullptr);
+    InstallBlockKeyText(nullptr);
 }

@@ -1,10 +1,12 @@
 #include "config/doc/ConfigImport.h"
 
 #include <cstring>
+#include <utility>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigShell.h"
@@ -66,9 +68,9 @@ void HideSecrets(KeyList& list)
 
 } // namespace
 
-void ConfigImport_SetOpenChooser(ConfigOpenChooser chooser)
+ConfigOpenChooser InstallConfigOpenChooser(ConfigOpenChooser chooser)
 {
-    g_openChooser = std::move(chooser);
+    return std::exchange(g_openChooser, std::move(chooser));
 }
 
 bool _OnKavelConfigFileExport(const wxString& projectCore, wxString& plcType, wxString& chosenPath)

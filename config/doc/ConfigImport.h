@@ -12,7 +12,7 @@ class ConfigDoc;
 // Asks for a file to open (message, default extension, wildcard); empty when cancelled.
 using ConfigOpenChooser = std::function<wxString(const wxString& message, const wxString& extension,
                                                  const wxString& wildcard)>;
-void ConfigImport_SetOpenChooser(ConfigOpenChooser chooser);
+// Installed with InstallConfigOpenChooser (config/InstallPoints.h).
 
 // True when the chosen file may be opened: its type equals the open
 // configuration's, or with none open its core equals the project's core (the

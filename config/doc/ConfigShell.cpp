@@ -1,5 +1,9 @@
 #include "config/doc/ConfigShell.h"
 
+#include <utility>
+
+#include "config/InstallPoints.h"
+
 namespace {
 
 IConfigShell* g_shell = nullptr;
@@ -11,9 +15,9 @@ IConfigShell& ConfigShell()
     return g_shell ? *g_shell : ConfigShellRecord();
 }
 
-void SetConfigShell(IConfigShell* shell)
+IConfigShell* InstallConfigShell(IConfigShell* shell)
 {
-    g_shell = shell;
+    return std::exchange(g_shell, shell);
 }
 
 CConfigShellRecord& ConfigShellRecord()

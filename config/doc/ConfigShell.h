@@ -37,7 +37,6 @@ public:
 
 // The installed shell; the record below until one is installed.
 IConfigShell& ConfigShell();
-// Installs a shell (nullptr restores the record). The caller keeps ownership.
-void SetConfigShell(IConfigShell* shell);
+// Installed with InstallConfigShell (config/InstallPoints.h).
 // The record that answers while no shell is installed.
 CConfigShellRecord& ConfigShellRecord();

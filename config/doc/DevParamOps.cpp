@@ -1,9 +1,11 @@
 #include "config/doc/DevParamOps.h"
 
 #include <cstring>
+#include <utility>
 #include <wx/log.h>
 
 #include "comm/modbus/Crc16.h"
+#include "config/InstallPoints.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/MachineComm.h"
 #include "config/doc/McmdArea.h"
@@ -670,9 +672,9 @@ bool oprateTagHash_KeyVal(const uint8_t* area, DevParamOpReq& req)
     return true;
 }
 
-void DevParam_SetClockSource(DevTimeFromPcFn source)
+DevTimeFromPcFn InstallDevTimeSource(DevTimeFromPcFn source)
 {
-    g_clock = source;
+    return std::exchange(g_clock, source);
 }
 
 // ---- block image writers ------------------------------------------------------------

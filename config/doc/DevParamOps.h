@@ -78,7 +78,7 @@ bool oprateTagHash_KeyVal(const uint8_t* area, DevParamOpReq& req);
 // clock: fills at least 9 bytes and answers their count. The configuration
 // document installs the real one; none installed makes that operation fail.
 using DevTimeFromPcFn = int (*)(uint8_t* buffer);
-void DevParam_SetClockSource(DevTimeFromPcFn source);
+// Installed with InstallDevTimeSource (config/InstallPoints.h).
 
 // Block image writers: the device forms of blocks of the live image one behind
 // the other; form 1 follows each with its CRC-16 (low byte first). Each answers

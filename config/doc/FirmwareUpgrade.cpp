@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigShell.h"
 #include "config/doc/RomImage.h"
 #include "support/firmware/FirmwareImage.h"
@@ -144,9 +146,9 @@ IFirmwareLink& FirmwareLink()
     return g_link ? *g_link : none;
 }
 
-void SetFirmwareLink(IFirmwareLink* link)
+IFirmwareLink* InstallFirmwareLink(IFirmwareLink* link)
 {
-    g_link = link;
+    return std::exchange(g_link, link);
 }
 
 wxString FirmwareUpgrad_Filter()

@@ -30,8 +30,7 @@ public:
 };
 
 IFirmwareLink& FirmwareLink();
-// Installs a link (nullptr restores the stand-in). The caller keeps ownership.
-void SetFirmwareLink(IFirmwareLink* link);
+// Installed with InstallFirmwareLink (config/InstallPoints.h).
 
 // The file chooser's filter: .rom too in developer mode.
 wxString FirmwareUpgrad_Filter();

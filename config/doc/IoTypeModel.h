@@ -70,5 +70,4 @@ public:
 
 // The installed model; the stand-in until one is installed.
 IIoTypeModel& IoTypeModel();
-// Installs a model (nullptr restores the stand-in). The caller keeps ownership.
-void SetIoTypeModel(IIoTypeModel* model);
+// Installed with InstallIoTypeModel (config/InstallPoints.h).

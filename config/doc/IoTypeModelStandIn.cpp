@@ -1,8 +1,10 @@
 #include "config/doc/IoTypeModelStandIn.h"
 
 #include <algorithm>
+#include <utility>
 #include <wx/log.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/BaseIoModel.h"
 #include "support/text/Cp936.h"
 
@@ -34,9 +36,9 @@ IIoTypeModel& IoTypeModel()
     return g_model ? *g_model : IoTypeModelStandIn();
 }
 
-void SetIoTypeModel(IIoTypeModel* model)
+IIoTypeModel* InstallIoTypeModel(IIoTypeModel* model)
 {
-    g_model = model;
+    return std::exchange(g_model, model);
 }
 
 CIoTypeModelStandIn& IoTypeModelStandIn()

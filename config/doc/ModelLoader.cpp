@@ -1,9 +1,11 @@
 #include "config/doc/ModelLoader.h"
 
+#include <utility>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/BaseIoModel.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevSeries.h"
@@ -119,9 +121,9 @@ void ModelIni_LogError(const wxString& text)
     wxLogInfo("config file error: %s", text);
 }
 
-void cfgMachine_SetLoadTrace(ModelLoadTrace trace)
+ModelLoadTrace InstallModelLoadTrace(ModelLoadTrace trace)
 {
-    g_trace = trace;
+    return std::exchange(g_trace, trace);
 }
 
 bool cfgMachine_LoadModel(const wxString& type)

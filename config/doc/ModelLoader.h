@@ -67,4 +67,4 @@ void ConfiglMachineInit_dlogfs(wxFileConfig& ini, DlogCfg& section);
 
 // Tests see the steps of a load in order ("MACHINE", "MCU", ...).
 using ModelLoadTrace = void (*)(const char* step);
-void cfgMachine_SetLoadTrace(ModelLoadTrace trace);
+// Installed with InstallModelLoadTrace (config/InstallPoints.h).

@@ -2,16 +2,17 @@
 
 #include <wx/filedlg.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigImport.h"
 
 void ConfigDoc_InstallFileDialogs()
 {
-    ConfigDoc_SetSaveChooser([](const wxString& message, const wxString& name, const wxString& extension,
+    InstallConfigSaveChooser([](const wxString& message, const wxString& name, const wxString& extension,
                                 const wxString& wildcard) {
         return wxFileSelector(message, wxString(), name, extension, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     });
-    ConfigImport_SetOpenChooser([](const wxString& message, const wxString& extension, const wxString& wildcard) {
+    InstallConfigOpenChooser([](const wxString& message, const wxString& extension, const wxString& wildcard) {
         return wxFileSelector(message, wxString(), wxString(), extension, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     });
 }

@@ -1,11 +1,13 @@
 #include "config/gui/WidgetsPage.h"
 
+#include <utility>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigShell.h"
 #include "config/doc/DevParam.h"
@@ -147,9 +149,9 @@ void _WidgetsPage_Reload(_WidgetsPage* page)
         page->LoadFromDoc();
 }
 
-void WidgetsPage_SetMainWindow(std::function<wxWindow*()> getter)
+WidgetsPageMainWindow InstallWidgetsPageMainWindow(WidgetsPageMainWindow getter)
 {
-    g_mainWindow = std::move(getter);
+    return std::exchange(g_mainWindow, std::move(getter));
 }
 
 wxWindow* WidgetsPage_MainWindow()

@@ -77,7 +77,7 @@ private:
 void _WidgetsPage_Reload(_WidgetsPage* page);
 
 // The main window Apply posts to (the shell installs it; none: nothing is posted).
-void WidgetsPage_SetMainWindow(std::function<wxWindow*()> getter);
+// Installed with InstallWidgetsPageMainWindow (config/InstallPoints.h).
 wxWindow* WidgetsPage_MainWindow();
 
 // The clipboard in a page's private format (named "KavelStudio.Format<n>"),

@@ -1,5 +1,9 @@
 #include "editor/canvas/LadderStatusBar.h"
 
+#include <utility>
+
+#include "editor/InstallPoints.h"
+
 namespace {
 ILadderStatusBar* g_statusBar = nullptr;
 }
@@ -9,7 +13,7 @@ ILadderStatusBar* GetLadderStatusBar()
     return g_statusBar;
 }
 
-void SetLadderStatusBar(ILadderStatusBar* bar)
+ILadderStatusBar* InstallLadderStatusBar(ILadderStatusBar* bar)
 {
-    g_statusBar = bar;
+    return std::exchange(g_statusBar, bar);
 }

@@ -12,4 +12,4 @@ public:
 };
 
 ILadderStatusBar* GetLadderStatusBar();
-void SetLadderStatusBar(ILadderStatusBar* bar);
+// Installed with InstallLadderStatusBar (editor/InstallPoints.h).

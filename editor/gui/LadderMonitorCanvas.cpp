@@ -1,5 +1,8 @@
 #include "editor/gui/LadderMonitorCanvas.h"
 
+#include <utility>
+
+#include "editor/InstallPoints.h"
 #include "editor/gui/monitor/LadderDebugCanvas.h"
 
 namespace {
@@ -10,9 +13,9 @@ LadderMonitorCanvasFactory& Factory()
 }
 } // namespace
 
-void SetLadderMonitorCanvasFactory(LadderMonitorCanvasFactory factory)
+LadderMonitorCanvasFactory InstallLadderMonitorCanvasFactory(LadderMonitorCanvasFactory factory)
 {
-    Factory() = std::move(factory);
+    return std::exchange(Factory(), std::move(factory));
 }
 
 ILadderMonitorCanvas* CreateLadderMonitorCanvas(wxWindow* parent, const wxPoint& pos, const wxSize& size)

@@ -25,6 +25,5 @@ public:
 
 using LadderMonitorCanvasFactory =
     std::function<ILadderMonitorCanvas*(wxWindow* parent, const wxPoint& pos, const wxSize& size)>;
-// Installs the factory (an empty one restores the monitor canvas).
-void SetLadderMonitorCanvasFactory(LadderMonitorCanvasFactory factory);
+// Installed with InstallLadderMonitorCanvasFactory (editor/InstallPoints.h).
 ILadderMonitorCanvas* CreateLadderMonitorCanvas(wxWindow* parent, const wxPoint& pos, const wxSize& size);

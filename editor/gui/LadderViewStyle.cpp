@@ -1,10 +1,12 @@
 #include "editor/gui/LadderViewStyle.h"
 
+#include <utility>
 #include <wx/app.h>
 #include <wx/confbase.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/style/EditorShellValues.h"
 #include "editor/style/RungGridSettings.h"
 #include "ladder/InstallPoints.h"
@@ -58,9 +60,9 @@ CLadderViewStyle* GetLadderViewStyle()
     return g_style;
 }
 
-void SetLadderViewStyle(CLadderViewStyle* style)
+CLadderViewStyle* InstallLadderViewStyle(CLadderViewStyle* style)
 {
-    g_style = style;
+    return std::exchange(g_style, style);
 }
 
 CLadderViewStyle::CLadderViewStyle(ILadderStyleHost* host) : host_(host)

@@ -173,4 +173,4 @@ private:
 
 // The application's style (Part of the application object); null until one is made.
 CLadderViewStyle* GetLadderViewStyle();
-void SetLadderViewStyle(CLadderViewStyle* style);
+// Installed with InstallLadderViewStyle (editor/InstallPoints.h).

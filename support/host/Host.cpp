@@ -33,8 +33,3 @@ IHost* InstallHost(IHost* host)
 {
     return g_host.exchange(host);
 }
-
-void SetHost(IHost* host)
-{
-    InstallHost(host);
-}

@@ -40,5 +40,3 @@ public:
 // The current host; a silent host until the application or a test installs one
 // (InstallHost, support/InstallPoints.h).
 IHost& Host();
-// Former name of InstallHost, kept until its last callers have moved.
-void SetHost(IHost* host);

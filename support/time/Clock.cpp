@@ -37,6 +37,11 @@ int64_t Clock_Milliseconds()
     return Clock().Now().time_since_epoch().count();
 }
 
+wxDateTime Clock_DateTime()
+{
+    return wxDateTime(wxLongLong(Clock_Milliseconds()));
+}
+
 const IClock* InstallClock(const IClock* clock)
 {
     return g_clock.exchange(clock);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include <wx/datetime.h>
+
 class IClock
 {
 public:
@@ -25,3 +27,5 @@ const IClock& Clock();
 std::time_t Clock_Seconds();
 // Now, in milliseconds since 1970-01-01 UTC.
 int64_t Clock_Milliseconds();
+// Now, to the millisecond, for local date and time fields.
+wxDateTime Clock_DateTime();

@@ -1,3 +1,4 @@
+#include "comm/InstallPoints.h"
 #include "comm/modbus/Handshake.h"
 #include "comm/modbus/ReplyCheck.h"
 
@@ -55,8 +56,8 @@ public:
 class ReplyCheck : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetReplyStore(&store); }
-    void TearDown() override { SetReplyStore(nullptr); }
+    void SetUp() override { InstallReplyStore(&store); }
+    void TearDown() override { InstallReplyStore(nullptr); }
 
     static StrModbusReq Req(std::vector<uint8_t> pdu)
     {
@@ -276,7 +277,7 @@ TEST_F(ReplyCheck, HandshakeAnswer)
 
 TEST_F(ReplyCheck, WithoutAStoreNothingIsKept)
 {
-    SetReplyStore(nullptr);
+    InstallReplyStore(nullptr);
     // RAM data without an image to go to maps to 2; the password answer has no block to match.
     EXPECT_EQ(Check({0x41, 2, 1, 5}, Req({0x41, 2, 1, 0, 0})), 2);
     EXPECT_EQ(Check(Reply({0x45, 9}, 26), Req({0x45, 9})), 3);

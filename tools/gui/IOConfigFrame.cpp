@@ -1,12 +1,14 @@
 #include "tools/gui/IOConfigFrame.h"
 
 #include <algorithm>
+#include <utility>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include "tools/InstallPoints.h"
 #include "tools/gui/IOConfigIds.h"
 #include "tools/gui/IOConfigImages.h"
 #include "tools/gui/IOConfigShell.h"
@@ -59,9 +61,9 @@ wxBEGIN_EVENT_TABLE(CIOConfigFrame, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-void CIOConfigFrame::SetChooser(IIOConfigChooser* chooser)
+IIOConfigChooser* InstallIOConfigChooser(IIOConfigChooser* chooser)
 {
-    g_chooser = chooser;
+    return std::exchange(g_chooser, chooser);
 }
 
 CIOConfigFrame* CIOConfigFrame::Create(wxWindow* parent, IIOConfigShell& shell)

@@ -46,9 +46,6 @@ public:
     // The main window's side is going before this window: no more calls to it.
     void DetachShell() { shell_ = nullptr; }
 
-    // The selectors used from now on (null: the real file dialogs). The caller keeps it.
-    static void SetChooser(IIOConfigChooser* chooser);
-
 private:
     friend void IOConfig_Notify(CIOConfigFrame* frame, int code);
 

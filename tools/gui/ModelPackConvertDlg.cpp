@@ -1,5 +1,6 @@
 #include "tools/gui/ModelPackConvertDlg.h"
 
+#include <utility>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -13,6 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "tools/InstallPoints.h"
 #include "tools/gui/TemplatePackConvertDlg.h"
 #include "tools/packages/ModelPackConvert.h"
 
@@ -32,9 +34,9 @@ public:
 
 } // namespace
 
-void PackConvert_SetFolderChooser(IPackFolderChooser* chooser)
+IPackFolderChooser* InstallPackFolderChooser(IPackFolderChooser* chooser)
 {
-    g_folderChooser = chooser;
+    return std::exchange(g_folderChooser, chooser);
 }
 
 IPackFolderChooser& PackConvert_FolderChooser()

@@ -22,7 +22,7 @@ public:
     virtual wxString ChooseFolder(const wxString& title, const wxString& start) = 0;
 };
 // The picker used from now on (null: the real directory dialog). The caller keeps it.
-void PackConvert_SetFolderChooser(IPackFolderChooser* chooser);
+// Installed with InstallPackFolderChooser (tools/InstallPoints.h).
 IPackFolderChooser& PackConvert_FolderChooser();
 
 namespace ModelPackId {

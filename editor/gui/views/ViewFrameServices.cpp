@@ -1,6 +1,7 @@
 #include "editor/gui/views/ViewFrameServices.h"
 
 #include <memory>
+#include <utility>
 
 #include <wx/cmndata.h>
 #include <wx/frame.h>
@@ -9,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/print.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/gui/LadderViewStyle.h"
 #include "editor/style/EditorShellValues.h"
 #include "support/host/Host.h"
@@ -49,10 +51,14 @@ wxPageSetupDialogData& ViewPageSetupData()
     return S().installedPage ? *S().installedPage : *S().pageSetup;
 }
 
-void SetViewPrintSettings(wxPrintData* printData, wxPageSetupDialogData* pageSetup)
+wxPrintData* InstallViewPrintData(wxPrintData* printData)
 {
-    S().installedPrint = printData;
-    S().installedPage = pageSetup;
+    return std::exchange(S().installedPrint, printData);
+}
+
+wxPageSetupDialogData* InstallViewPageSetupData(wxPageSetupDialogData* pageSetup)
+{
+    return std::exchange(S().installedPage, pageSetup);
 }
 
 int ViewTextHeight()
@@ -64,9 +70,9 @@ int ViewTextHeight()
     return 16;
 }
 
-void SetRecentFilesForget(std::function<void(wxMenu*)> forget)
+RecentFilesForget InstallRecentFilesForget(RecentFilesForget forget)
 {
-    S().forget = std::move(forget);
+    return std::exchange(S().forget, std::move(forget));
 }
 
 void ForgetRecentFilesMenu(wxFrame& frame)

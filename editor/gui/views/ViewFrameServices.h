@@ -14,15 +14,13 @@ class wxPrintData;
 
 wxPrintData& ViewPrintData();
 wxPageSetupDialogData& ViewPageSetupData();
-// Installs the application's objects (null puts the views' own back).
-void SetViewPrintSettings(wxPrintData* printData, wxPageSetupDialogData* pageSetup);
+// Installed with InstallViewPrintData and InstallViewPageSetupData (editor/InstallPoints.h).
 
 // The line height of printed text: the main frame's measured text height, else
 // that of the display style's text font, else 16.
 int ViewTextHeight();
 
-// Called with the recent-files submenu of a closing frame.
-void SetRecentFilesForget(std::function<void(wxMenu*)> forget);
+// Installed with InstallRecentFilesForget (editor/InstallPoints.h).
 // When the frame's menu bar's first menu holds item 6502 with a submenu, hands
 // that submenu to the recent-files history.
 void ForgetRecentFilesMenu(wxFrame& frame);

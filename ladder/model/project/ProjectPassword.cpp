@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ladder/InstallPoints.h"
 #include "support/digest/Pbkdf2.h"
 #include "support/digest/SecureZero.h"
 
@@ -110,7 +111,7 @@ bool ProjectPassword_Matches(const uint8_t* field, uint8_t form, const std::stri
     return ok;
 }
 
-void ProjectPassword_SetRandomSource(bool (*source)(uint8_t* buffer, size_t length))
+ProjectPasswordRandomSource InstallProjectPasswordRandomSource(ProjectPasswordRandomSource source)
 {
-    g_random.store(source);
+    return g_random.exchange(source);
 }

@@ -31,6 +31,5 @@ bool ProjectPassword_Store(const std::string& password, uint8_t* field, uint8_t*
 // password is set. Both forms are compared in constant time.
 bool ProjectPassword_Matches(const uint8_t* field, uint8_t form, const std::string& typed);
 
-// Replaces the system's random source (tests); null restores it. The source
-// fills the buffer and answers false when it cannot.
-void ProjectPassword_SetRandomSource(bool (*source)(uint8_t* buffer, size_t length));
+// The salt comes from the system's random source unless another is installed
+// (InstallProjectPasswordRandomSource, ladder/InstallPoints.h).

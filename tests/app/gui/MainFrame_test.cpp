@@ -12,6 +12,7 @@
 #include "app/gui/MainStatusBar.h"
 #include "app/gui/OutputListBox.h"
 #include "app/shell/CommandIds.h"
+#include "comm/InstallPoints.h"
 #include "comm/link/CommandSet.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "comm/link/LinkEvents.h"
@@ -242,7 +243,7 @@ protected:
     void SetUp() override
     {
         GetRS232().Close();
-        SetReplyStore(&LinkReplyStore());
+        InstallReplyStore(&LinkReplyStore());
         GetVirtualPlc().Reset();
         GetRS232().Settings() = LinkSettings();
         LinkSettings& s = GetRS232().Settings();

@@ -14,10 +14,12 @@
 #include <wx/log.h>
 #include <wx/weakref.h>
 
+#include "app/InstallPoints.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/ShellWindows.h"
 #include "app/shell/ConfigDocAccess.h"
 #include "app/shell/ShellGlobals.h"
+#include "editor/InstallPoints.h"
 #include "editor/gui/LadderViewStyle.h"
 #include "ladder/doc/LadderDoc.h"
 #include "tests/comm/ShippedModels.h"
@@ -36,8 +38,8 @@ public:
 class ConfigDocDouble : public IShellConfigDoc
 {
 public:
-    ConfigDocDouble() { SetShellConfigDoc(this); }
-    ~ConfigDocDouble() override { SetShellConfigDoc(nullptr); }
+    ConfigDocDouble() { InstallShellConfigDoc(this); }
+    ~ConfigDocDouble() override { InstallShellConfigDoc(nullptr); }
     bool Exists() const override { return true; }
     wxString PlcTypeName() const override { return typeName; }
     wxString typeName = "KV-Test";
@@ -74,12 +76,12 @@ class ShellEnv
 public:
     ShellEnv()
     {
-        SetLadderViewStyle(&style);
+        InstallLadderViewStyle(&style);
     }
     ~ShellEnv()
     {
         DestroyFrame();
-        SetLadderViewStyle(nullptr);
+        InstallLadderViewStyle(nullptr);
         g_FileBrowserMode = false;
         ShellWindows_Reset();
     }

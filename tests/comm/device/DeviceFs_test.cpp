@@ -1,6 +1,7 @@
 // The SD card requests and the file list against the simulator's card: pages,
 // paths, reads compared with cmp, delete, copy, the queue, the busy flag, the
 // upload thread and the safe folder name.
+#include "comm/InstallPoints.h"
 #include "comm/device/DeviceFs.h"
 #include "comm/device/DeviceThreads.h"
 #include "comm/device/FsUpload.h"
@@ -358,8 +359,8 @@ INSTANTIATE_TEST_SUITE_P(Links, FsReadWholeCard,
 class RecordingBody : public IFsUploadQueueBody
 {
 public:
-    RecordingBody() { SetFsUploadQueueBody(this); }
-    ~RecordingBody() override { SetFsUploadQueueBody(nullptr); }
+    RecordingBody() { InstallFsUploadQueueBody(this); }
+    ~RecordingBody() override { InstallFsUploadQueueBody(nullptr); }
     bool Run(wxEvtHandler*) override
     {
         while (!fs_UploadQueue().empty() && comApp_IsFsBusy()) {

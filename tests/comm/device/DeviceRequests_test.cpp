@@ -6,6 +6,7 @@
 #include "tests/comm/Peers.h"
 #include "tests/comm/device/FakeDevParamConfig.h"
 #include "tests/comm/link/LinkFixture.h"
+#include "tests/common/FixedClock.h"
 
 #include <cstring>
 
@@ -95,9 +96,11 @@ TEST_F(DeviceLayer, ClockAndFifo)
     EXPECT_FALSE(comApp_FifoRead(buf, 0x10));
     Serve(MB_MODE_RTU);
     ASSERT_TRUE(link().TryOpen());
-    SetDevTimeClock(Clock2024);
-    EXPECT_TRUE(comApp_SetDevTime(1));
-    SetDevTimeClock(nullptr);
+    {
+        FixedClock clock(0);
+        clock.SetMilliseconds(Clock2024().GetValue().GetValue());
+        EXPECT_TRUE(comApp_SetDevTime(1));
+    }
     EXPECT_EQ(ctrlsim::Hex(sim.device().State().clock), "09 01 18 03 0F 0A 14 1E 03 E7");
 
     sim.device().Update([](ctrlsim::ControllerState& c) {

@@ -3,6 +3,7 @@
 // areas, the product record, and a log of the operations asked of it.
 #pragma once
 
+#include "comm/InstallPoints.h"
 #include "comm/device/DevParamConfig.h"
 
 #include <algorithm>
@@ -18,8 +19,8 @@ public:
     static constexpr uint32_t kTagArea = DevBlockId(10, 0, 0);
     static constexpr uint32_t kCommandArea = DevBlockId(3, 6, 0);
 
-    FakeDevParamConfig() { SetDevParamConfig(this); }
-    ~FakeDevParamConfig() override { SetDevParamConfig(nullptr); }
+    FakeDevParamConfig() { InstallDevParamConfig(this); }
+    ~FakeDevParamConfig() override { InstallDevParamConfig(nullptr); }
 
     // A block of `size` bytes at the next free place of the image.
     void AddBlock(uint32_t id, uint32_t size)

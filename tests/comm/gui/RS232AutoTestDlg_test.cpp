@@ -1,6 +1,7 @@
 // The serial auto-detection dialog on a real display against the controller
 // simulator behind a baud-aware stand-in line: the trials in order, the texts,
 // Stop, the found settings in the link and in the serial panel.
+#include "comm/InstallPoints.h"
 #include "comm/gui/ComRS232Panel.h"
 #include "comm/gui/ComSelDlg.h"
 #include "comm/gui/LinkDialogIds.h"
@@ -46,7 +47,7 @@ protected:
     {
         saved = GetRS232().Settings();
         GetVirtualPlc().Reset();
-        SetReplyStore(&LinkReplyStore());
+        InstallReplyStore(&LinkReplyStore());
         LinkSettings s;
         s.eMode = MB_MODE_TCP;  // the dialog starts from a TCP link; the panel shows RTU
         s.TimerOutRec = 250;

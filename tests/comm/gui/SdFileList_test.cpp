@@ -1,5 +1,6 @@
 // The SD file list control and the upload folder dialog on a real display,
 // against the simulator's SD card.
+#include "comm/InstallPoints.h"
 #include "comm/device/DeviceFs.h"
 #include "comm/device/FsUpload.h"
 #include "comm/gui/FsUploadDirectionDlg.h"
@@ -197,8 +198,8 @@ TEST_F(SdList, DeleteFilesByMenuAndByKey)
 class SteppingBody : public IFsUploadQueueBody
 {
 public:
-    SteppingBody() { SetFsUploadQueueBody(this); }
-    ~SteppingBody() override { SetFsUploadQueueBody(nullptr); }
+    SteppingBody() { InstallFsUploadQueueBody(this); }
+    ~SteppingBody() override { InstallFsUploadQueueBody(nullptr); }
     bool Run(wxEvtHandler*) override
     {
         while (!fs_UploadQueue().empty() && comApp_IsFsBusy()) {
@@ -255,7 +256,7 @@ class UploadFolderDialog : public ::testing::Test
 protected:
     void SetUp() override
     {
-        previous = SetFsFolderChooser(ChooseScripted);
+        previous = InstallFsFolderChooser(ChooseScripted);
         root = wxString::FromUTF8(testing::TempDir()) + wxString::Format("fsdir_%d", static_cast<int>(getpid()));
         wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
         ASSERT_TRUE(wxFileName::Mkdir(root));
@@ -267,7 +268,7 @@ protected:
     }
     void TearDown() override
     {
-        SetFsFolderChooser(previous);
+        InstallFsFolderChooser(previous);
         FsUploadFolderSettings().Set(FsUploadFolder());
         wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
     }

@@ -1,4 +1,5 @@
 // The command set: the builders' bytes, and the operations against the simulator.
+#include "comm/InstallPoints.h"
 #include "comm/image/BlockStore.h"
 #include "comm/link/LinkServices.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
@@ -318,9 +319,9 @@ TEST_F(Operations, KeyTextOfTheConfiguration)
     struct Keys : IBlockKeyText {
         wxString MakeKey(uint32_t id) const override { return wxString::Format("pd.block%u", id); }
     } keys;
-    SetBlockKeyText(&keys);
+    InstallBlockKeyText(&keys);
     EXPECT_EQ(CommBlockKey(7), "pd.block7");
-    SetBlockKeyText(nullptr);
+    InstallBlockKeyText(nullptr);
     EXPECT_EQ(CommBlockKey(7), "0x00000007");
 }
 

@@ -5,6 +5,7 @@
 // controller instead; cases that change the simulator's state are skipped then.
 #pragma once
 
+#include "comm/InstallPoints.h"
 #include "comm/link/CommandSet.h"
 #include "comm/link/LinkEvents.h"
 #include "comm/link/Rs232.h"
@@ -32,8 +33,8 @@ namespace linktest {
 class EventRecorder : public IMainWindowEvents
 {
 public:
-    EventRecorder() { SetMainWindowEvents(this); }
-    ~EventRecorder() override { SetMainWindowEvents(nullptr); }
+    EventRecorder() { InstallMainWindowEvents(this); }
+    ~EventRecorder() override { InstallMainWindowEvents(nullptr); }
     void Post(int id, int value) override
     {
         std::lock_guard<std::mutex> lk(mx_);
@@ -83,7 +84,7 @@ protected:
     void SetUp() override
     {
         link().Close();
-        SetReplyStore(&LinkReplyStore());
+        InstallReplyStore(&LinkReplyStore());
         GetVirtualPlc().Reset();
         link().Settings() = LinkSettings();
         link().Settings().TimerOutRec = 200;

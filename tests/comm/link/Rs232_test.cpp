@@ -1,5 +1,6 @@
 // The link object against the controller simulator: the open sequence and its
 // events and texts, the statistics, the link description and the settings trial.
+#include "comm/InstallPoints.h"
 #include "comm/link/LinkServices.h"
 #include "support/serial/ComPorts.h"
 #include "tests/comm/Peers.h"
@@ -380,14 +381,14 @@ bool RecordCloudLogin(int fd)
 TEST_F(LinkOpen, CloudLoginAfterATcpConnect)
 {
     Serve(MB_MODE_TCP);
-    SetTcpCloudLogin(RecordCloudLogin);
+    InstallTcpCloudLogin(RecordCloudLogin);
     RecordingHost host;
     EXPECT_FALSE(link().TryOpen()) << "a login that was not sent stops the open";
     EXPECT_GE(g_cloudFd, 0);
     EXPECT_FALSE(link().IsLinkOpen());
     ASSERT_FALSE(host.lines.empty());
     EXPECT_TRUE(host.lines.back().Contains("cloud relay")) << host.lines.back();
-    SetTcpCloudLogin(nullptr);
+    InstallTcpCloudLogin(nullptr);
     EXPECT_TRUE(CommTcpCloudLogin(-1)) << "with the cloud switch off nothing is sent";
     EXPECT_TRUE(link().TryOpen());
 }

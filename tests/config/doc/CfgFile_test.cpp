@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
@@ -24,13 +25,13 @@ protected:
     {
         ModelTest::SetUp();
         ConfigDoc_Release();
-        ConfigDoc_SetSaveChooser(nullptr);
+        InstallConfigSaveChooser(nullptr);
         std::memset(CfgHeader_Buffer(), 0, CfgHeader_Bytes);
     }
     void TearDown() override
     {
         ConfigDoc_Release();
-        ConfigDoc_SetSaveChooser(nullptr);
+        InstallConfigSaveChooser(nullptr);
         ConfigDoc_RemoveServices();
         ModelTest::TearDown();
     }
@@ -207,7 +208,7 @@ TEST_F(CfgFileTest, SaveAsNamesAndFailingWrites)
 {
     ConfigDoc* doc = Doc();
     wxString answer;
-    ConfigDoc_SetSaveChooser([&](const wxString&, const wxString&, const wxString&, const wxString&) { return answer; });
+    InstallConfigSaveChooser([&](const wxString&, const wxString&, const wxString&, const wxString&) { return answer; });
     for (const auto& [chosen, written] : {std::pair<const char*, const char*>{"plant", "plant.cfg"}, {"plant.bin", "plant.bin"}}) {
         answer = wxString::FromUTF8(home.file(chosen));
         EXPECT_TRUE(doc->SaveAs()) << chosen;

@@ -2,11 +2,13 @@
 // close question, and the category pages and tree entries of a device model.
 #include <cstring>
 
+#include "config/InstallPoints.h"
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/DocCatPage.h"
 #include "config/doc/IoTypeModelStandIn.h"
+#include "tests/common/FixedClock.h"
 #include "tests/config/doc/ModelEnv.h"
 
 namespace {
@@ -31,15 +33,13 @@ protected:
         ModelTest::SetUp();
         ConfigDoc_Release();
         ConfigDoc_ResetTitleCounters();
-        ConfigDoc_SetSaveChooser(nullptr);
-        DevTime_SetClock(nullptr);
+        InstallConfigSaveChooser(nullptr);
         IoTypeModelStandIn().rejectAi.clear();
     }
     void TearDown() override
     {
         ConfigDoc_Release();
-        ConfigDoc_SetSaveChooser(nullptr);
-        DevTime_SetClock(nullptr);
+        InstallConfigSaveChooser(nullptr);
         IoTypeModelStandIn().rejectAi.clear();
         ModelTest::TearDown();
     }
@@ -116,7 +116,8 @@ TEST_F(ConfigDocTest, TitlesClockAndCloseQuestion)
     EXPECT_TRUE(doc->OnUploadDocument());
     EXPECT_EQ(doc->GetTitle(), "UploadProject1");
 
-    DevTime_SetClock([] { return wxDateTime(5, wxDateTime::Mar, 2023, 10, 4, 9, 258); });
+    FixedClock clock(0);
+    clock.SetMilliseconds(wxDateTime(5, wxDateTime::Mar, 2023, 10, 4, 9, 258).GetValue().GetValue());
     uint8_t pc[10] = {};
     EXPECT_EQ(DevTime_FromPc(pc), 9);
     EXPECT_EQ(testutil::Hex(pc, 9), "01 17 03 05 0A 04 09 01 02");
@@ -131,7 +132,7 @@ TEST_F(ConfigDocTest, TitlesClockAndCloseQuestion)
 
     // Save without a file name asks for one; the chooser's Cancel saves nothing.
     int asked = 0;
-    ConfigDoc_SetSaveChooser([&](const wxString& message, const wxString& name, const wxString& ext,
+    InstallConfigSaveChooser([&](const wxString& message, const wxString& name, const wxString& ext,
                                  const wxString& wildcard) {
         if (++asked == 1) {
             EXPECT_EQ(name.ToStdString(), "UploadProject1");

@@ -1,4 +1,5 @@
 // The import check of .cfg files and the structure dumps of the document.
+#include "config/InstallPoints.h"
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigImport.h"
@@ -29,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        ConfigImport_SetOpenChooser(nullptr);
+        InstallConfigOpenChooser(nullptr);
         ConfigDoc_Release();
         ConfigShellRecord() = CConfigShellRecord();
         InstallCompileHost(nullptr);
@@ -38,7 +39,7 @@ protected:
     void Choose(const std::string& name)
     {
         const wxString path = name.empty() ? wxString() : wxString::FromUTF8(home.file(name));
-        ConfigImport_SetOpenChooser([path](const wxString& message, const wxString& ext, const wxString& wildcard) {
+        InstallConfigOpenChooser([path](const wxString& message, const wxString& ext, const wxString& wildcard) {
             EXPECT_EQ(message, wxString::FromUTF8("导入KavelConfig文件"));
             EXPECT_EQ(ext, "cfg");
             EXPECT_EQ(wildcard, "KavelConfig|*.cfg");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/InstallPoints.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/MachineComm.h"
@@ -18,13 +19,13 @@ protected:
     {
         DevParamStore().Reset();
         cfgMachine_Reset();
-        DevParam_SetClockSource(nullptr);
+        InstallDevTimeSource(nullptr);
     }
     void TearDown() override
     {
         DevParamStore().Reset();
         cfgMachine_Reset();
-        DevParam_SetClockSource(nullptr);
+        InstallDevTimeSource(nullptr);
     }
 
     static uint8_t* Live() { return DevParam_LiveImage(); }

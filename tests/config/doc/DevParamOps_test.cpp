@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "config/InstallPoints.h"
 #include "config/doc/McmdArea.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/config/doc/DevParamFixture.h"
@@ -431,7 +432,7 @@ TEST_F(DevParamTest, EventRecordKeyValueFormCountsUsedChannels)
 TEST_F(DevParamTest, LiveStateBlocks)
 {
     static const uint8_t clock[9] = {1, 0x17, 3, 5, 10, 4, 9, 1, 2};
-    DevParam_SetClockSource([](uint8_t* b) {
+    InstallDevTimeSource([](uint8_t* b) {
         std::memcpy(b, clock, 9);
         return 9;
     });
@@ -468,7 +469,7 @@ TEST_F(DevParamTest, LiveStateBlocks)
     ASSERT_TRUE(Op(t));
     EXPECT_EQ(Bytes(buf, 9), Bytes(clock, 9));
     // Without a clock the record cannot be prepared.
-    DevParam_SetClockSource(nullptr);
+    InstallDevTimeSource(nullptr);
     DevParamOpReq none(0x10F03, DevOp::comWr, buf);
     EXPECT_FALSE(Op(none));
 }

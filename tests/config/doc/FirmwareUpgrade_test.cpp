@@ -3,6 +3,7 @@
 #include <map>
 #include <wx/dir.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigShell.h"
 #include "config/doc/FirmwareUpgrade.h"
 #include "config/doc/RomImage.h"
@@ -49,12 +50,12 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        SetFirmwareLink(&device);
+        InstallFirmwareLink(&device);
         ConfigShellRecord() = CConfigShellRecord();
     }
     void TearDown() override
     {
-        SetFirmwareLink(nullptr);
+        InstallFirmwareLink(nullptr);
         ConfigShellRecord() = CConfigShellRecord();
         FirmwareUpgrad_x_ClearInfo(0);
         PackStore_Reset();

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/CfgPaths.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevSeries.h"
@@ -41,7 +42,7 @@ protected:
         cfgMachine_FreeAll();
         cfgMachine_Reset();
         DevParamStore().Reset();
-        cfgMachine_SetLoadTrace(nullptr);
+        InstallModelLoadTrace(nullptr);
     }
 
     // Packs `text` as the model of `type` in `series` below cfgMachinez.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "config/InstallPoints.h"
 #include "config/doc/RomImage.h"
 #include "config/doc/RomMap.h"
 #include "tests/config/doc/ModelEnv.h"
@@ -40,7 +41,7 @@ std::vector<int> With(std::initializer_list<std::pair<int, int>> set)
 TEST_F(ModelTest, HeaderFieldsAndLoadOrder)
 {
     g_steps.clear();
-    cfgMachine_SetLoadTrace([](const char* s) { g_steps.push_back(s); });
+    InstallModelLoadTrace([](const char* s) { g_steps.push_back(s); });
     ASSERT_TRUE(Load("[NAME]\nDevice=\nPlcCore=Core7\n[views]\ndownAllEn=1\n"));
     EXPECT_EQ(cfgMachine().deviceName, "Core7");
     EXPECT_EQ(cfgMachine().deviceTypeName, "T");

@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigShell.h"
 #include "config/doc/PageRegistry.h"
@@ -77,12 +78,12 @@ bool Enabled(wxWindow* page, int id)
 struct PageEnv {
     PageEnv() : main(new MainStub)
     {
-        WidgetsPage_SetMainWindow([this] { return main; });
+        InstallWidgetsPageMainWindow([this] { return main; });
         main->Show();
     }
     ~PageEnv()
     {
-        WidgetsPage_SetMainWindow(nullptr);
+        InstallWidgetsPageMainWindow(nullptr);
         ConfigShellRecord() = CConfigShellRecord();
         main->Destroy();
         guitest::Yield();

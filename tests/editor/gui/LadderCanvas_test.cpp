@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/splitter.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/canvas/LadderStatusBar.h"
 #include "editor/gui/LadderCanvas.h"
 #include "editor/gui/LadderMonitorCanvas.h"
@@ -51,8 +52,8 @@ protected:
     {
         wxInitAllImageHandlers();
         env.style->Install();
-        SetLadderViewStyle(env.style.get());
-        SetLadderStatusBar(&status);
+        InstallLadderViewStyle(env.style.get());
+        InstallLadderStatusBar(&status);
         doc.SetPlcType(8);
         block = doc.GetBlocks()->CreateBlock(BlockType::Main);
         if (!block->GetNetworks()) {
@@ -73,9 +74,9 @@ protected:
         if (frame)
             frame->Destroy();
         guitest::Yield();
-        SetLadderStatusBar(nullptr);
-        SetLadderViewStyle(nullptr);
-        SetLadderMonitorCanvasFactory({});
+        InstallLadderStatusBar(nullptr);
+        InstallLadderViewStyle(nullptr);
+        InstallLadderMonitorCanvasFactory({});
     }
     CLadderCanvas* Canvas() const { return panel->GetEditCanvas(); }
 

@@ -17,6 +17,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/editing/LadderCommands.h"
 #include "editor/gui/ElementPropDlg.h"
 #include "editor/gui/InsNavigateDlg.h"
@@ -81,7 +82,7 @@ protected:
         // Messages of the operand check go to stderr, not to message boxes.
         previousLog = wxLog::SetActiveTarget(&stderrLog);
         env.style->Install();
-        SetLadderViewStyle(env.style.get());
+        InstallLadderViewStyle(env.style.get());
         frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(600, 400));
         frame->Show();
         guitest::Yield(50);
@@ -91,7 +92,7 @@ protected:
         frame->Destroy();
         guitest::Yield();
         InstallPlcModelLimits(&models.models);
-        SetLadderViewStyle(nullptr);
+        InstallLadderViewStyle(nullptr);
         wxLog::SetActiveTarget(previousLog);
     }
     template <class T>

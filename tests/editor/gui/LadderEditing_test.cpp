@@ -14,6 +14,7 @@
 #include <wx/app.h>
 #include <wx/uiaction.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/editing/LadderCommands.h"
 #include "editor/editing/LadderEditor.h"
 #include "editor/gui/InsNavigateDlg.h"
@@ -53,7 +54,7 @@ protected:
     void SetUp() override
     {
         env.style->Install();
-        SetLadderViewStyle(env.style.get());
+        InstallLadderViewStyle(env.style.get());
         doc = doctest::ProjectEnv::NewProject(8);
         block = doc->GetBlocks()->MainList().front();
         Fill({{"K F F O"}, {"K H K O", "F F F N"}, {"F F F N"}, {"K U", "K P"}},
@@ -74,7 +75,7 @@ protected:
         if (frame)
             frame->Destroy();
         guitest::Yield();
-        SetLadderViewStyle(nullptr);
+        InstallLadderViewStyle(nullptr);
     }
     void Fill(const std::vector<std::vector<std::string>>& rungs, const std::vector<wxString>& operands)
     {

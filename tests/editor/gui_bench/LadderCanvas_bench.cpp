@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/canvas/LadderCanvasGeometry.h"
 #include "editor/gui/LadderCanvas.h"
 #include "editor/gui/LadderPanel.h"
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
         frame->Show();
         style.UpdateMetrics();
         style.Install();
-        SetLadderViewStyle(&style);
+        InstallLadderViewStyle(&style);
         g_showSymbolRows = true;
 
         CProgramBlock* block = doc.GetBlocks()->CreateBlock(BlockType::Main);
@@ -208,7 +209,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", ok ? "figures met" : "figures NOT met");
         rc = ok ? 0 : 1;
         dc.SelectObject(wxNullBitmap);
-        SetLadderViewStyle(nullptr);
+        InstallLadderViewStyle(nullptr);
         CLadderViewStyle::Uninstall();
         frame->Destroy();
         wxTheApp->Yield();

@@ -18,12 +18,14 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "comm/InstallPoints.h"
 #include "comm/image/MonitorRequests.h"
 #include "comm/image/PlcMemImage.h"
 #include "comm/link/LinkEvents.h"
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
 #include "comm/modbus/ReplyCheck.h"
+#include "editor/InstallPoints.h"
 #include "editor/gui/LadderPanel.h"
 #include "editor/gui/LadderViewStyle.h"
 #include "editor/gui/monitor/LadderDebugCanvas.h"
@@ -130,7 +132,7 @@ int main(int argc, char** argv)
         frame->Show();
         style.UpdateMetrics();
         style.Install();
-        SetLadderViewStyle(&style);
+        InstallLadderViewStyle(&style);
 
         CProgramBlock* block = doc.GetBlocks()->CreateBlock(BlockType::Main);
         if (!block->GetNetworks())
@@ -183,7 +185,7 @@ int main(int argc, char** argv)
         ok = ok && share <= 5;
         dc.SelectObject(wxNullBitmap);
         panel->ViewHint(ViewCode::MonitorOff);
-        SetLadderViewStyle(nullptr);
+        InstallLadderViewStyle(nullptr);
         CLadderViewStyle::Uninstall();
         frame->Destroy();
         wxTheApp->Yield();
@@ -195,7 +197,7 @@ int main(int argc, char** argv)
         ProjectModel project;
         InstallLadderContext(&project);
         ctrlsim::Simulator sim;
-        SetReplyStore(&LinkReplyStore());
+        InstallReplyStore(&LinkReplyStore());
         GetVirtualPlc().Reset();
         LinkSettings& s = GetRS232().Settings();
         s = LinkSettings();
@@ -208,7 +210,7 @@ int main(int argc, char** argv)
         InstallCurrentMemImage(&image);
         image.MarkUsed(0x0100, 4096);
         PassClock passes;
-        SetMainWindowEvents(&passes);
+        InstallMainWindowEvents(&passes);
         if (port <= 0 || !GetRS232().TryOpen())
             return 4;
         SetPlcOnLine(true);
@@ -258,7 +260,7 @@ int main(int argc, char** argv)
         std::printf("pass median %.3f ms over %zu passes (limit 1.2 x (requests x round trip + pauses) = %.3f ms)\n",
                     pass, passMs.size(), bound);
         ok = ok && !passMs.empty() && pass <= bound;
-        SetMainWindowEvents(nullptr);
+        InstallMainWindowEvents(nullptr);
         GetRS232().Close();
         SetPlcOnLine(false);
         InstallCurrentMemImage(nullptr);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "comm/InstallPoints.h"
 #include "comm/image/PlcMemImage.h"
 #include "comm/link/LinkEvents.h"
 #include "comm/link/Rs232.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         link().Close();
-        SetReplyStore(&LinkReplyStore());
+        InstallReplyStore(&LinkReplyStore());
         GetVirtualPlc().Reset();
         link().Settings() = LinkSettings();
         link().Settings().TimerOutRec = 100;

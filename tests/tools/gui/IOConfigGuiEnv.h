@@ -16,6 +16,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/ladder/doc/ProjectTestEnv.h"
+#include "tools/InstallPoints.h"
 #include "tools/gui/IOConfigFrame.h"
 #include "tools/gui/IOConfigShell.h"
 #include "tools/gui/IODeviceDlg.h"
@@ -55,8 +56,8 @@ public:
 class ScriptedChooser : public IIOConfigChooser
 {
 public:
-    ScriptedChooser() { CIOConfigFrame::SetChooser(this); }
-    ~ScriptedChooser() override { CIOConfigFrame::SetChooser(nullptr); }
+    ScriptedChooser() { InstallIOConfigChooser(this); }
+    ~ScriptedChooser() override { InstallIOConfigChooser(nullptr); }
     wxString ChooseOpenFile(wxWindow*, const wxString& title) override { return Next("open|" + title); }
     wxString ChooseSaveFile(wxWindow*, const wxString& title, const wxString& name) override
     {

@@ -12,6 +12,7 @@
 
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tools/InstallPoints.h"
 #include "tools/gui/ModelPackConvertDlg.h"
 
 namespace {
@@ -19,8 +20,8 @@ namespace {
 class ScriptedFolders : public IPackFolderChooser
 {
 public:
-    ScriptedFolders() { PackConvert_SetFolderChooser(this); }
-    ~ScriptedFolders() override { PackConvert_SetFolderChooser(nullptr); }
+    ScriptedFolders() { InstallPackFolderChooser(this); }
+    ~ScriptedFolders() override { InstallPackFolderChooser(nullptr); }
     wxString ChooseFolder(const wxString& title, const wxString& start) override
     {
         asked.push_back(title + "|" + start);

@@ -14,6 +14,7 @@
 #include "ladder/codegen/plccore/TemplatePack.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tools/InstallPoints.h"
 #include "tools/gui/ModelPackConvertDlg.h"
 #include "tools/gui/TemplatePackConvertDlg.h"
 
@@ -24,8 +25,8 @@ namespace Id = TemplatePackId;
 class ScriptedFolders : public IPackFolderChooser
 {
 public:
-    ScriptedFolders() { PackConvert_SetFolderChooser(this); }
-    ~ScriptedFolders() override { PackConvert_SetFolderChooser(nullptr); }
+    ScriptedFolders() { InstallPackFolderChooser(this); }
+    ~ScriptedFolders() override { InstallPackFolderChooser(nullptr); }
     wxString ChooseFolder(const wxString& title, const wxString& start) override
     {
         asked.push_back(title + "|" + start);

@@ -7,6 +7,7 @@
 
 #include "app/gui/MainFrame.h"
 #include "app/shell/CommandIds.h"
+#include "comm/InstallPoints.h"
 #include "comm/image/PlcMemImage.h"
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         GetRS232().Close();
-        SetReplyStore(&LinkReplyStore());
+        InstallReplyStore(&LinkReplyStore());
         GetVirtualPlc().Reset();
         GetRS232().Settings() = LinkSettings();
         LinkSettings& s = GetRS232().Settings();

@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/splitter.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/canvas/LadderCanvasGeometry.h"
 #include "editor/canvas/LadderStatusBar.h"
 #include "editor/gui/LadderCanvas.h"
@@ -50,8 +51,8 @@ protected:
     void SetUp() override
     {
         env.style->Install();
-        SetLadderViewStyle(env.style.get());
-        SetLadderStatusBar(&status);
+        InstallLadderViewStyle(env.style.get());
+        InstallLadderStatusBar(&status);
         doc.SetPlcType(8);
         block = doc.GetBlocks()->CreateBlock(BlockType::Main);
         if (!block->GetNetworks()) {
@@ -72,8 +73,8 @@ protected:
         if (frame)
             frame->Destroy();
         guitest::Yield();
-        SetLadderStatusBar(nullptr);
-        SetLadderViewStyle(nullptr);
+        InstallLadderStatusBar(nullptr);
+        InstallLadderViewStyle(nullptr);
     }
 
     CLadderDebugCanvas* EnterMonitor()

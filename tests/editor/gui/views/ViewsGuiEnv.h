@@ -15,6 +15,7 @@
 #include <wx/log.h>
 #include <wx/print.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/gui/LadderChildFrame.h"
 #include "editor/gui/views/CrossChildFrame.h"
 #include "editor/gui/views/StlChildFrame.h"
@@ -146,7 +147,7 @@ public:
         main->Show();
         style.host.window = main;
         style.style->UpdateMetrics();
-        SetLadderViewStyle(style.style.get());
+        InstallLadderViewStyle(style.style.get());
         project = std::make_unique<crosstest::ProjectEnv<ViewsDocHost>>();
         project->docHost.main = main;
         guitest::Yield(50);
@@ -159,7 +160,7 @@ public:
                 delete child;
         guitest::Yield(20);
         project.reset();
-        SetLadderViewStyle(nullptr);
+        InstallLadderViewStyle(nullptr);
         main->Destroy();
         guitest::Yield(20);
         wxLog::SetActiveTarget(previousLog);

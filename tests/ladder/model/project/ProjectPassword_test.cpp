@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/project/ProjectPassword.h"
+#include "tests/common/ScopedInstall.h"
 #include "tests/common/TestUtil.h"
 
 namespace {
@@ -41,9 +43,8 @@ struct ScriptedSource {
     explicit ScriptedSource(std::vector<uint8_t> bytes)
     {
         g_script = std::move(bytes);
-        ProjectPassword_SetRandomSource(ScriptedRandom);
     }
-    ~ScriptedSource() { ProjectPassword_SetRandomSource(nullptr); }
+    ScopedInstall<ProjectPasswordRandomSource> install{InstallProjectPasswordRandomSource, ScriptedRandom};
 };
 
 } // namespace

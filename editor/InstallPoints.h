@@ -1,0 +1,41 @@
+// The process-wide installation points of the ladder editor and the project
+// views, in the form of support/InstallPoints.h: Install<Point>(x) makes x the one
+// in use (the caller keeps ownership), answers the one it replaces, and null (or
+// an empty function) restores the built-in default. Code that only reads an
+// installed object includes the header of its interface, not this one.
+#pragma once
+
+#include <functional>
+
+class CLadderViewStyle;
+class ILadderMonitorCanvas;
+class ILadderStatusBar;
+class wxMenu;
+class wxPageSetupDialogData;
+class wxPoint;
+class wxPrintData;
+class wxSize;
+class wxWindow;
+
+// The application's display style (editor/gui/LadderViewStyle.h); default: none.
+CLadderViewStyle* InstallLadderViewStyle(CLadderViewStyle* style);
+
+// Where the canvas shows the cursor's element (editor/canvas/LadderStatusBar.h);
+// default: nowhere.
+ILadderStatusBar* InstallLadderStatusBar(ILadderStatusBar* bar);
+
+// Makes the monitor canvas of a work tab (editor/gui/LadderMonitorCanvas.h);
+// default: the monitor canvas.
+using LadderMonitorCanvasFactory =
+    std::function<ILadderMonitorCanvas*(wxWindow* parent, const wxPoint& pos, const wxSize& size)>;
+LadderMonitorCanvasFactory InstallLadderMonitorCanvasFactory(LadderMonitorCanvasFactory factory);
+
+// The application's print settings and page setup for the view frames
+// (editor/gui/views/ViewFrameServices.h); default: the views' own.
+wxPrintData* InstallViewPrintData(wxPrintData* printData);
+wxPageSetupDialogData* InstallViewPageSetupData(wxPageSetupDialogData* pageSetup);
+
+// Called with the recent-files submenu of a closing view frame
+// (editor/gui/views/ViewFrameServices.h); default: nothing is forgotten.
+using RecentFilesForget = std::function<void(wxMenu*)>;
+RecentFilesForget InstallRecentFilesForget(RecentFilesForget forget);
