@@ -9,6 +9,7 @@
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
 #include "comm/transfer/Transfer.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/compiler/CompileDriver.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderSrcMrg.h"
@@ -130,10 +131,9 @@ void CDownloadCommand::InfoBlockRoad(DownloadObjSelRec& sel)
     TestProjectAndLock(sel);
     if (!Select(sel))
         return;
-    const int previous = CodeGenTarget();
-    SetCodeGenTarget(CodeGen::Normal);
+    const int previous = InstallCodeGenTarget(CodeGen::Normal);
     const int result = CompileProject();
-    SetCodeGenTarget(previous);
+    InstallCodeGenTarget(previous);
     if (result != 0) {
         Line("梯形图有错误，请检查！");
         ClearProjectObjects(sel);

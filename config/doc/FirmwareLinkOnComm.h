@@ -1,6 +1,6 @@
 // The firmware upgrade's link over the controller link: the on-line flag, the
 // firmware information blocks and the download thread. The application
-// installs one with SetFirmwareLink.
+// installs one with InstallFirmwareLink (config/InstallPoints.h).
 #pragma once
 
 #include "config/doc/FirmwareUpgrade.h"

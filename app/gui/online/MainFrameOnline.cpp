@@ -15,6 +15,7 @@
 #include "comm/gui/ComSelDlg.h"
 #include "comm/link/Rs232.h"
 #include "editor/gui/LadderViewStyle.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 #include "support/gui/AboutDialog.h"
 #include "support/gui/images/ImageBitmaps.h"
@@ -25,13 +26,13 @@
 CMainFrameOnline::CMainFrameOnline(CMainFrame& frame)
     : frame_(frame), compileHost_(frame), online_(*this), download_(*this), transfers_(*this), export_(*this)
 {
-    SetCompileHost(&compileHost_);
+    InstallCompileHost(&compileHost_);
 }
 
 CMainFrameOnline::~CMainFrameOnline()
 {
     if (&CompileHost() == &compileHost_)
-        SetCompileHost(nullptr);
+        InstallCompileHost(nullptr);
 }
 
 CLadderDoc* CMainFrameOnline::FrameCompileHost::OpenDocument() { return frame_.GetDocument(); }

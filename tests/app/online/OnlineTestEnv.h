@@ -17,6 +17,7 @@
 #include "app/download/DownloadObjSel.h"
 #include "app/online/OnlineConfigDoc.h"
 #include "app/online/OnlineFrame.h"
+#include "comm/InstallPoints.h"
 #include "comm/device/DevParamTransfer.h"
 #include "comm/device/DeviceRequests.h"
 #include "comm/image/BlockStore.h"
@@ -25,6 +26,7 @@
 #include "comm/modbus/ReplyCheck.h"
 #include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevSeries.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/doc/LadderSrcMrg.h"
@@ -167,11 +169,11 @@ protected:
     {
         // The device models' catalogue; the doubles stay the configuration.
         cfgMachine_LoadAll();
-        SetDevParamConfig(&devConfig);
-        SetDevParamImage(&env.device);
+        InstallDevParamConfig(&devConfig);
+        InstallDevParamImage(&env.device);
         CRS232& link = GetRS232();
         link.Close();
-        SetReplyStore(&LinkReplyStore());
+        InstallReplyStore(&LinkReplyStore());
         GetVirtualPlc().Reset();
         link.Settings() = LinkSettings();
         LinkSettings& s = link.Settings();
@@ -207,7 +209,7 @@ protected:
         GetRS232().Settings() = LinkSettings();
         cfgMachine_FreeAll();
         ConfigDoc_RemoveServices();
-        SetDevParamImage(&env.device);
+        InstallDevParamImage(&env.device);
     }
 
     // The device's product block names its type.

@@ -25,6 +25,7 @@
 #include "config/doc/MachineComm.h"
 #include "config/doc/ModelLoader.h"
 #include "config/doc/TagArea.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/compiler/CompileDriver.h"
@@ -119,13 +120,13 @@ struct Project {
         } else {
             dev.hash.assign(400, 0x5A);
             dev.hashResult = 0;
-            SetDevParamImage(&dev);
+            InstallDevParamImage(&dev);
         }
         doc = std::make_unique<CLadderDoc>();
         doc->SetPlcType(5);
         doc->InitNew();
         host.doc = doc.get();
-        SetCompileHost(&host);
+        InstallCompileHost(&host);
         CNetworkList& list = *doc->GetBlocks()->MainList().front()->GetNetworks();
         list.AppendRungs(rungs - list.GetRungCount());
         for (int i = 0; i < rungs; ++i) {
@@ -133,12 +134,12 @@ struct Project {
             rung.ClearGrid();
             compilertest::FillRung(rung, RungText(i));
         }
-        SetCodeGenTarget(CompileTargetId::Normal);
+        InstallCodeGenTarget(CompileTargetId::Normal);
     }
     ~Project()
     {
-        SetCompileHost(nullptr);
-        SetDevParamImage(nullptr);
+        InstallCompileHost(nullptr);
+        InstallDevParamImage(nullptr);
         ConfigDoc_Release();
         cfgMachine_FreeAll();
         cfgMachine_Reset();

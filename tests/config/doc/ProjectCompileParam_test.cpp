@@ -13,6 +13,7 @@
 #include "config/doc/DevParamOps.h"
 #include "config/doc/ParamPacket.h"
 #include "config/doc/TagArea.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/IlInsRec.h"
 #include "ladder/codegen/ImageBuffers.h"
@@ -89,8 +90,8 @@ protected:
         ASSERT_TRUE(doc->InitNew());
         compileHost.doc = doc.get();
         compileHost.folder = wxString::FromUTF8(dir.path());
-        SetCompileHost(&compileHost);
-        SetCodeGenTarget(0);
+        InstallCompileHost(&compileHost);
+        InstallCodeGenTarget(0);
         CNetworkList& list = *doc->GetBlocks()->MainList().front()->GetNetworks();
         if (list.GetRungCount() < 1)
             list.AppendRungs(1);
@@ -99,8 +100,8 @@ protected:
     }
     void TearDown() override
     {
-        SetCompileHost(nullptr);
-        SetDevParamImage(nullptr);
+        InstallCompileHost(nullptr);
+        InstallDevParamImage(nullptr);
         CompileTarget_RestoreBuiltIns();
         ConfigDoc_Release();
         ModelTest::TearDown();

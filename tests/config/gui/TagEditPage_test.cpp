@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "config/doc/ConfigDoc.h"
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigShell.h"
 #include "config/doc/PageRegistry.h"
 #include "config/doc/RunDat.h"
@@ -72,13 +73,13 @@ protected:
         ConfigShellRecord() = CConfigShellRecord();
         ConfigShellRecord().runDatPath = wxString::FromUTF8(home.file("run.dat"));
         main = new MainStub;
-        WidgetsPage_SetMainWindow([this] { return main; });
+        InstallWidgetsPageMainWindow([this] { return main; });
         main->Show();
     }
     void TearDown() override
     {
         TagEdit_SetFileChooser(nullptr);
-        WidgetsPage_SetMainWindow(nullptr);
+        InstallWidgetsPageMainWindow(nullptr);
         main->Destroy();
         guitest::Yield();
         ConfigDoc_Release();

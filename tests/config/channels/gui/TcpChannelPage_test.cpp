@@ -14,6 +14,7 @@
 #include <wx/textdlg.h>
 
 #include "config/channels/ChnRecords.h"
+#include "config/InstallPoints.h"
 #include "config/channels/gui/ChannelPageRegistrations.h"
 #include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/HostChoice.h"
@@ -123,12 +124,12 @@ protected:
         doc = ConfigDoc_Create("T");
         ASSERT_NE(doc, nullptr);
         main = new MainStub;
-        WidgetsPage_SetMainWindow([this] { return main; });
+        InstallWidgetsPageMainWindow([this] { return main; });
         main->Show();
     }
     void TearDown() override
     {
-        WidgetsPage_SetMainWindow(nullptr);
+        InstallWidgetsPageMainWindow(nullptr);
         main->Destroy();
         guitest::Yield();
         ConfigDoc_Release();
