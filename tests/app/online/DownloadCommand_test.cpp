@@ -3,6 +3,7 @@
 // run, and what a compile error or a source that cannot be built leave out.
 #include "app/online/DownloadCommand.h"
 
+#include "ladder/InstallPoints.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "tests/app/online/OnlineTestEnv.h"
 
@@ -204,7 +205,7 @@ TEST_F(Download, InformationBlockRoad)
         c.linkMode = 3;
         std::memcpy(c.info, "KV-M20", 6);
     });
-    SetCodeGenTarget(CodeGen::Stm32);
+    InstallCodeGenTarget(CodeGen::Stm32);
     command.OnPlcDownload();
     EXPECT_TRUE(Logged("plc_compile_normal, KV-M20"));
     EXPECT_EQ(frame.offered.sysParamAvail, 0);
@@ -227,5 +228,5 @@ TEST_F(Download, InformationBlockRoad)
     EXPECT_EQ(CodeGenTarget(), CodeGen::Stm32);
     EXPECT_TRUE(Logged("梯形图有错误，请检查！"));
     EXPECT_TRUE(Questions().empty());
-    SetCodeGenTarget(CodeGen::Default);
+    InstallCodeGenTarget(CodeGen::Default);
 }
