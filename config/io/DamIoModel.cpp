@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/InstallPoints.h"
 #include "config/io/AiChannels.h"
 #include "config/io/AiParam.h"
 #include "config/io/AoTables.h"
@@ -26,7 +27,7 @@ CDamIoModel& DamIoModel()
 
 void DamIoModel_Install()
 {
-    SetIoTypeModel(&DamIoModel());
+    InstallIoTypeModel(&DamIoModel());
 }
 
 void CDamIoModel::STypeInit()

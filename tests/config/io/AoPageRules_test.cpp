@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/doc/DevParam.h"
+#include "config/InstallPoints.h"
 #include "config/io/AoPageRules.h"
 #include "config/io/AoTables.h"
 #include "tests/config/doc/ModelEnv.h"
@@ -25,7 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        SetIoTypeModel(nullptr);
+        InstallIoTypeModel(nullptr);
         ModelTest::TearDown();
     }
 };

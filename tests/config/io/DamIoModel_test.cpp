@@ -6,6 +6,7 @@
 #include <wx/log.h>
 
 #include "config/doc/BaseIoModel.h"
+#include "config/InstallPoints.h"
 #include "config/doc/DevParam.h"
 #include "config/io/AiParam.h"
 #include "config/io/AoTables.h"
@@ -27,7 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        SetIoTypeModel(nullptr);
+        InstallIoTypeModel(nullptr);
         ModelTest::TearDown();
     }
     static bool LoadBaseIo(const std::string& keys)
