@@ -28,6 +28,7 @@
 #include "config/doc/RomMap.h"
 #include "config/io/DamIoModel.h"
 #include "config/livestate/gui/LiveStatePages.h"
+#include "editor/InstallPoints.h"
 #include "editor/gui/LadderViewStyle.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/model/catalogue/PlcModule.h"
@@ -97,7 +98,7 @@ void ShellApp_Construct()
     // DPI awareness, the 1 ms timer period and the keep-awake request have no
     // counterpart here (GTK scales; timers are not coarse; no sleep inhibitor).
     s.style = std::make_unique<CLadderViewStyle>(&s.styleHost);
-    SetLadderViewStyle(s.style.get());
+    InstallLadderViewStyle(s.style.get());
     s.style->Install();
     // The device descriptions and catalogue, before any configuration opens.
     SysBlock_LoadMachineConfig();
@@ -183,7 +184,7 @@ void ShellApp_Release()
     s.hosts.reset();
     if (s.style) {
         CLadderViewStyle::Uninstall();
-        SetLadderViewStyle(nullptr);
+        InstallLadderViewStyle(nullptr);
         s.style.reset();
     }
     SysBlock_FreeMachineConfig();

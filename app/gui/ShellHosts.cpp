@@ -1,11 +1,15 @@
 #include "app/gui/ShellHosts.h"
 
+#include "app/InstallPoints.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/ShellApp.h"
 #include "app/shell/AppFolders.h"
 #include "app/shell/AppSettings.h"
 #include "app/shell/ShellGlobals.h"
+#include "comm/InstallPoints.h"
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
+#include "ladder/InstallPoints.h"
 #include "config/doc/ConfigImport.h"
 #include "config/doc/DevSeries.h"
 #include "config/doc/ParamPacket.h"
@@ -125,16 +129,16 @@ void CShellConfigDocAccess::RebuildFromDevice()
 
 ShellHosts::ShellHosts()
 {
-    SetShellConfigDoc(&configDoc);
-    SetCompileHost(&compile);
-    SetConfigShell(&config);
-    SetFsUploadFolderSettings(&upload);
+    InstallShellConfigDoc(&configDoc);
+    InstallCompileHost(&compile);
+    InstallConfigShell(&config);
+    InstallFsUploadFolderSettings(&upload);
 }
 
 ShellHosts::~ShellHosts()
 {
-    SetCompileHost(nullptr);
-    SetConfigShell(nullptr);
-    SetFsUploadFolderSettings(nullptr);
-    SetShellConfigDoc(nullptr);
+    InstallCompileHost(nullptr);
+    InstallConfigShell(nullptr);
+    InstallFsUploadFolderSettings(nullptr);
+    InstallShellConfigDoc(nullptr);
 }

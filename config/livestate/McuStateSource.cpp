@@ -4,6 +4,7 @@
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
 #include "config/doc/ConfigDoc.h"
+#include "support/time/Clock.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ IMcuLink& McuLinkOnComm() { return g_commLink; }
 
 McuStateSource::McuStateSource(IMcuLink& link, Clock clock) : link_(link), clock_(std::move(clock)) {}
 
-wxString McuStateSource::PcClockText() const { return McuState_PcTimeText(clock_ ? clock_() : wxDateTime::Now()); }
+wxString McuStateSource::PcClockText() const { return McuState_PcTimeText(clock_ ? clock_() : Clock_DateTime()); }
 
 void McuStateSource::ScanTimesInto(McuTexts& t, bool mode3)
 {

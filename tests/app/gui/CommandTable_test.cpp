@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "app/InstallPoints.h"
 #include "app/gui/MainStatusBar.h"
 #include "app/gui/OutputListBox.h"
 #include "app/gui/PlcTypeDlg.h"
@@ -78,8 +79,8 @@ private:
 class FileDialogsDouble : public IShellDialogs
 {
 public:
-    FileDialogsDouble() { CMainFrame::SetDialogs(this); }
-    ~FileDialogsDouble() override { CMainFrame::SetDialogs(nullptr); }
+    FileDialogsDouble() { InstallShellDialogs(this); }
+    ~FileDialogsDouble() override { InstallShellDialogs(nullptr); }
     wxString ChooseSaveFile(wxWindow*, const wxString&, const wxString& folder, const wxString& name,
                             const wxString& extension, const wxString& filter) override
     {

@@ -29,6 +29,7 @@
 #include "app/gui/download/DownloadObjSelDlg.h"
 #include "app/online/OnlinePasswordPrompt.h"
 #include "app/shell/CommandIds.h"
+#include "comm/InstallPoints.h"
 #include "comm/device/DeviceRequests.h"
 #include "comm/gui/ComSelDlg.h"
 #include "comm/link/Rs232.h"
@@ -155,7 +156,7 @@ protected:
     void SetUp() override
     {
         GetRS232().Close();
-        SetReplyStore(&LinkReplyStore());
+        InstallReplyStore(&LinkReplyStore());
         GetVirtualPlc().Reset();
         GetRS232().Settings() = LinkSettings();
         LinkSettings& s = GetRS232().Settings();

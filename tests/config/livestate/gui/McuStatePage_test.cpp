@@ -1,6 +1,8 @@
 // The MCU live state page on real windows against the controller simulator over
 // loopback TCP: its controls and timer, a tick off line, in link mode 3 and in
 // the other modes, a dropped read, the two clock actions and the page's end.
+#include <memory>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -16,14 +18,14 @@
 #include "config/livestate/gui/LiveStatePages.h"
 #include "config/livestate/gui/McuStatePage.h"
 #include "tests/comm/link/LinkFixture.h"
+#include "config/InstallPoints.h"
+#include "tests/common/FixedClock.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
 using namespace linktest;
 
 namespace {
 
-wxDateTime g_now;
-wxDateTime Now() { return g_now; }
 
 class McuPageTest : public LinkOnSimulator
 {
@@ -33,11 +35,9 @@ protected:
         LinkOnSimulator::SetUp();
         LiveStatePages_Register();
         ConfigDoc_InstallServices();
-        DevParam_SetClockSource(DevTime_FromPc);
-        g_now = wxDateTime(23, wxDateTime::Mar, 2023, 14, 5, 9, 250);
-        McuState::SetSource(nullptr, [] { return g_now; });
-        DevTime_SetClock([] { return g_now; });
-        SetDevTimeClock(Now);
+        InstallDevTimeSource(DevTime_FromPc);
+        clock = std::make_unique<FixedClock>(wxDateTime(23, wxDateTime::Mar, 2023, 14, 5, 9).GetTicks(), 250);
+        McuState::SetSource(nullptr, {});
         frame = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(900, 600));
         frame->Show();
         const PageRegistry* r = PageRegistry_Find(0x10F00);
@@ -53,9 +53,8 @@ protected:
         frame->Destroy();
         guitest::Yield(20);
         McuState::SetSource(nullptr, {});
-        DevTime_SetClock({});
-        SetDevTimeClock(nullptr);
-        DevParam_SetClockSource(nullptr);
+        clock.reset();
+        InstallDevTimeSource(nullptr);
         ConfigDoc_RemoveServices();
         LinkOnSimulator::TearDown();
     }
@@ -109,6 +108,7 @@ protected:
         return out;
     }
 
+    std::unique_ptr<FixedClock> clock;
     wxFrame* frame = nullptr;
     McuState* page = nullptr;
 };
@@ -134,7 +134,7 @@ TEST_F(McuPageTest, OffLineTheClockMovesAndTheButtonsSendNothing)
     TickAll();
     Field(McuStateId::Voltage)->SetValue("1.0");
     const wxString before = Field(McuStateId::PcClock)->GetValue();
-    g_now += wxTimeSpan::Second();
+    clock->Advance(1000);
     Tick();
     EXPECT_NE(Field(McuStateId::PcClock)->GetValue(), before);
     EXPECT_EQ(Field(McuStateId::Voltage)->GetValue(), "1.0");
