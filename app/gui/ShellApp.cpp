@@ -19,6 +19,7 @@
 #include "app/gui/views/SysBlockFrame.h"
 #include "app/gui/views/WorkspaceTreePanel.h"
 #include "app/shell/AppFolders.h"
+#include "app/shell/AppLanguage.h"
 #include "app/shell/AppSettings.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/SettingsFile.h"
@@ -95,6 +96,8 @@ void ShellApp_Construct()
     MakeAppFolders();
     plc_module_init(AppFolders_ModuleDir());
     LoadUserConfigDat();
+    // The interface language and the status scan switch, before any window.
+    InitLanguage();
     // DPI awareness, the 1 ms timer period and the keep-awake request have no
     // counterpart here (GTK scales; timers are not coarse; no sleep inhibitor).
     s.style = std::make_unique<CLadderViewStyle>(&s.styleHost);

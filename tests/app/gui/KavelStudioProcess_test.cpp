@@ -165,6 +165,9 @@ TEST(KavelStudioProgram, FirstStartLeavesTheDefaultSettings)
     EXPECT_EQ(run["cfg_ladder/G_RUNG_INIT_NUM_ROWS"], "1");
     EXPECT_TRUE(fs::is_directory(home.docs() + "/Kavel"));
     EXPECT_FALSE(fs::exists(home.cfgConfig() + "/run.dat")) << "run.dat is only read";
+    // The language file: the scan switch written back, no language chosen.
+    EXPECT_EQ(IniValues(home.data() + "/KavelStudio/cfgLocale/KavelStudio.lng"),
+              (std::map<std::string, std::string>{{"KavelConfig/PlcMsgScanThreadDisable", "0"}}));
 }
 
 TEST(KavelStudioProgram, StoredSettingsAreClampedMaskedAndWrittenBack)
