@@ -20,3 +20,9 @@ IShellDialogs* InstallShellDialogs(IShellDialogs* dialogs);
 // (app/shell/SettingsFile.h); default: standard error.
 using SettingsFileReporter = void (*)(const wxString& text);
 SettingsFileReporter InstallSettingsFileReporter(SettingsFileReporter reporter);
+
+// What the update check tells (app/shell/UpdateCheck.h); default: information
+// log lines and no progress dialog. The main frame's update command installs
+// its dialog for the check.
+class IUpdateReport;
+IUpdateReport* InstallUpdateReport(IUpdateReport* report);

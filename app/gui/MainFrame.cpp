@@ -18,6 +18,7 @@
 #include "app/gui/OutputListBox.h"
 #include "app/gui/RecentFiles.h"
 #include "app/gui/ShellWindows.h"
+#include "app/gui/UpdateCommand.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRules.h"
 #include "app/shell/ConfigDocAccess.h"
@@ -316,10 +317,11 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     m_mgr.Update();
     BindSdAndToolCommands(*this);
     m_online = BindOnlineCommands(*this);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { RunUpdateCommand(); }, Cmd::UpdateCheck);
     // The commands those bindings answer.
     for (const int id : {Cmd::SaveAsImage, Cmd::SaveAsHex, Cmd::PlcRun, Cmd::PlcStop, Cmd::PlcDownload, Cmd::PlcUpload,
                          Cmd::OpenUpload, Cmd::PowerOnReset, Cmd::PlcClear, Cmd::CommSettings, Cmd::GoOnLine,
-                         Cmd::GoOffLine, Cmd::About, Cmd::SdFileBrowser, Cmd::SdFileConverter})
+                         Cmd::GoOffLine, Cmd::UpdateCheck, Cmd::About, Cmd::SdFileBrowser, Cmd::SdFileConverter})
         CommandRules_SetHandled(id, id);
 }
 
