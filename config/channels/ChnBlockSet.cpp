@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "config/channels/PxmCmd.h"
+
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/MachineComm.h"
@@ -135,57 +137,75 @@ bool ChnBlockSet_WriteParts(ChnBlockImage& image, const ChnPlaces& places, const
     return true;
 }
 
+namespace {
+
+// Where the parts of a clipboard record of each kind are.
+struct ClipLayout {
+    size_t bytes, route, dns, group, record, dnsEntry, routeEntry, groupImage;
+};
+constexpr ClipLayout kTcpClip{ChnClip_Bytes, 8, 12, 16, 20, 30, 64, 88};
+constexpr ClipLayout kUartClip{UartClip_Bytes, 8, 0, 12, 16, 0, 22, 46};
+const ClipLayout& Layout(ChnKind kind) { return kind == ChnKind::Tcp ? kTcpClip : kUartClip; }
+
+// A group's count agrees with its length for the protocol that wrote it.
+bool GroupAgrees(ChnKind kind, uint8_t proto, const ChnGroupHead& head)
+{
+    if (head.length > ChnGroup_PayloadRoom)
+        return false;
+    const uint8_t code = proto & 0xFE;
+    if ((kind == ChnKind::Tcp && code == ChnProto::mbmTcp) || (kind == ChnKind::Uart && code == ChnProto::mbm))
+        return head.length == head.count * MbmCmd_RecordBytes;
+    if (kind == ChnKind::Uart && code == ChnProto::mPXM4100)
+        return head.length == head.count * PxmCmd_RecordBytes;
+    if ((kind == ChnKind::Tcp && code == ChnProto::MqttTcp) || (kind == ChnKind::Uart && code == ChnProto::mUart_GPRS))
+        return (head.count == 0) == (head.length == 0) && head.count <= 1;
+    return head.count == 0 && head.length == 0;
+}
+
+} // namespace
+
 std::vector<uint8_t> ChnClip_Encode(const ChnPlaces& places, const ChnBlockSet& set)
 {
-    std::vector<uint8_t> out(ChnClip_Bytes, 0);
+    const ClipLayout& l = Layout(places.kind);
+    std::vector<uint8_t> out(l.bytes, 0);
     Put32(out.data(), ChnClip_Kind);
-    Put32(out.data() + 4, ChnClip_Bytes);
-    Put32(out.data() + 8, static_cast<uint32_t>(places.route >= 0 ? places.route : -1));
-    Put32(out.data() + 12, static_cast<uint32_t>(places.dns >= 0 ? places.dns : -1));
-    Put32(out.data() + 16, static_cast<uint32_t>(places.HasGroup() ? places.group : -1));
-    std::memcpy(out.data() + 20, set.record.data(), TcpChn_RecordBytes);
-    std::memcpy(out.data() + 30, set.dns.data(), DnsIp_EntryBytes);
-    std::memcpy(out.data() + 64, set.route.data(), Route_EntryBytes);
-    std::memcpy(out.data() + 88, set.group.data(), ChnGroup_Bytes);
+    Put32(out.data() + 4, static_cast<uint32_t>(l.bytes));
+    Put32(out.data() + l.route, static_cast<uint32_t>(places.route >= 0 ? places.route : -1));
+    Put32(out.data() + l.group, static_cast<uint32_t>(places.HasGroup() ? places.group : -1));
+    std::memcpy(out.data() + l.record, set.record.data(), places.RecordBytes());
+    if (places.kind == ChnKind::Tcp) {
+        Put32(out.data() + l.dns, static_cast<uint32_t>(places.dns >= 0 ? places.dns : -1));
+        std::memcpy(out.data() + l.dnsEntry, set.dns.data(), DnsIp_EntryBytes);
+    }
+    if (places.kind == ChnKind::Tcp || places.HasRoute())
+        std::memcpy(out.data() + l.routeEntry, set.route.data(), Route_EntryBytes);
+    if (places.kind == ChnKind::Tcp || places.HasGroup())
+        std::memcpy(out.data() + l.groupImage, set.group.data(), ChnGroup_Bytes);
     return out;
 }
 
-bool ChnClip_Decode(const uint8_t* data, size_t length, ChnClipRecord& out)
+bool ChnClip_Decode(ChnKind kind, const uint8_t* data, size_t length, ChnClipRecord& out)
 {
-    if (!data || length != ChnClip_Bytes || Get32(data) != ChnClip_Kind || Get32(data + 4) != ChnClip_Bytes)
+    const ClipLayout& l = Layout(kind);
+    if (!data || length != l.bytes || Get32(data) != ChnClip_Kind || Get32(data + 4) != l.bytes)
         return false;
-    const int32_t route = static_cast<int32_t>(Get32(data + 8));
-    const int32_t dns = static_cast<int32_t>(Get32(data + 12));
-    const int32_t group = static_cast<int32_t>(Get32(data + 16));
+    const int32_t route = static_cast<int32_t>(Get32(data + l.route));
+    const int32_t dns = kind == ChnKind::Tcp ? static_cast<int32_t>(Get32(data + l.dns)) : -1;
+    const int32_t group = static_cast<int32_t>(Get32(data + l.group));
     if (route < -1 || route >= 64 || dns < -1 || dns >= 8 || group < -1 || group >= 16)
         return false;
-    const uint8_t* g = data + 88;
-    if (group != -1) {
-        const ChnGroupHead head = ChnGroup_Head(g);
-        if (head.length > ChnGroup_PayloadRoom)
-            return false;
-        bool agrees;
-        switch (data[20] & 0xFE) {
-        case ChnProto::mbmTcp:
-            agrees = head.length == head.count * MbmCmd_RecordBytes;
-            break;
-        case ChnProto::MqttTcp:
-            agrees = (head.count == 0) == (head.length == 0) && head.count <= 1;
-            break;
-        default:
-            agrees = head.count == 0 && head.length == 0;
-            break;
-        }
-        if (!agrees)
-            return false;
-    }
+    const uint8_t* g = data + l.groupImage;
+    if (group != -1 && !GroupAgrees(kind, data[l.record], ChnGroup_Head(g)))
+        return false;
     ChnClipRecord r;
     r.route = route;
     r.dns = dns;
     r.group = group;
-    std::memcpy(r.blocks.record.data(), data + 20, TcpChn_RecordBytes);
-    std::memcpy(r.blocks.dns.data(), data + 30, DnsIp_EntryBytes);
-    std::memcpy(r.blocks.route.data(), data + 64, Route_EntryBytes);
+    r.blocks.record.fill(0);
+    std::memcpy(r.blocks.record.data(), data + l.record, kind == ChnKind::Tcp ? TcpChn_RecordBytes : UartChn_RecordBytes);
+    if (kind == ChnKind::Tcp)
+        std::memcpy(r.blocks.dns.data(), data + l.dnsEntry, DnsIp_EntryBytes);
+    std::memcpy(r.blocks.route.data(), data + l.routeEntry, Route_EntryBytes);
     std::memcpy(r.blocks.group.data(), g, ChnGroup_Bytes);
     out = std::move(r);
     return true;

@@ -79,9 +79,10 @@ struct ChnWriteParts {
 bool ChnBlockSet_WriteParts(ChnBlockImage& image, const ChnPlaces& places, const ChnBlockSet& set,
                             const ChnWriteParts& parts);
 
-// ---- clipboard record of a TCP channel ------------------------------------
+// ---- clipboard records of a whole channel ----------------------------------
 
-constexpr size_t ChnClip_Bytes = 8284;
+constexpr size_t ChnClip_Bytes = 8284;     // a TCP channel
+constexpr size_t UartClip_Bytes = 8244;    // a serial channel
 constexpr uint32_t ChnClip_Kind = 1;
 
 struct ChnClipRecord {
@@ -91,9 +92,15 @@ struct ChnClipRecord {
     ChnBlockSet blocks;
 };
 
-// The record of a channel's set; a group number of 16 or more is stored as -1.
+// The record of a channel's set, of the channel's kind; a group number of 16
+// or more is stored as -1. A serial record carries no DNS/IP entry.
 std::vector<uint8_t> ChnClip_Encode(const ChnPlaces& places, const ChnBlockSet& set);
-// Checks data before anything is used: exactly 8,284 bytes, kind 1, size
-// 8,284, indexes in their ranges, and a present group of at most 8,192 bytes
-// whose count agrees with its length for the record's protocol.
-bool ChnClip_Decode(const uint8_t* data, size_t length, ChnClipRecord& out);
+// Checks data before anything is used: exactly the kind's size (8,284 bytes
+// for a TCP channel, 8,244 for a serial one), kind 1, the size field, indexes
+// in their ranges, and a present group of at most 8,192 bytes whose count
+// agrees with its length for the record's protocol.
+bool ChnClip_Decode(ChnKind kind, const uint8_t* data, size_t length, ChnClipRecord& out);
+inline bool ChnClip_Decode(const uint8_t* data, size_t length, ChnClipRecord& out)
+{
+    return ChnClip_Decode(ChnKind::Tcp, data, length, out);
+}

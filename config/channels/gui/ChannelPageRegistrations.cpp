@@ -1,5 +1,7 @@
 #include "config/channels/gui/ChannelPageRegistrations.h"
 
+#include <iterator>
+#include <vector>
 #include <wx/intl.h>
 
 #include "config/channels/gui/CmdTablePages.h"
@@ -8,6 +10,8 @@
 #include "config/channels/gui/RouteEditDialog.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/channels/gui/TcpPanels.h"
+#include "config/channels/gui/UartChannelPage.h"
+#include "config/channels/gui/UartPanels.h"
 #include "config/doc/PageRegistry.h"
 
 void ChannelPages_Register()
@@ -18,6 +22,7 @@ void ChannelPages_Register()
     done = true;
 
     // Communication pages of the configuration tree ("TCP" stays untranslated).
+    static PageRegistry com(chnuart::CreatePage, "COM", 0x30000, 2);
     static PageRegistry tcp(chntcp::CreatePage, "TCP", 0x30200, 2);
     static PageRegistry gateways(GateWayTable::CreatePage, "GateWayTable", 0x30500, 2);
     static PageRegistry masterCmds(MasterCmdsTable::CreatePage, "MasterCmdsTable", 0x30600, 2);
@@ -36,13 +41,13 @@ void ChannelPages_Register()
         {Panel_mbsrNtTcp::CreatePanel, L"mbsrNtTcp"}, {Panel_mbsrZNtTcp::CreatePanel, L"mbsrZNtTcp"},
         {Panel_mbmTcp::CreatePanel, L"mbmTcp"},
         {Panel_tcp2Uart_Client::CreatePanel, L"tcp2Uart_Client"}, {Panel_tcp2Uart_Server::CreatePanel, L"tcp2Uart_Server"},
+        {Panel_mbs::CreatePanel, L"mbs"},             {Panel_mbsr::CreatePanel, L"mbsr"},
+        {Panel_mbsrNt::CreatePanel, L"mbsrNt"},       {Panel_mbsPXM4100::CreatePanel, L"mbsPXM4100"},
+        {Panel_Uart2Tcp::CreatePanel, L"Uart2Tcp"},   {Panel_mUart_GPRS::CreatePanel, L"mUart_GPRS"},
+        {Panel_mbm::CreatePanel, L"mbm"},             {Panel_mPXM4100::CreatePanel, L"mPXM4100"},
     };
-    static ProtocolPanelRegistry nodes[] = {
-        {entries[0].factory, entries[0].name}, {entries[1].factory, entries[1].name},
-        {entries[2].factory, entries[2].name}, {entries[3].factory, entries[3].name},
-        {entries[4].factory, entries[4].name}, {entries[5].factory, entries[5].name},
-        {entries[6].factory, entries[6].name}, {entries[7].factory, entries[7].name},
-        {entries[8].factory, entries[8].name}, {entries[9].factory, entries[9].name},
-    };
-    (void)nodes;
+    static std::vector<ProtocolPanelRegistry> nodes;
+    nodes.reserve(std::size(entries));
+    for (const Entry& e : entries)
+        nodes.emplace_back(e.factory, e.name);
 }

@@ -18,8 +18,8 @@
 ChnPage::ChnPage(wxWindow* parent, int id, ChnKind kind) : _WidgetsPage(parent, id, nullptr), live_(nullptr)
 {
     places_.kind = kind;
-    Bind(wxEVT_CHOICEBOOK_PAGE_CHANGED, &ChnPage::OnPageChanged, this, ChnPage_BookId);
-    Bind(wxEVT_CHOICEBOOK_PAGE_CHANGING, &ChnPage::OnBookChanging, this, ChnPage_BookId);
+    Bind(wxEVT_CHOICEBOOK_PAGE_CHANGED, &ChnPage::OnPageChanged, this, BookId());
+    Bind(wxEVT_CHOICEBOOK_PAGE_CHANGING, &ChnPage::OnBookChanging, this, BookId());
     Bind(wxEVT_BUTTON, &ChnPage::OnApplyClick, this, wxID_APPLY);
     Bind(wxEVT_UPDATE_UI, &ChnPage::OnUpdateApply, this, wxID_APPLY);
     Bind(wxEVT_CHOICE, &ChnPage::OnChoice, this);
@@ -158,6 +158,8 @@ void ChnPage::OnBookChanging(wxBookCtrlEvent& event)
 
 void ChnPage::OnEdited(wxCommandEvent& event)
 {
+    if (event.GetEventType() == wxEVT_TEXT)
+        TextEdited();
     SetModified(true);
     event.Skip();
 }
@@ -170,6 +172,7 @@ void ChnPage::OnChoice(wxCommandEvent& event)
 
 void ChnPage::OnApplyClick(wxCommandEvent&)
 {
+    PrepareApply();
     ApplyButton();
 }
 
@@ -218,7 +221,7 @@ bool ChnPage::PasteChannel()
             return true;
         wxCustomDataObject object(format);
         if (!wxTheClipboard->GetData(object) ||
-            !ChnClip_Decode(static_cast<const uint8_t*>(object.GetData()), object.GetSize(), pasted)) {
+            !ChnClip_Decode(places_.kind, static_cast<const uint8_t*>(object.GetData()), object.GetSize(), pasted)) {
             wxLogWarning(wxString::FromUTF8("剪贴板获取数据错误！"));
             return false;
         }

@@ -20,6 +20,10 @@ class HostChoice;
 class ProtocolPanel;
 class RouteChoice;
 class MbmCmdList;
+class PxmCmdList;
+class CtextCtrl;
+class wxStaticText;
+struct _PxmCmdStd;
 class wxBookCtrlEvent;
 class wxCheckBox;
 class wxChoice;
@@ -46,12 +50,23 @@ struct ChnPageControls {
     wxSpinCtrl* responseTimeout = nullptr;
     MbmCmdList* commandList = nullptr;
     std::vector<_mbmcmdShortStd>* commands = nullptr;
+    // The serial pages: framing mode, the bridge's electrical mode and idle
+    // time, the PXM4100 base with its list, the GPRS text with its label.
+    wxChoice* mode = nullptr;
+    wxChoice* electrical = nullptr;
+    wxSpinCtrl* idle = nullptr;
+    wxTextCtrl* base = nullptr;
+    PxmCmdList* pxmList = nullptr;
+    std::vector<_PxmCmdStd>* pxmCommands = nullptr;
+    CtextCtrl* text = nullptr;
+    wxStaticText* textLabel = nullptr;
     // Groups whose titles the page sets from the channel's tables.
     wxStaticBox* hostGroup = nullptr;
     wxStaticBox* tableGroup = nullptr;
 };
 
-constexpr int ChnPage_BookId = 10046;
+constexpr int ChnPage_TcpBookId = 10046;
+constexpr int ChnPage_UartBookId = 10040;
 
 class ChnPage : public _WidgetsPage
 {
@@ -82,6 +97,7 @@ public:
 
     // The clipboard format of a whole channel of this kind.
     wxString ClipFormatName() const;
+    int BookId() const { return places_.kind == ChnKind::Tcp ? ChnPage_TcpBookId : ChnPage_UartBookId; }
 
 protected:
     // Builds the choicebook's protocol pages from the model's list (one page
@@ -91,6 +107,10 @@ protected:
     virtual void FillPage(const ChnBlockSet& set) = 0;
     // The selected page's controls into `set`; false when a field fails.
     virtual bool SavePage(ProtocolPanel* page, ChnBlockSet& set) = 0;
+    // Before Apply validates the selected page.
+    virtual void PrepareApply() {}
+    // After a text of the page changed, before the page is marked modified.
+    virtual void TextEdited() {}
 
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnBookChanging(wxBookCtrlEvent& event);

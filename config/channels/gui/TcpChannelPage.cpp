@@ -91,7 +91,7 @@ void chntcp::CreateControls()
     head->Add(new wxBitmapButton(this, ID_ITEM_PASTE, myXpm_GetBitmap16(72)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     head->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
-    book_ = new wxChoicebook(this, ChnPage_BookId, wxDefaultPosition, FromDIP(wxSize(600, -1)), 0);
+    book_ = new wxChoicebook(this, ChnPage_TcpBookId, wxDefaultPosition, FromDIP(wxSize(600, -1)), 0);
     if (const ChnDesc* d = TcpDesc(places_.index))
         AddProtocolPages(d->protocols);
 

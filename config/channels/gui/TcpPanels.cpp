@@ -22,122 +22,38 @@
 
 namespace {
 
-const ChnDesc* Desc(int n)
-{
-    const CommSection& c = cfgMachine().comm;
-    return n >= 0 && n < c.tcpCount && n < Chn_TcpRoom ? &c.tcp[n] : nullptr;
-}
-
-// A group box with a flexible grid of `columns` columns inside.
-struct Group {
-    wxStaticBoxSizer* sizer;
-    wxFlexGridSizer* grid;
-    wxWindow* box() const { return sizer->GetStaticBox(); }
-};
-Group MakeGroup(wxWindow* parent, const wxString& title, int columns = 2)
-{
-    auto* sizer = new wxStaticBoxSizer(wxVERTICAL, parent, title);
-    auto* grid = new wxFlexGridSizer(0, columns, 0, 0);
-    sizer->Add(grid, 0, wxALL, 5);
-    return {sizer, grid};
-}
-
-void AddLabel(Group& g, const wxString& text)
-{
-    g.grid->Add(new wxStaticText(g.box(), wxID_STATIC, text), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-}
-void AddItem(Group& g, wxWindow* w)
-{
-    g.grid->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-}
-
-wxCheckBox* Box(Group& g, int id, const wxString& label)
+wxCheckBox* Box(PanelGroup& g, int id, const wxString& label)
 {
     auto* box = new wxCheckBox(g.box(), id, label);
     box->SetValue(true);
-    AddItem(g, box);
+    PanelGroup_Item(g, box);
     return box;
 }
 
 // The host group's title: the DNS/IP table index when the channel has one.
-void RetitleHostGroup(wxStaticBox* group, int channelIndex)
+void RetitleHostGroup(wxStaticBox* group, const ChnDesc* d)
 {
-    const ChnDesc* d = Desc(channelIndex);
     if (d && d->dsn_Idx != -1)
         group->SetLabel(wxString::Format(g_DnsIdxLabel(), d->dsn_Idx));
-}
-
-// The "Router Table" group with the four route choices.
-void RouteTable(TcpProtocolPanel* page, wxSizer* top, ChnPageControls& refs)
-{
-    Group g = MakeGroup(page, _("Router Table"));
-    const wxString labels[4] = {_("uid (1-32) master channel"), _("uid (33-64) master channel"),
-                                _("uid (65-96) master channel"), _("uid (97-128) master channel")};
-    for (int k = 0; k < 4; ++k) {
-        AddLabel(g, labels[k]);
-        auto* route = new RouteChoice(k, g.box(), wxID_ANY, wxDefaultPosition, wxSize(RouteChoice_ColWidth(), -1));
-        route->InitItems();
-        refs.routes[k] = route;
-        AddItem(g, route);
-    }
-    const ChnDesc* d = Desc(page->channelIndex);
-    g.box()->SetLabel(wxString::Format(_("gateway address Table: %d"), d ? d->rTbl_Idx : -1));
-    refs.tableGroup = static_cast<wxStaticBox*>(g.box());
-    top->Add(g.sizer, 0, wxGROW | wxALL, 5);
 }
 
 } // namespace
 
 TcpProtocolPanel::TcpProtocolPanel(wxChoicebook* parent, uint8_t code_, int index)
-    : ProtocolPanel(parent, code_), channelIndex(index), owner(ChnPage_Of(this))
+    : ChannelPanel(parent, code_, index, ChnKind::Tcp)
 {
-    if (!owner)
-        own_ = std::make_unique<ChnPageControls>();
-}
-
-ChnPageControls& TcpProtocolPanel::Refs()
-{
-    return owner ? owner->Controls(code) : *own_;
-}
-
-wxSpinCtrl* TcpProtocolPanel::UidSpin(wxWindow* parent, int id, int initial)
-{
-    return new wxSpinCtrl(parent, id, wxString::Format("%d", initial), wxDefaultPosition, FromDIP(wxSize(80, -1)),
-                          wxSP_ARROW_KEYS | wxSP_WRAP, 1, 254, initial);
 }
 
 wxSizer* TcpProtocolPanel::SafeProtectGroup(const wxString& title, int ignoreId, int ipId)
 {
     ChnPageControls& r = Refs();
-    Group g = MakeGroup(this, title);
+    PanelGroup g = PanelGroup_Make(this, title);
     r.ignoreIp = Box(g, ignoreId, _("Ignore"));
-    g.grid->Add(5, 5);
-    AddLabel(g, _("IP Address"));
+    PanelGroup_Gap(g);
+    PanelGroup_Label(g, _("IP Address"));
     r.ip = Text(g.box(), ipId, "0.0.0.0", 180);
-    AddItem(g, r.ip);
+    PanelGroup_Item(g, r.ip);
     return g.sizer;
-}
-
-wxTextCtrl* TcpProtocolPanel::Text(wxWindow* parent, int id, const wxString& value, int width)
-{
-    return new wxTextCtrl(parent, id, value, wxDefaultPosition, FromDIP(wxSize(width, -1)));
-}
-
-void TcpProtocolPanel::Explain(wxSizer* sizer, const wxString& text)
-{
-    sizer->Add(new wxStaticText(this, wxID_STATIC, text), 0, wxALL, 5);
-}
-
-void TcpProtocolPanel::LabelWithChannelName()
-{
-    if (const ChnDesc* d = Desc(channelIndex))
-        SetLabel(d->name);
-}
-
-int TcpProtocolPanel::OwnChannelId() const
-{
-    const ChnDesc* d = Desc(channelIndex);
-    return d ? d->id : Chn_None;
 }
 
 // ---- Modbus TCP slaves --------------------------------------------------------
@@ -149,13 +65,13 @@ void Panel_mbsTcp::CreateControls()
     SetSizer(top);
     Explain(top, _("this is modbus tcp slave mode."));
 
-    Group uid = MakeGroup(this, _("uid and port"));
+    PanelGroup uid = PanelGroup_Make(this, _("uid and port"));
     r.ignoreUid = Box(uid, TcpPanelId::MbsTcpIgnoreUid, _("Ignore uid"));
     r.uid = UidSpin(uid.box(), TcpPanelId::MbsTcpUid, 1);
-    AddItem(uid, r.uid);
-    AddLabel(uid, _("port"));
+    PanelGroup_Item(uid, r.uid);
+    PanelGroup_Label(uid, _("port"));
     r.port = Text(uid.box(), TcpPanelId::MbsTcpPort, "502", 120);
-    AddItem(uid, r.port);
+    PanelGroup_Item(uid, r.port);
     top->Add(uid.sizer, 0, wxGROW | wxALL, 5);
 
     top->Add(SafeProtectGroup(_("Safe Protect, allowing only the following ip connections"),
@@ -171,21 +87,21 @@ void Panel_mbsZTcp::CreateControls()
     SetSizer(top);
     Explain(top, _("this is modbus tcp slave active connect data center."));
 
-    Group uid = MakeGroup(this, _("uid and port"));
+    PanelGroup uid = PanelGroup_Make(this, _("uid and port"));
     r.ignoreUid = Box(uid, TcpPanelId::MbsZTcpIgnoreUid, _("Ignore uid"));
     r.uid = UidSpin(uid.box(), TcpPanelId::MbsZTcpUid, 1);
-    AddItem(uid, r.uid);
+    PanelGroup_Item(uid, r.uid);
     top->Add(uid.sizer, 0, wxGROW | wxALL, 5);
 
-    Group dc = MakeGroup(this, _("Remotor Data Center"));
-    AddLabel(dc, _("IP or dns name"));
+    PanelGroup dc = PanelGroup_Make(this, _("Remotor Data Center"));
+    PanelGroup_Label(dc, _("IP or dns name"));
     r.host = new HostChoice(dc.box(), TcpPanelId::MbsZTcpHost, wxDefaultPosition, FromDIP(wxSize(200, -1)));
-    AddItem(dc, r.host);
-    AddLabel(dc, _("port"));
+    PanelGroup_Item(dc, r.host);
+    PanelGroup_Label(dc, _("port"));
     r.port = Text(dc.box(), TcpPanelId::MbsZTcpPort, "13000", 120);
-    AddItem(dc, r.port);
+    PanelGroup_Item(dc, r.port);
     r.hostGroup = static_cast<wxStaticBox*>(dc.box());
-    RetitleHostGroup(r.hostGroup, channelIndex);
+    RetitleHostGroup(r.hostGroup, Desc());
     top->Add(dc.sizer, 0, wxGROW | wxALL, 5);
     LabelWithChannelName();
 }
@@ -199,26 +115,26 @@ void Panel_mbsTcpPXM4100::CreateControls()
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     top->Add(row, 0, wxGROW);
-    Group uid = MakeGroup(this, _("uid and port"));
+    PanelGroup uid = PanelGroup_Make(this, _("uid and port"));
     r.ignoreUid = Box(uid, TcpPanelId::PxmIgnoreUid, _("Ignore uid"));
     r.uid = UidSpin(uid.box(), TcpPanelId::PxmUid, 1);
-    AddItem(uid, r.uid);
-    AddLabel(uid, _("port"));
+    PanelGroup_Item(uid, r.uid);
+    PanelGroup_Label(uid, _("port"));
     r.port = Text(uid.box(), TcpPanelId::PxmPort, "508", 120);
-    AddItem(uid, r.port);
+    PanelGroup_Item(uid, r.port);
     row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
 
     row->Add(SafeProtectGroup(_("Safe Protect, allowing only the following ip connections"),
                                 TcpPanelId::PxmIgnore, TcpPanelId::PxmIp),
              0, wxGROW | wxALL, 5);
 
-    Group serial = MakeGroup(this, _("Port Connected PXM4100 (usart)"), 5);
-    AddLabel(serial, _("port"));
+    PanelGroup serial = PanelGroup_Make(this, _("Port Connected PXM4100 (usart)"), 5);
+    PanelGroup_Label(serial, _("port"));
     r.portChoice = new wxChoice(serial.box(), TcpPanelId::PxmSerial, wxDefaultPosition, FromDIP(wxSize(180, -1)));
     UartChn_FillChoiceOther(*r.portChoice, OwnChannelId());
     if (r.portChoice->GetCount() > 0)
         r.portChoice->SetSelection(0);
-    AddItem(serial, r.portChoice);
+    PanelGroup_Item(serial, r.portChoice);
     top->Add(serial.sizer, 0, wxGROW | wxALL, 5);
     LabelWithChannelName();
 }
@@ -235,20 +151,20 @@ void Panel_mbsrTcp::CreateControls()
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     top->Add(row, 0, wxGROW);
 
-    Group uid = MakeGroup(this, _("uid and port"));
-    AddLabel(uid, _("uid"));
+    PanelGroup uid = PanelGroup_Make(this, _("uid and port"));
+    PanelGroup_Label(uid, _("uid"));
     r.uid = UidSpin(uid.box(), wxID_ANY, 1);
-    AddItem(uid, r.uid);
-    AddLabel(uid, _("port"));
+    PanelGroup_Item(uid, r.uid);
+    PanelGroup_Label(uid, _("port"));
     r.port = Text(uid.box(), wxID_ANY, "502", 120);
-    AddItem(uid, r.port);
+    PanelGroup_Item(uid, r.port);
     row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
 
     row->Add(SafeProtectGroup(_("Safe Protect, allowing following ip connections"),
                                 wxID_ANY, TcpPanelId::MbsrTcpIp),
              0, wxGROW | wxALL, 5);
 
-    RouteTable(this, top, r);
+    PanelGroup_RouteTable(this, top, r);
     LabelWithChannelName();
 }
 
@@ -261,24 +177,24 @@ void Panel_mbsrZTcp::CreateControls()
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     top->Add(row, 0, wxGROW);
 
-    Group dc = MakeGroup(this, _("Remotor Data Center"));
-    AddLabel(dc, _("IP/DNS"));
+    PanelGroup dc = PanelGroup_Make(this, _("Remotor Data Center"));
+    PanelGroup_Label(dc, _("IP/DNS"));
     r.host = new HostChoice(dc.box(), wxID_ANY, wxDefaultPosition, FromDIP(wxSize(200, -1)));
-    AddItem(dc, r.host);
-    AddLabel(dc, _("port"));
+    PanelGroup_Item(dc, r.host);
+    PanelGroup_Label(dc, _("port"));
     r.port = Text(dc.box(), wxID_ANY, "13000", 120);
-    AddItem(dc, r.port);
+    PanelGroup_Item(dc, r.port);
     r.hostGroup = static_cast<wxStaticBox*>(dc.box());
-    RetitleHostGroup(r.hostGroup, channelIndex);
+    RetitleHostGroup(r.hostGroup, Desc());
     row->Add(dc.sizer, 0, wxGROW | wxALL, 5);
 
-    Group uid = MakeGroup(this, _("uid and port"));
-    AddLabel(uid, _("uid"));
+    PanelGroup uid = PanelGroup_Make(this, _("uid and port"));
+    PanelGroup_Label(uid, _("uid"));
     r.uid = UidSpin(uid.box(), wxID_ANY, 1);
-    AddItem(uid, r.uid);
+    PanelGroup_Item(uid, r.uid);
     row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
 
-    RouteTable(this, top, r);
+    PanelGroup_RouteTable(this, top, r);
     LabelWithChannelName();
 }
 
@@ -291,26 +207,26 @@ void Panel_mbsrNtTcp::CreateControls()
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     top->Add(row, 0, wxGROW);
 
-    Group uid = MakeGroup(this, _("uid and port"));
-    AddLabel(uid, _("uid"));
+    PanelGroup uid = PanelGroup_Make(this, _("uid and port"));
+    PanelGroup_Label(uid, _("uid"));
     r.uid = UidSpin(uid.box(), wxID_ANY, 200);
-    AddItem(uid, r.uid);
-    AddLabel(uid, _("port"));
+    PanelGroup_Item(uid, r.uid);
+    PanelGroup_Label(uid, _("port"));
     r.port = Text(uid.box(), wxID_ANY, "508", 120);
-    AddItem(uid, r.port);
+    PanelGroup_Item(uid, r.port);
     row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
 
     row->Add(SafeProtectGroup(_("Safe Protect, allowing only the following ip connections"),
                                 wxID_ANY, TcpPanelId::MbsrNtTcpIp),
              0, wxGROW | wxALL, 5);
 
-    Group fwd = MakeGroup(this, _("Port Connected Modbus Slave Device"), 5);
-    AddLabel(fwd, _("port"));
+    PanelGroup fwd = PanelGroup_Make(this, _("Port Connected Modbus Slave Device"), 5);
+    PanelGroup_Label(fwd, _("port"));
     r.portChoice = new wxChoice(fwd.box(), wxID_ANY, wxDefaultPosition, FromDIP(wxSize(180, -1)));
     Chn_FillRouteChoice(*r.portChoice, OwnChannelId());
     if (r.portChoice->GetCount() > 0)
         r.portChoice->SetSelection(0);
-    AddItem(fwd, r.portChoice);
+    PanelGroup_Item(fwd, r.portChoice);
     top->Add(fwd.sizer, 0, wxGROW | wxALL, 5);
     LabelWithChannelName();
 }
@@ -324,30 +240,30 @@ void Panel_mbsrZNtTcp::CreateControls()
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     top->Add(row, 0, wxGROW);
 
-    Group uid = MakeGroup(this, _("uid and port"));
-    AddLabel(uid, _("uid"));
+    PanelGroup uid = PanelGroup_Make(this, _("uid and port"));
+    PanelGroup_Label(uid, _("uid"));
     r.uid = UidSpin(uid.box(), wxID_ANY, 200);
-    AddItem(uid, r.uid);
+    PanelGroup_Item(uid, r.uid);
     row->Add(uid.sizer, 0, wxGROW | wxALL, 5);
 
-    Group dc = MakeGroup(this, _("Remotor Data Center"));
-    AddLabel(dc, _("IP or dns name"));
+    PanelGroup dc = PanelGroup_Make(this, _("Remotor Data Center"));
+    PanelGroup_Label(dc, _("IP or dns name"));
     r.host = new HostChoice(dc.box(), wxID_ANY, wxDefaultPosition, FromDIP(wxSize(200, -1)));
-    AddItem(dc, r.host);
-    AddLabel(dc, _("port"));
+    PanelGroup_Item(dc, r.host);
+    PanelGroup_Label(dc, _("port"));
     r.port = Text(dc.box(), wxID_ANY, "13000", 120);
-    AddItem(dc, r.port);
+    PanelGroup_Item(dc, r.port);
     r.hostGroup = static_cast<wxStaticBox*>(dc.box());
-    RetitleHostGroup(r.hostGroup, channelIndex);
+    RetitleHostGroup(r.hostGroup, Desc());
     row->Add(dc.sizer, 0, wxGROW | wxALL, 5);
 
-    Group fwd = MakeGroup(this, _("Port Connected Modbus Slave Device"), 5);
-    AddLabel(fwd, _("port"));
+    PanelGroup fwd = PanelGroup_Make(this, _("Port Connected Modbus Slave Device"), 5);
+    PanelGroup_Label(fwd, _("port"));
     r.portChoice = new wxChoice(fwd.box(), wxID_ANY, wxDefaultPosition, FromDIP(wxSize(180, -1)));
     Chn_FillRouteChoice(*r.portChoice, OwnChannelId());
     if (r.portChoice->GetCount() > 0)
         r.portChoice->SetSelection(0);
-    AddItem(fwd, r.portChoice);
+    PanelGroup_Item(fwd, r.portChoice);
     top->Add(fwd.sizer, 0, wxGROW | wxALL, 5);
     LabelWithChannelName();
 }
@@ -379,30 +295,30 @@ void Panel_mbmTcp::CreateControls()
     SetSizer(top);
     Explain(top, _("this is modbus tcp master mode."));
 
-    Group dc = MakeGroup(this, _("Remotor Data Center and Timer"), 4);
-    const ChnDesc* d = Desc(channelIndex);
+    PanelGroup dc = PanelGroup_Make(this, _("Remotor Data Center and Timer"), 4);
+    const ChnDesc* d = Desc();
     addressLabel = new wxStaticText(dc.box(), wxID_STATIC,
                                     d && d->dsn_Idx != -1 ? wxString("IP or dns name") : _("IP Address"));
-    AddItem(dc, addressLabel);
+    PanelGroup_Item(dc, addressLabel);
     r.ip = Text(dc.box(), TcpPanelId::MbmTcpIp, wxString(), 180);
     const int lenDns = cfgMachine().comm.lenDns;
     if (lenDns > 1)
         r.ip->SetMaxLength(static_cast<unsigned long>(lenDns - 1));
-    AddItem(dc, r.ip);
-    AddLabel(dc, _("port"));
+    PanelGroup_Item(dc, r.ip);
+    PanelGroup_Label(dc, _("port"));
     r.port = Text(dc.box(), TcpPanelId::MbmTcpPort, "502", 120);
-    AddItem(dc, r.port);
+    PanelGroup_Item(dc, r.port);
     auto spin = [&](int id, int low, int high, int initial) {
         auto* s = new wxSpinCtrl(dc.box(), id, wxString::Format("%d", initial), wxDefaultPosition,
                                  FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS, low, high, initial);
-        AddItem(dc, s);
+        PanelGroup_Item(dc, s);
         return s;
     };
-    AddLabel(dc, _("Response Timeout(0.1s)"));
+    PanelGroup_Label(dc, _("Response Timeout(0.1s)"));
     r.responseTimeout = spin(TcpPanelId::MbmTcpResponse, 1, 100, 10);
-    AddLabel(dc, _("Delay Between two cmds(ms)"));
+    PanelGroup_Label(dc, _("Delay Between two cmds(ms)"));
     r.delay = spin(TcpPanelId::MbmTcpDelay, 0, 250, 0);
-    AddLabel(dc, _("Connect Timeout(0.1s)"));
+    PanelGroup_Label(dc, _("Connect Timeout(0.1s)"));
     r.connectTimeout = spin(TcpPanelId::MbmTcpConnect, 1, 100, 30);
     top->Add(dc.sizer, 0, wxGROW | wxALL, 5);
 
@@ -423,15 +339,15 @@ namespace {
 
 wxSizer* BridgeSerialGroup(wxWindow* page, ChnPageControls& r, int choiceId, int delayId, int low, int initial)
 {
-    Group g = MakeGroup(page, _("uart port and time delay(ms) after uart sent message"), 5);
-    AddLabel(g, _("uart port"));
+    PanelGroup g = PanelGroup_Make(page, _("uart port and time delay(ms) after uart sent message"), 5);
+    PanelGroup_Label(g, _("uart port"));
     r.portChoice = new wxChoice(g.box(), choiceId, wxDefaultPosition, page->FromDIP(wxSize(180, -1)));
-    AddItem(g, r.portChoice);
+    PanelGroup_Item(g, r.portChoice);
     g.grid->Add(30, 5);
-    AddLabel(g, _("Delay after uart sent (ms)"));
+    PanelGroup_Label(g, _("Delay after uart sent (ms)"));
     r.delay = new wxSpinCtrl(g.box(), delayId, wxString::Format("%d", initial), wxDefaultPosition,
                              page->FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS | wxSP_WRAP, low, 100, initial);
-    AddItem(g, r.delay);
+    PanelGroup_Item(g, r.delay);
     return g.sizer;
 }
 
@@ -448,16 +364,16 @@ void Panel_tcp2Uart_Client::CreateControls()
     top->Add(BridgeSerialGroup(this, r, TcpPanelId::ClientSerial, TcpPanelId::ClientDelay, 0, 0), 0,
              wxGROW | wxALL, 5);
 
-    Group dc = MakeGroup(this, _("Remotor device"), 4);
-    const ChnDesc* d = Desc(channelIndex);
-    AddItem(dc, new wxStaticText(dc.box(), wxID_STATIC,
+    PanelGroup dc = PanelGroup_Make(this, _("Remotor device"), 4);
+    const ChnDesc* d = Desc();
+    PanelGroup_Item(dc, new wxStaticText(dc.box(), wxID_STATIC,
                                  d && d->dsn_Idx != -1 ? wxString::Format(g_DnsIdxLabel(), d->dsn_Idx)
                                                        : _("IP or dns name")));
     r.host = new HostChoice(dc.box(), TcpPanelId::ClientHost, wxDefaultPosition, FromDIP(wxSize(200, -1)));
-    AddItem(dc, r.host);
-    AddLabel(dc, _("port"));
+    PanelGroup_Item(dc, r.host);
+    PanelGroup_Label(dc, _("port"));
     r.port = Text(dc.box(), TcpPanelId::ClientPort, "9999", 120);
-    AddItem(dc, r.port);
+    PanelGroup_Item(dc, r.port);
     auto* timer = new wxFlexGridSizer(0, 4, 0, 0);
     dc.sizer->Add(timer, 0, wxALL, 5);
     timer->Add(new wxStaticText(dc.box(), wxID_STATIC, _("Connect Timeout(0.1s)")), 0,
@@ -480,10 +396,10 @@ void Panel_tcp2Uart_Server::CreateControls()
                    "established, and forwards the information received by the serial port to the tcp client."));
     top->Add(BridgeSerialGroup(this, r, TcpPanelId::ServerSerial, TcpPanelId::ServerDelay, 1, 1), 0,
              wxGROW | wxALL, 5);
-    Group port = MakeGroup(this, _("TCP Port"), 4);
-    AddLabel(port, _("port"));
+    PanelGroup port = PanelGroup_Make(this, _("TCP Port"), 4);
+    PanelGroup_Label(port, _("port"));
     r.port = Text(port.box(), TcpPanelId::ServerPort, "9999", 120);
-    AddItem(port, r.port);
+    PanelGroup_Item(port, r.port);
     top->Add(port.sizer, 0, wxGROW | wxALL, 5);
     LabelWithChannelName();
     UartChn_FillNames(*r.portChoice);

@@ -4,41 +4,22 @@
 #include <memory>
 #include <vector>
 
-#include "config/channels/gui/ChnPage.h"
-#include "config/channels/gui/ProtocolPanel.h"
+#include "config/channels/gui/ChannelPanel.h"
 
 class wxChoicebook;
 class wxSizer;
 class wxStaticText;
 
 // What every TCP protocol page keeps: its channel page and channel index.
-class TcpProtocolPanel : public ProtocolPanel
+class TcpProtocolPanel : public ChannelPanel
 {
 public:
     TcpProtocolPanel(wxChoicebook* parent, uint8_t code, int channelIndex);
 
-    // The references of this page's controls in its channel page (a page
-    // built without one keeps its own).
-    ChnPageControls& Refs();
-
-    int channelIndex;
-    ChnPage* owner;
-
 protected:
-    // Pieces the builders share.
-    wxSpinCtrl* UidSpin(wxWindow* parent, int id, int initial);
-    wxTextCtrl* Text(wxWindow* parent, int id, const wxString& value, int width);
-    void Explain(wxSizer* sizer, const wxString& text);
     // The "Safe Protect" group titled `title`: the Ignore box and the one IP
     // address allowed to connect (kept in the references).
     wxSizer* SafeProtectGroup(const wxString& title, int ignoreId, int ipId);
-    // The channel's name as the page's window label.
-    void LabelWithChannelName();
-    // The channel id (the id of the channel page's block).
-    int OwnChannelId() const;
-
-private:
-    std::unique_ptr<ChnPageControls> own_;
 };
 
 #define KAVEL_TCP_PANEL(Name)                                                                                  \

@@ -284,7 +284,7 @@ TEST_F(TcpPageTest, BuildsTheModelsPages)
                                            "Modbus Tcp Slave Gateway Active connect DataCenter(has table)",
                                            "Modbus Tcp Slave Gateway(No Table)",
                                            "Modbus Tcp Slave Gateway(No Table) Active connect DataCenter"}));
-    EXPECT_EQ(eth1->Book()->GetId(), ChnPage_BookId);
+    EXPECT_EQ(eth1->Book()->GetId(), ChnPage_TcpBookId);
     EXPECT_EQ(eth1->Book()->GetPage(0)->GetLabel(), "ETH1");
     // Filling the controls fired edit events; the page is clean all the same.
     EXPECT_FALSE(eth1->IsModified());
