@@ -1,5 +1,6 @@
 #include "config/channels/gui/ChannelPanel.h"
 
+#include <wx/choice.h>
 #include <wx/choicebk.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -18,6 +19,13 @@ const ChnDesc* ChnDesc_Of(ChnKind kind, int n)
     if (kind == ChnKind::Tcp)
         return n >= 0 && n < c.tcpCount && n < Chn_TcpRoom ? &c.tcp[n] : nullptr;
     return n >= 0 && n < c.uartCount && n < Chn_UartRoom ? &c.uart[n] : nullptr;
+}
+
+void ChnChoice_SelectChannel(wxChoice* choice, int id)
+{
+    const int n = choice->FindString(Chn_NameById(id), true);
+    if (n != wxNOT_FOUND)
+        choice->SetSelection(n);
 }
 
 ChannelPanel::ChannelPanel(wxChoicebook* parent, uint8_t code_, int index, ChnKind kind_)

@@ -9,6 +9,7 @@
 #include "config/channels/gui/ProtocolPanel.h"
 
 struct ChnDesc;
+class wxChoice;
 class wxChoicebook;
 class wxFlexGridSizer;
 class wxSizer;
@@ -42,6 +43,26 @@ protected:
 private:
     std::unique_ptr<ChnPageControls> own_;
 };
+
+// A page class of one protocol on a base that builds it: the factory the
+// protocol registry calls and the builder.
+#define KAVEL_CHANNEL_PANEL(Name, Base)                                                                        \
+    class Panel_##Name : public Base                                                                           \
+    {                                                                                                          \
+    public:                                                                                                    \
+        Panel_##Name(wxChoicebook* parent, uint8_t code, int channelIndex) : Base(parent, code, channelIndex)  \
+        {                                                                                                      \
+            CreateControls();                                                                                  \
+        }                                                                                                      \
+        static ProtocolPanel* CreatePanel(wxChoicebook* parent, uint8_t code, int channelIndex)                \
+        {                                                                                                      \
+            return new Panel_##Name(parent, code, channelIndex);                                               \
+        }                                                                                                      \
+        void CreateControls() override;                                                                        \
+    }
+
+// Selects the item of the channel of `id` by its name; nothing when no item has it.
+void ChnChoice_SelectChannel(wxChoice* choice, int id);
 
 // The model's description of channel n of that kind, or null.
 const ChnDesc* ChnDesc_Of(ChnKind kind, int n);

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "config/channels/gui/ChannelPanel.h"
 #include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/HostChoice.h"
 #include "config/channels/gui/ProtocolPanel.h"
@@ -38,27 +39,13 @@ constexpr IgnoreRule kIgnoreRules[] = {
     {TcpPageId::MbsrNtTcpIp, ChnProto::mbsrNtTcp, false},
 };
 
-const ChnDesc* TcpDesc(int n)
-{
-    const CommSection& c = cfgMachine().comm;
-    return n >= 0 && n < c.tcpCount && n < Chn_TcpRoom ? &c.tcp[n] : nullptr;
-}
-
-// Selects the item of the channel of `id` by its name; nothing when no item has it.
-void SelectChannel(wxChoice* choice, int id)
-{
-    const int n = choice->FindString(Chn_NameById(id), true);
-    if (n != wxNOT_FOUND)
-        choice->SetSelection(n);
-}
-
 } // namespace
 
 chntcp::chntcp(wxWindow* parent, int id, int32_t blockId, int32_t param) : ChnPage(parent, id, ChnKind::Tcp)
 {
     InitPage(blockId, param, "TCP");
     places_.index = m_Index;
-    if (const ChnDesc* d = TcpDesc(m_Index)) {
+    if (const ChnDesc* d = ChnDesc_Of(ChnKind::Tcp, m_Index)) {
         places_ = ChnPlaces::Of(ChnKind::Tcp, m_Index, *d);
         if (!d->name.empty())
             m_Title = d->name;
@@ -92,7 +79,7 @@ void chntcp::CreateControls()
     head->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     book_ = new wxChoicebook(this, ChnPage_TcpBookId, wxDefaultPosition, FromDIP(wxSize(600, -1)), 0);
-    if (const ChnDesc* d = TcpDesc(places_.index))
+    if (const ChnDesc* d = ChnDesc_Of(ChnKind::Tcp, places_.index))
         AddProtocolPages(d->protocols);
 
     const bool dns = places_.HasDns();
@@ -181,7 +168,7 @@ void chntcp::WriteForm(uint8_t code, const TcpChnForm& f)
         if (forwarding && f.portId < 0)
             c->portChoice->SetSelection(wxNOT_FOUND);
         else if (!bridge || f.portId >= 0)
-            SelectChannel(c->portChoice, f.portId);
+            ChnChoice_SelectChannel(c->portChoice, f.portId);
     }
     if (c->connectTimeout)
         c->connectTimeout->SetValue(f.connectTimeout);

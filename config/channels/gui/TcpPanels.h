@@ -22,21 +22,7 @@ protected:
     wxSizer* SafeProtectGroup(const wxString& title, int ignoreId, int ipId);
 };
 
-#define KAVEL_TCP_PANEL(Name)                                                                                  \
-    class Panel_##Name : public TcpProtocolPanel                                                               \
-    {                                                                                                          \
-    public:                                                                                                    \
-        Panel_##Name(wxChoicebook* parent, uint8_t code, int channelIndex)                                     \
-            : TcpProtocolPanel(parent, code, channelIndex)                                                     \
-        {                                                                                                      \
-            CreateControls();                                                                                  \
-        }                                                                                                      \
-        static ProtocolPanel* CreatePanel(wxChoicebook* parent, uint8_t code, int channelIndex)                \
-        {                                                                                                      \
-            return new Panel_##Name(parent, code, channelIndex);                                               \
-        }                                                                                                      \
-        void CreateControls() override;                                                                        \
-    }
+#define KAVEL_TCP_PANEL(Name) KAVEL_CHANNEL_PANEL(Name, TcpProtocolPanel)
 
 KAVEL_TCP_PANEL(mbsTcp);
 KAVEL_TCP_PANEL(mbsZTcp);

@@ -41,13 +41,6 @@ void Select(wxChoice* c, int n)
         c->SetSelection(n >= 0 && n < static_cast<int>(c->GetCount()) ? n : wxNOT_FOUND);
 }
 
-// Selects the item of the channel of `id` by its name; nothing when no item has it.
-void SelectChannel(wxChoice* choice, int id)
-{
-    const int n = choice->FindString(Chn_NameById(id), true);
-    if (n != wxNOT_FOUND)
-        choice->SetSelection(n);
-}
 
 } // namespace
 
@@ -184,7 +177,7 @@ void chnuart::WriteForm(uint8_t code, const UartChnForm& f)
         if (code == ChnProto::mbsrNt && f.portId < 0)
             c->portChoice->SetSelection(wxNOT_FOUND);
         else if (f.portId >= 0)
-            SelectChannel(c->portChoice, f.portId);
+            ChnChoice_SelectChannel(c->portChoice, f.portId);
     }
     Select(c->electrical, f.electrical);
     if (c->delay)

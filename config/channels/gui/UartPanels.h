@@ -20,21 +20,7 @@ protected:
     void ModeAndUid(wxSizer* top, const wxString& title, int uid, bool translated);
 };
 
-#define KAVEL_UART_PANEL(Name)                                                                                 \
-    class Panel_##Name : public UartProtocolPanel                                                              \
-    {                                                                                                          \
-    public:                                                                                                    \
-        Panel_##Name(wxChoicebook* parent, uint8_t code, int channelIndex)                                     \
-            : UartProtocolPanel(parent, code, channelIndex)                                                    \
-        {                                                                                                      \
-            CreateControls();                                                                                  \
-        }                                                                                                      \
-        static ProtocolPanel* CreatePanel(wxChoicebook* parent, uint8_t code, int channelIndex)                \
-        {                                                                                                      \
-            return new Panel_##Name(parent, code, channelIndex);                                               \
-        }                                                                                                      \
-        void CreateControls() override;                                                                        \
-    }
+#define KAVEL_UART_PANEL(Name) KAVEL_CHANNEL_PANEL(Name, UartProtocolPanel)
 
 KAVEL_UART_PANEL(mbs);
 KAVEL_UART_PANEL(mbsr);
