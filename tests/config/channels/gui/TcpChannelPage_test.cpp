@@ -30,6 +30,7 @@
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 #include "tests/config/doc/ModelEnv.h"
+#include "tests/config/channels/gui/ChnPageFixture.h"
 
 namespace {
 
@@ -56,151 +57,12 @@ std::string Model()
            "[taghash]\nsize=4096\n";
 }
 
-// Keeps the level of every log line.
-class Log : public wxLog
-{
-public:
-    Log() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~Log() override { wxLog::SetActiveTarget(previous_); }
-    std::vector<std::pair<wxLogLevel, wxString>> lines;
-    bool Has(wxLogLevel level, const wxString& text) const
-    {
-        for (const auto& l : lines)
-            if (l.first == level && l.second == text)
-                return true;
-        return false;
-    }
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Info)
-            lines.emplace_back(level, msg);
-    }
-
-private:
-    wxLog* previous_;
-};
-
-// Refuses reads of one block when asked.
-class RefusingImage : public ChnBlockImage
-{
-public:
-    RefusingImage() : ChnBlockImage(DevParam_LiveImage()) {}
-    bool Operate(DevParamOpReq& req) override
-    {
-        if (req.op == DevOp::ap_r && req.Id() == refuseRead)
-            return false;
-        return ChnBlockImage::Operate(req);
-    }
-    uint32_t refuseRead = 0;
-};
-
-class MainStub : public wxFrame
-{
-public:
-    MainStub() : wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(900, 700))
-    {
-        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++applied; }, ID_CONFIG_APPLIED);
-    }
-    int applied = 0;
-};
-
-const std::string kNotConfigured = "One of the parameters of the current page is not configured correctly, please check!";
-
-class TcpPageTest : public ModelTest
+class TcpPageTest : public ChnPageTest
 {
 protected:
-    // First, so that nothing logged reaches the GUI's message boxes.
-    Log log;
-
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        ChannelPages_Register();
-        ConfigDoc_Release();
-        WriteModel("S", "T", Model());
-        cfgMachine_LoadAll();
-        doc = ConfigDoc_Create("T");
-        ASSERT_NE(doc, nullptr);
-        main = new MainStub;
-        InstallWidgetsPageMainWindow([this] { return main; });
-        main->Show();
-    }
-    void TearDown() override
-    {
-        InstallWidgetsPageMainWindow(nullptr);
-        main->Destroy();
-        guitest::Yield();
-        ConfigDoc_Release();
-        ModelTest::TearDown();
-    }
+    std::string Model() const override { return ::Model(); }
     // The page of TCP channel n as the configuration tree makes it.
-    chntcp* Open(int n)
-    {
-        auto* page = static_cast<chntcp*>(chntcp::CreatePage(main, 0, 0x30280 | n, 0));
-        page->m_pDoc = doc;
-        page->m_pCat = doc->FindPageByCode(0x30200 | n);
-        page->SetSize(main->GetClientSize());
-        guitest::Yield();
-        return page;
-    }
-    static int PageOf(chntcp* page, uint8_t code)
-    {
-        for (size_t i = 0; i < page->Book()->GetPageCount(); ++i)
-            if (static_cast<ProtocolPanel*>(page->Book()->GetPage(i))->code == code)
-                return static_cast<int>(i);
-        return -1;
-    }
-    static void Show(chntcp* page, uint8_t code)
-    {
-        page->Book()->SetSelection(PageOf(page, code));
-        guitest::Yield();
-    }
-    static bool Enabled(wxWindow* page, int id)
-    {
-        wxUpdateUIEvent event(id);
-        event.SetEventObject(page);
-        page->ProcessWindowEvent(event);
-        return !event.GetSetEnabled() || event.GetEnabled();
-    }
-    static bool Click(chntcp* page, int id = wxID_APPLY)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(page->FindWindow(id));
-        return page->ProcessWindowEvent(click);
-    }
-    static std::vector<uint8_t> Block(uint32_t id, size_t n)
-    {
-        std::vector<uint8_t> out(8196, 0);
-        DevParamOpReq req(id, DevOp::ap_r, out.data());
-        EXPECT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
-        out.resize(n);
-        return out;
-    }
-    static void Put(uint32_t id, std::vector<uint8_t> bytes)
-    {
-        bytes.resize(8196, 0);
-        DevParamOpReq req(id, DevOp::ap_w, bytes.data());
-        ASSERT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
-    }
-    static std::vector<uint8_t> Dump()
-    {
-        const uint8_t* p = DevParam_LiveImage();
-        return std::vector<uint8_t>(p, p + 0x2AC4);
-    }
-    static void Pick(wxChoice* c, int n)
-    {
-        c->SetSelection(n);
-        wxCommandEvent pick(wxEVT_CHOICE, c->GetId());
-        pick.SetInt(n);
-        pick.SetEventObject(c);
-        c->ProcessWindowEvent(pick);
-        guitest::Yield();
-    }
-
-    ConfigDoc* doc = nullptr;
-    MainStub* main = nullptr;
+    chntcp* Open(int n) { return OpenPage<chntcp>(0x30280 | n, 0x30200 | n); }
 };
 
 using V = std::vector<uint8_t>;
