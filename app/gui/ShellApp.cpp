@@ -28,6 +28,7 @@
 #include "config/doc/DevSeries.h"
 #include "config/doc/RomMap.h"
 #include "config/io/DamIoModel.h"
+#include "config/io/gui/DamIoPages.h"
 #include "config/livestate/gui/LiveStatePages.h"
 #include "editor/InstallPoints.h"
 #include "editor/gui/LadderViewStyle.h"
@@ -111,6 +112,7 @@ void ShellApp_Construct()
     InstallSysBlockFrame();
     ChannelPages_Register();
     DamIoModel_Install();
+    DamIoPages_Register();
     LiveStatePages_Register();
     s.hosts = std::make_unique<ShellHosts>();
     s.constructed = true;

@@ -1,0 +1,333 @@
+#include "config/io/gui/DamDoPage.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "config/doc/DevParam.h"
+#include "config/doc/MachineComm.h"
+#include "config/doc/PageRegistry.h"
+#include "config/io/DigitalPageRules.h"
+#include "config/io/DoCards.h"
+#include "support/gui/grid/CheckBoxRenderer.h"
+#include "support/gui/grid/MonitorGrid.h"
+#include "support/gui/images/ImageBitmaps.h"
+#include "support/resources/ImageSets.h"
+
+namespace {
+
+const char* const kDoTitles[10] = {"7", "6", "5", "4", "3", "2", "1", "0", "Current Val", "Power On Set 1"};
+
+_damDoCard* Card(int row)
+{
+    return row >= 0 && row < DamDo_CardCount() ? &DamDo_Cards()[row] : nullptr;
+}
+
+uint8_t* ByteOf(_damDoCard& c, int kind)
+{
+    switch (kind) {
+    case DamDoBit_Current: return &c.current;
+    case DamDoBit_Present: return &c.present;
+    case DamDoBit_PowerOn: return &c.powerOn;
+    case DamDoBit_PowerOnMask: return &c.powerOnMask;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+int DamDoGridTable::GetNumberRows()
+{
+    return DamDo_CardCount();
+}
+
+int DamDoGridTable::GetNumberCols()
+{
+    return DamDo_HasPowerOn() ? 10 : 8;
+}
+
+wxString DamDoGridTable::GetValue(int row, int col)
+{
+    const _damDoCard* c = Card(row);
+    if (!c)
+        return wxString();
+    if (col == 8)
+        return DamDio_ByteText(c->current);
+    if (col == 9)
+        return DamDio_ByteText(c->powerOn);
+    return wxString();
+}
+
+void DamDoGridTable::SetValue(int, int, const wxString&)
+{
+    wxFAIL_MSG("unexpected column");
+}
+
+wxString DamDoGridTable::GetTypeName(int, int col)
+{
+    return col < 8 ? wxGRID_VALUE_BOOL : wxGRID_VALUE_STRING;
+}
+
+bool DamDoGridTable::CanGetValueAs(int, int col, const wxString& type)
+{
+    return col < 8 ? type == wxGRID_VALUE_BOOL : type == wxGRID_VALUE_STRING;
+}
+
+bool DamDoGridTable::CanSetValueAs(int, int col, const wxString& type)
+{
+    return col < 8 && type == wxGRID_VALUE_BOOL;
+}
+
+bool DamDoGridTable::GetValueAsBool(int row, int col)
+{
+    return GetCellFlag(row, col, DamDoBit_Current);
+}
+
+void DamDoGridTable::SetValueAsBool(int row, int col, bool value)
+{
+    SetCellFlag(row, col, value, DamDoBit_Current);
+}
+
+wxString DamDoGridTable::GetRowLabelValue(int row)
+{
+    const _damDoCard* c = Card(row);
+    return c ? c->Name() : wxString();
+}
+
+wxString DamDoGridTable::GetColLabelValue(int col)
+{
+    return col >= 0 && col < 10 ? wxGetTranslation(kDoTitles[col]) : wxString();
+}
+
+int DamDoGridTable::GetCellIcon(int row, int col)
+{
+    if (col > 7 || !GetCellFlag(row, col, DamDoBit_PowerOnMask))
+        return -1;
+    return GetCellFlag(row, col, DamDoBit_PowerOn) ? 1 : 0;
+}
+
+bool DamDoGridTable::GetCellFlag(int row, int col, int kind)
+{
+    _damDoCard* c = Card(row);
+    const uint8_t* byte = c && col >= 0 && col <= 7 ? ByteOf(*c, kind) : nullptr;
+    return byte && (*byte >> (7 - col) & 1);
+}
+
+void DamDoGridTable::SetCellFlag(int row, int col, bool value, int kind)
+{
+    _damDoCard* c = Card(row);
+    if (!c || col < 0 || col > 7 || (kind != DamDoBit_Current && kind != DamDoBit_PowerOn))
+        return;
+    const uint8_t mask = kind == DamDoBit_Current ? c->present : c->powerOnMask;
+    const uint8_t bit = static_cast<uint8_t>(1u << (7 - col));
+    if (!(mask & bit))
+        return;
+    uint8_t& target = *ByteOf(*c, kind);
+    target = value ? (target | bit) : static_cast<uint8_t>(target & ~bit);
+    if (wxGrid* grid = GetView()) {
+        GridRedrawRow(grid, row);
+        if (kind == DamDoBit_PowerOn)
+            wxPostEvent(grid->GetEventHandler(), wxCommandEvent(wxEVT_CHOICE, wxID_ANY));
+    }
+}
+
+wxBEGIN_EVENT_TABLE(DamDo, DamPage)
+    EVT_GRID_CELL_LEFT_CLICK(DamDo::OnCellLeftClick)
+    EVT_GRID_CELL_LEFT_DCLICK(DamDo::OnCellLeftDClick)
+    EVT_GRID_LABEL_LEFT_CLICK(DamDo::OnLabelClick)
+    EVT_GRID_LABEL_LEFT_DCLICK(DamDo::OnLabelClick)
+    EVT_TOOL(ID_MONITOR_MODE, DamDo::OnModeSelect)
+    EVT_UPDATE_UI(ID_MONITOR_MODE, DamDo::OnUpdateModeSelect)
+wxEND_EVENT_TABLE()
+
+DamDo::DamDo(wxWindow* parent, int id, int32_t blockId, int32_t param) : DamPage(parent, id)
+{
+    InitModulePage(blockId, param, cfgMachine().baseio.doname);
+    m_DebugStep = DamDoMode_Monitor;
+}
+
+DamDo::~DamDo()
+{
+    StopMonitor();
+}
+
+_WidgetsPage* DamDo::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)
+{
+    return new DamDo(parent, id, blockId, param);
+}
+
+void DamDo::CreateControls()
+{
+    if (m_grid)
+        return;
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    auto* head = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(head, 0, wxALL, 0);
+    m_heading = new wxStaticText(this, wxID_STATIC,
+                                 wxString::Format("%s: has %d channels digital output.", m_Title, DamDo_ChannelCount()),
+                                 wxDefaultPosition, FromDIP(wxSize(550, -1)));
+    head->Add(m_heading, 0, wxALL, 5);
+    head->Add(16, 5, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    head->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+
+    m_grid = new wxGrid_(this, 10143, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxHSCROLL | wxVSCROLL, "grid");
+    if (DamDo_HasPowerOn())
+        for (int image : {8, 9}) {
+            wxIcon icon;
+            icon.CopyFromBitmap(ImageXpm_ToBitmap(myXpm_Monitor(image), 16, m_grid));
+            m_grid->AddStateIcon(icon);
+        }
+    m_grid->RegisterDataType(wxGRID_VALUE_BOOL, new wxGridCellBoolRenderer_, new wxGridCellBoolEditor);
+    m_table = new DamDoGridTable;
+    m_grid->SetTable(m_table, true, wxGrid::wxGridSelectCells);
+    for (int col = 8; col < m_grid->GetNumberCols(); ++col) {
+        auto* attr = new wxGridCellAttr;
+        attr->SetReadOnly(true);
+        m_grid->SetColAttr(col, attr);
+    }
+    m_grid->DisableDragRowSize();
+    m_grid->AutoSize();
+    m_grid->Bind(wxEVT_KEY_DOWN, &DamDo::OnGridKey, this);
+    top->Add(m_grid, 0, wxALL, 5);
+    CreateToolBar(m_grid, 13);
+    LoadFromDoc();
+    m_grid->Enable(Editable());
+}
+
+void DamDo::LoadFromDoc()
+{
+    const uint32_t flags = m_Flags;
+    DamDo_LoadRecords(DevParam_LiveImage());
+    if (m_grid) {
+        for (int row = 0; row < m_grid->GetNumberRows(); ++row)
+            for (int col = 0; col < m_grid->GetNumberCols(); ++col)
+                m_grid->SetReadOnly(row, col, true);
+        m_grid->ForceRefresh();
+    }
+    g_PageVetoCount = 0;
+    m_Flags = flags;
+}
+
+bool DamDo::Apply()
+{
+    DamDo_ApplyRecords(DevParam_LiveImage());
+    return true;
+}
+
+bool DamDo::ParamComp()
+{
+    return DamDo_ParamComp(DevParam_LiveImage(), DevParam_RefImage());
+}
+
+void DamDo::BuildRequests(DamRequestList& list)
+{
+    for (const DamRun& run : DamDo_CardRuns())
+        list.push_back(ReadRequest(run, this, [this](DamRequest& r, const uint8_t* data) {
+            if (DamDo_OnCardBytes(r.first, r.count, data))
+                AskRepaint();
+        }));
+}
+
+void DamDo::OnMonitorStart()
+{
+    m_DebugStep = DamDoMode_Monitor;
+    SetModeImage(13);
+}
+
+void DamDo::OnMonitorStopped()
+{
+    DamDo_ClearLive();
+    m_grid->ForceRefresh();
+}
+
+void DamDo::Repaint()
+{
+    m_grid->ForceRefresh();
+}
+
+void DamDo::NextMode()
+{
+    if (m_DebugStep == DamDoMode_Monitor) {
+        if (!DamDo_HasPowerOn())
+            return;
+        m_DebugStep = DamDoMode_PowerOn;
+        SetModeImage(10);
+    } else {
+        m_DebugStep = DamDoMode_Monitor;
+        SetModeImage(13);
+    }
+}
+
+void DamDo::OnModeSelect(wxCommandEvent&)
+{
+    if (!Monitoring())
+        NextMode();
+}
+
+void DamDo::OnUpdateModeSelect(wxUpdateUIEvent& event)
+{
+    event.Enable(DamDo_HasPowerOn() && !Monitoring());
+}
+
+void DamDo::Force(int row, int col)
+{
+    DamDoForce force;
+    if (!DamDo_ForceOf(row, 7 - col, force))
+        return;
+    DamRequest write;
+    write.read = 0;
+    write.area = force.area;
+    write.address = force.address;
+    write.count = 1;
+    write.value = force.value;
+    write.first = row;
+    write.owner = this;
+    write.onReply = [row, force](DamRequest&, const uint8_t*) { DamDo_OnForced(row, force); };
+    if (Link().Ask(write))
+        GridRedrawRow(m_grid, row);
+}
+
+void DamDo::ClickCell(int row, int col, bool twice)
+{
+    m_grid->ClearSelection();
+    if (m_table->IsCheckColumn(col)) {
+        if (m_DebugStep == DamDoMode_Monitor && Monitoring()) {
+            // A double click forces once: its first click has sent the write.
+            if (!twice)
+                Force(row, col);
+        } else if (m_DebugStep == DamDoMode_PowerOn && !Monitoring()) {
+            m_table->SetCellFlag(row, col, !m_table->GetCellFlag(row, col, DamDoBit_PowerOn), DamDoBit_PowerOn);
+        }
+    }
+    m_grid->SetGridCursor(row, col);
+}
+
+void DamDo::OnCellLeftClick(wxGridEvent& event)
+{
+    ClickCell(event.GetRow(), event.GetCol(), false);
+}
+
+void DamDo::OnCellLeftDClick(wxGridEvent& event)
+{
+    ClickCell(event.GetRow(), event.GetCol(), true);
+}
+
+void DamDo::OnLabelClick(wxGridEvent& event)
+{
+    m_grid->ClearSelection();
+    m_grid->HideCellEditControl();
+    m_grid->DisableCellEditControl();
+    event.Veto();
+}
+
+void DamDo::OnGridKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_SPACE && !m_grid->IsCellEditControlShown() &&
+        m_table->IsCheckColumn(m_grid->GetGridCursorCol())) {
+        ClickCell(m_grid->GetGridCursorRow(), m_grid->GetGridCursorCol(), false);
+        return;
+    }
+    event.Skip();
+}

@@ -1,0 +1,216 @@
+#include "config/io/gui/DamPage.h"
+
+#include <wx/display.h>
+#include <wx/grid.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/toolbar.h>
+
+#include "comm/device/DevParamTransfer.h"
+#include "config/doc/ConfigShell.h"
+#include "config/doc/PageRegistry.h"
+#include "support/gui/grid/GridPanel.h"
+#include "support/gui/images/ImageBitmaps.h"
+#include "support/gui/toolbar/MonitorToolBar.h"
+#include "support/resources/ImageSets.h"
+
+namespace {
+IDamLink* g_link = nullptr;
+DamPage::UploadFn g_upload;
+} // namespace
+
+wxBEGIN_EVENT_TABLE(DamPage, _WidgetsPage)
+    EVT_TOOL(ID_MONITOR_START, DamPage::OnStartTool)
+    EVT_TOOL(ID_MONITOR_STOP, DamPage::OnStopTool)
+    EVT_UPDATE_UI(ID_MONITOR_START, DamPage::OnUpdateStartTool)
+    EVT_UPDATE_UI(ID_MONITOR_STOP, DamPage::OnUpdateStopTool)
+    EVT_BUTTON(wxID_APPLY, DamPage::OnApplyClick)
+    EVT_UPDATE_UI(wxID_APPLY, DamPage::OnUpdateApply)
+    EVT_CHOICE(wxID_ANY, DamPage::OnModified)
+wxEND_EVENT_TABLE()
+
+void DamPage::SetLink(IDamLink* link)
+{
+    g_link = link;
+}
+
+void DamPage::SetUpload(UploadFn upload)
+{
+    g_upload = std::move(upload);
+}
+
+IDamLink& DamPage::Link()
+{
+    return g_link ? *g_link : DamLink();
+}
+
+DamPage::DamPage(wxWindow* parent, int id) : _WidgetsPage(parent, id, nullptr) {}
+
+DamPage::~DamPage()
+{
+    EndWorker();
+}
+
+void DamPage::InitModulePage(int32_t blockId, int32_t param, const wxString& moduleName)
+{
+    InitPage(blockId, param, PageName());
+    if (!moduleName.empty() && moduleName[0] == '*')
+        m_Title = "*" + m_Title;
+    CheckLocked();
+}
+
+bool DamPage::Editable() const
+{
+    return !m_Locked || ConfigShell().DevMode();
+}
+
+void DamPage::CreateToolBar(wxGrid* grid, int image)
+{
+    wxWindow* corner = grid->GetGridCornerLabelWindow();
+    m_toolBar = MonitorToolBar_Create(corner);
+    // GTK's tools need more room than 70 x 21: never less than the toolbar's best size.
+    wxSize size = corner->FromDIP(wxSize(70, 21));
+    size.IncTo(m_toolBar->GetBestSize());
+    m_toolBar->SetSize(wxRect(corner->FromDIP(wxPoint(6, 4)), size));
+    if (grid->GetRowLabelSize() < size.x + corner->FromDIP(6))
+        grid->SetRowLabelSize(size.x + corner->FromDIP(6));
+    if (grid->GetColLabelSize() < size.y + corner->FromDIP(4))
+        grid->SetColLabelSize(size.y + corner->FromDIP(4));
+    SetModeImage(image);
+}
+
+DamGridMetrics DamPage::Measure(const wxArrayString& samples, const wxString& rowSample)
+{
+    DamGridMetrics m;
+    CGridPanel_my panel(this, samples, rowSample.wc_str());
+    for (size_t j = 0; j < samples.size(); ++j)
+        m.widths.push_back(panel.GetColWidth(static_cast<int>(j)));
+    m.labelWidth = panel.GetFirstColWidth();
+    m.dataWidth = panel.GetDataWidth();
+    m.rowHeight = panel.GetRowHeight();
+    return m;
+}
+
+wxSize DamPage::GridSize(int rows, const DamGridMetrics& m)
+{
+    const int screen = wxDisplay(0u).GetGeometry().GetHeight();
+    if (rows * (m.rowHeight + 2) > screen - 420)
+        return wxSize(m.dataWidth + 40, screen - 420);
+    return wxDefaultSize;
+}
+
+void DamPage::ApplyWidths(wxGrid* grid, const DamGridMetrics& m)
+{
+    for (size_t j = 0; j < m.widths.size() && static_cast<int>(j) < grid->GetNumberCols(); ++j)
+        grid->SetColSize(static_cast<int>(j), m.widths[j]);
+    grid->SetRowLabelSize(m.labelWidth);
+}
+
+void DamPage::SetModeImage(int image)
+{
+    if (!m_toolBar)
+        return;
+    m_toolBar->SetToolNormalBitmap(ID_MONITOR_MODE, ImageXpm_ToBitmap(myXpm_Monitor(image), 16, m_toolBar));
+}
+
+std::unique_ptr<DamRequest> DamPage::ReadRequest(const DamRun& run, void* owner,
+                                                 std::function<void(DamRequest&, const uint8_t*)> onReply)
+{
+    auto r = std::make_unique<DamRequest>();
+    r->read = 1;
+    r->area = run.area;
+    r->address = run.address;
+    r->count = run.count;
+    r->first = run.first;
+    r->owner = owner;
+    r->onReply = std::move(onReply);
+    return r;
+}
+
+void DamPage::AskRepaint()
+{
+    CallAfter([this] { Repaint(); });
+}
+
+void DamPage::StartMonitor()
+{
+    if (m_Debugging)
+        return;
+    const wxString name = wxGetTranslation(PageName());
+    if (UploadsAndCompares()) {
+        const bool failed = g_upload ? g_upload(m_BlockId) : comApp_DevParamSingleDebugUpload(m_BlockId);
+        if (failed)
+            wxLogError(_("%s DevParamSingleDebugUpload not success."), name);
+        if (!ParamComp()) {
+            wxLogError(_("%s ParamComp not success."), name);
+            return;
+        }
+    }
+    OnMonitorStart();
+    m_Debugging = true;
+    BuildRequests(m_requests);
+    if (m_worker)
+        return;
+    m_worker = std::make_unique<DamDebugThread>(Link(), m_requests, std::string(name.utf8_str()));
+    if (!m_worker->Run()) {
+        // Back to idle rather than "monitoring" without a worker.
+        m_worker.reset();
+        wxLogError(_("Can't start \"%s\" debug  thread!"), name);
+        OnMonitorStopping();
+        m_Debugging = false;
+        m_requests.clear();
+        OnMonitorStopped();
+    }
+}
+
+void DamPage::EndWorker()
+{
+    if (m_worker) {
+        m_worker->Stop();
+        m_worker.reset();
+    }
+    m_requests.clear();
+}
+
+void DamPage::StopMonitor()
+{
+    OnMonitorStopping();
+    m_Debugging = false;
+    EndWorker();
+    OnMonitorStopped();
+}
+
+void DamPage::OnStartTool(wxCommandEvent&)
+{
+    StartMonitor();
+}
+
+void DamPage::OnStopTool(wxCommandEvent&)
+{
+    StopMonitor();
+}
+
+void DamPage::OnUpdateStartTool(wxUpdateUIEvent& event)
+{
+    event.Enable(!m_Debugging && !Modified());
+}
+
+void DamPage::OnUpdateStopTool(wxUpdateUIEvent& event)
+{
+    event.Enable(m_Debugging);
+}
+
+void DamPage::OnApplyClick(wxCommandEvent&)
+{
+    ApplyButton();
+}
+
+void DamPage::OnUpdateApply(wxUpdateUIEvent& event)
+{
+    event.Enable(Modified());
+}
+
+void DamPage::OnModified(wxCommandEvent&)
+{
+    SetModified();
+}
