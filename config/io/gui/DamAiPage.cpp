@@ -133,24 +133,20 @@ void DamAi::CreateControls()
 {
     if (m_grid)
         return;
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    SetSizer(top);
-    auto* head = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(head, 0, wxALL, 0);
-    m_heading = new wxStaticText(this, wxID_STATIC, wxString::Format(_("%s: has %d channels analog input."), m_Title,
-                                                                     DamAiModel().channelCount));
-    head->Add(m_heading, 0, wxALL, 5);
-    head->Add(16, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    head->Add(new wxStaticText(this, wxID_STATIC, _("out format")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    wxBoxSizer* head = CreateHeading(wxString::Format(_("%s: has %d channels analog input."), m_Title,
+                                                      DamAiModel().channelCount),
+                                     -1, false, &m_heading);
+    auto* top = GetSizer();
+    head->Insert(1, 16, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    head->Insert(2, new wxStaticText(this, wxID_STATIC, _("out format")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_format = new wxComboBox(this, kFormatChoiceId, wxString(), wxDefaultPosition, FromDIP(wxSize(120, -1)), 0,
                               nullptr, wxCB_READONLY | wxCB_DROPDOWN);
     const char* const formats[] = {"adc format", "Engineering", "per cent"};
     for (int i = 0; i < 3; ++i)
         m_format->Append(wxGetTranslation(formats[i]), reinterpret_cast<void*>(static_cast<intptr_t>(i)));
     m_format->SetSelection(DamAiFormat_Engineering);
-    head->Add(m_format, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    head->Add(32, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    head->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    head->Insert(3, m_format, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    head->Insert(head->GetItemCount() - 1, 32, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     CreateGrid();
     top->Add(m_grid, 0, wxALL, 5);
     LoadFromDoc();
@@ -363,25 +359,20 @@ void DamAi::OnCellLeftDClick(wxGridEvent& event)
 
 void DamAi::OnLabelLeftClick(wxGridEvent& event)
 {
-    m_grid->ClearSelection();
-    m_grid->HideCellEditControl();
-    m_grid->DisableCellEditControl();
+    CloseEditor(m_grid);
     event.Veto();
 }
 
 void DamAi::OnLabelLeftDClick(wxGridEvent& event)
 {
-    m_grid->ClearSelection();
-    m_grid->HideCellEditControl();
-    m_grid->DisableCellEditControl();
+    CloseEditor(m_grid);
     event.Skip();
 }
 
 void DamAi::OnGridKey(wxKeyEvent& event)
 {
     // Space on the check box does what a click does.
-    if (event.GetKeyCode() == WXK_SPACE && !m_grid->IsCellEditControlShown() &&
-        m_table->IsCheckColumn(m_grid->GetGridCursorCol())) {
+    if (SpaceOnBitCell(m_grid, event)) {
         ClickCell(m_grid->GetGridCursorRow(), m_grid->GetGridCursorCol(), false);
         return;
     }

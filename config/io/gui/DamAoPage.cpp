@@ -149,15 +149,9 @@ void DamAo::CreateControls()
 {
     if (m_grid)
         return;
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    SetSizer(top);
-    auto* head = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(head, 0, wxALL, 0);
-    m_heading = new wxStaticText(this, wxID_STATIC,
-                                 wxString::Format("%s: has %d channels analog output.", m_Title, DamAo_ChnCount()));
-    head->Add(m_heading, 0, wxALL, 5);
-    head->Add(16, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    head->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    CreateHeading(wxString::Format("%s: has %d channels analog output.", m_Title, DamAo_ChnCount()), -1, true,
+                  &m_heading);
+    wxSizer* top = GetSizer();
     CreateGrid();
     top->Add(m_grid, 0, wxALL, 5);
     CreateToolBar(m_grid, 14);

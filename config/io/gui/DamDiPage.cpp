@@ -290,13 +290,8 @@ void DamDi::CreateControls()
     wxString heading = wxString::Format("%s: has %d channels digital input.", m_Title, DamDi_ChnCount());
     if (DamDi_CntCount() > 0)
         heading += wxString::Format(_(" In which %d channels have a counting function."), DamDi_CntCount());
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    SetSizer(top);
-    auto* head = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(head, 0, wxALL, 0);
-    m_heading = new wxStaticText(this, wxID_STATIC, heading, wxDefaultPosition, FromDIP(wxSize(550, -1)));
-    head->Add(m_heading, 0, wxALL, 5);
-    head->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    CreateHeading(heading, 550, false, &m_heading);
+    wxSizer* top = GetSizer();
 
     m_grid = MakeGrid(DamDiGrid_Inputs, wxDefaultSize, new DamDiGridTable);
     for (int col = 8; col < m_grid->GetNumberCols(); ++col) {
@@ -509,8 +504,7 @@ void DamDi::OnCellChanged(wxGridEvent& event)
 void DamDi::OnGridKey(wxKeyEvent& event)
 {
     auto* grid = dynamic_cast<wxGrid*>(event.GetEventObject());
-    if (grid && event.GetKeyCode() == WXK_SPACE && !grid->IsCellEditControlShown() &&
-        static_cast<wxGridTableBase_*>(grid->GetTable())->IsCheckColumn(grid->GetGridCursorCol())) {
+    if (SpaceOnBitCell(grid, event)) {
         ClickCell(grid, grid->GetGridCursorRow(), grid->GetGridCursorCol());
         return;
     }

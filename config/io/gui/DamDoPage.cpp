@@ -161,16 +161,9 @@ void DamDo::CreateControls()
 {
     if (m_grid)
         return;
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    SetSizer(top);
-    auto* head = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(head, 0, wxALL, 0);
-    m_heading = new wxStaticText(this, wxID_STATIC,
-                                 wxString::Format("%s: has %d channels digital output.", m_Title, DamDo_ChannelCount()),
-                                 wxDefaultPosition, FromDIP(wxSize(550, -1)));
-    head->Add(m_heading, 0, wxALL, 5);
-    head->Add(16, 5, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    head->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    CreateHeading(wxString::Format("%s: has %d channels digital output.", m_Title, DamDo_ChannelCount()), 550, true,
+                  &m_heading);
+    wxSizer* top = GetSizer();
 
     m_grid = new wxGrid_(this, 10143, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxHSCROLL | wxVSCROLL, "grid");
     if (DamDo_HasPowerOn())
@@ -316,16 +309,13 @@ void DamDo::OnCellLeftDClick(wxGridEvent& event)
 
 void DamDo::OnLabelClick(wxGridEvent& event)
 {
-    m_grid->ClearSelection();
-    m_grid->HideCellEditControl();
-    m_grid->DisableCellEditControl();
+    CloseEditor(m_grid);
     event.Veto();
 }
 
 void DamDo::OnGridKey(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() == WXK_SPACE && !m_grid->IsCellEditControlShown() &&
-        m_table->IsCheckColumn(m_grid->GetGridCursorCol())) {
+    if (SpaceOnBitCell(m_grid, event)) {
         ClickCell(m_grid->GetGridCursorRow(), m_grid->GetGridCursorCol(), false);
         return;
     }

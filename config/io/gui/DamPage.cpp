@@ -4,12 +4,16 @@
 #include <wx/grid.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/toolbar.h>
 
 #include "comm/device/DevParamTransfer.h"
 #include "config/doc/ConfigShell.h"
 #include "config/doc/PageRegistry.h"
 #include "support/gui/grid/GridPanel.h"
+#include "support/gui/grid/MonitorGridTable.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/gui/toolbar/MonitorToolBar.h"
 #include "support/resources/ImageSets.h"
@@ -125,6 +129,34 @@ std::unique_ptr<DamRequest> DamPage::ReadRequest(const DamRun& run, void* owner,
     r->owner = owner;
     r->onReply = std::move(onReply);
     return r;
+}
+
+void DamPage::CloseEditor(wxGrid* grid)
+{
+    grid->ClearSelection();
+    grid->HideCellEditControl();
+    grid->DisableCellEditControl();
+}
+
+bool DamPage::SpaceOnBitCell(wxGrid* grid, const wxKeyEvent& event)
+{
+    auto* table = dynamic_cast<wxGridTableBase_*>(grid ? grid->GetTable() : nullptr);
+    return table && event.GetKeyCode() == WXK_SPACE && !grid->IsCellEditControlShown() &&
+           table->IsCheckColumn(grid->GetGridCursorCol());
+}
+
+wxBoxSizer* DamPage::CreateHeading(const wxString& text, int width, bool spacer, wxStaticText** heading)
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    auto* head = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(head, 0, wxALL, 0);
+    *heading = new wxStaticText(this, wxID_STATIC, text, wxDefaultPosition, FromDIP(wxSize(width, -1)));
+    head->Add(*heading, 0, wxALL, 5);
+    if (spacer)
+        head->Add(16, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    head->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    return head;
 }
 
 void DamPage::AskRepaint()

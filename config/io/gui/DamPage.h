@@ -15,6 +15,9 @@
 #include "support/gui/toolbar/MonitorToolBar.h"
 
 class wxArrayString;
+class wxBoxSizer;
+class wxKeyEvent;
+class wxStaticText;
 class wxToolBar;
 class wxGrid;
 
@@ -79,6 +82,14 @@ protected:
     // A read request for a run; `onReply` runs on the worker.
     static std::unique_ptr<DamRequest> ReadRequest(const DamRun& run, void* owner,
                                                    std::function<void(DamRequest&, const uint8_t*)> onReply);
+    // Clears the selection and closes an open cell editor (label clicks).
+    static void CloseEditor(wxGrid* grid);
+    // True for Space on the current cell of a check-box column, no editor open.
+    static bool SpaceOnBitCell(wxGrid* grid, const wxKeyEvent& event);
+    // The page's vertical sizer with its first line: the heading text (of
+    // `width` device-independent pixels, -1: its own) and the Apply button
+    // after a 16 x 5 spacer (none when `spacer` is false); answers that line.
+    wxBoxSizer* CreateHeading(const wxString& text, int width, bool spacer, wxStaticText** heading);
     // From a worker: repaint soon, on the page's thread.
     void AskRepaint();
 
