@@ -4,6 +4,7 @@
 
 #include "app/gui/RecentFiles.h"
 #include "app/shell/CommandIds.h"
+#include "config/io/gui/AiAdjDialog.h"
 #include "tools/gui/IOConfigShell.h"
 
 namespace {
@@ -94,6 +95,7 @@ wxMenuBar* NoDocBar()
     auto* tools = new wxMenu;
     tools->Append(Cmd::DeviceConfig, U8("&Device Configuration设备配置"));
     IOConfig_AppendToolsMenuItem(*tools);
+    AiAdj_AppendToolsMenuItem(tools);
     bar->Append(tools, U8("&Tools工具"));
 
     bar->Append(HelpMenu(), U8("&Help帮助"));
