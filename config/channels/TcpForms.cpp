@@ -1,5 +1,6 @@
 #include "config/channels/TcpForms.h"
 
+#include <algorithm>
 #include <cstring>
 #include <wx/intl.h>
 
@@ -63,6 +64,8 @@ bool TcpForm_Knows(uint8_t code)
     case ChnProto::mbmTcp:
     case ChnProto::tcp2Uart_Client:
     case ChnProto::tcp2Uart_Server:
+    case ChnProto::Tcp_Upx1:
+    case ChnProto::Tcp_Upxn:
         return true;
     default:
         return false;
@@ -182,6 +185,40 @@ TcpSaveResult TcpForm_Save(uint8_t code, const TcpChnForm& form, const ChnPlaces
         }
     }
 
+    if (code == ChnProto::Tcp_Upx1 || code == ChnProto::Tcp_Upxn) {
+        // The protocol fills its byte; the UID and format each keep their own half.
+        r.opt1 = static_cast<uint8_t>(form.upxProtocol < 0 ? 0xFF : form.upxProtocol);
+        r.opt2 = static_cast<uint8_t>((form.upxFormat < 0 ? 0 : form.upxFormat & 0x0F) |
+                                      (form.upxUid < 0 ? 0 : (form.upxUid & 0x0F) << 4));
+        const uint32_t events = form.events & Upx_EventBits;
+        for (int i = 0; i < 4; ++i)
+            r.ip[i] = static_cast<uint8_t>((events >> (8 * i)) & 0xFF);
+        _dnsIpTbl entry;
+        if (code == ChnProto::Tcp_Upx1) {
+            if (form.host.selection == HostItem::Address) {
+                uint8_t address[4];
+                if (!StrToIpv4(form.host.text, address))
+                    return fail(TcpField::Host);
+                if (!DnsIp_SetAddresses(entry, {{address[0], address[1], address[2], address[3]}}))
+                    return fail(TcpField::Host);
+                r.opt3 = 1;
+            } else if (form.host.selection == HostItem::Name) {
+                if (!DnsIp_SetName(entry, form.host.text))
+                    return fail(TcpField::Host);
+                r.opt3 = 0;
+            } else {
+                return fail(TcpField::Host);
+            }
+        } else {
+            if (!DnsIp_SetAddresses(entry, form.centres))
+                return fail(TcpField::Host);
+            r.opt3 = static_cast<uint8_t>(form.centres.size());
+        }
+        DnsIp_Encode(entry, dns.data());
+        if (!places.HasDns() && (code == ChnProto::Tcp_Upx1 || !form.centres.empty()))
+            result.notKept.push_back(_("This channel has no DNS/IP table: the data centre's address is not kept."));
+    }
+
     const bool table = ChnBlockSet::UsesRoute(ChnKind::Tcp, code);
     if (table) {
         routes.rows = form.routes;
@@ -252,6 +289,26 @@ void TcpForm_Load(const ChnBlockSet& set, TcpChnForm& form)
                 form.host = {HostItem::Name, DnsIp_Name(DnsIp_Decode(set.dns.data()))};
             else
                 form.host = {HostItem::Address, Ipv4ToStr(r.ip.data())};
+        }
+    }
+    if (code == ChnProto::Tcp_Upx1 || code == ChnProto::Tcp_Upxn) {
+        const _dnsIpTbl entry = DnsIp_Decode(set.dns.data());
+        form.upxProtocol = r.opt1;
+        form.upxFormat = r.opt2 & 0x0F;
+        form.upxUid = r.opt2 >> 4;
+        form.events = (r.ip[0] | r.ip[1] << 8 | r.ip[2] << 16 | uint32_t(r.ip[3]) << 24) & Upx_EventBits;
+        if (code == ChnProto::Tcp_Upx1) {
+            if (r.opt3 == 0)
+                form.host = {HostItem::Name, DnsIp_Name(entry)};
+            else
+                form.host = {HostItem::Address, Ipv4ToStr(entry.dnsIpBody.data())};
+        } else {
+            // The record's count, never beyond the eight addresses the entry holds.
+            const size_t n = std::min<size_t>(r.opt3, DnsIp_AddressRoom);
+            form.centres.clear();
+            for (size_t i = 0; i < n; ++i)
+                form.centres.push_back({entry.dnsIpBody[4 * i], entry.dnsIpBody[4 * i + 1], entry.dnsIpBody[4 * i + 2],
+                                        entry.dnsIpBody[4 * i + 3]});
         }
     }
     if (code == ChnProto::mbmTcp) {

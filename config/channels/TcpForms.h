@@ -40,7 +40,17 @@ struct TcpChnForm {
     int delay = 0;
     int responseTimeout = 10;
     std::vector<_mbmcmdShortStd> commands;
+    // The data-centre uploads: the selections of the protocol, event UID and
+    // event format choices (-1 none), the event bits and the addresses.
+    int upxProtocol = 0;
+    int upxUid = 0;
+    int upxFormat = 0;
+    uint32_t events = 0;
+    std::vector<Ipv4Address> centres;
 };
+
+// Event bits of the upload pages: system slots 0-7, data logs 1-16 in bits 8-23.
+constexpr uint32_t Upx_EventBits = 0x00FFFFFF;
 
 // The controls a page of that code shows when it is built.
 TcpChnForm TcpForm_Fresh(uint8_t code);

@@ -21,6 +21,12 @@ const ChnDesc* ChnDesc_Of(ChnKind kind, int n)
     return n >= 0 && n < c.uartCount && n < Chn_UartRoom ? &c.uart[n] : nullptr;
 }
 
+void ChnChoice_SelectIndex(wxChoice* choice, int n)
+{
+    if (choice)
+        choice->SetSelection(n >= 0 && n < static_cast<int>(choice->GetCount()) ? n : wxNOT_FOUND);
+}
+
 void ChnChoice_SelectChannel(wxChoice* choice, int id)
 {
     const int n = choice->FindString(Chn_NameById(id), true);

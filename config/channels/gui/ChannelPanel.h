@@ -61,6 +61,8 @@ private:
         void CreateControls() override;                                                                        \
     }
 
+// Selects item n, or nothing when the choice has no such item.
+void ChnChoice_SelectIndex(wxChoice* choice, int n);
 // Selects the item of the channel of `id` by its name; nothing when no item has it.
 void ChnChoice_SelectChannel(wxChoice* choice, int id);
 

@@ -21,6 +21,8 @@ class ProtocolPanel;
 class RouteChoice;
 class MbmCmdList;
 class PxmCmdList;
+class IpGroupList;
+struct IpGroupAddress;
 class CtextCtrl;
 class wxStaticText;
 struct _PxmCmdStd;
@@ -60,6 +62,17 @@ struct ChnPageControls {
     std::vector<_PxmCmdStd>* pxmCommands = nullptr;
     CtextCtrl* text = nullptr;
     wxStaticText* textLabel = nullptr;
+    // The upload pages: the eight system-event boxes, the data-log boxes with
+    // their numbers, the three option choices and the data-centre list.
+    std::array<wxCheckBox*, 8> sysEvents{};
+    std::array<wxCheckBox*, 16> dlogs{};
+    std::array<wxStaticText*, 16> dlogNumbers{};
+    wxChoice* upxProtocol = nullptr;
+    wxChoice* upxUid = nullptr;
+    wxChoice* upxFormat = nullptr;
+    IpGroupList* centreList = nullptr;
+    std::vector<IpGroupAddress>* centres = nullptr;
+    wxStaticBox* dlogGroup = nullptr;
     // Groups whose titles the page sets from the channel's tables.
     wxStaticBox* hostGroup = nullptr;
     wxStaticBox* tableGroup = nullptr;

@@ -1,5 +1,6 @@
 #include "config/channels/gui/TcpChannelPage.h"
 
+#include <algorithm>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -17,6 +18,7 @@
 #include "config/channels/gui/HostChoice.h"
 #include "config/channels/gui/ProtocolPanel.h"
 #include "config/channels/gui/RouteChoice.h"
+#include "config/channels/gui/TcpPanels.h"
 #include "config/doc/ChnLookup.h"
 #include "config/doc/MachineComm.h"
 #include "config/doc/TextFields.h"
@@ -132,6 +134,17 @@ TcpChnForm chntcp::ReadForm(uint8_t code) const
         f.responseTimeout = c->responseTimeout->GetValue();
     if (c->commands)
         f.commands = *c->commands;
+    if (c->upxProtocol)
+        f.upxProtocol = c->upxProtocol->GetSelection();
+    if (c->upxUid)
+        f.upxUid = c->upxUid->GetSelection();
+    if (c->upxFormat)
+        f.upxFormat = c->upxFormat->GetSelection();
+    if (c->sysEvents[0])
+        f.events = UpxEvents_Get(*c);
+    if (c->centres)
+        for (const IpGroupAddress& a : *c->centres)
+            f.centres.push_back({a.bytes[0], a.bytes[1], a.bytes[2], a.bytes[3]});
     return f;
 }
 
@@ -176,6 +189,44 @@ void chntcp::WriteForm(uint8_t code, const TcpChnForm& f)
         c->delay->SetValue(f.delay);
     if (c->responseTimeout)
         c->responseTimeout->SetValue(f.responseTimeout);
+    ChnChoice_SelectIndex(c->upxProtocol, f.upxProtocol);
+    ChnChoice_SelectIndex(c->upxUid, f.upxUid);
+    ChnChoice_SelectIndex(c->upxFormat, f.upxFormat);
+    if (c->sysEvents[0])
+        UpxEvents_Set(*c, f.events);
+    if (c->centres && c->centreList) {
+        c->centres->clear();
+        for (const Ipv4Address& a : f.centres) {
+            IpGroupAddress g;
+            std::copy(a.begin(), a.end(), g.bytes);
+            c->centres->push_back(g);
+        }
+        c->centreList->ListRefresh();
+    }
+}
+
+uint32_t chntcp::GetUpx1EventMask() const
+{
+    const ChnPageControls* c = FindControls(ChnProto::Tcp_Upx1);
+    return c ? UpxEvents_Get(*c) : 0;
+}
+
+uint32_t chntcp::GetUpxnEventMask() const
+{
+    const ChnPageControls* c = FindControls(ChnProto::Tcp_Upxn);
+    return c ? UpxEvents_Get(*c) : 0;
+}
+
+void chntcp::SetUpx1EventMask(uint32_t bits)
+{
+    if (FindControls(ChnProto::Tcp_Upx1))
+        UpxEvents_Set(Controls(ChnProto::Tcp_Upx1), bits);
+}
+
+void chntcp::SetUpxnEventMask(uint32_t bits)
+{
+    if (FindControls(ChnProto::Tcp_Upxn))
+        UpxEvents_Set(Controls(ChnProto::Tcp_Upxn), bits);
 }
 
 void chntcp::TrimAddressTexts()

@@ -35,6 +35,11 @@ public:
     // The form the controls of the page of `code` show, and the reverse.
     TcpChnForm ReadForm(uint8_t code) const;
     void WriteForm(uint8_t code, const TcpChnForm& form);
+    // The event bits of the two upload pages' boxes, and the reverse.
+    uint32_t GetUpx1EventMask() const;
+    uint32_t GetUpxnEventMask() const;
+    void SetUpx1EventMask(uint32_t bits);
+    void SetUpxnEventMask(uint32_t bits);
     // Trims the port and address texts of the pages that have them.
     void TrimAddressTexts();
     // The header line.

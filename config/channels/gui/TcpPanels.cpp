@@ -1,6 +1,8 @@
 #include "config/channels/gui/TcpPanels.h"
 
+#include <algorithm>
 #include <wx/checkbox.h>
+#include <wx/log.h>
 #include <wx/display.h>
 #include <wx/statline.h>
 #include <wx/choice.h>
@@ -13,6 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "config/channels/ChnRecords.h"
+#include "config/channels/TcpForms.h"
 #include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/HostChoice.h"
 #include "config/channels/gui/RouteChoice.h"
@@ -403,4 +406,199 @@ void Panel_tcp2Uart_Server::CreateControls()
     top->Add(port.sizer, 0, wxGROW | wxALL, 5);
     LabelWithChannelName();
     UartChn_FillNames(*r.portChoice);
+}
+
+// ---- data-centre uploads ----------------------------------------------------------
+
+namespace {
+
+// The choice's items from a model list, the first 16 where the field holds 4 bits.
+wxChoice* OptionChoice(wxWindow* parent, wxSizer* row, const wxString& label, const wxArrayString& names, int width,
+                       bool nibble, const wxString& preferred)
+{
+    row->Add(new wxStaticText(parent, wxID_STATIC, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(width, -1)));
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (nibble && i >= 16) {
+            wxLogDebug("upload option list \"%s\": %d names, the first 16 are offered", label,
+                       static_cast<int>(names.size()));
+            break;
+        }
+        choice->Append(names[i]);
+    }
+    const int at = choice->FindString(preferred, true);
+    if (at != wxNOT_FOUND)
+        choice->SetSelection(at);
+    row->Add(choice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(10, 5);
+    return choice;
+}
+
+// The system events, the data-log events and the three option choices.
+void UploadGroups(TcpProtocolPanel* page, wxSizer* top, ChnPageControls& r)
+{
+    PanelGroup sys = PanelGroup_Make(page, _("system event..."), 15);
+    const char* labels[8] = {"syslog", "controller log", "SOE Record", "REV", "REV", "REV", "REV", "REV"};
+    for (int i = 0; i < 8; ++i) {
+        if (i > 0)
+            PanelGroup_Gap(sys);
+        r.sysEvents[i] = new wxCheckBox(sys.box(), wxID_ANY, wxGetTranslation(labels[i]), wxDefaultPosition,
+                                        wxDefaultSize, wxALIGN_RIGHT);
+        PanelGroup_Item(sys, r.sysEvents[i]);
+    }
+    top->Add(sys.sizer, 0, wxGROW | wxALL, 5);
+
+    PanelGroup dlog = PanelGroup_Make(page, _("event of dlog..."), 19);
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < 16; ++k) {
+            if (k == 4 || k == 8 || k == 12)
+                PanelGroup_Gap(dlog);
+            if (row == 0) {
+                r.dlogNumbers[k] = new wxStaticText(dlog.box(), wxID_STATIC, wxString::Format("%d", k + 1));
+                dlog.grid->Add(r.dlogNumbers[k], 0, wxALIGN_CENTER | wxALL, 3);
+            } else {
+                r.dlogs[k] = new wxCheckBox(dlog.box(), wxID_ANY, wxString());
+                dlog.grid->Add(r.dlogs[k], 0, wxALIGN_CENTER | wxALL, 3);
+            }
+        }
+    r.dlogGroup = static_cast<wxStaticBox*>(dlog.box());
+    top->Add(dlog.sizer, 0, wxGROW | wxALL, 5);
+
+    const CommSection& comm = cfgMachine().comm;
+    auto* options = new wxStaticBoxSizer(wxHORIZONTAL, page, _("protocol and upx Event format"));
+    wxWindow* box = options->GetStaticBox();
+    r.upxProtocol = OptionChoice(box, options, _("protocol"), comm.upxNProtocol, 160, false, "<None>");
+    r.upxUid = OptionChoice(box, options, _("upx Event UID"), comm.upxNUid, 120, true, "<None>");
+    r.upxFormat = OptionChoice(box, options, _("upx Event format"), comm.upxNfmt, 120, true, _("Debug"));
+    top->Add(options, 0, wxGROW | wxALL, 5);
+}
+
+// The last steps of both builders.
+void FinishUpload(ChnPageControls& r)
+{
+    r.dlogGroup->SetLabel(wxString::Format(g_DlogCountLabel(), cfgMachine().dlogfs.count));
+}
+
+} // namespace
+
+uint32_t UpxEvents_Get(const ChnPageControls& c)
+{
+    uint32_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        if (c.sysEvents[i] && c.sysEvents[i]->GetValue())
+            bits |= 1u << i;
+    for (int k = 0; k < 16; ++k)
+        if (c.dlogs[k] && c.dlogs[k]->GetValue())
+            bits |= 1u << (8 + k);
+    return bits & Upx_EventBits;
+}
+
+void UpxEvents_Set(ChnPageControls& c, uint32_t bits)
+{
+    const CommSection& comm = cfgMachine().comm;
+    for (int i = 0; i < 8; ++i) {
+        wxCheckBox* box = c.sysEvents[i];
+        if (!box)
+            continue;
+        box->SetValue((bits >> i) & 1);
+        if (comm.upxEs[i].empty()) {
+            box->SetLabel(_("REV"));
+            box->Disable();
+        } else {
+            box->SetLabel(wxGetTranslation(comm.upxEs[i]));
+        }
+    }
+    const int logs = cfgMachine().dlogfs.count;
+    for (int k = 0; k < 16; ++k) {
+        if (c.dlogs[k])
+            c.dlogs[k]->SetValue((bits >> (8 + k)) & 1);
+        if (k + 1 > logs) {
+            if (c.dlogs[k])
+                c.dlogs[k]->Disable();
+            if (c.dlogNumbers[k])
+                c.dlogNumbers[k]->Disable();
+        }
+    }
+}
+
+int UpxCentreList_Height(int displayHeight)
+{
+    if (displayHeight <= 720)
+        return 80;
+    return displayHeight <= 800 ? 110 : 150;
+}
+
+Panel_Tcp_Upx1::Panel_Tcp_Upx1(wxChoicebook* parent, uint8_t code, int channelIndex)
+    : TcpProtocolPanel(parent, code, channelIndex)
+{
+    CreateControls();
+}
+
+ProtocolPanel* Panel_Tcp_Upx1::CreatePanel(wxChoicebook* parent, uint8_t code, int channelIndex)
+{
+    return new Panel_Tcp_Upx1(parent, code, channelIndex);
+}
+
+void Panel_Tcp_Upx1::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    Explain(top, _("this is active connect datacenter, then send data."));
+    PanelGroup dc = PanelGroup_Make(this, _("Remotor Data Center"), 5);
+    PanelGroup_Label(dc, _("IP/DNS"));
+    r.host = new HostChoice(dc.box(), wxID_ANY, wxDefaultPosition, FromDIP(wxSize(200, -1)));
+    PanelGroup_Item(dc, r.host);
+    PanelGroup_Gap(dc);
+    PanelGroup_Label(dc, _("port"));
+    r.port = Text(dc.box(), wxID_ANY, "13000", 120);
+    PanelGroup_Item(dc, r.port);
+    r.hostGroup = static_cast<wxStaticBox*>(dc.box());
+    top->Add(dc.sizer, 0, wxGROW | wxALL, 5);
+    UploadGroups(this, top, r);
+
+    RetitleHostGroup(r.hostGroup, Desc());
+    FinishUpload(r);
+    LabelWithChannelName();
+    UpxEvents_Set(r, 0);
+}
+
+Panel_Tcp_Upxn::Panel_Tcp_Upxn(wxChoicebook* parent, uint8_t code, int channelIndex)
+    : TcpProtocolPanel(parent, code, channelIndex)
+{
+    CreateControls();
+}
+
+ProtocolPanel* Panel_Tcp_Upxn::CreatePanel(wxChoicebook* parent, uint8_t code, int channelIndex)
+{
+    return new Panel_Tcp_Upxn(parent, code, channelIndex);
+}
+
+void Panel_Tcp_Upxn::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    Explain(top, _("active connect mulity datacenter by list, then send data."));
+    auto* dc = new wxStaticBoxSizer(wxVERTICAL, this, _("Remotor Data Center"));
+    r.centres = &centres_;
+    r.centreList = new IpGroupList(&centres_, dc->GetStaticBox(), wxID_ANY, wxDefaultPosition,
+                                   wxSize(-1, UpxCentreList_Height(wxDisplay(0u).GetGeometry().height)));
+    dc->Add(r.centreList, 0, wxGROW | wxALL, 5);
+    auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
+    grid->Add(new wxStaticText(dc->GetStaticBox(), wxID_STATIC, _("port")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    r.port = Text(dc->GetStaticBox(), wxID_ANY, "13000", 120);
+    grid->Add(r.port, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    dc->Add(grid, 0, wxALL, 0);
+    r.hostGroup = static_cast<wxStaticBox*>(dc->GetStaticBox());
+    top->Add(dc, 0, wxGROW | wxALL, 5);
+    UploadGroups(this, top, r);
+
+    FinishUpload(r);
+    LabelWithChannelName();
+    // The entry holds at most eight addresses.
+    const int most = cfgMachine().comm.Tcp_Upxn_dcMax;
+    r.hostGroup->SetLabel(wxString::Format(_("Remotor Data Center (max %d)"), most));
+    r.centreList->SetMaximum(std::min(most, static_cast<int>(DnsIp_AddressRoom)));
+    UpxEvents_Set(r, 0);
 }

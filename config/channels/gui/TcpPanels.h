@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "config/channels/CmdLists.h"
 #include "config/channels/gui/ChannelPanel.h"
 
 class wxChoicebook;
@@ -48,6 +49,34 @@ public:
 private:
     std::vector<_mbmcmdShortStd> commands_;
 };
+
+class Panel_Tcp_Upx1 : public TcpProtocolPanel
+{
+public:
+    Panel_Tcp_Upx1(wxChoicebook* parent, uint8_t code, int channelIndex);
+    static ProtocolPanel* CreatePanel(wxChoicebook* parent, uint8_t code, int channelIndex);
+    void CreateControls() override;
+};
+
+class Panel_Tcp_Upxn : public TcpProtocolPanel
+{
+public:
+    Panel_Tcp_Upxn(wxChoicebook* parent, uint8_t code, int channelIndex);
+    static ProtocolPanel* CreatePanel(wxChoicebook* parent, uint8_t code, int channelIndex);
+    void CreateControls() override;
+
+private:
+    std::vector<IpGroupAddress> centres_;
+};
+
+// The event bits of an upload page's boxes, and the reverse: boxes ticked
+// from the bits, the system-event boxes relabelled from the model (a slot
+// without a name reads "REV" and is disabled), the data logs above the
+// model's count disabled with their ticks kept.
+uint32_t UpxEvents_Get(const ChnPageControls& controls);
+void UpxEvents_Set(ChnPageControls& controls, uint32_t bits);
+// The address list's height (screen pixels) for a display of that height.
+int UpxCentreList_Height(int displayHeight);
 
 // The command list's height for a display of that height.
 int MbmCmdList_Height(int displayHeight);

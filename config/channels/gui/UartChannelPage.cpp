@@ -34,12 +34,6 @@ int SelectionOf(const wxChoice* c)
     return c ? c->GetSelection() : wxNOT_FOUND;
 }
 
-// Selects item n, or nothing when the choice has no such item.
-void Select(wxChoice* c, int n)
-{
-    if (c)
-        c->SetSelection(n >= 0 && n < static_cast<int>(c->GetCount()) ? n : wxNOT_FOUND);
-}
 
 
 } // namespace
@@ -121,10 +115,10 @@ UartLine chnuart::ReadLine() const
 
 void chnuart::WriteLine(const UartLine& line)
 {
-    Select(baud_, line.baud);
-    Select(parity_, line.parity);
-    Select(dataBits_, line.dataBits);
-    Select(stopBits_, line.stopBits);
+    ChnChoice_SelectIndex(baud_, line.baud);
+    ChnChoice_SelectIndex(parity_, line.parity);
+    ChnChoice_SelectIndex(dataBits_, line.dataBits);
+    ChnChoice_SelectIndex(stopBits_, line.stopBits);
 }
 
 UartChnForm chnuart::ReadForm(uint8_t code) const
@@ -166,7 +160,7 @@ UartChnForm chnuart::ReadForm(uint8_t code) const
 void chnuart::WriteForm(uint8_t code, const UartChnForm& f)
 {
     ChnPageControls* c = &Controls(code);
-    Select(c->mode, f.mode);
+    ChnChoice_SelectIndex(c->mode, f.mode);
     if (c->uid)
         c->uid->SetValue(f.uid);
     if (places_.HasRoute())
@@ -179,7 +173,7 @@ void chnuart::WriteForm(uint8_t code, const UartChnForm& f)
         else if (f.portId >= 0)
             ChnChoice_SelectChannel(c->portChoice, f.portId);
     }
-    Select(c->electrical, f.electrical);
+    ChnChoice_SelectIndex(c->electrical, f.electrical);
     if (c->delay)
         c->delay->SetValue(f.delay);
     if (c->idle)

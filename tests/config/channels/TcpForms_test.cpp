@@ -386,3 +386,100 @@ TEST_F(TcpFormTest, SerialBridges)
     EXPECT_EQ(back.portId, 2);
     EXPECT_EQ(back.delay, 100);
 }
+
+TEST_F(TcpFormTest, DataCentreUploads)
+{
+    // One data centre by address: 84 00 00 01 C8 32 and the event bits.
+    TcpChnForm f = TcpForm_Fresh(ChnProto::Tcp_Upx1);
+    f.host = {HostItem::Address, "10.1.2.3"};
+    ChnBlockSet set;
+    ASSERT_TRUE(TcpForm_Save(ChnProto::Tcp_Upx1, f, places, set).ok);
+    EXPECT_EQ(Bytes(set.record.data(), 10), (V{0x84, 0, 0, 1, 0xC8, 0x32, 0, 0, 0, 0}));
+    V dns = {10, 1, 2, 3};
+    dns.resize(32, 0);
+    dns.insert(dns.end(), {1, 0});
+    EXPECT_EQ(Bytes(set.dns.data(), 34), dns);
+    TcpChnForm back = TcpForm_Fresh(ChnProto::Tcp_Upx1);
+    TcpForm_Load(set, back);
+    EXPECT_EQ(back.host.selection, HostItem::Address);
+    EXPECT_EQ(back.host.text, "10.1.2.3");
+
+    // By name: opt3 0, the name and count 0.
+    f.host = {HostItem::Name, "dc.example.com"};
+    ASSERT_TRUE(TcpForm_Save(ChnProto::Tcp_Upx1, f, places, set).ok);
+    EXPECT_EQ(set.record[3], 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(set.dns.data())), "dc.example.com");
+    EXPECT_EQ(set.dns[32], 0);
+    TcpForm_Load(set, back);
+    EXPECT_EQ(back.host.selection, HostItem::Name);
+    EXPECT_EQ(back.host.text, "dc.example.com");
+
+    // Options: the protocol fills its byte, the UID and format their halves; an
+    // unselected one stores 0 in its own half.
+    struct Option {
+        int protocol, uid, format;
+        uint8_t opt1, opt2;
+    };
+    for (const Option& o : {Option{0, 1, 2, 0, 0x12}, Option{3, -1, 2, 3, 0x02}, Option{-1, 1, -1, 0xFF, 0x10},
+                            Option{1, 15, 15, 1, 0xFF}}) {
+        f.upxProtocol = o.protocol;
+        f.upxUid = o.uid;
+        f.upxFormat = o.format;
+        ASSERT_TRUE(TcpForm_Save(ChnProto::Tcp_Upx1, f, places, set).ok);
+        EXPECT_EQ(set.record[1], o.opt1) << o.protocol;
+        EXPECT_EQ(set.record[2], o.opt2) << o.uid << " " << o.format;
+    }
+    TcpForm_Load(set, back);
+    EXPECT_EQ(back.upxUid, 15);
+    EXPECT_EQ(back.upxFormat, 15);
+
+    // Events: "syslog" and data log 3 are bits 0 and 10; bits 24-31 are never stored.
+    f.events = 0xFF000401;
+    ASSERT_TRUE(TcpForm_Save(ChnProto::Tcp_Upx1, f, places, set).ok);
+    EXPECT_EQ(Bytes(set.record.data() + 6, 4), (V{0x01, 0x04, 0, 0}));
+    TcpForm_Load(set, back);
+    EXPECT_EQ(back.events, 0x401u);
+
+    // Refusals leave the set as it was.
+    for (const HostForm& host : {HostForm{HostItem::None, "<None>"}, HostForm{-1, ""}, HostForm{HostItem::Address, "1.2.3"},
+                                 HostForm{HostItem::Name, "12.34.56"}}) {
+        TcpChnForm bad = f;
+        bad.host = host;
+        ChnBlockSet untouched;
+        untouched.record.fill(0x5A);
+        EXPECT_FALSE(TcpForm_Save(ChnProto::Tcp_Upx1, bad, places, untouched).ok) << host.text;
+        EXPECT_EQ(untouched.record[0], 0x5A);
+    }
+    for (const char* port : {"0", "65535", "abc"}) {
+        TcpChnForm bad = f;
+        bad.port = port;
+        EXPECT_EQ(TcpForm_Save(ChnProto::Tcp_Upx1, bad, places, set).failed, TcpField::Port) << port;
+    }
+
+    // A list of data centres: offsets 0, 4, 8 and the count in opt3 and the entry.
+    TcpChnForm n = TcpForm_Fresh(ChnProto::Tcp_Upxn);
+    n.centres = {{10, 0, 0, 1}, {10, 0, 0, 200}, {192, 0, 2, 9}};
+    ASSERT_TRUE(TcpForm_Save(ChnProto::Tcp_Upxn, n, places, set).ok);
+    EXPECT_EQ(set.record[3], 3);
+    EXPECT_EQ(Bytes(set.dns.data(), 12), (V{10, 0, 0, 1, 10, 0, 0, 200, 192, 0, 2, 9}));
+    EXPECT_EQ(set.dns[32], 3);
+    TcpChnForm list;
+    TcpForm_Load(set, list);
+    EXPECT_EQ(list.centres, n.centres);
+    // A stored count above eight reads eight addresses.
+    set.record[3] = 12;
+    TcpForm_Load(set, list);
+    EXPECT_EQ(list.centres.size(), 8u);
+    n.centres.assign(9, Ipv4Address{1, 2, 3, 4});
+    EXPECT_FALSE(TcpForm_Save(ChnProto::Tcp_Upxn, n, places, set).ok);
+    n.centres.clear();
+    ASSERT_TRUE(TcpForm_Save(ChnProto::Tcp_Upxn, n, places, set).ok);
+    EXPECT_EQ(set.record[3], 0);
+    EXPECT_EQ(Bytes(set.dns.data(), 34), V(34, 0));
+
+    // Without a DNS/IP table the address is said not to be kept.
+    places.dns = -1;
+    const TcpSaveResult r = TcpForm_Save(ChnProto::Tcp_Upx1, f, places, set);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.notKept.size(), 1u);
+}
