@@ -812,6 +812,30 @@ void CMainFrame::CloseSymbolTablePage(CSymbolTable& table)
         view->CloseSymbolTablePage(table);
 }
 
+namespace {
+
+// The view of a table list, opened when absent.
+ITablePagesView* TablePagesView(CMainFrame& frame, const wxString& key)
+{
+    if (!frame.FindChildView(key))
+        frame.OpenView(key);
+    return dynamic_cast<ITablePagesView*>(frame.FindChildView(key));
+}
+
+} // namespace
+
+void CMainFrame::ShowTablePage(CMemoryTable& table, bool activate)
+{
+    if (ITablePagesView* view = TablePagesView(*this, ViewKey::Memory))
+        view->ShowTablePage(table, activate);
+}
+
+void CMainFrame::ShowTablePage(CStatusTable& table, bool activate)
+{
+    if (ITablePagesView* view = TablePagesView(*this, ViewKey::Status))
+        view->ShowTablePage(table, activate);
+}
+
 wxString CMainFrame::ChooseSaveFile(const wxString& message, const wxString& folder, const wxString& name,
                                     const wxString& extension, const wxString& filter)
 {

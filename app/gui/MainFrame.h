@@ -139,6 +139,8 @@ public:
     CProgramBlock* ShownBlock(const wxString& key) const override;
     void ShowSymbolTablePage(CSymbolTable& table, bool activate) override;
     void CloseSymbolTablePage(CSymbolTable& table) override;
+    void ShowTablePage(CMemoryTable& table, bool activate) override;
+    void ShowTablePage(CStatusTable& table, bool activate) override;
     wxString ChooseSaveFile(const wxString& message, const wxString& folder, const wxString& name,
                             const wxString& extension, const wxString& filter) override;
     wxString ChooseOpenFile(const wxString& message, const wxString& folder, const wxString& name,

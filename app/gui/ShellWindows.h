@@ -10,6 +10,8 @@
 #include <wx/string.h>
 
 class CProgramBlock;
+class CMemoryTable;
+class CStatusTable;
 class CSymbolTable;
 class wxAuiMDIChildFrame;
 class wxAuiMDIParentFrame;
@@ -67,6 +69,15 @@ public:
     virtual ~ISymbolPagesView() = default;
     virtual void ShowSymbolTablePage(CSymbolTable& table, bool activate) = 0;
     virtual void CloseSymbolTablePage(CSymbolTable& table) = 0;
+};
+
+// A view child frame with one page per memory table ("memory") or status chart ("status").
+class ITablePagesView
+{
+public:
+    virtual ~ITablePagesView() = default;
+    virtual void ShowTablePage(CMemoryTable& /*table*/, bool /*activate*/) {}
+    virtual void ShowTablePage(CStatusTable& /*table*/, bool /*activate*/) {}
 };
 
 // The menu bars the frame and its child views carry.

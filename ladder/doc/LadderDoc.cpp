@@ -233,8 +233,8 @@ void CLadderDoc::ResetModel()
     oldSymbols.reset();
     ReplaceMemImage(host_->CreateMemImage(static_cast<int>(model_)));
     InstallCurrentMemImage(memImage_.get());
-    memoryTables_ = std::make_unique<CMemoryTables>();
-    statusTables_ = std::make_unique<CStatusTables>();
+    memoryTables_ = std::make_unique<CMemoryTables>(this);
+    statusTables_ = std::make_unique<CStatusTables>(this);
 }
 
 // Flags and names.
@@ -399,6 +399,26 @@ void CLadderDoc::EnsureSymbolView()
 
 void CLadderDoc::CloseSymbolView()
 {
-    if (host_->IsViewOpen(ViewKey::Symbol))
-        host_->CloseView(ViewKey::Symbol);
+    CloseTableView(ViewKey::Symbol);
+}
+
+void CLadderDoc::EnsureTableView(const wxString& key)
+{
+    host_->OpenView(key);
+}
+
+void CLadderDoc::CloseTableView(const wxString& key)
+{
+    if (host_->IsViewOpen(key))
+        host_->CloseView(key);
+}
+
+void CLadderDoc::ShowTablePage(CMemoryTable& table, bool activate)
+{
+    host_->ShowTablePage(table, activate);
+}
+
+void CLadderDoc::ShowTablePage(CStatusTable& table, bool activate)
+{
+    host_->ShowTablePage(table, activate);
 }

@@ -17,6 +17,7 @@
 #include "ladder/model/elements/CrossRefEntry.h"
 #include "ladder/model/operands/LadderContext.h"
 #include "ladder/model/symbols/SymbolTables.h"
+#include "ladder/model/symbols/MemoryTables.h"
 
 class CMemoryTables;
 class CProgramBlocks;
@@ -27,7 +28,7 @@ class IPlcMemImage;
 class ByteReader;
 class ByteWriter;
 
-class CLadderDoc : public ILadderContext, public ISymbolTablesHost
+class CLadderDoc : public ILadderContext, public ISymbolTablesHost, public ITableViewsHost
 {
 public:
     // The document answers the ladder model's questions (LadderContext) from now
@@ -204,6 +205,12 @@ public:
     void CloseSymbolTablePage(CSymbolTable& table) override;
     void EnsureSymbolView() override;
     void CloseSymbolView() override;
+
+    // ITableViewsHost.
+    void EnsureTableView(const wxString& key) override;
+    void CloseTableView(const wxString& key) override;
+    void ShowTablePage(CMemoryTable& table, bool activate) override;
+    void ShowTablePage(CStatusTable& table, bool activate) override;
 
 private:
     void UpdateFrameTitle();

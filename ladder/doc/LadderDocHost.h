@@ -13,6 +13,8 @@
 
 class CLadderDoc;
 class CProgramBlock;
+class CMemoryTable;
+class CStatusTable;
 class CSymbolTable;
 class ICrossReference;
 class IPlcMemImage;
@@ -77,6 +79,10 @@ public:
     // Pages of the "symbol" view.
     virtual void ShowSymbolTablePage(CSymbolTable& /*table*/, bool /*activate*/) {}
     virtual void CloseSymbolTablePage(CSymbolTable& /*table*/) {}
+    // Adds a table's page to the "memory" or "status" view (opening the view
+    // when it is absent) or shows it, selected when activate is true.
+    virtual void ShowTablePage(CMemoryTable& /*table*/, bool /*activate*/) {}
+    virtual void ShowTablePage(CStatusTable& /*table*/, bool /*activate*/) {}
 
     // Dialogs.
     // The save-file selector with overwrite prompt; "" when cancelled.

@@ -2,7 +2,6 @@
 
 #include "app/gui/MainFrame.h"
 #include "editor/gui/views/CrossChildFrame.h"
-#include "editor/gui/views/MemoryChildFrame.h"
 #include "ladder/doc/LadderDocHost.h"
 
 void InstallProjectViewFrames()
@@ -19,7 +18,9 @@ void InstallProjectViewFrames()
         if (key == ViewKey::Symbol)
             return new CSymbolViewFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
         if (key == ViewKey::Memory)
-            return new CMemoryChildFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
+            return new CMemoryViewFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
+        if (key == ViewKey::Status)
+            return new CStatusViewFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
         if (key == ViewKey::Stl)
             return new CStlViewFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
         return previous ? previous(parent, key, caption, style) : nullptr;

@@ -1,11 +1,14 @@
 // The project views the main frame opens by key: the ladder frame ("ld"), the
-// cross-reference frame ("cross"), the instruction-list frame ("stlv"), the memory view
-// ("memory") and the symbol view ("symbol"), installed over the frame's stand-ins; every
-// other key keeps the factory it had.
+// cross-reference frame ("cross"), the instruction-list frame ("stlv"), the memory
+// view ("memory"), the status chart view ("status") and the symbol view ("symbol"),
+// installed over the frame's stand-ins; every other key keeps the factory it had.
 #pragma once
 
 #include "app/gui/ShellWindows.h"
+#include "editor/gui/views/ViewFrameServices.h"
 #include "editor/gui/LadderChildFrame.h"
+#include "editor/gui/views/MemoryChildFrame.h"
+#include "editor/gui/views/StatusChildFrame.h"
 #include "editor/gui/views/StlChildFrame.h"
 #include "editor/gui/views/SymbolChildFrame.h"
 
@@ -44,12 +47,27 @@ public:
     // The table is going: its page goes after the current event.
     void CloseSymbolTablePage(CSymbolTable& table) override
     {
-        if (CSymbolPanel* page = PageOf(&table)) {
-            wxCommandEvent close(wxEVT_MENU, 6131);
-            close.SetClientData(page);
-            wxPostEvent(this, close);
-        }
+        if (CSymbolPanel* page = PageOf(&table))
+            PostViewPageClose(page);
     }
+};
+
+// The memory view as the memory tables show their pages in it.
+class CMemoryViewFrame : public CMemoryChildFrame, public ITablePagesView
+{
+public:
+    using CMemoryChildFrame::CMemoryChildFrame;
+
+    void ShowTablePage(CMemoryTable& table, bool activate) override { AddTablePage(table, activate); }
+};
+
+// The status chart view as the status tables show their pages in it.
+class CStatusViewFrame : public CStatusChildFrame, public ITablePagesView
+{
+public:
+    using CStatusChildFrame::CStatusChildFrame;
+
+    void ShowTablePage(CStatusTable& table, bool activate) override { AddTablePage(table, activate); }
 };
 
 // Installs the frames into ShellWindows().makeViewFrame.

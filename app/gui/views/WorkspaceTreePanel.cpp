@@ -5,7 +5,6 @@
 #include "app/gui/MainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "config/doc/ConfigDoc.h"
-#include "editor/gui/views/MemoryChildFrame.h"
 #include "ladder/doc/LadderDocHost.h"
 
 CLadderDoc* CWorkspaceTreeHost::Document()
@@ -41,14 +40,16 @@ bool CWorkspaceTreeHost::IsActiveView(const wxString& key)
     return child && child->GetName() == key;
 }
 
-void CWorkspaceTreeHost::ShowMemoryTable(CMemoryTable& table)
+void CWorkspaceTreeHost::SaveConfiguration()
 {
-    auto* frame = dynamic_cast<CMainFrame*>(main_);
-    if (!frame)
-        return;
-    frame->OpenView(ViewKey::Memory);
-    if (auto* view = dynamic_cast<CMemoryChildFrame*>(frame->FindChildView(ViewKey::Memory)))
-        view->AddTablePage(table, true);
+    if (auto* frame = dynamic_cast<CMainFrame*>(main_))
+        frame->NewConfigFile();
+}
+
+void CWorkspaceTreeHost::ImportConfiguration()
+{
+    if (auto* frame = dynamic_cast<CMainFrame*>(main_))
+        frame->ImportConfigFile();
 }
 
 CWorkspaceTreePanel::CWorkspaceTreePanel(wxWindow* parent)

@@ -18,7 +18,9 @@ public:
     std::vector<WorkspaceConfigEntry> ConfigEntries() override;
     bool FileBrowserMode() override;
     bool IsActiveView(const wxString& key) override;
-    void ShowMemoryTable(CMemoryTable& table) override;
+    // The main frame's .cfg save and import.
+    void SaveConfiguration() override;
+    void ImportConfiguration() override;
 
 private:
     wxWindow* main_;

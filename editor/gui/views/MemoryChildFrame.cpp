@@ -10,7 +10,6 @@
 #include "editor/gui/views/ViewFrameServices.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/symbols/MemoryTables.h"
-#include "support/gui/aui/WorkTabArt.h"
 #include "support/gui/images/ImageBitmaps.h"
 
 namespace {
@@ -119,12 +118,34 @@ CMemoryPanel::CMemoryPanel(wxWindow* parent, wxWindowID id)
 CMemoryPanel::~CMemoryPanel()
 {
     timer_.Stop();
+    if (table_ && table_->GetView() == this)
+        table_->SetView(nullptr);
     table_ = nullptr;
 }
 
 void CMemoryPanel::SetTable(CMemoryTable* table)
 {
+    if (table_ && table_->GetView() == this)
+        table_->SetView(nullptr);
     table_ = table;
+    if (table_)
+        table_->SetView(this);
+    ShowTable();
+}
+
+void CMemoryPanel::DetachTable()
+{
+    table_ = nullptr;
+    ShowTable();
+}
+
+void CMemoryPanel::PostClose()
+{
+    PostViewPageClose(this);
+}
+
+void CMemoryPanel::ShowTable()
+{
     if (!table_) {
         // Nothing of the table stays reachable from the grid.
         grid_->SetTable(new CMemoryGridTable(CMemoryChildFrame::CurrentModel(), MemoryRange{0, 0, 0, 1, 0, 0}), true);
@@ -268,18 +289,7 @@ CMemoryChildFrame::~CMemoryChildFrame()
 
 void CMemoryChildFrame::CreateNotebook()
 {
-    notebook_ = new wxAuiNotebook(this, MemoryNotebookId, wxDefaultPosition, GetClientSize(),
-                                  wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
-                                      wxAUI_NB_WINDOWLIST_BUTTON | wxNO_BORDER);
-    notebook_->SetArtProvider(new wxAuiMyWorkTabArt);
-    notebook_->SetTabCtrlHeight(FromDIP(17));
-    wxAuiNotebook* book = notebook_;
-    notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, [book](wxAuiNotebookEvent& event) {
-        SelectClickedViewTab(book, event);
-        event.Skip();
-    });
-    // Consumed: the main window's notebook never sees it.
-    notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [](wxAuiNotebookEvent&) {});
+    notebook_ = MakeViewPagesNotebook(this, MemoryNotebookId, 17);
 }
 
 CMemoryPanel* CMemoryChildFrame::PageOf(const CMemoryTable& table) const

@@ -14,8 +14,8 @@
 #include <wx/timer.h>
 
 #include "editor/views/MemoryGrid.h"
+#include "ladder/model/symbols/MemoryTables.h"
 
-class CMemoryTable;
 class wxToolBar;
 
 // The grid's table: the rules of CMemoryGridModel over the current image.
@@ -36,14 +36,18 @@ private:
     CMemoryGridModel model_;
 };
 
-class CMemoryPanel : public wxPanel
+class CMemoryPanel : public wxPanel, public ITablePage
 {
 public:
     CMemoryPanel(wxWindow* parent, wxWindowID id);
     ~CMemoryPanel() override;
 
-    // Attaches a table (rebuilding the grid) or detaches (null).
+    // Attaches a table (rebuilding the grid) or detaches (null); the table
+    // points back at the page while it is attached.
     void SetTable(CMemoryTable* table);
+    // ITablePage: the table let go of the page.
+    void DetachTable() override;
+    void PostClose() override;
     CMemoryTable* Table() const { return table_; }
     void RebuildGridTable();
     void OnViewHint(int code);
@@ -61,6 +65,7 @@ public:
     void OnUpdateMonitorCommand(wxUpdateUIEvent& event);
 
 private:
+    void ShowTable();
     void OnTimer(wxTimerEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);

@@ -107,10 +107,11 @@ bool IProjectTreeHost::AskMemoryRange(MemoryRange& range)
     return true;
 }
 
-void IProjectTreeHost::ShowMemoryTable(CMemoryTable&)
+void IProjectTreeHost::ShowMemoryTable(CMemoryTable& table)
 {
     if (CLadderDoc* doc = Document())
-        doc->GetHost().OpenView(ViewKey::Memory);
+        if (CMemoryTables* tables = doc->GetMemoryTables())
+            tables->OpenView(&table);
 }
 
 void IProjectTreeHost::Beep()
@@ -371,9 +372,9 @@ void CProjectTreeCtrl::OnItemActivated(const wxTreeItemId& item)
         }
         break;
     case TreeKind::Communication: {
-        const int id = node.key == "fs_brown"     ? CmdSdFileBrowser
-                       : node.key == "fs_convert" ? CmdSdFileConverter
-                                                  : TreeCmd::CommSettings;
+        const int id = node.key == "fs_brown"     ? static_cast<int>(CmdSdFileBrowser)
+                       : node.key == "fs_convert" ? static_cast<int>(CmdSdFileConverter)
+                                                  : static_cast<int>(TreeCmd::CommSettings);
         wxCommandEvent command(wxEVT_MENU, id);
         PostToMain(command);
         break;
@@ -396,8 +397,8 @@ void CProjectTreeCtrl::OnItemActivated(const wxTreeItemId& item)
         ActivateChild(ViewKey::Symbol);
         break;
     case TreeKind::StatusChart:
-        if (doc) {
-            doc->GetHost().OpenView(ViewKey::Status);
+        if (doc && doc->GetStatusTables()) {
+            doc->GetStatusTables()->OpenView(static_cast<CStatusTable*>(node.object));
             ActivateChild(ViewKey::Status);
         }
         break;
@@ -630,7 +631,7 @@ void CProjectTreeCtrl::NewStatusChart()
         InsertItem(folder, static_cast<size_t>(tables->IndexOf(table)), node.label, node.image, -1,
                    new CProjectTreeItemData(node));
     }
-    doc->GetHost().OpenView(ViewKey::Status);
+    tables->OpenView(table);
     ActivateChild(ViewKey::Status);
 }
 

@@ -3,7 +3,6 @@
 #include "editor/gui/LadderViewStyle.h"
 #include "editor/gui/views/ViewFrameServices.h"
 #include "editor/style/LadderColours.h"
-#include "support/gui/aui/WorkTabArt.h"
 #include "support/gui/grid/MyBMPGridCellAttr.h"
 #include "support/gui/grid/MyGridCellTextEditor.h"
 #include "support/gui/images/ImageBitmaps.h"
@@ -201,16 +200,7 @@ CSymbolChildFrame::CSymbolChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id,
                                      const wxPoint& pos, const wxSize& size, long style)
     : wxAuiMDIChildFrame(parent, id, title, pos, size, style, "symbol")
 {
-    notebook_ = new wxAuiNotebook(this, SymbolNotebookId, wxDefaultPosition, GetClientSize(),
-                                  wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
-                                      wxAUI_NB_WINDOWLIST_BUTTON | wxNO_BORDER);
-    notebook_->SetArtProvider(new wxAuiMyWorkTabArt);
-    wxAuiNotebook* book = notebook_;
-    notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, [book](wxAuiNotebookEvent& event) {
-        SelectClickedViewTab(book, event);
-        event.Skip();
-    });
-    notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [](wxAuiNotebookEvent&) {});
+    notebook_ = MakeViewPagesNotebook(this, SymbolNotebookId);
     Bind(wxEVT_MENU, &CSymbolChildFrame::OnClosePage, this, CmdClosePage);
     for (int cmd : {wxID_UNDO, wxID_CUT, wxID_COPY, wxID_PASTE}) {
         Bind(wxEVT_MENU, &CSymbolChildFrame::OnEditCommand, this, cmd);

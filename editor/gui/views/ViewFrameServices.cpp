@@ -13,7 +13,9 @@
 #include "editor/InstallPoints.h"
 #include "editor/gui/LadderViewStyle.h"
 #include "editor/style/EditorShellValues.h"
+#include "support/gui/aui/WorkTabArt.h"
 #include "support/host/Host.h"
+#include "ladder/doc/BlockPages.h"
 
 namespace {
 
@@ -100,6 +102,16 @@ void ActivateViewFrameOf(wxWindow* page, const char* key)
     }
 }
 
+void PostViewPageClose(wxWindow* page)
+{
+    wxWindow* parent = page ? page->GetParent() : nullptr;
+    if (!parent)
+        return;
+    wxCommandEvent close(wxEVT_MENU, BlockPageCloseCommand);
+    close.SetClientData(page);
+    wxPostEvent(parent, close);
+}
+
 wxString PrintFailureText(bool pageFailed, bool printerError)
 {
     if (pageFailed || printerError)
@@ -178,4 +190,21 @@ wxWindow* SelectClickedViewTab(wxAuiNotebook* book, wxAuiNotebookEvent& event)
     if (index != wxNOT_FOUND && index != book->GetSelection())
         book->SetSelection(static_cast<size_t>(index));
     return page;
+}
+
+wxAuiNotebook* MakeViewPagesNotebook(wxWindow* frame, int id, int tabHeight)
+{
+    auto* book = new wxAuiNotebook(frame, id, wxDefaultPosition, frame->GetClientSize(),
+                                   wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                                       wxAUI_NB_WINDOWLIST_BUTTON | wxNO_BORDER);
+    book->SetArtProvider(new wxAuiMyWorkTabArt);
+    if (tabHeight > 0)
+        book->SetTabCtrlHeight(frame->FromDIP(tabHeight));
+    book->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, [book](wxAuiNotebookEvent& event) {
+        SelectClickedViewTab(book, event);
+        event.Skip();
+    });
+    // Consumed: the main window's notebook never sees it.
+    book->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [](wxAuiNotebookEvent&) {});
+    return book;
 }

@@ -30,6 +30,10 @@ class wxWindow;
 // main window, when it is not already.
 void ActivateViewFrameOf(wxWindow* page, const char* key);
 
+// Asks the page's view frame to remove the page after the current event: the
+// page-close command with the page as its client data, posted to the page's parent.
+void PostViewPageClose(wxWindow* page);
+
 #include <wx/string.h>
 // The message after a print that did not end well: a printer error or a page
 // that could not be drawn is a problem, anything else the user's cancel.
@@ -60,3 +64,10 @@ class wxAuiNotebookEvent;
 // A tab clicked in one of `book`'s tab controls: selects the clicked tab's page
 // and returns it (null when the event is not such a click).
 wxWindow* SelectClickedViewTab(wxAuiNotebook* book, wxAuiNotebookEvent& event);
+
+class wxWindow;
+// The notebook of a table view's pages: tabs at the bottom, split, move, scroll
+// and window-list buttons, no border, the work-tab art, tab height `tabHeight`
+// device-independent pixels (0 keeps the library's); a clicked tab selects its
+// page and the page-changed event stops at the notebook.
+wxAuiNotebook* MakeViewPagesNotebook(wxWindow* frame, int id, int tabHeight = 0);

@@ -1,9 +1,10 @@
 // The main frame with the project views installed: the document's cross
-// reference is the real table, and the "cross" and "stlv" keys open the real
-// frames while the other keys keep their windows.
+// reference is the real table, the view keys open the real frames, and the
+// workspace tree's commands travel through the main frame.
 #include "app/gui/StandInWindows.h"
 #include "app/gui/views/ProjectViewFrames.h"
 #include "app/gui/views/WorkspaceTreePanel.h"
+#include "editor/views/WorkspacePopup.h"
 #include "editor/gui/LadderCanvas.h"
 #include "editor/gui/views/MemoryChildFrame.h"
 #include "ladder/model/symbols/MemoryTables.h"
@@ -43,8 +44,13 @@ TEST(ProjectViewFrames, CompiledProjectFillsTheCrossAndInstructionListViews)
     EXPECT_EQ(frame->ShownBlock("stlv"), main);
     EXPECT_NE(main->GetStlPage(), nullptr);
 
-    // The other keys keep the windows they had.
-    EXPECT_NE(dynamic_cast<CViewFrameStandIn*>(frame->OpenStatusView()), nullptr);
+    // The status key opens the status chart view; the charts show their pages in it.
+    auto* status = dynamic_cast<CStatusViewFrame*>(frame->OpenStatusView());
+    ASSERT_NE(status, nullptr);
+    CStatusTable* chart = doc->GetStatusTables()->GetTable(0);
+    doc->GetStatusTables()->OpenView(chart);
+    ASSERT_NE(status->PageOf(*chart), nullptr);
+    EXPECT_EQ(chart->GetView(), status->PageOf(*chart));
     // The symbol view shows the project's tables as the document asks.
     auto* symbols = dynamic_cast<CSymbolViewFrame*>(frame->OpenSymbolView());
     ASSERT_NE(symbols, nullptr);
@@ -139,4 +145,126 @@ TEST(ProjectViewFrames, WorkspacePaneIsTheProjectTree)
     ASSERT_NE(memory, nullptr);
     ASSERT_NE(memory->PageOf(*table), nullptr);
     EXPECT_EQ(memory->GetCurrentPage(), memory->PageOf(*table));
+}
+
+namespace {
+
+// A configuration that exists and records the .cfg commands that reach it.
+class RecordingConfigDoc : public ConfigDocDouble
+{
+public:
+    bool ChooseImport(const wxString&, wxString&, wxString&) override
+    {
+        ++importAsked;
+        return false;
+    }
+    bool SaveAs(const wxString& path) override
+    {
+        saved.push_back(path);
+        return true;
+    }
+    int importAsked = 0;
+    std::vector<wxString> saved;
+};
+
+// The save selector answers one path.
+class SaveAnswer : public IShellDialogs
+{
+public:
+    SaveAnswer() : previous_(InstallShellDialogs(this)) {}
+    ~SaveAnswer() override { InstallShellDialogs(previous_); }
+    wxString ChooseSaveFile(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString& extension,
+                            const wxString& filter) override
+    {
+        asked.push_back(extension + " " + filter);
+        return "/tmp/kavel-tree-save.cfg";
+    }
+    std::vector<wxString> asked;
+
+private:
+    IShellDialogs* previous_;
+};
+
+} // namespace
+
+TEST(ProjectViewFrames, TreeCommandsTravelThroughTheMainFrame)
+{
+    ShellEnv env;
+    InstallProjectViewFrames();
+    InstallWorkspaceTree();
+    RecordingConfigDoc config;
+    SaveAnswer dialogs;
+    CMainFrame* frame = env.MakeFrame();
+    auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
+    ASSERT_NE(panel, nullptr);
+    CLadderDoc* doc = env.NewProject();
+    frame->OnDocChanged();
+    CProjectTreeCtrl& tree = *panel->Tree();
+    ASSERT_TRUE(tree.FindTopNode("Project").IsOk());
+
+    // The tree's .cfg export and import are the main frame's.
+    panel->Host().SaveConfiguration();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0], "cfg KavelConfig|*.cfg");
+    ASSERT_EQ(config.saved.size(), 1u);
+    EXPECT_EQ(config.saved[0], "/tmp/kavel-tree-save.cfg");
+    panel->Host().ImportConfiguration();
+    EXPECT_EQ(config.importAsked, 1);
+
+    // A popup command sent to the main frame runs on the popup's node.
+    const int charts = doc->GetStatusTables()->GetCount();
+    tree.SetPopupItem(tree.FindNode("StatusCharts"));
+    wxCommandEvent add(wxEVT_MENU, TreeCmd::NewStatusChart);
+    frame->ProcessWindowEvent(add);
+    guitest::Yield(30);
+    EXPECT_EQ(doc->GetStatusTables()->GetCount(), charts + 1);
+    EXPECT_TRUE(tree.FindChild(tree.FindNode("StatusCharts"), "CHT1").IsOk());
+
+    // Its update rules come from the panel through the main frame.
+    struct Rule {
+        const char* folder;
+        const char* node;
+        int id;
+        bool enabled;
+    };
+    const Rule rules[] = {
+        {"ProgramBlock", "Main(OB0)", TreeCmd::Delete, false},
+        {"ProgramBlock", "Main(OB0)", TreeCmd::InsertSubroutine, true},
+        {"StatusCharts", "CHT1", TreeCmd::Delete, true},
+    };
+    for (const Rule& r : rules) {
+        tree.SetPopupItem(tree.FindChild(tree.FindNode(r.folder), r.node));
+        ASSERT_TRUE(tree.PopupItem().IsOk()) << r.node;
+        wxUpdateUIEvent update(r.id);
+        update.Enable(!r.enabled);
+        frame->ProcessWindowEvent(update);
+        EXPECT_EQ(update.GetEnabled(), r.enabled) << r.node << " " << r.id;
+    }
+    tree.SetPopupItem(wxTreeItemId());
+
+    // The chart's node opens the status view on its page, the first chart's page beside it.
+    CStatusTable* chart = doc->GetStatusTables()->GetTable(1);
+    tree.OnItemActivated(tree.FindChild(tree.FindNode("StatusCharts"), "CHT1"));
+    guitest::Yield(30);
+    auto* status = dynamic_cast<CStatusChildFrame*>(frame->FindChildView("status"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->Notebook()->GetPageCount(), 2u);
+    EXPECT_EQ(status->GetCurrentPage(), status->PageOf(*chart));
+    // While the project is locked a table opens only the locked frame.
+    doc->SetLocked(true);
+    CMemoryTable* table = doc->GetMemoryTables()->GetTable(0);
+    doc->GetMemoryTables()->OpenView(table);
+    guitest::Yield(30);
+    wxAuiMDIChildFrame* locked = frame->FindChildView("memory");
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(dynamic_cast<CMemoryChildFrame*>(locked), nullptr);
+    EXPECT_EQ(table->GetView(), nullptr);
+    doc->SetLocked(false);
+
+    // Closing the project rebuilds the tree without it.
+    wxCommandEvent close(wxEVT_MENU, wxID_CLOSE);
+    frame->ProcessWindowEvent(close);
+    guitest::Yield(50);
+    EXPECT_EQ(frame->GetDocument(), nullptr);
+    EXPECT_FALSE(tree.FindTopNode("Project").IsOk());
 }

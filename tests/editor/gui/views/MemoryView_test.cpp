@@ -170,4 +170,30 @@ TEST_F(MemoryView, ClosingTheLastPageClosesTheView)
     EXPECT_FALSE(alive);
 }
 
+TEST_F(MemoryView, RemovedTableLeavesItsPageAtOnceAndThePostedCloseRemovesIt)
+{
+    CMemoryTable* second = tables.AddTable(MemoryRange{});
+    CMemoryPanel* a = frame->AddTablePage(*tables.GetTable(0), false);
+    CMemoryPanel* b = frame->AddTablePage(*second, true);
+    EXPECT_EQ(second->GetView(), b);
+    EXPECT_EQ(tables.GetTable(0)->GetView(), a);
+    Command(b, 6166);
+    ASSERT_TRUE(tables.RemoveTable(second));
+    // The page holds nothing of the table before the close arrives.
+    EXPECT_EQ(b->Table(), nullptr);
+    EXPECT_EQ(b->Grid()->GetNumberRows(), 0);
+    EXPECT_EQ(frame->Notebook()->GetPageCount(), 2u);
+    guitest::Yield(50);
+    EXPECT_EQ(frame->Notebook()->GetPageCount(), 1u);
+    EXPECT_EQ(frame->GetCurrentPage(), a);
+
+    // A page that goes first lets go of its table.
+    delete frame;
+    frame = nullptr;
+    EXPECT_EQ(tables.GetTable(0)->GetView(), nullptr);
+    tables.RemoveTable(tables.GetTable(0));
+    guitest::Yield(30);
+    EXPECT_EQ(tables.GetCount(), 0);
+}
+
 } // namespace
