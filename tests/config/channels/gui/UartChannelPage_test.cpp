@@ -5,6 +5,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <wx/uiaction.h>
 #include <wx/choice.h>
 #include <wx/choicebk.h>
 #include <wx/spinctrl.h>
@@ -482,4 +483,47 @@ TEST_F(UartPageTest, ModbusAndPxmMasterPages)
     ASSERT_TRUE(com1->ApplyButton());
     EXPECT_EQ(Block(0x30602, 4), (V{0x01, 13, 104, 0}));
     EXPECT_EQ(C(Open(0), ChnProto::mPXM4100).pxmList->GetItemCount(), 26);
+}
+
+TEST_F(UartPageTest, MasterCommandsThatDoNotFitTheArea)
+{
+    // A 140-byte area of which the other groups use 98: room for three commands.
+    Put(0x30603, {0x02, 7, 98, 0});
+    cfgMachine().comm.cmd_romSize = 140;
+    chnuart* com1 = Open(0);
+    Show(com1, ChnProto::mbm);
+    const ChnPageControls& m = C(com1, ChnProto::mbm);
+    EXPECT_EQ(m.commandList->RemainCmds(), 3u);
+    Line9600(com1);
+    m.commands->resize(4);
+    m.commandList->ListRefresh();
+    log.lines.clear();
+    host.messages.clear();
+    const V before = Dump();
+    Click(com1);
+    EXPECT_TRUE(Dump() == before);
+    EXPECT_TRUE(com1->IsModified());
+    EXPECT_TRUE(log.Has(wxLOG_Warning, kNotConfigured));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "Comm_Mcmd_Area_write error");
+    // Three fit.
+    m.commands->resize(3);
+    ASSERT_TRUE(com1->ApplyButton());
+    EXPECT_EQ(Block(0x30602, 4), (V{0x01, 3, 42, 0}));
+}
+
+TEST_F(UartPageTest, AltAApplies)
+{
+    chnuart* com1 = Open(0);
+    Show(com1, ChnProto::mbs);
+    main->Raise();
+    Pick(Line(com1, UartPageId::Baud), 2);
+    ASSERT_TRUE(com1->IsModified());
+    Line(com1, UartPageId::Baud)->SetFocus();
+    guitest::Yield(200);
+    wxUIActionSimulator sim;
+    sim.Char('a', wxMOD_ALT);
+    guitest::Yield(300);
+    EXPECT_FALSE(com1->IsModified());
+    EXPECT_EQ(Block(0x30000, 2)[1] & 0x0F, 2);
 }
