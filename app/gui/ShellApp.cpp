@@ -28,6 +28,7 @@
 #include "config/doc/DevSeries.h"
 #include "config/doc/RomMap.h"
 #include "config/io/DamIoModel.h"
+#include "config/datalog/gui/DlogFilePage.h"
 #include "config/io/gui/DamIoPages.h"
 #include "config/livestate/gui/LiveStatePages.h"
 #include "editor/InstallPoints.h"
@@ -114,6 +115,7 @@ void ShellApp_Construct()
     DamIoModel_Install();
     DamIoPages_Register();
     LiveStatePages_Register();
+    DatalogPages_Register();
     s.hosts = std::make_unique<ShellHosts>();
     s.constructed = true;
 }

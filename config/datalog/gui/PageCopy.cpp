@@ -1,0 +1,98 @@
+#include "config/datalog/gui/PageCopy.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "config/datalog/PageClipRecord.h"
+#include "config/doc/ConfigDoc.h"
+#include "config/doc/DevParam.h"
+#include "config/gui/WidgetsPage.h"
+
+namespace {
+
+wxDataFormat Format(int format)
+{
+    return wxDataFormat(wxString::Format("KavelStudio.Format%d", format));
+}
+
+} // namespace
+
+bool PrivateClip_Put(int format, const std::string& bytes)
+{
+    wxClipboardLocker lock;
+    if (!lock)
+        return false;
+    auto* object = new wxCustomDataObject(Format(format));
+    object->SetData(bytes.size(), bytes.data());
+    return wxTheClipboard->SetData(object);
+}
+
+bool PrivateClip_Has(int format)
+{
+    wxClipboardLocker lock;
+    return !!lock && wxTheClipboard->IsSupported(Format(format));
+}
+
+PrivateClipFetch PrivateClip_Get(int format, std::string& bytes)
+{
+    wxClipboardLocker lock;
+    if (!lock)
+        return PrivateClipFetch::NotOpened;
+    if (!wxTheClipboard->IsSupported(Format(format)))
+        return PrivateClipFetch::NotOffered;
+    wxCustomDataObject object(Format(format));
+    if (!wxTheClipboard->GetData(object))
+        return PrivateClipFetch::Failed;
+    bytes.assign(static_cast<const char*>(object.GetData()), object.GetSize());
+    return PrivateClipFetch::Fetched;
+}
+
+bool PageCopy_Copy(_WidgetsPage& page, int format, const PageCopyHooks& hooks)
+{
+    const PageClipMember* member = PageClipRecord_Member(format);
+    if (!member)
+        return false;
+    std::string blocks;
+    if (!PageClipRecord_Read(*member, page.m_BlockId, DevParam_LiveImage(), blocks))
+        return false;
+    if (hooks.afterRead)
+        hooks.afterRead(blocks);
+    PrivateClip_Put(format, PageClipRecord_Build(*member, blocks));
+    return true;
+}
+
+bool PageCopy_CanPaste(int format)
+{
+    return PrivateClip_Has(format);
+}
+
+bool PageCopy_Paste(_WidgetsPage& page, int format, const PageCopyHooks& hooks)
+{
+    const PageClipMember* member = PageClipRecord_Member(format);
+    if (!member)
+        return false;
+    std::string record, blocks;
+    const PrivateClipFetch got = PrivateClip_Get(format, record);
+    if (got == PrivateClipFetch::NotOffered)
+        return true;
+    if (got == PrivateClipFetch::NotOpened) {
+        if (!hooks.quiet)
+            wxLogWarning(_("无法打开剪贴板！"));
+        return false;
+    }
+    if (got != PrivateClipFetch::Fetched || !PageClipRecord_Parse(*member, record, blocks)) {
+        if (!hooks.quiet)
+            wxLogWarning(_("剪贴板获取数据错误！"));
+        return false;
+    }
+    if (hooks.beforeWrite)
+        hooks.beforeWrite(blocks);
+    const bool result = PageClipRecord_Write(*member, page.m_BlockId, DevParam_LiveImage(), blocks);
+    page.LoadFromDoc();
+    page.m_Flags |= WidgetsPage_Modified;
+    if (page.m_pDoc)
+        page.m_pDoc->SetModified(true);
+    return result;
+}
