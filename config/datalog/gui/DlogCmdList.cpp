@@ -1,5 +1,6 @@
 #include "config/datalog/gui/DlogCmdList.h"
 
+#include <algorithm>
 #include <wx/intl.h>
 #include <wx/menu.h>
 
@@ -93,9 +94,15 @@ std::vector<long> DlogCmdList::SelectedRows() const
 
 long DlogCmdList::RowAt(const wxPoint& point)
 {
-    int flags = 0;
-    const long row = HitTest(point, flags);
-    return (flags & wxLIST_HITTEST_ONITEM) ? row : -1;
+    // Item rectangles are in the control's client coordinates, as the point is.
+    const long top = std::max(0L, GetTopItem());
+    const long end = std::min<long>(GetItemCount(), top + GetCountPerPage() + 2);
+    for (long row = top; row < end; ++row) {
+        wxRect rect;
+        if (GetItemRect(row, rect) && rect.Contains(point))
+            return row;
+    }
+    return -1;
 }
 
 bool DlogCmdList::CanDo(int id)

@@ -79,12 +79,12 @@ bool PageCopy_Paste(_WidgetsPage& page, int format, const PageCopyHooks& hooks)
         return true;
     if (got == PrivateClipFetch::NotOpened) {
         if (!hooks.quiet)
-            wxLogWarning(_("无法打开剪贴板！"));
+            wxLogWarning(wxGetTranslation(wxString::FromUTF8("无法打开剪贴板！")));
         return false;
     }
     if (got != PrivateClipFetch::Fetched || !PageClipRecord_Parse(*member, record, blocks)) {
         if (!hooks.quiet)
-            wxLogWarning(_("剪贴板获取数据错误！"));
+            wxLogWarning(wxGetTranslation(wxString::FromUTF8("剪贴板获取数据错误！")));
         return false;
     }
     if (hooks.beforeWrite)
