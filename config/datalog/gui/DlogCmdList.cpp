@@ -1,11 +1,11 @@
 #include "config/datalog/gui/DlogCmdList.h"
 
-#include <algorithm>
 #include <wx/intl.h>
 #include <wx/menu.h>
 
 #include "config/datalog/gui/DlgUserdef.h"
 #include "config/datalog/gui/PageCopy.h"
+#include "config/gui/ListRows.h"
 
 wxBEGIN_EVENT_TABLE(DlogCmdList, wxListCtrl)
     EVT_LIST_COL_CLICK(wxID_ANY, DlogCmdList::OnColClick)
@@ -94,15 +94,7 @@ std::vector<long> DlogCmdList::SelectedRows() const
 
 long DlogCmdList::RowAt(const wxPoint& point)
 {
-    // Item rectangles are in the control's client coordinates, as the point is.
-    const long top = std::max(0L, GetTopItem());
-    const long end = std::min<long>(GetItemCount(), top + GetCountPerPage() + 2);
-    for (long row = top; row < end; ++row) {
-        wxRect rect;
-        if (GetItemRect(row, rect) && rect.Contains(point))
-            return row;
-    }
-    return -1;
+    return ListRows_At(*this, point);
 }
 
 bool DlogCmdList::CanDo(int id)
@@ -155,13 +147,7 @@ void DlogCmdList::ShowMenu(wxMenu& menu, const wxPoint& at)
 
 void DlogCmdList::OnContextMenu(wxContextMenuEvent& event)
 {
-    wxPoint at = event.GetPosition();
-    if (at == wxDefaultPosition) {
-        const wxSize client = GetClientSize();
-        at = wxPoint(client.x / 2, client.y / 2);
-    } else {
-        at = ScreenToClient(at);
-    }
+    const wxPoint at = ListRows_MenuPoint(*this, event);
     m_current = RowAt(at);
     wxMenu menu;
     BuildMenu(menu);

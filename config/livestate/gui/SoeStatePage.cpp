@@ -1,5 +1,6 @@
 #include "config/livestate/gui/SoeStatePage.h"
 
+#include "config/gui/ListRows.h"
 #include "config/livestate/SoeRecords.h"
 
 #include <wx/button.h>
@@ -58,18 +59,7 @@ void SoeList::Refill(const wxArrayString* texts)
 
 long SoeList::RowAt(const wxPoint& point)
 {
-    // The rows lie in the list's tallest child, below its header.
-    wxPoint at = point;
-    wxWindow* rows = nullptr;
-    for (wxWindow* child : GetChildren()) {
-        if (!rows || child->GetSize().GetHeight() > rows->GetSize().GetHeight())
-            rows = child;
-    }
-    if (rows)
-        at -= rows->GetPosition();
-    int flags = 0;
-    const long row = HitTest(at, flags);
-    return (flags & wxLIST_HITTEST_ONITEM) ? row : -1;
+    return ListRows_At(*this, point);
 }
 
 void SoeList::BuildMenu(wxMenu& menu)
@@ -87,13 +77,7 @@ void SoeList::ShowMenu(wxMenu& menu, const wxPoint& at) { PopupMenu(&menu, at); 
 
 void SoeList::OnContextMenu(wxContextMenuEvent& event)
 {
-    wxPoint at = event.GetPosition();
-    if (at == wxDefaultPosition) {
-        const wxSize s = GetClientSize();
-        at = wxPoint(s.x / 2, s.y / 2);
-    } else {
-        at = ScreenToClient(at);
-    }
+    const wxPoint at = ListRows_MenuPoint(*this, event);
     m_current = RowAt(at);
     wxMenu menu;
     BuildMenu(menu);
