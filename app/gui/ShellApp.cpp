@@ -28,7 +28,7 @@
 #include "config/doc/DevSeries.h"
 #include "config/doc/RomMap.h"
 #include "config/io/DamIoModel.h"
-#include "config/datalog/gui/DlogFilePage.h"
+#include "config/datalog/gui/DatalogPages.h"
 #include "config/io/gui/DamIoPages.h"
 #include "config/livestate/gui/LiveStatePages.h"
 #include "editor/InstallPoints.h"

@@ -247,12 +247,3 @@ bool dlog_file::_Paste()
     };
     return PageCopy_Paste(*this, PageClip_DlogFormat, hooks);
 }
-
-void DatalogPages_Register()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    static PageRegistry dlog(dlog_file::CreatePage, "dlog", DevBlk::DlogFs, 2);
-}

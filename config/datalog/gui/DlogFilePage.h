@@ -67,6 +67,3 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// Registers the data-log definition page with the page registry (once).
-void DatalogPages_Register();

@@ -19,6 +19,7 @@
 
 #include "config/InstallPoints.h"
 #include "config/datalog/PageClipRecord.h"
+#include "config/datalog/gui/DatalogPages.h"
 #include "config/datalog/gui/DlgUserdef.h"
 #include "config/datalog/gui/DlogCmdList.h"
 #include "config/datalog/gui/DlogFilePage.h"
