@@ -1,5 +1,7 @@
 #include "config/datalog/DlogDefinition.h"
 
+#include "config/datalog/LeBytes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <wx/translation.h>
@@ -16,19 +18,7 @@ constexpr size_t kClipSpare = 2;
 const unsigned kAllFormats = (1u << DlogVal_Count) - 1;
 const unsigned kWordFormats = 1u << DlogVal_Uint16 | 1u << DlogVal_Int16;
 
-void PutU32(std::string& s, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        s += static_cast<char>(v >> (8 * i));
-}
 
-uint32_t GetU32(const std::string& s, size_t at)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= uint32_t(static_cast<uint8_t>(s[at + i])) << (8 * i);
-    return v;
-}
 
 } // namespace
 
@@ -179,9 +169,9 @@ std::string DlogCmdClip_Build(const DlogObjects& objects, const std::vector<long
         if (r >= 0 && static_cast<size_t>(r) < objects.size())
             taken.push_back(&objects[static_cast<size_t>(r)]);
     std::string record;
-    PutU32(record, kClipFormatWord);
-    PutU32(record, static_cast<uint32_t>(DlogCmdDef_Size * taken.size() + kClipHead + kClipSpare));
-    PutU32(record, static_cast<uint32_t>(taken.size()));
+    LeBytes_PutU32(record, kClipFormatWord);
+    LeBytes_PutU32(record, static_cast<uint32_t>(DlogCmdDef_Size * taken.size() + kClipHead + kClipSpare));
+    LeBytes_PutU32(record, static_cast<uint32_t>(taken.size()));
     for (const dlogCmdDef* d : taken) {
         uint8_t bytes[DlogCmdDef_Size];
         DlogCmdDef_Encode(*d, bytes);
@@ -193,10 +183,10 @@ std::string DlogCmdClip_Build(const DlogObjects& objects, const std::vector<long
 
 bool DlogCmdClip_Parse(const std::string& record, DlogObjects& objects)
 {
-    if (record.size() < kClipHead || GetU32(record, 0) != kClipFormatWord)
+    if (record.size() < kClipHead || LeBytes_GetU32(record, 0) != kClipFormatWord)
         return false;
     const size_t held = (record.size() - kClipHead) / DlogCmdDef_Size;
-    const size_t n = std::min<size_t>(GetU32(record, 8), held);
+    const size_t n = std::min<size_t>(LeBytes_GetU32(record, 8), held);
     objects.clear();
     for (size_t i = 0; i < n; ++i)
         objects.push_back(DlogCmdDef_Decode(reinterpret_cast<const uint8_t*>(record.data()) + kClipHead +

@@ -1,5 +1,7 @@
 #include "config/datalog/EmailBlocks.h"
 
+#include "config/datalog/LeBytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -15,19 +17,7 @@ constexpr int kTimeCap = 1000;
 constexpr int kSystemEvents = 8;
 constexpr int kDlogEvents = 16;
 
-void PutU32(std::string& s, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        s += static_cast<char>(v >> (8 * i));
-}
 
-uint32_t GetU32(const std::string& s, size_t at)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= uint32_t(static_cast<uint8_t>(s[at + i])) << (8 * i);
-    return v;
-}
 
 _str_eMailTox1 Decode(const uint8_t* b)
 {
@@ -179,18 +169,18 @@ std::string EmailToClip_Build(const std::vector<_str_eMailTox1>& receivers, cons
             ++n;
         }
     std::string record;
-    PutU32(record, kClipFormatWord);
-    PutU32(record, static_cast<uint32_t>(kClipHead + EmailTo_RecordBytes * n));
-    PutU32(record, n);
+    LeBytes_PutU32(record, kClipFormatWord);
+    LeBytes_PutU32(record, static_cast<uint32_t>(kClipHead + EmailTo_RecordBytes * n));
+    LeBytes_PutU32(record, n);
     return record + records;
 }
 
 bool EmailToClip_Parse(const std::string& record, std::vector<_str_eMailTox1>& receivers)
 {
-    if (record.size() < kClipHead || GetU32(record, 0) != kClipFormatWord)
+    if (record.size() < kClipHead || LeBytes_GetU32(record, 0) != kClipFormatWord)
         return false;
-    const uint64_t claimed = GetU32(record, 8);
-    if (GetU32(record, 4) != kClipHead + EmailTo_RecordBytes * claimed)
+    const uint64_t claimed = LeBytes_GetU32(record, 8);
+    if (LeBytes_GetU32(record, 4) != kClipHead + EmailTo_RecordBytes * claimed)
         return false;
     const size_t n = static_cast<size_t>(std::min<uint64_t>(claimed, (record.size() - kClipHead) / EmailTo_RecordBytes));
     receivers.clear();

@@ -1,5 +1,7 @@
 #include "config/datalog/PageClipRecord.h"
 
+#include "config/datalog/LeBytes.h"
+
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
 
@@ -14,19 +16,7 @@ const PageClipMember kMembers[] = {
     {PageClip_DlogFormat, 112, 1, {DevBlk::DlogFs, 0, 0}, {104, 0, 0}},
 };
 
-uint32_t GetU32(const std::string& s, size_t at)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= uint32_t(static_cast<uint8_t>(s[at + i])) << (8 * i);
-    return v;
-}
 
-void PutU32(std::string& s, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        s += static_cast<char>(v >> (8 * i));
-}
 
 uint32_t BlockId(const PageClipMember& m, size_t i, uint32_t pageBlock)
 {
@@ -46,8 +36,8 @@ const PageClipMember* PageClipRecord_Member(int format)
 std::string PageClipRecord_Build(const PageClipMember& member, const std::string& blocks)
 {
     std::string record;
-    PutU32(record, kFormatWord);
-    PutU32(record, member.recordSize);
+    LeBytes_PutU32(record, kFormatWord);
+    LeBytes_PutU32(record, member.recordSize);
     record += blocks;
     record.resize(member.recordSize, '\0');
     return record;
@@ -55,7 +45,7 @@ std::string PageClipRecord_Build(const PageClipMember& member, const std::string
 
 bool PageClipRecord_Parse(const PageClipMember& member, const std::string& record, std::string& blocks)
 {
-    if (record.size() < member.recordSize || GetU32(record, 0) != kFormatWord || GetU32(record, 4) != member.recordSize)
+    if (record.size() < member.recordSize || LeBytes_GetU32(record, 0) != kFormatWord || LeBytes_GetU32(record, 4) != member.recordSize)
         return false;
     blocks = record.substr(PageClipRecord_HeadBytes, member.recordSize - PageClipRecord_HeadBytes);
     return true;
