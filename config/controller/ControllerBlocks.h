@@ -1,0 +1,85 @@
+// The controller parameter blocks the MCU, input filter and Ethernet port pages
+// edit, as page values and bytes: mcu.mcu (6 bytes), mcu.InFillter (8) and
+// com.TcpHw (54), and the clipboard record a page's block travels in.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+struct McuCfg;
+
+// mcu.mcu: scan time, watchdog, low-power level; bytes 3-5 spare, written 0.
+constexpr size_t McuBlockBytes = 6;
+struct McuValues {
+    int scanTime = 5;
+    int watchDog = 200;
+    int lowPower = 12;
+};
+McuValues McuBlock_Read(const uint8_t* block);
+// Each value stored in one byte, the spare bytes zero.
+void McuBlock_Write(const McuValues& values, uint8_t* block);
+
+// The low-power range the page offers: the model's minimum and maximum, each
+// held to a byte, the maximum never below the minimum.
+struct McuLowPowerRange {
+    int min = 12;
+    int max = 21;
+    bool tenths = false;  // the model counts in tenths of a volt
+};
+McuLowPowerRange McuBlock_LowPowerRange(const McuCfg& model);
+
+// mcu.InFillter: one filter code per group of four inputs.
+constexpr size_t InputFilterBytes = 8;
+constexpr int InputFilterCodes = 8;
+// "0.0" to "12.8", the code being the index.
+const wxArrayString& InputFilter_Texts();
+// The group labels "I0.0 - 3" to "I3.4 - 7" in block order.
+const wxArrayString& InputFilter_Labels();
+// The block from the choices' selections; a choice without a selection (a stored
+// code the list does not have) writes back the byte it was loaded from.
+void InputFilter_Write(const std::array<int, InputFilterBytes>& selections, const uint8_t* stored,
+                       uint8_t* block);
+// The selection that shows a stored byte: its code, or -1 for none.
+int InputFilter_Selection(uint8_t code);
+
+// com.TcpHw.
+constexpr size_t TcpHwBytes = 54;
+namespace TcpHwAt {
+enum : size_t { Dhcp = 0, Ip = 2, Gateway = 6, Mask = 10, Dns1 = 14, Dns2 = 18, HostName = 22, UserName = 38 };
+constexpr size_t NameBytes = 16;
+constexpr size_t NameChars = 15;
+}
+extern const char* const TcpHw_DefaultHostName;  // "_blank_name"
+extern const char* const TcpHw_DefaultUserName;  // "Dolmar"
+
+// The page's texts in page order: address, mask, gateway, the two DNS servers.
+struct TcpHwValues {
+    bool dhcp = true;
+    wxString hostName;
+    wxString userName;
+    wxString ip, mask, gateway, dns1, dns2;
+};
+// The names are read as at most 15 bytes; an empty user name reads "Dolmar".
+TcpHwValues TcpHw_Read(const uint8_t* block);
+// Trims every text, puts the defaults into empty names and cuts a name to 15
+// bytes on a character boundary, all in `values` (the page shows them again),
+// then builds the block: the addresses only with DHCP off, parsed in page order.
+// False, with `block` untouched, at the first address that does not parse or a
+// name that has no 8-bit form.
+bool TcpHw_Write(TcpHwValues& values, uint8_t* block);
+
+// The clipboard record of a page's block: u32 1, u32 total size, the block,
+// spare bytes up to the total size.
+constexpr uint32_t ClipRecord_Kind = 1;
+constexpr size_t ClipRecord_HeadBytes = 8;
+std::string ClipRecord_Pack(const uint8_t* block, size_t blockBytes, size_t totalBytes);
+// The block of a record, checked before anything is taken: kind 1, the total
+// size the page uses, and at least that many bytes.
+bool ClipRecord_Unpack(const std::string& record, size_t blockBytes, size_t totalBytes, uint8_t* block);
+// The Ethernet block's record: 64 bytes, the name terminators forced to zero.
+constexpr size_t TcpHwClipBytes = 64;
+void TcpHw_ForceTerminators(uint8_t* block);

@@ -1,0 +1,203 @@
+// The three controller blocks as page values and bytes, and the clipboard record.
+#include <array>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "config/controller/ControllerBlocks.h"
+#include "config/doc/MachineComm.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::array<uint8_t, TcpHwBytes> Block(std::initializer_list<std::pair<size_t, std::string>> fields)
+{
+    std::array<uint8_t, TcpHwBytes> b{};
+    for (const auto& [at, bytes] : fields)
+        std::memcpy(b.data() + at, bytes.data(), bytes.size());
+    return b;
+}
+
+} // namespace
+
+TEST(McuBlock, ValuesAndBytes)
+{
+    const uint8_t stored[McuBlockBytes] = {5, 200, 12, 7, 8, 9};
+    const McuValues v = McuBlock_Read(stored);
+    EXPECT_EQ(v.scanTime, 5);
+    EXPECT_EQ(v.watchDog, 200);
+    EXPECT_EQ(v.lowPower, 12);
+    uint8_t out[McuBlockBytes];
+    std::memset(out, 0xEE, sizeof out);
+    McuBlock_Write({100, 255, 21}, out);
+    const uint8_t want[McuBlockBytes] = {100, 255, 21, 0, 0, 0};
+    EXPECT_EQ(0, std::memcmp(out, want, sizeof out));
+}
+
+TEST(McuBlock, LowPowerRangeHeldToAByte)
+{
+    struct Case {
+        int min, max, unit;
+        int wantMin, wantMax;
+        bool tenths;
+    } cases[] = {
+        {12, 21, 0, 12, 21, false},
+        {100, 240, 1, 100, 240, true},
+        {-5, 400, 0, 0, 255, false},
+        {30, 10, 0, 30, 30, false},  // a maximum below the minimum
+    };
+    for (const Case& c : cases) {
+        McuCfg m;
+        m.sysVoltageMin = c.min;
+        m.sysVoltageMax = c.max;
+        m.voltageUnit = c.unit;
+        const McuLowPowerRange r = McuBlock_LowPowerRange(m);
+        EXPECT_EQ(r.min, c.wantMin) << c.min;
+        EXPECT_EQ(r.max, c.wantMax) << c.max;
+        EXPECT_EQ(r.tenths, c.tenths);
+    }
+}
+
+TEST(InputFilter, TextsLabelsAndWriteBack)
+{
+    ASSERT_EQ(InputFilter_Texts().size(), 8u);
+    EXPECT_EQ(InputFilter_Texts()[0], "0.0");
+    EXPECT_EQ(InputFilter_Texts()[7], "12.8");
+    const char* labels[] = {"I0.0 - 3", "I0.4 - 7", "I1.0 - 3", "I1.4 - 7",
+                            "I2.0 - 3", "I2.4 - 7", "I3.0 - 3", "I3.4 - 7"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(InputFilter_Labels()[i], labels[i]);
+
+    // A stored code the list does not have shows no selection and is written back as it was.
+    const uint8_t stored[InputFilterBytes] = {0, 1, 2, 3, 9, 0xFF, 6, 7};
+    std::array<int, InputFilterBytes> sel{};
+    for (size_t i = 0; i < InputFilterBytes; ++i)
+        sel[i] = InputFilter_Selection(stored[i]);
+    EXPECT_EQ(sel[4], -1);
+    EXPECT_EQ(sel[5], -1);
+    sel[5] = 7;  // "12.8" for "I2.4 - 7"
+    uint8_t out[InputFilterBytes];
+    InputFilter_Write(sel, stored, out);
+    const uint8_t want[InputFilterBytes] = {0, 1, 2, 3, 9, 7, 6, 7};
+    EXPECT_EQ(0, std::memcmp(out, want, sizeof out));
+}
+
+TEST(TcpHw, ReadShowsPageOrderAndBoundedNames)
+{
+    const auto b = Block({{TcpHwAt::Dhcp, "\x00"s},
+                          {TcpHwAt::Ip, "\x0A\x00\x00\x05"s},
+                          {TcpHwAt::Gateway, "\x0A\x00\x00\x01"s},
+                          {TcpHwAt::Mask, "\xFF\xFF\xFF\x00"s},
+                          {TcpHwAt::Dns1, "\x08\x08\x08\x08"s},
+                          {TcpHwAt::Dns2, "\x01\x01\x01\x01"s},
+                          {TcpHwAt::HostName, "ABCDEFGHIJKLMNOP"}});  // 16 bytes, no zero
+    const TcpHwValues v = TcpHw_Read(b.data());
+    EXPECT_FALSE(v.dhcp);
+    EXPECT_EQ(v.ip, "10.0.0.5");
+    EXPECT_EQ(v.mask, "255.255.255.0");
+    EXPECT_EQ(v.gateway, "10.0.0.1");
+    EXPECT_EQ(v.dns1, "8.8.8.8");
+    EXPECT_EQ(v.dns2, "1.1.1.1");
+    EXPECT_EQ(v.hostName, "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(v.userName, "Dolmar");  // empty reads the default
+    EXPECT_TRUE(TcpHw_Read(Block({{0, "\x01"s}}).data()).dhcp);
+    EXPECT_FALSE(TcpHw_Read(Block({{0, "\x02"s}}).data()).dhcp);
+}
+
+TEST(TcpHw, WriteTable)
+{
+    struct Case {
+        const char* what;
+        TcpHwValues in;
+        bool ok;
+        std::array<uint8_t, TcpHwBytes> want;
+        wxString host, user;
+    };
+    TcpHwValues dhcp;
+    dhcp.hostName = "  pump ";
+    dhcp.userName = "";
+    dhcp.ip = "not an address";
+    TcpHwValues fixed;
+    fixed.dhcp = false;
+    fixed.hostName = "";
+    fixed.userName = "op";
+    fixed.ip = " 10.0.0.5 ";
+    fixed.mask = "255.255.255.0";
+    fixed.gateway = "10.0.0.1";
+    fixed.dns1 = "8.8.8.8";
+    fixed.dns2 = "0.0.0.0";
+    TcpHwValues badGateway = fixed;
+    badGateway.gateway = "10.0.0.256";
+    TcpHwValues badMask = fixed;
+    badMask.mask = "255.255.255";
+    TcpHwValues wide = dhcp;
+    wide.hostName = wxString::FromUTF8("水泵水泵水泵水泵");  // 16 bytes in CP936
+    TcpHwValues unconvertible = dhcp;
+    unconvertible.userName = wxString::FromUTF8("\xF0\x9F\x98\x80");
+
+    const Case cases[] = {
+        {"dhcp on ignores the addresses", dhcp, true,
+         Block({{0, "\x01"s}, {TcpHwAt::HostName, "pump"}, {TcpHwAt::UserName, "Dolmar"}}), "pump", "Dolmar"},
+        {"static addresses in block order", fixed, true,
+         Block({{TcpHwAt::Ip, "\x0A\x00\x00\x05"s},
+                {TcpHwAt::Mask, "\xFF\xFF\xFF\x00"s},
+                {TcpHwAt::Gateway, "\x0A\x00\x00\x01"s},
+                {TcpHwAt::Dns1, "\x08\x08\x08\x08"s},
+                {TcpHwAt::HostName, "_blank_name"},
+                {TcpHwAt::UserName, "op"}}),
+         "_blank_name", "op"},
+        {"a gateway above 255", badGateway, false, {}, "_blank_name", "op"},
+        {"a short mask", badMask, false, {}, "_blank_name", "op"},
+        {"a wide name cut on a character boundary", wide, true,
+         Block({{0, "\x01"s}, {TcpHwAt::UserName, "Dolmar"}}), wxString::FromUTF8("水泵水泵水泵水"), "Dolmar"},
+        {"a name without an 8-bit form", unconvertible, false, {}, "pump", ""},
+    };
+    for (Case c : cases) {
+        std::array<uint8_t, TcpHwBytes> out;
+        out.fill(0xEE);
+        const auto before = out;
+        EXPECT_EQ(TcpHw_Write(c.in, out.data()), c.ok) << c.what;
+        EXPECT_EQ(c.in.hostName, c.host) << c.what;
+        if (c.ok) {
+            if (c.host == wxString::FromUTF8("水泵水泵水泵水")) {
+                std::string bytes(reinterpret_cast<const char*>(out.data() + TcpHwAt::HostName), 16);
+                EXPECT_EQ(bytes.find('\0'), 14u) << c.what;  // 14 bytes, then zeros
+                std::memset(out.data() + TcpHwAt::HostName, 0, 16);
+            }
+            EXPECT_EQ(out, c.want) << c.what;
+            EXPECT_EQ(c.in.userName, c.user) << c.what;
+        } else {
+            EXPECT_EQ(out, before) << c.what;
+        }
+    }
+    EXPECT_EQ(fixed.ip, " 10.0.0.5 ");  // the table worked on copies
+}
+
+TEST(ClipRecord, PackAndCheckedUnpack)
+{
+    auto block = Block({{TcpHwAt::HostName, "ABCDEFGHIJKLMNOP"}, {TcpHwAt::UserName, "QRSTUVWXYZ012345"}});
+    TcpHw_ForceTerminators(block.data());
+    EXPECT_EQ(block[TcpHwAt::HostName + 15], 0);
+    EXPECT_EQ(block[TcpHwAt::UserName + 15], 0);
+    const std::string record = ClipRecord_Pack(block.data(), TcpHwBytes, TcpHwClipBytes);
+    ASSERT_EQ(record.size(), 64u);
+    EXPECT_EQ(record.substr(0, 8), std::string("\x01\0\0\0\x40\0\0\0", 8));
+    EXPECT_EQ(record.substr(62), std::string(2, '\0'));
+
+    std::array<uint8_t, TcpHwBytes> out{};
+    ASSERT_TRUE(ClipRecord_Unpack(record, TcpHwBytes, TcpHwClipBytes, out.data()));
+    EXPECT_EQ(out, block);
+
+    std::string wrongKind = record;
+    wrongKind[0] = 2;
+    std::string wrongSize = record;
+    wrongSize[4] = 63;
+    const std::string refused[] = {record.substr(0, 63), wrongKind, wrongSize, std::string("hello")};
+    for (const std::string& r : refused) {
+        std::array<uint8_t, TcpHwBytes> untouched;
+        untouched.fill(0x5A);
+        const auto before = untouched;
+        EXPECT_FALSE(ClipRecord_Unpack(r, TcpHwBytes, TcpHwClipBytes, untouched.data())) << r.size();
+        EXPECT_EQ(untouched, before);
+    }
+}
