@@ -25,6 +25,7 @@
 #include "app/shell/SettingsFile.h"
 #include "app/shell/ShellGlobals.h"
 #include "config/channels/gui/ChannelPageRegistrations.h"
+#include "config/controller/gui/ControllerPageRegistrations.h"
 #include "config/doc/DevSeries.h"
 #include "config/doc/RomMap.h"
 #include "config/io/DamIoModel.h"
@@ -112,6 +113,7 @@ void ShellApp_Construct()
     InstallWorkspaceTree();
     InstallSysBlockFrame();
     ChannelPages_Register();
+    ControllerPages_Register();
     DamIoModel_Install();
     DamIoPages_Register();
     LiveStatePages_Register();

@@ -48,6 +48,11 @@ wxString CShellConfigShell::ProjectPath() const
     return doc && doc->IsOpen() ? doc->GetFilePath() : wxString();
 }
 
+wxString CShellConfigShell::TempFolder() const
+{
+    return AppFolders_TempDir();
+}
+
 wxString CShellConfigShell::ImageOutPath() const
 {
     return g_ImageOutPath;

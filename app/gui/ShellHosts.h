@@ -25,6 +25,7 @@ public:
     wxString ProjectPath() const override;
     wxString ImageOutPath() const override;
     void SetImageOutPath(const wxString& folder) override;
+    wxString TempFolder() const override;
 };
 
 // Kept in memory for the run: config.dat is only read.

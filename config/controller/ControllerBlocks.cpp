@@ -76,9 +76,11 @@ void McuBlock_Write(const McuValues& values, uint8_t* block)
 McuLowPowerRange McuBlock_LowPowerRange(const McuCfg& model)
 {
     McuLowPowerRange r;
+    r.tenths = model.voltageUnit == 1;
+    if (model.sysVoltageMin == 0 && model.sysVoltageMax == 0)
+        return r;  // no model loaded
     r.min = ToByte(model.sysVoltageMin);
     r.max = std::max(r.min, ToByte(model.sysVoltageMax));
-    r.tenths = model.voltageUnit == 1;
     return r;
 }
 

@@ -24,7 +24,8 @@ McuValues McuBlock_Read(const uint8_t* block);
 void McuBlock_Write(const McuValues& values, uint8_t* block);
 
 // The low-power range the page offers: the model's minimum and maximum, each
-// held to a byte, the maximum never below the minimum.
+// held to a byte, the maximum never below the minimum; 12 to 21 before a model
+// is loaded.
 struct McuLowPowerRange {
     int min = 12;
     int max = 21;

@@ -18,6 +18,8 @@ public:
     virtual void SetImageOutPath(const wxString& folder) = 0;
     // The shell's settings file; empty: none.
     virtual wxString RunDatPath() const { return wxString(); }
+    // The program's owner-only temp folder, ending with a separator; empty: none.
+    virtual wxString TempFolder() const { return wxString(); }
 };
 
 class CConfigShellRecord : public IConfigShell
@@ -27,12 +29,14 @@ public:
     wxString projectPath;
     wxString imageOutPath;
     wxString runDatPath;
+    wxString tempFolder;
 
     bool DevMode() const override { return devMode; }
     wxString ProjectPath() const override { return projectPath; }
     wxString ImageOutPath() const override { return imageOutPath; }
     void SetImageOutPath(const wxString& folder) override { imageOutPath = folder; }
     wxString RunDatPath() const override { return runDatPath; }
+    wxString TempFolder() const override { return tempFolder; }
 };
 
 // The installed shell; the record below until one is installed.

@@ -159,15 +159,33 @@ wxWindow* WidgetsPage_MainWindow()
     return g_mainWindow ? g_mainWindow() : nullptr;
 }
 
-bool PageClipboard_Put(int format, uint32_t kind, uint16_t version, const std::string& data)
+bool PageClipboard_PutBytes(int format, const std::string& bytes)
 {
     wxClipboardLocker lock;
     if (!lock)
         return false;
     auto* object = new wxCustomDataObject(Format(format));
-    const std::string record = PageClip_Pack(kind, version, data);
-    object->SetData(record.size(), record.data());
+    object->SetData(bytes.size(), bytes.data());
     return wxTheClipboard->SetData(object);
+}
+
+PageClipRead PageClipboard_GetBytes(int format, std::string& bytes)
+{
+    wxClipboardLocker lock;
+    if (!lock)
+        return PageClipRead::NoClipboard;
+    if (!wxTheClipboard->IsSupported(Format(format)))
+        return PageClipRead::Missing;
+    wxCustomDataObject object(Format(format));
+    if (!wxTheClipboard->GetData(object))
+        return PageClipRead::Failed;
+    bytes.assign(static_cast<const char*>(object.GetData()), object.GetSize());
+    return PageClipRead::Ok;
+}
+
+bool PageClipboard_Put(int format, uint32_t kind, uint16_t version, const std::string& data)
+{
+    return PageClipboard_PutBytes(format, PageClip_Pack(kind, version, data));
 }
 
 bool PageClipboard_Has(int format)
@@ -178,12 +196,7 @@ bool PageClipboard_Has(int format)
 
 bool PageClipboard_Get(int format, uint32_t kind, uint16_t version, size_t length, std::string& data)
 {
-    wxClipboardLocker lock;
-    if (!lock || !wxTheClipboard->IsSupported(Format(format)))
-        return false;
-    wxCustomDataObject object(Format(format));
-    if (!wxTheClipboard->GetData(object))
-        return false;
-    const std::string record(static_cast<const char*>(object.GetData()), object.GetSize());
-    return PageClip_Unpack(record, kind, version, length, data);
+    std::string record;
+    return PageClipboard_GetBytes(format, record) == PageClipRead::Ok &&
+           PageClip_Unpack(record, kind, version, length, data);
 }

@@ -80,8 +80,13 @@ void _WidgetsPage_Reload(_WidgetsPage* page);
 // Installed with InstallWidgetsPageMainWindow (config/InstallPoints.h).
 wxWindow* WidgetsPage_MainWindow();
 
-// The clipboard in a page's private format (named "KavelStudio.Format<n>"),
-// holding a checked record (config/doc/PageClip.h).
+// The bytes on the clipboard in a page's private format (named
+// "KavelStudio.Format<n>"); Missing when the clipboard does not offer it.
+enum class PageClipRead { Ok, NoClipboard, Missing, Failed };
+bool PageClipboard_PutBytes(int format, const std::string& bytes);
+PageClipRead PageClipboard_GetBytes(int format, std::string& bytes);
+// The clipboard in a page's private format holding a checked record
+// (config/doc/PageClip.h).
 bool PageClipboard_Put(int format, uint32_t kind, uint16_t version, const std::string& data);
 bool PageClipboard_Has(int format);
 // The data when the clipboard holds a record of that kind, version and length.

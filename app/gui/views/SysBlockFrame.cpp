@@ -6,6 +6,7 @@
 #include "app/gui/ShellWindows.h"
 #include "app/gui/SysBlockTreebook.h"
 #include "comm/device/Iap.h"
+#include "config/controller/gui/AoCalibrationDialog.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevSeries.h"
 #include "config/doc/DocCatPage.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int kBookId = 6999;
 constexpr int kFirmwareVersion = 6392;
 constexpr int kSdFile = 6273;
+constexpr int kAdjustAo = 6386;
 
 SysBlockCounts ModelCounts()
 {
@@ -55,6 +57,7 @@ CSysBlockFrame::CSysBlockFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const
     Bind(wxEVT_UPDATE_UI, &CSysBlockFrame::OnUpdateSelectNode, this, SysBlock_SelectFirst, SysBlock_SelectLast);
     Bind(wxEVT_MENU, &CSysBlockFrame::OnFirmwareVersion, this, kFirmwareVersion);
     Bind(wxEVT_MENU, &CSysBlockFrame::OnSdFile, this, kSdFile);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { dlg_ao_adj_Show(); }, kAdjustAo);
     Bind(wxEVT_SIZE, &CSysBlockFrame::OnSize, this);
 
     // The first page of the first category, built now.

@@ -45,6 +45,7 @@ TEST(McuBlock, LowPowerRangeHeldToAByte)
         {100, 240, 1, 100, 240, true},
         {-5, 400, 0, 0, 255, false},
         {30, 10, 0, 30, 30, false},  // a maximum below the minimum
+        {0, 0, 0, 12, 21, false},    // no model loaded
     };
     for (const Case& c : cases) {
         McuCfg m;

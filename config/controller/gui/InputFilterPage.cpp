@@ -1,0 +1,123 @@
+#include "config/controller/gui/InputFilterPage.h"
+
+#include <new>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "ladder/compiler/ParamHead.h"
+
+wxBEGIN_EVENT_TABLE(inputfillter, ControllerPage)
+    EVT_BUTTON(wxID_APPLY, inputfillter::OnApplyClick)
+    EVT_UPDATE_UI(wxID_APPLY, inputfillter::OnUpdateApply)
+    EVT_CHOICE(wxID_ANY, inputfillter::OnChoiceChanged)
+    EVT_BUTTON(wxID_DEFAULT, inputfillter::OnDefaultClick)
+wxEND_EVENT_TABLE()
+
+inputfillter::inputfillter(wxWindow* parent, int id, int32_t blockId, int32_t param)
+    : ControllerPage(parent, id, blockId, param, "inputfillter")
+{
+}
+
+_WidgetsPage* inputfillter::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)
+{
+    return new (std::nothrow) inputfillter(parent, id, blockId, param);
+}
+
+void inputfillter::CreateControls()
+{
+    const wxArrayString& texts = InputFilter_Texts();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(TitleRow(_("Input fillter set."), 320, {{wxID_DEFAULT, _("Default")}, {wxID_APPLY, _("&Apply")}}));
+    m_apply = static_cast<wxButton*>(FindWindow(wxID_APPLY));
+
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, this, _("Input fillter"));
+    wxWindow* box = group->GetStaticBox();
+    m_grid = new wxFlexGridSizer(5);
+    m_grid->AddSpacer(0);
+    m_grid->Add(new wxStaticText(box, wxID_STATIC, _("4bit (ms)")), 0, wxALL, 5);
+    m_grid->AddSpacer(20);
+    m_grid->AddSpacer(0);
+    m_grid->Add(new wxStaticText(box, wxID_STATIC, _("4bit (ms)")), 0, wxALL, 5);
+    for (size_t i = 0; i < InputFilterBytes; ++i) {
+        if (i % 2)
+            m_grid->AddSpacer(20);
+        m_grid->Add(new wxStaticText(box, wxID_STATIC, _(InputFilter_Labels()[i])), 0,
+                    wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        auto* choice = new wxChoice(box, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(150, -1)), texts, 0,
+                                    wxDefaultValidator, "choice");
+        choice->SetSelection(0);
+        m_grid->Add(choice, 0, wxALL, 5);
+    }
+    group->Add(m_grid);
+    top->Add(group, 0, wxALL, 5);
+    SetSizer(top);
+    CollectChoices();
+    LoadFromDoc();
+}
+
+void inputfillter::CollectChoices()
+{
+    size_t n = 0;
+    for (wxSizerItem* item : m_grid->GetChildren()) {
+        wxWindow* w = item->GetWindow();
+        if (w && w->GetName() == "choice" && n < m_choices.size())
+            m_choices[n++] = static_cast<wxChoice*>(w);
+    }
+}
+
+void inputfillter::GetChoices(uint8_t* buffer) const
+{
+    std::array<int, InputFilterBytes> selections{};
+    for (size_t i = 0; i < InputFilterBytes; ++i)
+        selections[i] = m_choices[i]->GetSelection();
+    InputFilter_Write(selections, m_loaded.data(), buffer);
+}
+
+void inputfillter::SetChoices(const uint8_t* buffer)
+{
+    for (size_t i = 0; i < InputFilterBytes; ++i) {
+        m_loaded[i] = buffer[i];
+        m_choices[i]->SetSelection(InputFilter_Selection(buffer[i]));
+    }
+}
+
+void inputfillter::ResetChoices()
+{
+    for (wxChoice* c : m_choices)
+        c->SetSelection(0);
+}
+
+void inputfillter::LoadFromDoc()
+{
+    uint8_t block[InputFilterBytes] = {};
+    if (!m_choices[0] || !ReadBlock(block))
+        return;
+    Reload([&] { SetChoices(block); });
+}
+
+bool inputfillter::Apply()
+{
+    if (!m_choices[0])
+        return false;
+    uint8_t block[InputFilterBytes];
+    GetChoices(block);
+    const bool written = WriteBlock(block);
+    compile_FillDevParamHead();
+    if (written)
+        m_loaded = std::to_array(block);
+    return written;
+}
+
+void inputfillter::OnChoiceChanged(wxCommandEvent& event)
+{
+    MarkModified(event, true);
+}
+
+void inputfillter::OnDefaultClick(wxCommandEvent&)
+{
+    ResetChoices();
+    SetModified(true);
+}

@@ -1,0 +1,455 @@
+// The MCU, input filter and Ethernet port pages on real windows, on a device
+// model of their own: registrations, load, apply with the block's bytes, the
+// modified flag, copy and paste through the display's clipboard, and the
+// firmware rows.
+#include <cstring>
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/frame.h>
+#include <wx/spinctrl.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+
+#include "config/InstallPoints.h"
+#include "config/controller/ControllerBlocks.h"
+#include "config/controller/FirmwareBench.h"
+#include "config/controller/gui/ControllerPageRegistrations.h"
+#include "config/controller/gui/EthernetPortPage.h"
+#include "config/controller/gui/InputFilterPage.h"
+#include "config/controller/gui/McuPage.h"
+#include "config/doc/ConfigDoc.h"
+#include "config/doc/DevParamOps.h"
+#include "config/doc/PageRegistry.h"
+#include "config/livestate/gui/LiveStatePages.h"
+#include "config/livestate/gui/McuStatePage.h"
+#include "tests/common/gui/GuiTestUtil.h"
+#include "tests/config/doc/ModelEnv.h"
+
+namespace {
+
+const char kModel[] = "[NAME]\nDevice=D\n[MACHINE]\nMCU_EN=1\nCOMM_EN=1\n[MCU]\nmcuEn=1\ninfillter=1\n";
+const wxString kNotConfigured = "One of the parameters of the current page is not configured correctly, please check!";
+
+class Log : public wxLog
+{
+public:
+    Log() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~Log() override { wxLog::SetActiveTarget(previous_); }
+    std::vector<std::pair<wxLogLevel, wxString>> lines;
+    int Count(wxLogLevel level, const wxString& text) const
+    {
+        int n = 0;
+        for (const auto& l : lines)
+            n += l.first == level && l.second == text;
+        return n;
+    }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Info)
+            lines.emplace_back(level, msg);
+    }
+
+private:
+    wxLog* previous_;
+};
+
+class MainStub : public wxFrame
+{
+public:
+    MainStub() : wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1000, 750))
+    {
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++applied; }, ID_CONFIG_APPLIED);
+    }
+    int applied = 0;
+};
+
+class ControllerPageTest : public ModelTest
+{
+protected:
+    Log log;
+
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ControllerPages_Register();
+        Open(kModel);
+    }
+    void TearDown() override
+    {
+        ethNethw::SetFirmwareBench(nullptr);
+        ethNethw::SetFileQuestion({});
+        InstallWidgetsPageMainWindow(nullptr);
+        if (main)
+            main->Destroy();
+        guitest::Yield();
+        ConfigDoc_Release();
+        ModelTest::TearDown();
+    }
+    void Open(const std::string& model)
+    {
+        if (main) {
+            InstallWidgetsPageMainWindow(nullptr);
+            main->Destroy();
+            guitest::Yield();
+        }
+        ConfigDoc_Release();
+        Clear();
+        WriteModel("S", "T", model);
+        cfgMachine_LoadAll();
+        doc = ConfigDoc_Create("T");
+        ASSERT_NE(doc, nullptr);
+        main = new MainStub;
+        InstallWidgetsPageMainWindow([this] { return main; });
+        main->Show();
+    }
+    // A page as the system block frame makes it: through its registration, then
+    // the controls when first shown.
+    template <class Page>
+    Page* Make(uint32_t code)
+    {
+        auto* page = dynamic_cast<Page*>(Page::CreatePage(main, 0, static_cast<int32_t>(code), 0));
+        EXPECT_NE(page, nullptr);
+        page->m_pDoc = doc;
+        page->CreateControls();
+        page->m_Flags = WidgetsPage_Built;
+        page->SetSize(main->GetClientSize());
+        guitest::Yield();
+        return page;
+    }
+    static bool Enabled(wxWindow* page, int id)
+    {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(page);
+        page->ProcessWindowEvent(event);
+        return !event.GetSetEnabled() || event.GetEnabled();
+    }
+    static void Click(wxWindow* page, int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(page->FindWindow(id));
+        page->FindWindow(id)->ProcessWindowEvent(click);
+        guitest::Yield();
+    }
+    static void Spin(wxSpinCtrl* s, int v)
+    {
+        s->SetValue(v);
+        wxSpinEvent e(wxEVT_SPINCTRL, s->GetId());
+        e.SetEventObject(s);
+        e.SetPosition(v);
+        s->ProcessWindowEvent(e);
+    }
+    static void Pick(wxChoice* c, int n)
+    {
+        c->SetSelection(n);
+        wxCommandEvent e(wxEVT_CHOICE, c->GetId());
+        e.SetInt(n);
+        e.SetEventObject(c);
+        c->ProcessWindowEvent(e);
+    }
+    static std::vector<uint8_t> Block(uint32_t id, size_t n)
+    {
+        std::vector<uint8_t> out(n, 0);
+        DevParamOpReq req(id, DevOp::ap_r, out.data());
+        EXPECT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
+        return out;
+    }
+    static void Put(uint32_t id, std::vector<uint8_t> bytes)
+    {
+        DevParamOpReq req(id, DevOp::ap_w, bytes.data());
+        ASSERT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
+    }
+
+    ConfigDoc* doc = nullptr;
+    MainStub* main = nullptr;
+};
+
+using V = std::vector<uint8_t>;
+
+} // namespace
+
+// Records of a code with a given factory (other tests of this program register
+// stand-ins of their own for some codes).
+const PageRegistry* Registered(int32_t code, PageFactory factory)
+{
+    for (const PageRegistry* r = PageRegistry_Head(); r; r = r->next)
+        if (r->code == code && r->factory == factory)
+            return r;
+    return nullptr;
+}
+
+TEST(ControllerPageRegistry, NamesKindsAndBlockOrder)
+{
+    ControllerPages_Register();
+    LiveStatePages_Register();
+    const struct {
+        int32_t code;
+        const char* name;
+        PageFactory factory;
+    } pages[] = {{0x10000, "MCU", mcu::CreatePage},
+                 {0x10200, "inputfillter", inputfillter::CreatePage},
+                 {0x30100, "ethNethwPort", ethNethw::CreatePage}};
+    for (const auto& p : pages) {
+        const PageRegistry* r = Registered(p.code, p.factory);
+        ASSERT_NE(r, nullptr) << p.name;
+        EXPECT_EQ(r->name, p.name);
+        EXPECT_EQ(r->kind, 2);
+    }
+    std::vector<const PageRegistry*> order;
+    for (const PageRegistry* r = PageRegistry_Head(); r; r = r->next)
+        order.push_back(r);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end(),
+                               [](const PageRegistry* a, const PageRegistry* b) { return a->code < b->code; }));
+    auto at = [&](const PageRegistry* r) { return std::find(order.begin(), order.end(), r) - order.begin(); };
+    EXPECT_LT(at(Registered(0x10000, mcu::CreatePage)), at(Registered(0x10200, inputfillter::CreatePage)));
+    EXPECT_LT(at(Registered(0x10200, inputfillter::CreatePage)), at(Registered(0x10F00, McuState::CreatePage)));
+    EXPECT_LT(at(Registered(0x10F00, McuState::CreatePage)), at(Registered(0x30100, ethNethw::CreatePage)));
+
+    // The factory of the Ethernet block makes an Ethernet port page without controls.
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "f");
+    _WidgetsPage* page = Registered(0x30100, ethNethw::CreatePage)->factory(frame, 0, 0x30100, 0);
+    EXPECT_NE(dynamic_cast<ethNethw*>(page), nullptr);
+    EXPECT_EQ(page->GetChildren().GetCount(), 0u);
+    frame->Destroy();
+    guitest::Yield();
+}
+
+TEST_F(ControllerPageTest, McuPageLoadApplyAndModelRange)
+{
+    auto* page = Make<mcu>(0x10000);
+    EXPECT_EQ(page->m_Title, "MCU");
+    EXPECT_EQ(page->ScanTime()->GetValue(), 5);
+    EXPECT_EQ(page->WatchDog()->GetValue(), 200);
+    EXPECT_EQ(page->LowPower()->GetValue(), 12);
+    EXPECT_EQ(page->LowPower()->GetMin(), 12);
+    EXPECT_EQ(page->LowPower()->GetMax(), 21);
+    EXPECT_EQ(page->PowerGroup()->GetStaticBox()->GetLabel(), "power (V)");
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+
+    Put(0x10000, {5, 200, 12, 7, 7, 7});
+    Spin(page->ScanTime(), 20);
+    Spin(page->WatchDog(), 150);
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    Click(page, wxID_APPLY);
+    EXPECT_EQ(Block(0x10000, 6), (V{20, 150, 12, 0, 0, 0}));
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+    EXPECT_EQ(main->applied, 1);
+    EXPECT_TRUE(doc->IsModified());
+
+    // A reload shows the image and leaves the flag as it was, set or clear.
+    g_PageVetoCount = 2;
+    Put(0x10000, {9, 120, 14, 0, 0, 0});
+    page->LoadFromDoc();
+    EXPECT_EQ(page->ScanTime()->GetValue(), 9);
+    EXPECT_EQ(g_PageVetoCount, 0);
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+    Spin(page->ScanTime(), 10);
+    page->LoadFromDoc();
+    EXPECT_EQ(page->ScanTime()->GetValue(), 9);
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    page->Destroy();
+
+    Open(std::string(kModel) + "sysVoltageMin=100\nsysVoltageMax=240\nsysVoltageUnit=x0.1V\n");
+    page = Make<mcu>(0x10000);
+    EXPECT_EQ(page->PowerGroup()->GetStaticBox()->GetLabel(), "power ( x0.1V )");
+    EXPECT_EQ(page->LowPower()->GetMin(), 100);
+    EXPECT_EQ(page->LowPower()->GetMax(), 240);
+    Put(0x10000, {5, 200, 180, 0, 0, 0});
+    page->LoadFromDoc();
+    EXPECT_EQ(page->LowPower()->GetValue(), 180);  // tenths, not converted
+}
+
+TEST_F(ControllerPageTest, InputFilterChoicesDefaultAndUnknownCodes)
+{
+    auto* page = Make<inputfillter>(0x10200);
+    for (size_t i = 0; i < InputFilterBytes; ++i) {
+        EXPECT_EQ(page->Choice(i)->GetStringSelection(), "0.0");
+        EXPECT_EQ(page->Choice(i)->GetCount(), 8u);
+    }
+    Pick(page->Choice(5), 7);  // "12.8" for "I2.4 - 7"
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    Click(page, wxID_APPLY);
+    EXPECT_EQ(Block(0x10200, 8), (V{0, 0, 0, 0, 0, 7, 0, 0}));
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+
+    // Default alone marks the page and leaves the block; Apply then writes zeros.
+    Click(page, wxID_DEFAULT);
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    EXPECT_EQ(Block(0x10200, 8), (V{0, 0, 0, 0, 0, 7, 0, 0}));
+    Click(page, wxID_APPLY);
+    EXPECT_EQ(Block(0x10200, 8), V(8, 0));
+
+    // A stored code the list lacks shows no selection and is written back as it stood.
+    Put(0x10200, {1, 2, 3, 4, 5, 6, 9, 0xFF});
+    page->LoadFromDoc();
+    EXPECT_EQ(page->Choice(6)->GetSelection(), wxNOT_FOUND);
+    Pick(page->Choice(0), 3);
+    Click(page, wxID_APPLY);
+    EXPECT_EQ(Block(0x10200, 8), (V{3, 2, 3, 4, 5, 6, 9, 0xFF}));
+}
+
+TEST_F(ControllerPageTest, EthernetPageLoadAndApply)
+{
+    auto* page = Make<ethNethw>(0x30100);
+    EXPECT_EQ(page->m_Title, "ethNethwPort");
+    EXPECT_TRUE(page->DhcpBox()->GetValue());
+    for (int id : {EthPageId::Ip, EthPageId::Mask, EthPageId::Gateway, EthPageId::Dns1, EthPageId::Dns2}) {
+        EXPECT_EQ(page->Address(id)->GetValue(), "0.0.0.0");
+        EXPECT_FALSE(Enabled(page, id));
+    }
+    EXPECT_EQ(page->UserName()->GetValue(), "Dolmar");
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+
+    // An empty host name becomes the default; with DHCP on the addresses are not read.
+    page->HostName()->SetValue("");
+    page->Address(EthPageId::Gateway)->SetValue("not an address");
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    Click(page, wxID_APPLY);
+    EXPECT_EQ(page->HostName()->GetValue(), "_blank_name");
+    V want(TcpHwBytes, 0);
+    want[0] = 1;
+    std::memcpy(&want[22], "_blank_name", 11);
+    std::memcpy(&want[38], "Dolmar", 6);
+    EXPECT_EQ(Block(0x30100, TcpHwBytes), want);
+    EXPECT_EQ(main->applied, 1);
+
+    // DHCP off: the trimmed address in its place, the mask before the gateway.
+    page->DhcpBox()->SetValue(false);
+    wxCommandEvent check(wxEVT_CHECKBOX, EthPageId::Dhcp);
+    check.SetEventObject(page->DhcpBox());
+    page->DhcpBox()->ProcessWindowEvent(check);
+    EXPECT_TRUE(Enabled(page, EthPageId::Ip));
+    page->Address(EthPageId::Ip)->SetValue(" 10.0.0.5 ");
+    page->Address(EthPageId::Mask)->SetValue("255.255.255.0");
+    page->Address(EthPageId::Gateway)->SetValue("10.0.0.256");
+    Click(page, wxID_APPLY);
+    EXPECT_EQ(log.Count(wxLOG_Warning, kNotConfigured), 1);
+    EXPECT_EQ(Block(0x30100, TcpHwBytes), want);
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    EXPECT_EQ(page->Address(EthPageId::Ip)->GetValue(), "10.0.0.5");
+    page->Address(EthPageId::Gateway)->SetValue("10.0.0.1");
+    Click(page, wxID_APPLY);
+    const V stored = Block(0x30100, TcpHwBytes);
+    EXPECT_EQ(stored[0], 0);
+    EXPECT_EQ(V(stored.begin() + 2, stored.begin() + 14), (V{10, 0, 0, 5, 10, 0, 0, 1, 255, 255, 255, 0}));
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+
+    // A stored host name of 16 bytes shows its first 15; a reload never marks the page.
+    V full = stored;
+    std::memcpy(&full[22], "ABCDEFGHIJKLMNOP", 16);
+    Put(0x30100, full);
+    page->LoadFromDoc();
+    EXPECT_EQ(page->HostName()->GetValue(), "ABCDEFGHIJKLMNO");
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+}
+
+TEST_F(ControllerPageTest, EthernetCopyAndPaste)
+{
+    auto* page = Make<ethNethw>(0x30100);
+    V source(TcpHwBytes, 0);
+    source[0] = 0;
+    const uint8_t addr[] = {192, 168, 1, 9};
+    std::memcpy(&source[2], addr, 4);
+    std::memcpy(&source[22], "ABCDEFGHIJKLMNOP", 16);
+    std::memcpy(&source[38], "op", 2);
+    Put(0x30100, source);
+    page->LoadFromDoc();
+    EXPECT_TRUE(Enabled(page, wxID_COPY));
+    EXPECT_TRUE(page->_Copy());
+    EXPECT_TRUE(page->CanPaste());
+
+    // Another configuration takes the 54 bytes with the name terminators forced.
+    Put(0x30100, V(TcpHwBytes, 0));
+    page->LoadFromDoc();
+    EXPECT_TRUE(Enabled(page, wxID_PASTE));
+    EXPECT_TRUE(page->_Paste());
+    V want = source;
+    want[22 + 15] = 0;
+    EXPECT_EQ(Block(0x30100, TcpHwBytes), want);
+    EXPECT_EQ(page->Address(EthPageId::Ip)->GetValue(), "192.168.1.9");
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    EXPECT_FALSE(Enabled(page, wxID_COPY));  // not while modified
+
+    // Records that are not the page's own are refused before anything is written.
+    const std::string good = ClipRecord_Pack(want.data(), TcpHwBytes, TcpHwClipBytes);
+    std::string wrongKind = good;
+    wrongKind[0] = 7;
+    const std::string forged[] = {good.substr(0, 40), wrongKind};
+    Put(0x30100, V(TcpHwBytes, 0));
+    for (const std::string& bytes : forged) {
+        ASSERT_TRUE(PageClipboard_PutBytes(EthPageId::ClipFormat, bytes));
+        EXPECT_FALSE(page->_Paste());
+        EXPECT_EQ(Block(0x30100, TcpHwBytes), V(TcpHwBytes, 0));
+    }
+    EXPECT_EQ(log.Count(wxLOG_Warning, wxString::FromUTF8("剪贴板获取数据错误！")), 2);
+
+    // Another program's content: nothing changes and the paste reports success.
+    {
+        wxClipboardLocker lock;
+        ASSERT_TRUE(!!lock);
+        wxTheClipboard->SetData(new wxTextDataObject("hello"));
+    }
+    EXPECT_FALSE(page->CanPaste());
+    EXPECT_TRUE(page->_Paste());
+    EXPECT_EQ(Block(0x30100, TcpHwBytes), V(TcpHwBytes, 0));
+}
+
+namespace {
+
+class RecordingBench : public IFirmwareBench
+{
+public:
+    void SetCompileTarget(int t) override { target = t; }
+    int CompileTarget() const override { return target; }
+    bool OpenLink() override
+    {
+        ++opened;
+        return false;
+    }
+    int PlcMode() override { return 0; }
+    void ReadPlcInfo() override {}
+    int CompileAll() override { return 0; }
+    std::vector<uint8_t> ProgramImage() override { return {}; }
+    wxString WorkFolder() override { return wxString(); }
+    int64_t Now() override { return 0; }
+    void PostPackage(const wxString&) override {}
+    int target = 0;
+    int opened = 0;
+};
+
+} // namespace
+
+TEST_F(ControllerPageTest, FirmwareRows)
+{
+    auto* page = Make<ethNethw>(0x30100);
+    std::vector<wxString> asked;
+    wxString answer = "/tmp/fw.romx";
+    ethNethw::SetFileQuestion([&](const wxString& wildcard) {
+        asked.push_back(wildcard);
+        return answer;
+    });
+    Click(page, EthPageId::FirmwareBrowse);
+    EXPECT_EQ(page->FirmwareField()->GetValue(), "/tmp/fw.romx");
+    answer = "/tmp/site.cb";
+    Click(page, EthPageId::WebBrowse);
+    EXPECT_EQ(page->WebField()->GetValue(), "/tmp/site.cb");
+    answer.clear();  // cancelled
+    Click(page, EthPageId::WebBrowse);
+    EXPECT_EQ(page->WebField()->GetValue(), "");
+    EXPECT_EQ(asked, (std::vector<wxString>{"romx files (*.romx)|*.romx", "romx files (*.cb)|*.cb",
+                                            "romx files (*.cb)|*.cb"}));
+
+    RecordingBench bench;
+    ethNethw::SetFirmwareBench(&bench);
+    Click(page, EthPageId::FirmwareUpgrade);
+    EXPECT_EQ(bench.opened, 1);
+    EXPECT_EQ(bench.target, 3);
+    EXPECT_EQ(host.lines, (std::vector<wxString>{"Communication Error"}));
+    Click(page, EthPageId::FirmwareConfig);
+    EXPECT_EQ(log.Count(wxLOG_Message, "On_BTN_FirmwareCfg"), 1);
+}
