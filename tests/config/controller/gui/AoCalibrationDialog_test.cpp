@@ -1,0 +1,214 @@
+// The analogue output workbench on real windows against the controller
+// simulator over loopback TCP: the refresh, the step buttons, the line check
+// with and without a reference device, "cal", a closed link and the end.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "config/controller/gui/AoCalibrationDialog.h"
+#include "tests/comm/link/LinkFixture.h"
+#include "tests/common/gui/GuiTestUtil.h"
+
+using namespace linktest;
+
+namespace {
+
+struct Seen {
+    int station, function, start, quantity;
+    int value;  // the written value of a write, else -1
+    bool operator==(const Seen&) const = default;
+};
+
+class AoDialogTest : public LinkOnSimulator
+{
+protected:
+    void SetUp() override
+    {
+        LinkOnSimulator::SetUp();
+        if (!InProcess())
+            GTEST_SKIP() << "needs the simulator in process";
+        Serve(MB_MODE_TCP);
+        ASSERT_TRUE(link().TryOpen());
+        SetPlcOnLine(true);
+        const std::pair<int, uint16_t> regs[] = {{100, 400}, {101, 4000}, {102, 1234}, {103, 0},
+                                                 {561, 0xFFFE}, {570, 0x0000}, {571, 0x3F80},
+                                                 {572, 0xCCCD}, {573, 0x3F8C}, {2, 0xFFF0}};
+        for (const auto& [a, v] : regs)
+            sim.device().setHolding(a, v);
+        dialog = new dlg_ao_adj(nullptr, AoCalId::Dialog, "dlg_ao_adj");
+        dialog->Timer()->Stop();  // the test ticks it
+        dialog->Show();
+        guitest::Yield(20);
+        sim.ClearRequests();
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            dialog->Destroy();
+        guitest::Yield(20);
+        LinkOnSimulator::TearDown();
+    }
+    std::vector<Seen> Seen_()
+    {
+        std::vector<Seen> out;
+        for (const ctrlsim::LoggedRequest& r : sim.Requests()) {
+            const auto& p = r.pdu;
+            const int start = p[1] << 8 | p[2], quantity = p[3] << 8 | p[4];
+            out.push_back({r.station, p[0], start, quantity, p[0] == 16 ? (p[6] << 8 | p[7]) : -1});
+        }
+        return out;
+    }
+    void Tick()
+    {
+        wxTimerEvent tick(*dialog->Timer());
+        dialog->ProcessWindowEvent(tick);
+    }
+    void Tickbox(int i, bool on)
+    {
+        dialog->UpdateBox(i)->SetValue(on);
+    }
+    void Click(int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(dialog->FindWindow(id));
+        dialog->FindWindow(id)->ProcessWindowEvent(click);
+    }
+    void Step(int n, bool up)
+    {
+        wxSpinEvent e(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, AoCalId::Step + n);
+        e.SetEventObject(dialog->StepButton(n));
+        dialog->StepButton(n)->ProcessWindowEvent(e);
+    }
+    bool StepEnabled(int n)
+    {
+        wxUpdateUIEvent e(AoCalId::Step + n);
+        e.SetEventObject(dialog->StepButton(n));
+        dialog->ProcessWindowEvent(e);
+        return e.GetSetEnabled() && e.GetEnabled();
+    }
+
+    dlg_ao_adj* dialog = nullptr;
+};
+
+} // namespace
+
+TEST_F(AoDialogTest, RefreshReadsTheTickedColumns)
+{
+    Tick();
+    EXPECT_TRUE(sim.Requests().empty());
+
+    Tickbox(3, true);
+    Tick();
+    EXPECT_EQ(Seen_(), (std::vector<Seen>{{1, 3, 100, 4, -1}}));
+    EXPECT_EQ(dialog->SetCell(0)->GetValue(), "0400 (1v)");
+    EXPECT_EQ(dialog->SetCell(1)->GetValue(), "4000 (10v)");
+    EXPECT_EQ(dialog->SetCell(2)->GetValue(), "1234 (3.085v)");
+
+    sim.ClearRequests();
+    Tickbox(3, false);
+    Tickbox(1, true);
+    Tickbox(2, true);
+    Tick();
+    EXPECT_EQ(Seen_(), (std::vector<Seen>{{1, 3, 560, 4, -1}, {1, 3, 570, 8, -1}}));
+    EXPECT_EQ(dialog->OffsetCell(1)->GetValue(), "-2");
+    EXPECT_EQ(dialog->ScaleCell(0)->GetValue(), "1");
+    EXPECT_EQ(dialog->ScaleCell(1)->GetValue(), "1.1");
+
+    // The reference device at the station "UID:" names: 2 is silent, 1 answers.
+    sim.ClearRequests();
+    Tickbox(1, false);
+    Tickbox(2, false);
+    Tickbox(0, true);
+    Tick();
+    EXPECT_EQ(Seen_(), (std::vector<Seen>{{2, 3, 0, 6, -1}}));
+    EXPECT_EQ(dialog->InputCell(0)->GetValue(), "");
+    dialog->Uid()->SetValue(1);
+    Tick();
+    EXPECT_EQ(dialog->InputCell(2)->GetValue(), "-16");
+    EXPECT_EQ(dialog->InputCell(5)->GetValue(), "16");  // 3 * 5 + 1
+}
+
+TEST_F(AoDialogTest, StepButtons)
+{
+    EXPECT_FALSE(StepEnabled(0));  // the fourth box is clear
+    Tickbox(3, true);
+    EXPECT_TRUE(StepEnabled(0));
+    SetPlcOnLine(false);
+    EXPECT_FALSE(StepEnabled(0));
+    SetPlcOnLine(true);
+
+    dialog->SetCell(1)->ChangeValue("4000 (10v)");
+    Step(1, true);
+    Step(1, false);
+    Step(3, true);  // an empty cell
+    Step(3, false);
+    EXPECT_EQ(Seen_(), (std::vector<Seen>{{1, 16, 101, 1, 4000}, {1, 16, 101, 1, 3600}, {1, 16, 103, 1, 400},
+                                          {1, 16, 103, 1, 0}}));
+    EXPECT_EQ(dialog->SetCell(1)->GetValue(), "4000 (10v)");  // until the next refresh
+    Tick();
+    EXPECT_EQ(dialog->SetCell(1)->GetValue(), "3600 (9v)");
+}
+
+TEST_F(AoDialogTest, LineCheck)
+{
+    dialog->Uid()->SetValue(1);
+    Click(AoCalId::Line + 1);
+    const std::vector<ctrlsim::LoggedRequest> log = sim.Requests();
+    const std::vector<Seen> seen = Seen_();
+    ASSERT_EQ(seen.size(), 22u);
+    for (int k = 0; k < 11; ++k) {
+        EXPECT_EQ(seen[2 * k], (Seen{1, 16, 101, 1, 400 * k}));
+        EXPECT_EQ(seen[2 * k + 1], (Seen{1, 3, 1, 1, -1}));
+        EXPECT_GE(log[2 * k + 1].ms - log[2 * k].ms, 200.0);
+        EXPECT_EQ(dialog->LineCell(1, k)->GetValue(), "4");
+    }
+    EXPECT_EQ(sim.device().holding(101), 4000);
+
+    // A silent reference device: 0 V written, the first read fails.
+    sim.ClearRequests();
+    dialog->Uid()->SetValue(2);
+    Click(AoCalId::Line + 0);
+    EXPECT_EQ(Seen_(), (std::vector<Seen>{{1, 16, 100, 1, 0}, {2, 3, 0, 1, -1}}));
+    EXPECT_EQ(dialog->LineCell(0, 0)->GetValue(), "line fault.");
+    EXPECT_EQ(dialog->LineCell(0, 1)->GetValue(), "");
+    EXPECT_EQ(sim.device().holding(100), 0);
+
+    sim.ClearRequests();
+    Click(AoCalId::Cal + 2);
+    EXPECT_EQ(dialog->LineCell(2, 0)->GetValue(), "cal 2");
+    Click(AoCalId::Save);
+    EXPECT_TRUE(sim.Requests().empty());
+}
+
+TEST_F(AoDialogTest, ClosedLinkAndTheEnd)
+{
+    link().Close();
+    SetPlcOnLine(false);
+    for (int i = 0; i < 4; ++i)
+        Tickbox(i, true);
+    Tick();
+    Step(0, true);
+    Click(AoCalId::Line + 0);
+    EXPECT_TRUE(sim.Requests().empty());
+    EXPECT_EQ(dialog->SetCell(0)->GetValue(), "");
+    EXPECT_EQ(dialog->InputCell(0)->GetValue(), "");
+
+    // Modal with its timer running, ended by the close box: no request after it.
+    ASSERT_TRUE(link().TryOpen());
+    SetPlcOnLine(true);
+    dialog->Destroy();
+    dialog = new dlg_ao_adj(nullptr, AoCalId::Dialog, "dlg_ao_adj");
+    dialog->UpdateBox(3)->SetValue(true);
+    sim.ClearRequests();
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { dialog->Close(); });
+    closer.StartOnce(1500);
+    EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
+    const size_t during = sim.Requests().size();
+    EXPECT_GE(during, 1u);
+    guitest::Yield(1500);
+    EXPECT_EQ(sim.Requests().size(), during);
+}
