@@ -28,46 +28,15 @@
 #include "config/livestate/gui/McuStatePage.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
+#include "tests/config/gui/PageTestEnv.h"
 
 namespace {
 
 const char kModel[] = "[NAME]\nDevice=D\n[MACHINE]\nMCU_EN=1\nCOMM_EN=1\n[MCU]\nmcuEn=1\ninfillter=1\n";
 const wxString kNotConfigured = "One of the parameters of the current page is not configured correctly, please check!";
 
-class Log : public wxLog
-{
-public:
-    Log() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~Log() override { wxLog::SetActiveTarget(previous_); }
-    std::vector<std::pair<wxLogLevel, wxString>> lines;
-    int Count(wxLogLevel level, const wxString& text) const
-    {
-        int n = 0;
-        for (const auto& l : lines)
-            n += l.first == level && l.second == text;
-        return n;
-    }
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Info)
-            lines.emplace_back(level, msg);
-    }
-
-private:
-    wxLog* previous_;
-};
-
-class MainStub : public wxFrame
-{
-public:
-    MainStub() : wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1000, 750))
-    {
-        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++applied; }, ID_CONFIG_APPLIED);
-    }
-    int applied = 0;
-};
+using Log = pagetest::LevelLog;
+using MainStub = pagetest::AppliedFrame;
 
 class ControllerPageTest : public ModelTest
 {
@@ -104,7 +73,7 @@ protected:
         cfgMachine_LoadAll();
         doc = ConfigDoc_Create("T");
         ASSERT_NE(doc, nullptr);
-        main = new MainStub;
+        main = new MainStub(wxSize(1000, 750));
         InstallWidgetsPageMainWindow([this] { return main; });
         main->Show();
     }
@@ -122,13 +91,7 @@ protected:
         guitest::Yield();
         return page;
     }
-    static bool Enabled(wxWindow* page, int id)
-    {
-        wxUpdateUIEvent event(id);
-        event.SetEventObject(page);
-        page->ProcessWindowEvent(event);
-        return !event.GetSetEnabled() || event.GetEnabled();
-    }
+    static bool Enabled(wxWindow* page, int id) { return pagetest::Enabled(page, id); }
     static void Click(wxWindow* page, int id)
     {
         wxCommandEvent click(wxEVT_BUTTON, id);
