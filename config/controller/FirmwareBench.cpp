@@ -9,6 +9,7 @@
 
 #include "config/controller/WebContent.h"
 #include "support/firmware/FirmwareImage.h"
+#include "support/firmware/PackStore.h"
 #include "support/firmware/RomPackage.h"
 #include "support/host/Host.h"
 
@@ -21,6 +22,17 @@ void RemoveIfThere(const wxString& path)
 {
     if (wxFileExists(path))
         wxRemoveFile(path);
+}
+
+// The loaded package's application image, changeable in place: the store's
+// own section that the package lookup found.
+PackSection* AppSection()
+{
+    const PackSection* found = romx_FindSection("image_App");
+    for (PackSection& s : PackStore_Get().sections)
+        if (&s == found)
+            return &s;
+    return nullptr;
 }
 
 int Fail(int result, const wxString& line)
@@ -38,7 +50,7 @@ int BuildPackage(const FirmwareBenchFiles& f, const wxString& firmware, const wx
     if (!romx_Load(firmware))
         return Fail(FirmwareBenchResult::LoadFailed,
                     wxString::Format(_("Firmware package cannot be read: %s"), firmware));
-    const int patched = WebSlot_Patch(romx_FindSection("image_App"), webFile);
+    const int patched = WebSlot_Patch(AppSection(), webFile);
     if (patched != WebPatch::Ok)
         return Fail(FirmwareBenchResult::PatchFailed,
                     wxString::Format(_("Web content cannot be put into the firmware (%d): %s"), patched, webFile));

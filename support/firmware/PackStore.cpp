@@ -63,9 +63,9 @@ bool PackStore_AddSource(const std::string& name)
     return true;
 }
 
-PackSection* PackStore_FindSection(const char* mainName)
+const PackSection* PackStore_FindSection(const char* mainName)
 {
-    PackStore& s = PackStore_Get();
+    const PackStore& s = PackStore_Get();
     const uint8_t code = PackKind_MainCode(mainName);
     for (uint8_t i = 0; i < s.count; ++i)
         if (s.sections[i].kind == code)

@@ -57,8 +57,8 @@ bool PackStore_AddSection(const void* data, size_t size, uint32_t address, uint8
 // over 127 bytes.
 bool PackStore_AddSource(const std::string& name);
 // The first section whose whole kind byte equals PackKind_MainCode of `mainName` (so only
-// sub-kind 0 matches), or null. The section may be changed in place.
-PackSection* PackStore_FindSection(const char* mainName);
+// sub-kind 0 matches), or null.
+const PackSection* PackStore_FindSection(const char* mainName);
 
 // The listing of every section: separator line, description, kind text, address, size
 // and a hex dump of the data.

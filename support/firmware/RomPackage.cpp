@@ -148,7 +148,7 @@ void romx_Clear()
     PackStore_Reset();
 }
 
-PackSection* romx_FindSection(const char* mainName)
+const PackSection* romx_FindSection(const char* mainName)
 {
     return g_loaded ? PackStore_FindSection(mainName) : nullptr;
 }

@@ -70,7 +70,7 @@ bool romx_Save(const wxString& path);
 // Empties the store (the package stays loaded).
 void romx_Clear();
 // PackStore_FindSection when a package is loaded, else null.
-PackSection* romx_FindSection(const char* mainName);
+const PackSection* romx_FindSection(const char* mainName);
 // Writes a readable listing of a package (path, summary, carried text, sections) to
 // `printPath`; the store is empty afterwards. True when the listing was written.
 bool romx_AddFile(const wxString& printPath, const wxString& packagePath);
