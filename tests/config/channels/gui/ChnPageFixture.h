@@ -24,32 +24,10 @@
 #include "support/gui/menu/ItemUpDownMenu.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
+#include "tests/config/gui/PageTestEnv.h"
 
 // Keeps the level of every log line.
-class ChnTestLog : public wxLog
-{
-public:
-    ChnTestLog() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~ChnTestLog() override { wxLog::SetActiveTarget(previous_); }
-    std::vector<std::pair<wxLogLevel, wxString>> lines;
-    bool Has(wxLogLevel level, const wxString& text) const
-    {
-        for (const auto& l : lines)
-            if (l.first == level && l.second == text)
-                return true;
-        return false;
-    }
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Info)
-            lines.emplace_back(level, msg);
-    }
-
-private:
-    wxLog* previous_;
-};
+using ChnTestLog = pagetest::LevelLog;
 
 // Refuses reads of one block when asked.
 class RefusingImage : public ChnBlockImage
@@ -65,15 +43,7 @@ public:
     uint32_t refuseRead = 0;
 };
 
-class ChnMainStub : public wxFrame
-{
-public:
-    ChnMainStub() : wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(900, 700))
-    {
-        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++applied; }, ID_CONFIG_APPLIED);
-    }
-    int applied = 0;
-};
+using ChnMainStub = pagetest::AppliedFrame;
 
 inline const std::string kNotConfigured =
     "One of the parameters of the current page is not configured correctly, please check!";
