@@ -4,7 +4,6 @@
 #include <wx/frame.h>
 
 #include "app/gui/ShellWindows.h"
-#include "app/shell/CommandIds.h"
 
 int g_StatusWidths[StatusField::Count] = {-1, 0, 0, 0, 0, 0, 30, 0};
 
@@ -105,7 +104,6 @@ void CMainStatusBar::OnSize(wxSizeEvent& event)
 
 void CMainStatusBar::OnLedClick(wxCommandEvent& event)
 {
-    if (!m_led || event.GetEventObject() != m_led->Window() || m_led->IsBlinking())
-        return;
-    wxPostEvent(GetParent(), wxCommandEvent(wxEVT_MENU, Cmd::CommSettings));
+    if (m_led && event.GetEventObject() == m_led->Window())
+        m_led->OnClicked(GetParent());
 }

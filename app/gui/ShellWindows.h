@@ -31,6 +31,9 @@ public:
     // Switches blinking on or off; nothing when the state does not change.
     virtual void SetBlink(bool on) = 0;
     virtual bool IsBlinking() const = 0;
+    // The owner got the LED's click: while off it asks `window` for the
+    // communication settings.
+    virtual void OnClicked(wxWindow* window) = 0;
 };
 
 // The workspace pane's panel.

@@ -10,64 +10,15 @@
 #include <wx/toolbar.h>
 
 #include "app/gui/MainFrame.h"
-#include "app/gui/StartupMenus.h"
+#include "app/gui/menus/MenuBuilders.h"
+#include "app/gui/menus/StatusLedButton.h"
 #include "app/shell/CommandIds.h"
+#include "config/io/gui/AiAdjDialog.h"
 #include "ladder/doc/LadderDocHost.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/resources/ImageSets.h"
-
-// The LED.
-
-CStatusLedStandIn::CStatusLedStandIn(wxWindow* parent)
-    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), m_timer(this)
-{
-    m_off = ImageXpm_ToBitmap(myXpm_ButtonBar(0), 16, parent);
-    m_on[0] = ImageXpm_ToBitmap(myXpm_ButtonBar(1), 16, parent);
-    m_on[1] = ImageXpm_ToBitmap(myXpm_ButtonBar(2), 16, parent);
-    SetSize(m_off.GetSize());
-    Bind(wxEVT_TIMER, &CStatusLedStandIn::OnTimer, this);
-    Bind(wxEVT_PAINT, &CStatusLedStandIn::OnPaint, this);
-    Bind(wxEVT_LEFT_UP, &CStatusLedStandIn::OnClick, this);
-}
-
-CStatusLedStandIn::~CStatusLedStandIn()
-{
-    m_timer.Stop();
-}
-
-void CStatusLedStandIn::SetBlink(bool on)
-{
-    if (on == IsBlinking())
-        return;
-    m_frame = 0;
-    if (on)
-        m_timer.Start(300);
-    else
-        m_timer.Stop();
-    Refresh();
-}
-
-void CStatusLedStandIn::OnTimer(wxTimerEvent&)
-{
-    m_frame ^= 1;
-    Refresh();
-}
-
-void CStatusLedStandIn::OnPaint(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    if (Picture().IsOk())
-        dc.DrawBitmap(Picture(), 0, 0, true);
-}
-
-void CStatusLedStandIn::OnClick(wxMouseEvent& event)
-{
-    wxCommandEvent click(wxEVT_BUTTON, GetId());
-    click.SetEventObject(this);
-    ProcessWindowEvent(click);
-    event.Skip();
-}
+#include "tools/gui/IOConfigShell.h"
 
 // The workspace panel.
 
@@ -266,34 +217,36 @@ CSysBlockFrameStandIn::CSysBlockFrameStandIn(wxAuiMDIParentFrame& parent, const 
 
 namespace {
 
-wxToolBar* NewToolBar(wxFrame& frame)
+wxMenuBar* MenuBarOf(ShellMenuBar kind)
 {
-    auto* bar = new wxToolBar(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_NODIVIDER,
-                              "toolbar");
-    bar->SetToolBitmapSize(frame.FromDIP(wxSize(16, 16)));
+    wxMenuBar* bar = nullptr;
+    switch (kind) {
+    case ShellMenuBar::NoDoc: bar = MakeMenuBar_NoDoc(); break;
+    case ShellMenuBar::FileMode: bar = MakeMenuBar_FileMode(); break;
+    case ShellMenuBar::Ladder:
+    case ShellMenuBar::View: bar = MakeMenuBar_Document(); break;
+    case ShellMenuBar::Symbol: bar = MakeMenuBar_Symbol(); break;
+    case ShellMenuBar::Frame: bar = MakeMenuBar_Frame(); break;
+    }
+    // The remote I/O tool and the analogue input calibration are opened from
+    // the Tools menu of the frame's bars.
+    const int tools = bar ? bar->FindMenu(wxGetTranslation("&Tools")) : wxNOT_FOUND;
+    if (tools != wxNOT_FOUND) {
+        wxMenu* menu = bar->GetMenu(static_cast<size_t>(tools));
+        IOConfig_AppendToolsMenuItem(*menu);
+        AiAdj_AppendToolsMenuItem(menu);
+    }
     return bar;
 }
 
 ShellWindowFactories StandIns()
 {
     ShellWindowFactories f;
-    f.fillStandardToolBar = [](wxToolBar& bar) { bar.Realize(); };
-    f.fillLadderEditToolBar = [](wxToolBar& bar) { bar.Realize(); };
-    f.makeBuildToolBar = [](wxFrame& frame) {
-        wxToolBar* bar = NewToolBar(frame);
-        bar->Realize();
-        return bar;
-    };
-    f.makeViewToolBar = [](wxFrame& frame) {
-        wxToolBar* bar = NewToolBar(frame);
-        bar->AddCheckTool(Cmd::BlockTitle, wxString::FromUTF8("显示块标题栏"), myXpm_GetBitmap16(21), wxNullBitmap,
-                          wxString::FromUTF8("显示块标题栏"));
-        bar->AddCheckTool(Cmd::CommentTable, wxString::FromUTF8("显示注释表"), myXpm_GetBitmap16(22), wxNullBitmap,
-                          wxString::FromUTF8("显示注释表"));
-        bar->Realize();
-        return bar;
-    };
-    f.makeStatusLed = [](wxWindow* parent) -> IStatusLed* { return new CStatusLedStandIn(parent); };
+    f.fillStandardToolBar = [](wxToolBar& bar) { MakeToolBar_Standard(&bar); };
+    f.fillLadderEditToolBar = [](wxToolBar& bar) { MakeToolBar_LadderEdit(&bar); };
+    f.makeBuildToolBar = [](wxFrame& frame) { return MakeToolBar_Build(&frame); };
+    f.makeViewToolBar = [](wxFrame& frame) { return MakeToolBar_View(&frame); };
+    f.makeStatusLed = [](wxWindow* parent) -> IStatusLed* { return new CStatusLedButton(parent, wxID_ANY); };
     f.makeWorkspacePanel = [](wxWindow* parent) -> IWorkspacePanel* { return new CWorkspacePanelStandIn(parent); };
     f.makeViewFrame = [](wxAuiMDIParentFrame& parent, const wxString& key, const wxString& caption, long style)
         -> wxAuiMDIChildFrame* { return new CViewFrameStandIn(parent, key, caption, style); };
@@ -303,7 +256,7 @@ ShellWindowFactories StandIns()
         -> wxAuiMDIChildFrame* { return new CWelcomeFrameStandIn(parent, caption, style); };
     f.makeSysBlockFrame = [](wxAuiMDIParentFrame& parent, const wxString& caption, long style)
         -> wxAuiMDIChildFrame* { return new CSysBlockFrameStandIn(parent, caption, style); };
-    f.makeMenuBar = [](ShellMenuBar kind) { return StartupMenus_MakeBar(kind); };
+    f.makeMenuBar = &MenuBarOf;
     return f;
 }
 

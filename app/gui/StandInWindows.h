@@ -1,5 +1,5 @@
 // Plain stand-ins of the windows other parts of the program build (see
-// ShellWindows.h): a two-state LED, an empty workspace panel, a view frame with
+// ShellWindows.h): an empty workspace panel, a view frame with
 // one plain page per program block, a locked frame with a password entry, a
 // welcome frame and a system block frame.
 #pragma once
@@ -8,43 +8,13 @@
 
 #include <wx/defs.h>
 #include <wx/aui/tabmdi.h>
-#include <wx/bitmap.h>
-#include <wx/control.h>
 #include <wx/panel.h>
-#include <wx/timer.h>
 
 #include "app/gui/ShellWindows.h"
 #include "ladder/doc/BlockPages.h"
 
 class wxNotebook;
 class wxTextCtrl;
-
-// A small picture button with an off picture and two blink frames (300 ms);
-// a click sends a button event.
-class CStatusLedStandIn : public wxControl, public IStatusLed
-{
-public:
-    explicit CStatusLedStandIn(wxWindow* parent);
-    ~CStatusLedStandIn() override;
-
-    wxWindow* Window() override { return this; }
-    void SetBlink(bool on) override;
-    bool IsBlinking() const override { return m_timer.IsRunning(); }
-    const wxBitmap& Picture() const { return IsBlinking() ? m_on[m_frame] : m_off; }
-
-protected:
-    wxSize DoGetBestSize() const override { return m_off.GetSize(); }
-
-private:
-    void OnTimer(wxTimerEvent& event);
-    void OnPaint(wxPaintEvent& event);
-    void OnClick(wxMouseEvent& event);
-
-    wxTimer m_timer;
-    wxBitmap m_off;
-    wxBitmap m_on[2];
-    int m_frame = 0;
-};
 
 class CWorkspacePanelStandIn : public wxPanel, public IWorkspacePanel
 {

@@ -1,7 +1,8 @@
 #include "app/gui/tools/SdToolCommands.h"
 
 #include "app/gui/MainFrame.h"
-#include "app/gui/StartupMenus.h"
+#include "app/gui/ShellWindows.h"
+#include "app/gui/menus/MenuBuilders.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/CommandIds.h"
 #include "config/datalog/FsHostNames.h"
@@ -16,8 +17,10 @@ void BindSdAndToolCommands(CMainFrame& frame)
     // when a page goes: the frame needs one of its own, or it would put back the bar
     // of a page that has gone.
     if (!frame.GetMenuBar())
-        frame.SetMenuBar(StartupMenus_MakeBar(g_FileBrowserMode ? ShellMenuBar::FileMode : ShellMenuBar::NoDoc));
+        frame.SetMenuBar(ShellWindows().makeMenuBar(g_FileBrowserMode ? ShellMenuBar::FileMode : ShellMenuBar::NoDoc));
     InstallSdOutputClear(&OutBarClear);
+    InstallSdFileMenuBar(&MakeMenuBar_SdFile);
+    InstallSdBrowserMenuBar(&MakeMenuBar_SdBrowser);
     InstallFsHostNamesFromConfig();
     frame.Bind(
         wxEVT_MENU,

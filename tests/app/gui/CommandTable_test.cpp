@@ -18,7 +18,7 @@
 #include "app/gui/PlcTypeDlg.h"
 #include "app/gui/ProjectDialogs.h"
 #include "app/gui/RecentFiles.h"
-#include "app/gui/StartupMenus.h"
+#include "app/gui/menus/MenuBuilders.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/AppFolders.h"
 #include "app/shell/CommandRules.h"
@@ -101,7 +101,7 @@ protected:
     CommandTable()
     {
         frame = env.MakeFrame();
-        frame->SetMenuBar(StartupMenus_MakeBar(ShellMenuBar::NoDoc));
+        frame->SetMenuBar(MakeMenuBar_NoDoc());
     }
     ~CommandTable() override
     {
