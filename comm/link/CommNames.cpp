@@ -64,7 +64,8 @@ int ModbusFuncToIndex(int functionCode)
 int ModbusIndexToFunc(int index)
 {
     static const int codes[] = {1, 2, 3, 4, 5, 6, 15, 16, 22, 23};
-    return codes[index < 0 ? 0 : index > 9 ? 9 : index];
+    // Nothing chosen (a negative index) counts as the last row too.
+    return codes[index < 0 || index > 9 ? 9 : index];
 }
 
 wxString ModbusFuncName(int functionCode) { return ModbusFuncNames[ModbusFuncToIndex(functionCode)]; }

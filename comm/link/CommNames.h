@@ -16,8 +16,8 @@ constexpr int kModbusFuncNameCount = 11;
 extern const char* const ModbusFuncNames[kModbusFuncNameCount];
 // 1..6, 15, 16 and 22 give 0..8; every other code, 23 included, gives 10.
 int ModbusFuncToIndex(int functionCode);
-// Indexes 0..9 give 1, 2, 3, 4, 5, 6, 15, 16, 22, 23; above 9 counts as 9,
-// below 0 as 0.
+// Indexes 0..9 give 1, 2, 3, 4, 5, 6, 15, 16, 22, 23; above 9 and below 0
+// count as 9.
 int ModbusIndexToFunc(int index);
 // The name of a function code.
 wxString ModbusFuncName(int functionCode);

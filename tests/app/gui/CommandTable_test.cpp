@@ -101,7 +101,7 @@ protected:
     CommandTable()
     {
         frame = env.MakeFrame();
-        frame->SetMenuBar(MakeMenuBar_NoDoc());
+        frame->SetMenuBar(MakeMenuBar_Document());
     }
     ~CommandTable() override
     {
@@ -165,13 +165,14 @@ TEST_F(CommandTable, RulesOnTheRealMenuItemsAndTools)
     guitest::Yield(50);
     EXPECT_TRUE(MenuChecked(Cmd::ViewLadder));
     EXPECT_TRUE(MenuChecked(Cmd::OutputPane));
-    EXPECT_TRUE(MenuChecked(Cmd::CommentTable));
+    // The two display switches are tools of the view toolbar only.
     auto* view = dynamic_cast<wxToolBar*>(frame->GetAuiManager().GetPane("view").window);
     ASSERT_NE(view, nullptr);
+    view->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(view->GetToolState(Cmd::CommentTable));
     Post(Cmd::BlockTitle);
     view->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_FALSE(view->GetToolState(Cmd::BlockTitle));
-    EXPECT_FALSE(MenuChecked(Cmd::BlockTitle));
 }
 
 TEST_F(CommandTable, SystemBlockPageCommand)

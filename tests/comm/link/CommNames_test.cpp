@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/TestUtil.h"
+
 namespace {
 
 std::vector<std::string> All(const char* const* table, int n) { return {table, table + n}; }
@@ -36,7 +38,33 @@ TEST(CommNames, FunctionCodesAndTheirNames)
     const int funcs[] = {1, 2, 3, 4, 5, 6, 15, 16, 22, 23, 23, 23};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(ModbusIndexToFunc(i), funcs[i]) << i;
-    EXPECT_EQ(ModbusIndexToFunc(-3), 1);
+    for (int index : {-1, -3, 1000})
+        EXPECT_EQ(ModbusIndexToFunc(index), 23) << index;
+    // The nine codes of the command editors survive the way there and back.
+    for (int code : {1, 2, 3, 4, 5, 6, 15, 16, 22})
+        EXPECT_EQ(ModbusIndexToFunc(ModbusFuncToIndex(code)), code);
+}
+
+TEST(CommNames, FunctionCodesAreThoseOfPymodbusRequests)
+{
+    // The request classes of python3-pymodbus for the functions of the names.
+    const std::string script =
+        "from pymodbus.bit_read_message import ReadCoilsRequest as A, ReadDiscreteInputsRequest as B\n"
+        "from pymodbus.register_read_message import ReadHoldingRegistersRequest as C, "
+        "ReadInputRegistersRequest as D, ReadWriteMultipleRegistersRequest as J\n"
+        "from pymodbus.bit_write_message import WriteSingleCoilRequest as E, WriteMultipleCoilsRequest as G\n"
+        "from pymodbus.register_write_message import WriteSingleRegisterRequest as F, "
+        "WriteMultipleRegistersRequest as H, MaskWriteRegisterRequest as I\n"
+        "print(' '.join(str(c.function_code) for c in (A, B, C, D, E, F, G, H, I, J)))\n";
+    std::string out;
+    ASSERT_EQ(testutil::Run(testutil::ShellQuote(testutil::Python()) + " -", &out, &script), 0);
+    std::string ours;
+    for (int index = 0; index < 10; ++index)
+        ours += (index ? " " : "") + std::to_string(ModbusIndexToFunc(index));
+    EXPECT_EQ(out, ours + "\n");
+    // Each name starts with its code.
+    for (int index = 0; index < 10; ++index)
+        EXPECT_EQ(std::stoi(ModbusFuncNames[index]), ModbusIndexToFunc(index)) << index;
 }
 
 TEST(CommNames, Lists)

@@ -23,6 +23,7 @@
 #include <wx/timer.h>
 #include <wx/versioninfo.h>
 
+#include "app/gui/menus/MenuBuilders.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/MainStatusBar.h"
 #include "app/gui/OutputListBox.h"
@@ -169,6 +170,8 @@ protected:
         SetPlcOnLine(false);
         SetPlcDebugRun(false);
         frame = env.MakeFrame();
+        // The bar of a project view, which holds the controller menu.
+        frame->SetMenuBar(MakeMenuBar_Document());
     }
     void TearDown() override
     {
@@ -253,7 +256,7 @@ TEST_F(OnlineFrame, DownloadAndUploadThroughTheRealDialogs)
         return true;
     });
 
-    Menu("Controller控制器", "Download下载...");
+    Menu("VN5控制器", "DownLoad(下载程序至VN5)");
     EXPECT_TRUE(driver.Done());
     EXPECT_TRUE(driver.unexpected.empty()) << testing::PrintToString(driver.unexpected);
     EXPECT_TRUE(offeredProgram);
@@ -276,7 +279,7 @@ TEST_F(OnlineFrame, DownloadAndUploadThroughTheRealDialogs)
     // controller's project opens untitled.
     doc->SetModified(false);
     const std::vector<uint8_t> program = Area(0);
-    Menu("Controller控制器", "Upload上载...");
+    Menu("VN5控制器", "UpLoad(上载程序至PC)");
     EXPECT_TRUE(driver.unexpected.empty()) << testing::PrintToString(driver.unexpected);
     CLadderDoc* uploaded = frame->GetDocument();
     ASSERT_NE(uploaded, nullptr);
