@@ -59,9 +59,12 @@ TEST_F(FrameMenus, EachWindowKindGetsItsBar)
     EXPECT_EQ(Titles(frame->GetMenuBar()),
               (std::vector<wxString> {U8("&File文件"), U8("&Edit编辑"), U8("&VN5控制器"), U8("&View视图"),
                                       "&Tools", U8("&Window窗口"), U8("&Help帮助")}));
-    // The frame's Tools menu also opens the remote I/O tool.
+    // The frame's Tools menu also opens the remote I/O tool and the analogue calibration.
     wxMenu* tools = frame->GetMenuBar()->GetMenu(4);
-    EXPECT_EQ(tools->FindItemByPosition(tools->GetMenuItemCount() - 1)->GetItemLabelText(), "I/O Configuration...");
+    ASSERT_GE(tools->GetMenuItemCount(), 2u);
+    const size_t n = tools->GetMenuItemCount();
+    EXPECT_EQ(tools->FindItemByPosition(n - 2)->GetItemLabelText(), "I/O Configuration...");
+    EXPECT_EQ(tools->FindItemByPosition(n - 1)->GetItemLabelText(), "ADJ AI...");
 
     wxAuiMDIChildFrame* welcome = frame->OpenWelcomeView();
     ASSERT_NE(welcome->GetMenuBar(), nullptr);
