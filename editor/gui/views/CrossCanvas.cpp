@@ -200,17 +200,7 @@ int CCrossCanvas::GetPrintRowCount()
 
 void CCrossCanvas::MeasurePrintColumns(wxDC& dc)
 {
-    std::vector<int> screen, texts;
-    wxGridTableBase* table = GetTable();
-    for (int c = 0; c < GetNumberCols(); ++c) {
-        screen.push_back(GetColSize(c));
-        int widest = 0;
-        if (table)
-            for (int r = 0; r < GetNumberRows(); ++r)
-                widest = std::max(widest, dc.GetTextExtent(table->GetValue(r, c)).x);
-        texts.push_back(widest);
-    }
-    printWidths_ = Print_ColumnWidths(GetRowLabelSize(), screen, texts);
+    printWidths_ = Print_GridColumnWidths(*this, dc, GetRowLabelSize());
 }
 
 int CCrossCanvas::MeasuredPrintWidth(wxDC& dc)
@@ -236,47 +226,17 @@ void CCrossCanvas::PrintPage(wxDC& dc, CLadderViewStyle* style, int firstRow, in
 
 void CCrossCanvas::DrawPrintFrame(wxDC& dc)
 {
-    if (style_)
-        style_->SaveDC(dc);
-    const wxPen initialPen = *wxBLACK_PEN;
     std::vector<int> x{originX_};
     for (int w : printWidths_)
         x.push_back(x.back() + w);
-    const int last = x.back();
-    const int y0 = originY_;
-    const int H = PrintTextHeight() + 2;
-    const int bottom = y0 + (printCount_ + 1) * (H + 1);
-
-    const wxColour face = style_ ? style_->faceColour : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    dc.SetPen(wxPen(dc.GetBackground().GetColour(), 1, wxPENSTYLE_SOLID));
-    dc.SetBrush(wxBrush(face, wxBRUSHSTYLE_SOLID));
-    dc.DrawRectangle(x[0], y0, last - x[0], H);
-
     wxGridTableBase* table = GetTable();
-    for (int c = 0; c < GetNumberCols(); ++c)
-        dc.DrawText(table ? table->GetColLabelValue(c) : GetColLabelValue(c), x[static_cast<size_t>(c) + 1] + 5,
-                    y0 + 1);
-
-    dc.SetPen(*wxWHITE_PEN);
-    dc.DrawLine(x[0] + 1, y0 + 1, last - 1, y0 + 1);
-    dc.SetPen(initialPen);
-    dc.DrawLine(x[0] + 1, y0 + H, last, y0 + H);
-
-    dc.SetPen(wxPen(wxColour(128, 128, 128), 1, wxPENSTYLE_SOLID));
-    dc.DrawLine(x[0], y0, last, y0);
-    for (int k = 1; k <= printCount_ + 1; ++k)
-        dc.DrawLine(x[0], y0 + k * (H + 1), last, y0 + k * (H + 1));
-    for (int xi : x)
-        dc.DrawLine(xi, y0, xi, bottom);
-
-    dc.SetPen(initialPen);
-    for (size_t i = 1; i < x.size(); ++i)
-        dc.DrawLine(x[i] - 1, y0 + 1, x[i] - 1, y0 + H);
-    dc.SetPen(*wxWHITE_PEN);
-    for (size_t i = 0; i + 1 < x.size(); ++i)
-        dc.DrawLine(x[i] + 1, y0 + 1, x[i] + 1, y0 + H);
-    if (style_)
-        style_->RestoreDC(dc);
+    // The row-label column has no title.
+    Print_DrawTableFrame(dc, style_, x, printCount_, [&](size_t column, int cx, int cy) {
+        if (column == 0)
+            return;
+        const int c = static_cast<int>(column) - 1;
+        dc.DrawText(table ? table->GetColLabelValue(c) : GetColLabelValue(c), cx, cy);
+    });
 }
 
 void CCrossCanvas::DrawPrintRows(wxDC& dc, bool colours)

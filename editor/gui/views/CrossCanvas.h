@@ -9,6 +9,8 @@
 #include <wx/grid.h>
 #include <wx/panel.h>
 
+#include "editor/gui/views/GridPrintout.h"
+
 class CCrossChildFrame;
 class CCrossRefTable;
 class CLadderViewStyle;
@@ -61,7 +63,7 @@ public:
     explicit CCrossBitTable(CCrossRefTable* table);
 };
 
-class CCrossCanvas : public wxGrid
+class CCrossCanvas : public wxGrid, public IPrintGrid
 {
 public:
     CCrossCanvas(wxWindow* parent, const wxPoint& pos, const wxSize& size);
@@ -76,17 +78,17 @@ public:
     bool DoGoTo(int row);
 
     // Printing: widths in screen pixels, rows at the program's text height + 3.
-    int GetPrintWidth();
-    int GetPrintRowHeight();
-    int GetPrintRowCount();
+    int GetPrintWidth() override;
+    int GetPrintRowHeight() override;
+    int GetPrintRowCount() override;
     // Draws the column titles and rows [firstRow, firstRow + rowCount) at the
     // DC's origin.
-    void PrintPage(wxDC& dc, CLadderViewStyle* style, int firstRow, int rowCount);
+    void PrintPage(wxDC& dc, CLadderViewStyle* style, int firstRow, int rowCount) override;
     // The printed widths (row labels first): each column as wide as its widest
     // text of all rows plus 15, or its screen width when that is wider.
     void MeasurePrintColumns(wxDC& dc);
     const std::vector<int>& PrintColumnWidths() const { return printWidths_; }
-    int MeasuredPrintWidth(wxDC& dc);
+    int MeasuredPrintWidth(wxDC& dc) override;
 
 private:
     void OnGridWindowPaint(wxPaintEvent& event);

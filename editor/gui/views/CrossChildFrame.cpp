@@ -152,142 +152,22 @@ void CCrossChildFrame::OnPrintPreview(wxCommandEvent&)
 
 // Printout.
 
-CCrossPrintout::CCrossPrintout(CCrossPanel* const pages[3], const wxString& title) : wxPrintout(title)
+CCrossPrintout::CCrossPrintout(CCrossPanel* const pages[3], const wxString& title) : CGridPrintout(title)
 {
     for (int i = 0; i < 3; ++i)
         grids_[i] = pages[i] ? pages[i]->GetGrid() : nullptr;
 }
 
-CCrossPrintout::~CCrossPrintout()
+std::vector<CGridPrintout::PrintedGrid> CCrossPrintout::PrintedGrids()
 {
-    ClearPages();
-}
-
-void CCrossPrintout::ClearPages()
-{
-    records_.clear();
-    pages_.Clear();
-}
-
-void CCrossPrintout::Paginate()
-{
-    style_ = GetLadderViewStyle();
-    ClearPages();
-    wxDC* dc = GetDC();
-    const wxRect paper = GetPaperRectPixels();
-    paper_ = {paper.x, paper.y, paper.width, paper.height};
-    int wMm = 0, hMm = 0;
-    GetPageSizeMM(&wMm, &hMm);
-    const wxPageSetupDialogData& setup = ViewPageSetupData();
-    PrintMargins margins;
-    margins.left = setup.GetMarginTopLeft().x;
-    margins.top = setup.GetMarginTopLeft().y;
-    margins.right = setup.GetMarginBottomRight().x;
-    margins.bottom = setup.GetMarginBottomRight().y;
-    printable_ = Print_PrintableRect(paper_, wMm, hMm, margins);
-
-    if (style_) {
-        style_->SetPrintMode(true);
-        if (dc)
-            dc->SetFont(style_->GetTextFont());
-    }
-    const int reference = style_ ? style_->Metrics().pageWidth + style_->Metrics().leftMargin : 740;
-    auto measure = [&](double scale) {
-        int widest = 0;
-        if (!dc)
-            return widest;
-        dc->SetUserScale(scale, scale);
-        for (CCrossCanvas* grid : grids_)
-            if (grid)
-                widest = std::max(widest, grid->MeasuredPrintWidth(*dc));
-        return widest;
-    };
-    printScale_ = Print_FitScale(printable_.width, reference, measure);
-    const int rowHeight = ViewTextHeight() + 3;
-    rowsPerPage_ = Print_RowsPerPage(printable_.height, printScale_, rowHeight);
-
     CCrossRefTable* table = nullptr;
     for (CCrossCanvas* grid : grids_)
         if (grid)
             if (auto* t = dynamic_cast<CCrossGridTableBase*>(grid->GetTable()))
                 table = table ? table : t->GetCrossTable();
     const wxString docTitle = table && table->GetDocument() ? table->GetDocument()->GetTitle() : wxString();
-
-    for (CCrossCanvas* grid : grids_) {
-        auto rec = std::make_unique<CrossPrintOjb>();
-        rec->grid = grid;
-        if (grid) {
-            rec->gridWidth = grid->GetPrintWidth();
-            rec->rowHeight = grid->GetPrintRowHeight();
-            rec->rows = grid->GetPrintRowCount();
-            rec->header = wxString::Format("%s / %s", docTitle, grid->GetTitle());
-        }
-        rec->scale = printScale_;
-        rec->ranges = Print_RowRanges(rec->rows, rowsPerPage_);
-        pages_.AddTable(rec->ranges);
-        records_.push_back(std::move(rec));
-    }
-    // An empty cross reference still prints its first header.
-    pages_.EnsureOnePage();
-    if (records_.front()->ranges.empty())
-        records_.front()->ranges = pages_.Tables().front();
-    if (dc)
-        dc->SetUserScale(printScale_, printScale_);
-    pageCount_ = std::max(1, pages_.PageCount());
-}
-
-void CCrossPrintout::GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo)
-{
-    Paginate();
-    *minPage = 1;
-    *maxPage = pageCount_;
-    *selFrom = 1;
-    *selTo = pageCount_;
-}
-
-bool CCrossPrintout::HasPage(int page)
-{
-    return page <= pageCount_;
-}
-
-CCrossPrintout::CrossPrintOjb* CCrossPrintout::FindPage(int page)
-{
-    int table = 0;
-    PrintRowRange range;
-    if (!pages_.FindPage(page, table, range) || table >= static_cast<int>(records_.size()))
-        return nullptr;
-    CrossPrintOjb* rec = records_[static_cast<size_t>(table)].get();
-    rec->firstRow = range.firstRow;
-    rec->rowCount = range.rowCount;
-    return rec;
-}
-
-bool CCrossPrintout::OnPrintPage(int page)
-{
-    wxDC* dc = GetDC();
-    if (!dc) {
-        pageFailed_ = true;
-        return false;
-    }
-    style_ = GetLadderViewStyle();
-    if (style_) {
-        style_->SetPrintMode(true);
-        dc->SetFont(style_->GetTextFont());
-    }
-    dc->SetUserScale(printScale_, printScale_);
-    dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc->SetBackground(*wxTRANSPARENT_BRUSH);
-    const int pageHeight = static_cast<int>(printable_.height / printScale_);
-    CrossPrintOjb* rec = FindPage(page);
-    if (!rec) {
-        pageFailed_ = true;
-        return false;
-    }
-    dc->SetDeviceOrigin(printable_.x, printable_.y);
-    const int g = ViewTextHeight();
-    dc->DrawText(rec->header, 0, -(3 * g) / 2);
-    dc->DrawText(wxString::Format("Page: %d", page), 0, pageHeight + g / 2);
-    if (rec->grid)
-        rec->grid->PrintPage(*dc, style_, rec->firstRow, rec->rowCount);
-    return true;
+    std::vector<PrintedGrid> grids;
+    for (CCrossCanvas* grid : grids_)
+        grids.push_back({grid, grid ? wxString::Format("%s / %s", docTitle, grid->GetTitle()) : wxString()});
+    return grids;
 }

@@ -12,7 +12,7 @@
 #include <wx/print.h>
 
 #include "editor/views/CrossRefTable.h"
-#include "editor/views/PrintLayout.h"
+#include "editor/gui/views/GridPrintout.h"
 
 class CCrossCanvas;
 class CCrossPanel;
@@ -68,51 +68,18 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-class CCrossPrintout : public wxPrintout
+class CCrossPrintout : public CGridPrintout
 {
 public:
     CCrossPrintout(CCrossPanel* const pages[3], const wxString& title);
-    ~CCrossPrintout() override;
 
-    void GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo) override;
-    bool HasPage(int page) override;
-    bool OnPrintPage(int page) override;
+    using CrossPrintOjb = GridPrintOjb;
 
-    // One grid's share of the printout.
-    struct CrossPrintOjb {
-        int firstRow = 0;
-        int rowCount = 0;
-        wxString header;
-        CCrossCanvas* grid = nullptr;
-        int gridWidth = 0;
-        int rowHeight = 0;
-        int rows = 0;
-        double scale = 1.0;
-        std::vector<PrintRowRange> ranges;
-    };
-    // The record of page `page` (from 1) with its first row and row count
-    // filled in; null beyond the last page.
-    CrossPrintOjb* FindPage(int page);
-    void ClearPages();
-
-    int GetPageCount() const { return pageCount_; }
-    double GetPrintScale() const { return printScale_; }
-    int GetRowsPerPage() const { return rowsPerPage_; }
-    const PrintRect& GetPrintableRect() const { return printable_; }
-    // A page was asked for that could not be drawn.
-    bool PageFailed() const { return pageFailed_; }
+protected:
+    // The three grids with "project title / grid title" headers.
+    std::vector<PrintedGrid> PrintedGrids() override;
 
 private:
-    void Paginate();
-
     CCrossCanvas* grids_[3] = {nullptr, nullptr, nullptr};
-    CLadderViewStyle* style_ = nullptr;
-    PrintRect printable_;
-    PrintRect paper_;
-    double printScale_ = 1.0;
-    int rowsPerPage_ = 1;
-    std::vector<std::unique_ptr<CrossPrintOjb>> records_;
-    PrintPageMap pages_;
-    int pageCount_ = 1;
-    bool pageFailed_ = false;
 };
+

@@ -1,10 +1,18 @@
 #include "editor/gui/views/SymbolChildFrame.h"
 
+#include <algorithm>
+
+#include <wx/dcmemory.h>
+#include <wx/print.h>
+#include <wx/settings.h>
+
 #include "editor/gui/LadderViewStyle.h"
 #include "editor/gui/views/ViewFrameServices.h"
 #include "editor/style/LadderColours.h"
 #include "support/gui/grid/MyBMPGridCellAttr.h"
 #include "support/gui/grid/MyGridCellTextEditor.h"
+#include "ladder/doc/LadderDoc.h"
+#include "ladder/model/symbols/SymbolTables.h"
 #include "support/gui/images/ImageBitmaps.h"
 
 namespace {
@@ -18,6 +26,20 @@ enum : int {
     CmdDeleteTable = 6178,
     SymbolNotebookId = 9999,
 };
+
+// A mark picture drawn over a background colour.
+wxBitmap MarkOver(int image, const wxColour& back)
+{
+    const wxBitmap mark = myXpm_GetBitmap16(image);
+    wxBitmap bmp(mark.GetWidth() > 0 ? mark.GetWidth() : 16, mark.GetHeight() > 0 ? mark.GetHeight() : 16, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(wxBrush(back));
+    dc.Clear();
+    if (mark.IsOk())
+        dc.DrawBitmap(mark, 0, 0, true);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
 
 } // namespace
 
@@ -106,6 +128,102 @@ void CSymbolGrid::InsertRowAtCursor()
 {
     const int row = GetGridCursorRow() < 0 ? 0 : GetGridCursorRow();
     InsertRows(row, 1);
+}
+
+// Printing.
+
+int CSymbolGrid::GetPrintWidth()
+{
+    int w = 0;
+    for (int c = 0; c < GetNumberCols(); ++c)
+        w += GetColSize(c);
+    return w;
+}
+
+int CSymbolGrid::GetPrintRowHeight()
+{
+    return ViewTextHeight() + 3;
+}
+
+void CSymbolGrid::CalcPrintColumnWidths(wxDC& dc)
+{
+    printWidths_ = Print_GridColumnWidths(*this, dc, 0);
+    // No row-label column in this printout.
+    printWidths_.erase(printWidths_.begin());
+}
+
+int CSymbolGrid::MeasuredPrintWidth(wxDC& dc)
+{
+    CalcPrintColumnWidths(dc);
+    int w = 0;
+    for (int x : printWidths_)
+        w += x;
+    return w;
+}
+
+void CSymbolGrid::PrintTo(wxDC& dc, CLadderViewStyle* style, int firstRow, int rowCount)
+{
+    printFirst_ = firstRow;
+    printCount_ = rowCount;
+    printStyle_ = style;
+    const wxColour face = style ? style->faceColour : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    for (int i = 0; i < 2; ++i) {
+        headerMarks_[i] = MarkOver(97 + i, face);
+        cellMarks_[i] = MarkOver(97 + i, *wxWHITE);
+    }
+    CalcPrintColumnWidths(dc);
+    PrintHeader(dc);
+    PrintRows(dc);
+}
+
+void CSymbolGrid::PrintHeader(wxDC& dc)
+{
+    std::vector<int> x{0};
+    for (int w : printWidths_)
+        x.push_back(x.back() + w);
+    wxGridTableBase* table = GetTable();
+    Print_DrawTableFrame(dc, printStyle_, x, printCount_, [&](size_t column, int cx, int cy) {
+        if (column <= CSymbolTableGridModel::UnusedMark)
+            dc.DrawBitmap(headerMarks_[column], cx, cy, false);
+        else
+            dc.DrawText(table ? table->GetColLabelValue(static_cast<int>(column)) : wxString(), cx, cy);
+    });
+}
+
+void CSymbolGrid::PrintRows(wxDC& dc)
+{
+    if (printStyle_)
+        printStyle_->SaveDC(dc);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    std::vector<int> x{0};
+    for (int w : printWidths_)
+        x.push_back(x.back() + w);
+    const int th = ViewTextHeight();
+    wxGridTableBase* table = GetTable();
+    const wxColour colours[] = {
+        printStyle_ ? printStyle_->GetColour(COLOR_ID_Symbols) : *wxBLACK,
+        *wxBLACK,
+        printStyle_ ? printStyle_->GetColour(COLOR_ID_PouComment) : *wxBLACK,
+    };
+    for (int k = 0; k < printCount_ && table; ++k) {
+        const int row = printFirst_ + k;
+        if (row >= table->GetNumberRows())
+            break;
+        const int y = th + 4 + k * (th + 3);
+        for (size_t i = 0; i < printWidths_.size(); ++i) {
+            const wxString value = table->GetValue(row, static_cast<int>(i));
+            if (i <= CSymbolTableGridModel::UnusedMark) {
+                if (value == "Y")
+                    dc.DrawBitmap(cellMarks_[i], x[i] + 5, y, true);
+                continue;
+            }
+            dc.SetTextForeground(colours[i - CSymbolTableGridModel::Name]);
+            dc.DrawText(value, x[i] + 5, y);
+        }
+    }
+    if (printStyle_)
+        printStyle_->RestoreDC(dc);
 }
 
 // Panel.
@@ -208,11 +326,14 @@ CSymbolChildFrame::CSymbolChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id,
     }
     for (int cmd = CmdInsertRow; cmd <= CmdDeleteTable; ++cmd)
         Bind(wxEVT_MENU, &CSymbolChildFrame::OnTableCommand, this, cmd);
+    Bind(wxEVT_MENU, &CSymbolChildFrame::OnPrint, this, wxID_PRINT);
+    Bind(wxEVT_MENU, &CSymbolChildFrame::OnPrintPreview, this, wxID_PREVIEW);
     Bind(wxEVT_SIZE, &CSymbolChildFrame::OnSize, this);
 }
 
 CSymbolChildFrame::~CSymbolChildFrame()
 {
+    ClosePreview();
     ForgetRecentFilesMenu(*this);
     for (size_t i = 0; i < notebook_->GetPageCount(); ++i)
         if (auto* panel = dynamic_cast<CSymbolPanel*>(notebook_->GetPage(i)))
@@ -257,6 +378,7 @@ void CSymbolChildFrame::ClosePage(CSymbolPanel* panel)
     const int index = panel ? notebook_->GetPageIndex(panel) : wxNOT_FOUND;
     if (index == wxNOT_FOUND)
         return;
+    ClosePreview();
     if (CSymbolTable* table = panel->Table()) {
         table->SetView(nullptr);
         panel->SetTable(nullptr);
@@ -264,6 +386,67 @@ void CSymbolChildFrame::ClosePage(CSymbolPanel* panel)
     notebook_->DeletePage(static_cast<size_t>(index));
     if (notebook_->GetPageCount() == 0)
         Close();
+}
+
+CLadderDoc* CSymbolChildFrame::Document() const
+{
+    for (size_t i = 0; i < notebook_->GetPageCount(); ++i)
+        if (auto* panel = dynamic_cast<CSymbolPanel*>(notebook_->GetPage(i)))
+            if (CSymbolTable* table = panel->Table())
+                if (CSymbolTables* tables = table->GetOwner())
+                    if (auto* doc = dynamic_cast<CLadderDoc*>(tables->GetHost()))
+                        return doc;
+    return nullptr;
+}
+
+wxString CSymbolChildFrame::PrintTitle() const
+{
+    CLadderDoc* doc = Document();
+    return doc && doc->IsOpen() ? wxString::Format("Ladder [%s]", doc->GetFilePath()) : wxString();
+}
+
+bool CSymbolChildFrame::Print(wxPrintDialogData& data, bool prompt)
+{
+    CSymbolPrintout printout(PrintTitle(), this);
+    return PrintViewPages(this, printout, [&] { return printout.PageFailed(); }, data, prompt);
+}
+
+void CSymbolChildFrame::OnPrint(wxCommandEvent&)
+{
+    wxPrintDialogData data(ViewPrintData());
+    Print(data, true);
+}
+
+void CSymbolChildFrame::OnPrintPreview(wxCommandEvent&)
+{
+    ClosePreview();
+    const wxString title = PrintTitle();
+    preview_ = OpenViewPreview(this, new CSymbolPrintout(title, this), new CSymbolPrintout(title, this), title);
+}
+
+void CSymbolChildFrame::ClosePreview()
+{
+    if (wxFrame* preview = preview_) {
+        preview_ = nullptr;
+        preview->Destroy();
+    }
+}
+
+std::vector<CGridPrintout::PrintedGrid> CSymbolPrintout::PrintedGrids()
+{
+    std::vector<PrintedGrid> grids;
+    CSymbolChildFrame* view = view_;
+    CLadderDoc* doc = view ? view->Document() : nullptr;
+    CSymbolTables* tables = doc ? doc->GetSymbolTables() : nullptr;
+    if (!tables)
+        return grids;
+    for (int i = 0; i < tables->GetCount(); ++i) {
+        CSymbolTable* table = tables->GetTable(i);
+        if (CSymbolPanel* page = view->PageOf(table))
+            if (page->Table())
+                grids.push_back({page->Grid(), wxString::Format("%s / %s", doc->GetTitle(), table->GetTitle())});
+    }
+    return grids;
 }
 
 void CSymbolChildFrame::OnClosePage(wxCommandEvent& event)

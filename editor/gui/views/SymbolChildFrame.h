@@ -8,7 +8,9 @@
 #include <wx/aui/auibook.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
+#include "editor/gui/views/GridPrintout.h"
 #include "editor/views/SymbolTableGrid.h"
 #include "ladder/model/symbols/SymbolTable.h"
 #include "support/gui/grid/TagGrid.h"
@@ -47,12 +49,42 @@ private:
     CSymbolTableGridModel model_;
 };
 
-class CSymbolGrid : public TagGrid
+class CLadderDoc;
+class CLadderViewStyle;
+
+class CSymbolGrid : public TagGrid, public IPrintGrid
 {
 public:
     CSymbolGrid(wxWindow* parent, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
     // Inserts one row at the cursor's row (an empty symbol).
     void InsertRowAtCursor();
+
+    // Printing: the five columns (no row labels), rows at the program's text height + 3.
+    int GetPrintWidth() override;
+    int GetPrintRowHeight() override;
+    int GetPrintRowCount() override { return GetNumberRows(); }
+    int MeasuredPrintWidth(wxDC& dc) override;
+    void PrintPage(wxDC& dc, CLadderViewStyle* style, int firstRow, int rowCount) override
+    {
+        PrintTo(dc, style, firstRow, rowCount);
+    }
+    // Draws the column titles and rows [firstRow, firstRow + rowCount) at the DC's origin.
+    void PrintTo(wxDC& dc, CLadderViewStyle* style, int firstRow, int rowCount);
+    // Each column as wide as its widest text of all rows plus 15, or its screen width when wider.
+    void CalcPrintColumnWidths(wxDC& dc);
+    const std::vector<int>& PrintColumnWidths() const { return printWidths_; }
+
+private:
+    void PrintHeader(wxDC& dc);
+    void PrintRows(wxDC& dc);
+
+    int printFirst_ = 0;
+    int printCount_ = 0;
+    std::vector<int> printWidths_;
+    CLadderViewStyle* printStyle_ = nullptr;
+    // The mark pictures over the header colour and over white.
+    wxBitmap headerMarks_[2];
+    wxBitmap cellMarks_[2];
 };
 
 class CSymbolPanel : public wxPanel, public ISymbolTableView
@@ -95,11 +127,39 @@ public:
     CSymbolPanel* GetCurrentPage() const;
     wxAuiNotebook* Notebook() const { return notebook_; }
 
+    // The project of the pages' tables (null when no page shows one).
+    CLadderDoc* Document() const;
+    // "Ladder [path]" of the open project, else "".
+    wxString PrintTitle() const;
+    // Prints every table with a page (through the print dialog when `prompt`);
+    // false when the print did not end well.
+    bool Print(wxPrintDialogData& data, bool prompt);
+    // The open preview, closed when a page goes (its records point at the pages).
+    wxFrame* Preview() const { return preview_; }
+
 private:
+    void ClosePreview();
+    void OnPrint(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
     void OnClosePage(wxCommandEvent& event);
     void OnEditCommand(wxCommandEvent& event);
     void OnTableCommand(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
 
     wxAuiNotebook* notebook_ = nullptr;
+    wxWeakRef<wxFrame> preview_;
+};
+
+// Every symbol table of the project in list order, each through the grid of
+// its page in the symbol view (a table without a page prints nothing).
+class CSymbolPrintout : public CGridPrintout
+{
+public:
+    CSymbolPrintout(const wxString& title, CSymbolChildFrame* view) : CGridPrintout(title), view_(view) {}
+
+protected:
+    std::vector<PrintedGrid> PrintedGrids() override;
+
+private:
+    wxWeakRef<CSymbolChildFrame> view_;
 };

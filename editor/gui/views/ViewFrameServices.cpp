@@ -160,7 +160,7 @@ bool PrintViewPages(wxWindow* parent, wxPrintout& printout, const std::function<
     return false;
 }
 
-void OpenViewPreview(wxWindow* parent, wxPrintout* view, wxPrintout* print, const wxString& title)
+wxFrame* OpenViewPreview(wxWindow* parent, wxPrintout* view, wxPrintout* print, const wxString& title)
 {
     wxPrintDialogData data(ViewPrintData());
     auto* preview = new wxPrintPreview(view, print, &data);
@@ -168,7 +168,7 @@ void OpenViewPreview(wxWindow* parent, wxPrintout* view, wxPrintout* print, cons
         delete preview;
         Host().Message("There was a problem previewing.\nPerhaps your current printer is not set correctly?",
                        "Previewing", IHost::StyleOk);
-        return;
+        return nullptr;
     }
     auto* frame = new wxPreviewFrame(preview, parent, title, parent->FromDIP(wxPoint(100, 100)),
                                      parent->FromDIP(wxSize(600, 650)),
@@ -176,6 +176,7 @@ void OpenViewPreview(wxWindow* parent, wxPrintout* view, wxPrintout* print, cons
     frame->Centre(wxBOTH);
     frame->Initialize();
     frame->Show();
+    return frame;
 }
 
 wxWindow* SelectClickedViewTab(wxAuiNotebook* book, wxAuiNotebookEvent& event)

@@ -56,8 +56,9 @@ using ViewPrinter =
 // Installs the printer (null puts the library's printer back).
 void SetViewPrinter(ViewPrinter printer);
 // Opens the preview frame of `view` and `print` (the preview owns both) with
-// the views' print settings, or tells the user that no preview can be made.
-void OpenViewPreview(wxWindow* parent, wxPrintout* view, wxPrintout* print, const wxString& title);
+// the views' print settings and returns it, or tells the user that no preview
+// can be made (null).
+wxFrame* OpenViewPreview(wxWindow* parent, wxPrintout* view, wxPrintout* print, const wxString& title);
 
 class wxAuiNotebook;
 class wxAuiNotebookEvent;

@@ -39,21 +39,6 @@ void SendGridEvent(CCrossCanvas* grid, wxEventType type, int row, int col)
     grid->GetEventHandler()->ProcessEvent(event);
 }
 
-std::string Text(const std::string& pdf, bool layout = false)
-{
-    std::string out;
-    testutil::Run(std::string("pdftotext ") + (layout ? "-layout " : "") + testutil::ShellQuote(pdf) + " -", &out);
-    return out;
-}
-
-int PdfPages(const std::string& pdf)
-{
-    std::string out;
-    testutil::Run("pdfinfo " + testutil::ShellQuote(pdf), &out);
-    std::smatch m;
-    return std::regex_search(out, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
-}
-
 } // namespace
 
 TEST(CrossView, PagesShowTheTableAndTheMessageWhileOutOfDate)

@@ -31,21 +31,6 @@ using namespace viewstest;
 
 namespace {
 
-std::string Text(const std::string& pdf)
-{
-    std::string out;
-    testutil::Run("pdftotext " + testutil::ShellQuote(pdf) + " -", &out);
-    return out;
-}
-
-int PdfPages(const std::string& pdf)
-{
-    std::string out;
-    testutil::Run("pdfinfo " + testutil::ShellQuote(pdf), &out);
-    std::smatch m;
-    return std::regex_search(out, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
-}
-
 // A project whose "ld" view is the real frame, opened on the main block.
 struct LadderViewEnv {
     LadderViewEnv()

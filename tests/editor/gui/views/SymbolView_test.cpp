@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include <wx/dcmemory.h>
+
 #include "editor/gui/views/SymbolChildFrame.h"
+#include "editor/gui/views/ViewFrameServices.h"
 #include "ladder/model/symbols/Symbol.h"
 #include "ladder/model/symbols/SymbolTables.h"
 #include "tests/editor/gui/views/ViewsGuiEnv.h"
@@ -102,6 +105,93 @@ TEST_F(SymbolView, ARemovedTableLeavesItsPageAtOnce)
     close.SetClientData(page);
     frame->GetEventHandler()->ProcessEvent(close);
     EXPECT_EQ(frame->Notebook()->GetPageCount(), 1u);
+}
+
+
+TEST_F(SymbolView, PrintoutPrintsEveryTableFromANewPageWithPagesNumberedOn)
+{
+    CSymbolTable* big = tables->AddTable();
+    for (int i = 0; i < 75; ++i)
+        big->Symbols().Append(wxString::Format("S%d", i), wxString::Format("VW%d", 2 * i), "");
+    big->Symbols().Rebuild();
+    env.Doc().SetTitle("demo.devx");
+    tables->OpenView(tables->GetTable(0));
+    frame->AddTablePage(*tables->GetTable(0), false);
+    frame->AddTablePage(*user, false);
+    frame->AddTablePage(*big, true);
+    const int rows[3] = {frame->PageOf(tables->GetTable(0))->Grid()->GetNumberRows(),
+                         frame->PageOf(user)->Grid()->GetNumberRows(), frame->PageOf(big)->Grid()->GetNumberRows()};
+    EXPECT_EQ(rows[0], tables->GetTable(0)->Symbols().GetCount() + 10);
+    EXPECT_EQ(rows[1], 12);
+    EXPECT_EQ(rows[2], 85);
+
+    testutil::TempDir dir;
+    const std::string pdf = dir.file("symbols.pdf");
+    CSymbolPrintout printout("Ladder [demo.devx]", frame);
+    const int printed = viewstest::PrintToPdf(printout, pdf);
+    const int r = printout.GetRowsPerPage();
+    ASSERT_GE(r, 1);
+    int expected = 0;
+    for (int n : rows)
+        expected += (n + r - 1) / r;
+    EXPECT_EQ(printout.GetPageCount(), expected);
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(viewstest::PdfPages(pdf), expected);
+
+    // Each table from a new page under its header, the page numbers running on.
+    const std::string text = viewstest::Text(pdf);
+    size_t at = 0;
+    int page = 1;
+    for (int t = 0; t < 3; ++t) {
+        const std::string header =
+            "demo.devx / " + std::string(tables->GetTable(t)->GetTitle().utf8_str());
+        for (int p = 0; p < (rows[t] + r - 1) / r; ++p, ++page) {
+            const size_t h = text.find(header, at);
+            ASSERT_NE(h, std::string::npos) << header << " page " << page;
+            const size_t f = text.find("Page: " + std::to_string(page), h);
+            ASSERT_NE(f, std::string::npos) << page;
+            at = f;
+        }
+    }
+    EXPECT_NE(text.find("S74"), std::string::npos);
+    // The big table's pages cut its rows in runs of r, the last shorter.
+    int bigFirst = (rows[0] + r - 1) / r + (rows[1] + r - 1) / r + 1;
+    for (int start = 0; start < 85; start += r, ++bigFirst) {
+        CSymbolPrintout::GridPrintOjb* rec = printout.FindPage(bigFirst);
+        ASSERT_NE(rec, nullptr) << bigFirst;
+        EXPECT_EQ(rec->grid, frame->PageOf(big)->Grid());
+        EXPECT_EQ(rec->firstRow, start);
+        EXPECT_EQ(rec->rowCount, std::min(r, 85 - start));
+    }
+    EXPECT_EQ(printout.FindPage(expected + 1), nullptr);
+}
+
+TEST_F(SymbolView, PrintedColumnsWidenForLongTextsAndThePrintEndsAsTheUserChose)
+{
+    user->Symbols().Get(0)->SetComment(wxString('x', 120));
+    user->Symbols().Rebuild();
+    CSymbolPanel* page = frame->AddTablePage(*user, true);
+    CSymbolGrid* grid = page->Grid();
+    grid->ForceRefresh();
+    wxBitmap bmp(10, 10);
+    wxMemoryDC dc(bmp);
+    dc.SetFont(grid->GetDefaultCellFont());
+    grid->CalcPrintColumnWidths(dc);
+    const std::vector<int>& widths = grid->PrintColumnWidths();
+    ASSERT_EQ(widths.size(), 5u);
+    EXPECT_EQ(widths[4], dc.GetTextExtent(wxString('x', 120)).x + 15);
+    EXPECT_GT(widths[4], grid->GetColSize(4));
+    EXPECT_EQ(widths[0], std::max(grid->GetColSize(0), dc.GetTextExtent("Y").x + 15));
+
+    // Cancelling the print dialog says so; a removed page closes the open preview.
+    RecordingHost& host = env.project->out;
+    host.messages.clear();
+    SetViewPrinter([](wxWindow*, wxPrintout&, wxPrintDialogData&, bool) { return ViewPrintResult::Cancelled; });
+    wxPrintDialogData data(ViewPrintData());
+    EXPECT_FALSE(frame->Print(data, true));
+    SetViewPrinter(nullptr);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "You canceled printing");
 }
 
 } // namespace

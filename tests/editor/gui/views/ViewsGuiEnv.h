@@ -6,6 +6,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <regex>
 #include <string>
 
 #include <wx/app.h>
@@ -19,6 +20,7 @@
 #include "editor/gui/LadderChildFrame.h"
 #include "editor/gui/views/CrossChildFrame.h"
 #include "editor/gui/views/StlChildFrame.h"
+#include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/editor/gui/EditorGuiEnv.h"
 #include "tests/editor/views/CrossTestEnv.h"
@@ -220,6 +222,23 @@ inline int PrintToPdf(wxPrintout& printout, const std::string& path, int width =
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
     return printed;
+}
+
+// The text of a PDF file as pdftotext reads it (with -layout when asked).
+inline std::string Text(const std::string& pdf, bool layout = false)
+{
+    std::string out;
+    testutil::Run(std::string("pdftotext ") + (layout ? "-layout " : "") + testutil::ShellQuote(pdf) + " -", &out);
+    return out;
+}
+
+// The page count pdfinfo reports; -1 when it reports none.
+inline int PdfPages(const std::string& pdf)
+{
+    std::string out;
+    testutil::Run("pdfinfo " + testutil::ShellQuote(pdf), &out);
+    std::smatch m;
+    return std::regex_search(out, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
 }
 
 } // namespace viewstest
