@@ -8,6 +8,7 @@
 #include <functional>
 
 class CLadderViewStyle;
+class IWelcomePageHost;
 class ILadderMonitorCanvas;
 class ILadderStatusBar;
 class wxMenu;
@@ -39,3 +40,8 @@ wxPageSetupDialogData* InstallViewPageSetupData(wxPageSetupDialogData* pageSetup
 // (editor/gui/views/ViewFrameServices.h); default: nothing is forgotten.
 using RecentFilesForget = std::function<void(wxMenu*)>;
 RecentFilesForget InstallRecentFilesForget(RecentFilesForget forget);
+
+// The welcome page's quick-start file, about page, browser and main frame
+// (editor/gui/views/WelcomeFrame.h); default: the installed data folder, a
+// plain about page, the system browser and no main frame.
+IWelcomePageHost* InstallWelcomePageHost(IWelcomePageHost* host);

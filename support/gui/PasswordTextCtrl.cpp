@@ -70,6 +70,13 @@ void PasswordTextCtrl::OnChar(wxKeyEvent& event)
         return;
     }
 
+    if (typedLimit_ != 0 && k > WXK_SPACE && k < WXK_DELETE) {
+        long from = 0, to = 0;
+        GetSelection(&from, &to);
+        if (GetValue().length() - static_cast<size_t>(to - from) >= typedLimit_)
+            return;
+    }
+
     event.Skip();
 }
 

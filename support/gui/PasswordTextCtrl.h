@@ -21,9 +21,16 @@ public:
 
     void OnChar(wxKeyEvent& event);
 
+    // At most `limit` characters can be typed (0: no limit); a text the program
+    // sets is not bound by it.
+    void SetTypedLimit(size_t limit) { typedLimit_ = limit; }
+    size_t TypedLimit() const { return typedLimit_; }
+
 private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnMiddleButton(wxMouseEvent& event);
+
+    size_t typedLimit_ = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -20,6 +20,15 @@ const char* const* myXpm_ConfigPages(int n);
 // colours 14, start 15, stop 16.
 const char* const* myXpm_Monitor(int n);
 
+// The project lock pictures and the password entry marks.
+enum {
+    PasswordImage_Lock = 0,   // a padlock, 96 x 96
+    PasswordImage_Unlock = 1, // a key in black on white, 96 x 96
+    PasswordImage_Tick = 2,   // the accepted mark, 12 x 11
+    PasswordImage_Cross = 3,  // the refused mark, 12 x 11
+};
+const char* const* myXpm_Password(int n);
+
 // Device pixels of `dip` device-independent pixels on a display of `dpi` dots
 // per inch (96 is one to one).
 inline int ImageDip_ToPixels(int dip, int dpi)

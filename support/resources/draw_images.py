@@ -15,7 +15,7 @@ PALETTE = {
     'L': '#C3C3C3', 'd': '#404040', 'v': '#606060', 'u': '#A0A0A0',
     'h': '#E0E0E0', 'p': '#F8F8F8',
     'r': '#FF0000', 'R': '#ED1C24', 'q': '#A00000',
-    'G': '#008200', 'B': '#00FF00', 'e': '#00A000',
+    'G': '#008200', 'H': '#008000', 'B': '#00FF00', 'e': '#00A000',
     'b': '#0000FF', 'n': '#000080', 's': '#3A6EA5', 'S': '#A8C8F0',
     'c': '#00A0C0', 'y': '#FFD700', 'Y': '#FFF0A0', 'o': '#D08000',
     'm': '#C000C0', 't': '#8B5A2B', 'i': '#FFE0C0',
@@ -943,6 +943,49 @@ def two_state_cross(c):
 TWO_STATE = [two_state_tick, two_state_cross]
 
 
+def lock_large():
+    # A padlock drawn at 48 x 48 and doubled: the shackle, the body, the keyhole.
+    c = Canvas(48, 48)
+    for r in range(10, 14):
+        c.ring(24, 18, r, 'v')
+    c.fill(10, 18, 14, 24, 'v'); c.fill(34, 18, 38, 24, 'v')
+    c.fill(0, 18, 47, 19, '.')
+    c.fill(10, 14, 14, 24, 'v'); c.fill(34, 14, 38, 24, 'v')
+    for r in range(10, 14):
+        c.ring(24, 14, r, 'v')
+    c.fill(15, 14, 33, 24, '.')
+    c.fill(10, 14, 14, 24, 'v'); c.fill(34, 14, 38, 24, 'v')
+    c.box(6, 22, 41, 45, 't', 'y')
+    c.fill(8, 24, 39, 26, 'Y')
+    c.disc(24, 31, 4, 'k'); c.poly([(22, 33), (26, 33), (27, 41), (21, 41)], 'k')
+    return c.scaled(2)
+
+
+def lock_small():
+    # A key in black on white.
+    c = Canvas(16, 16, 'w')
+    c.ring(5, 8, 3, 'k'); c.hl(8, 14, 8, 'k'); c.vl(12, 9, 10, 'k'); c.vl(14, 9, 11, 'k')
+    return c.scaled(6)
+
+
+def mark_tick():
+    c = Canvas(12, 11)
+    c.line(1, 5, 4, 8, 'G'); c.line(4, 8, 10, 2, 'G')
+    c.line(1, 6, 4, 9, 'H'); c.line(4, 9, 10, 3, 'H')
+    return c
+
+
+def mark_cross():
+    c = Canvas(12, 11)
+    for x0, y0, x1, y1 in ((1, 0, 10, 9), (1, 1, 10, 10), (10, 0, 1, 9), (10, 1, 1, 10)):
+        c.line(x0, y0, x1, y1, 'k')
+    c.line(2, 1, 9, 8, 'r'); c.line(2, 2, 9, 9, 'r'); c.line(9, 1, 2, 8, 'r'); c.line(9, 2, 2, 9, 'r')
+    return c
+
+
+PASSWORD = [lock_large, lock_small, mark_tick, mark_cross]
+
+
 def cp_gear(c, colour='g'):
     c.disc(8, 8, 5, colour)
     for (x, y) in ((8, 1), (8, 14), (1, 8), (14, 8), (3, 3), (12, 3), (3, 12), (12, 12)):
@@ -1199,6 +1242,8 @@ def write_sources(folder):
          [(i, big(f)) for i, f in enumerate(CONFIG_PAGES)], 'page')
     emit(folder, 'MonitorImages.cpp', 'The monitor state pictures', 'myXpm_Monitor', 0, 16,
          [(i, big(f)) for i, f in enumerate(MONITOR)], 'mon')
+    emit(folder, 'PasswordImages.cpp', 'The project lock pictures and password marks', 'myXpm_Password', 0, 3,
+         [(i, f()) for i, f in enumerate(PASSWORD)], 'lock')
 
 
 def write_sheet(path, scale=4):
@@ -1208,7 +1253,7 @@ def write_sheet(path, scale=4):
     sets = [main_images(), [(i, big(f)) for i, f in enumerate(BUTTON_BAR)],
             [(i, big(f)) for i, f in enumerate(TWO_STATE)],
             [(i, big(f)) for i, f in enumerate(CONFIG_PAGES)],
-            [(i, big(f)) for i, f in enumerate(MONITOR)]]
+            [(i, big(f)) for i, f in enumerate(MONITOR)], [(i, f()) for i, f in enumerate(PASSWORD)]]
     cell = 34 * scale // 2
     rows = []
     for images in sets:
