@@ -183,6 +183,9 @@ void dlg_RamRes::SetLinkFromBoxes(wxString& text) const
 
 void dlg_RamRes::SetBoxesFromLink(uint32_t flags)
 {
+    // The C-core controller always has C output, whatever a loaded text says.
+    if (static_cast<int>(m_doc->GetPlcType()) == PlcModule_UserModelType)
+        flags |= RamRes_COutFlag;
     for (int bit = 0; bit < LinkBoxCount; ++bit)
         m_boxes[bit]->SetValue((flags >> bit) & 1u);
 }
