@@ -1,0 +1,169 @@
+// The welcome page with the embedded web view (WebKit under the test display)
+// and with the HTML window it falls back to: what it shows, its size, and where
+// links go.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <wx/defs.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/filename.h>
+#include <wx/html/htmlwin.h>
+#include <wx/webview.h>
+
+#include "editor/InstallPoints.h"
+#include "editor/gui/views/WelcomeFrame.h"
+#include "tests/common/ScopedInstall.h"
+#include "tests/common/TestUtil.h"
+#include "tests/common/gui/GuiTestUtil.h"
+
+namespace {
+
+// The application's part, recorded.
+class RecordingWelcomeHost : public IWelcomePageHost
+{
+public:
+    wxString QuickStartPath() const override { return path; }
+    wxString AboutHtml() const override { return "<html><body><p id='about'>About KavelStudio page</p></body></html>"; }
+    void OpenOutside(const wxString& url) override { opened.push_back(url); }
+    void PageClosed(CWelcomeFrame& page) override { closed.push_back(&page); }
+    bool UseWebView() const override { return webView && IWelcomePageHost::UseWebView(); }
+
+    wxString path;
+    bool webView = true;
+    std::vector<wxString> opened;
+    std::vector<CWelcomeFrame*> closed;
+};
+
+class WelcomeFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+        // The copy the build puts into the program's data folder.
+        host.path = IWelcomePageHost().QuickStartPath();
+        main = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxPoint(20, 20), wxSize(800, 600));
+        main->Show();
+        guitest::Yield(100);
+    }
+    void TearDown() override
+    {
+        if (page)
+            page->Destroy();
+        guitest::Yield(50);
+        main->Destroy();
+        guitest::Yield(50);
+    }
+    void Open()
+    {
+        page = new CWelcomeFrame(main, wxID_ANY, "::Welcome::");
+        guitest::Yield(100);
+    }
+    // Waits until the web view is done loading (at most 20 s on a busy machine).
+    bool Loaded()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
+            guitest::Yield(50);
+            if (!page->WebView()->IsBusy() && page->WebView()->GetCurrentURL() != "")
+                return true;
+        }
+        return false;
+    }
+
+    wxString BodyText()
+    {
+        wxString text;
+        EXPECT_TRUE(page->WebView()->RunScript("document.body.innerText", &text));
+        return text;
+    }
+
+    RecordingWelcomeHost host;
+    ScopedInstall<IWelcomePageHost*> installed{InstallWelcomePageHost, &host};
+    wxAuiMDIParentFrame* main = nullptr;
+    CWelcomeFrame* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(WelcomeFrameTest, ShowsTheQuickStartFileAndFollowsTheWindowSize)
+{
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        GTEST_SKIP() << "no web view back end";
+    Open();
+    ASSERT_NE(page->WebView(), nullptr);
+    EXPECT_EQ(page->GetName(), "wel");
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(wxFileName::URLToFileName(page->WebView()->GetCurrentURL()).GetFullPath(),
+              wxFileName(host.path).GetFullPath());
+    EXPECT_NE(page->WebView()->GetCurrentTitle().Find("quick start"), wxNOT_FOUND);
+
+    for (const wxSize size : {wxSize(500, 400), wxSize(300, 200)}) {
+        page->SetSize(size);
+        guitest::Yield(100);
+        EXPECT_EQ(page->Content()->GetSize(), page->GetClientSize());
+    }
+    // Anchors of the page stay inside it.
+    EXPECT_TRUE(page->StaysInside(page->WebView()->GetCurrentURL() + "#ladder"));
+}
+
+TEST_F(WelcomeFrameTest, WithoutTheFileShowsTheAboutText)
+{
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        GTEST_SKIP() << "no web view back end";
+    host.path = wxString::FromUTF8(testutil::BuildDir()) + "/no-such-folder/QuickStart.html";
+    Open();
+    ASSERT_NE(page->WebView(), nullptr);
+    ASSERT_TRUE(Loaded());
+    EXPECT_TRUE(page->ShownFile().empty());
+    EXPECT_NE(BodyText().Find("About KavelStudio page"), wxNOT_FOUND);
+}
+
+TEST_F(WelcomeFrameTest, OutsideAddressesOpenInTheSystemBrowserOnly)
+{
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        GTEST_SKIP() << "no web view back end";
+    Open();
+    ASSERT_TRUE(Loaded());
+    const wxString home = page->WebView()->GetCurrentURL();
+    struct Case {
+        const char* url;
+        bool toBrowser;
+    };
+    const Case cases[] = {
+        {"https://example.com/kavel", true},
+        {"http://192.0.2.1/", true},
+        {"file:///etc/hostname", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        host.opened.clear();
+        EXPECT_TRUE(page->WebView()->RunScript(wxString::Format("window.location.href = '%s';", c.url)));
+        guitest::Yield(1000);
+        ASSERT_TRUE(Loaded());
+        EXPECT_EQ(page->WebView()->GetCurrentURL(), home);
+        EXPECT_EQ(host.opened, c.toBrowser ? std::vector<wxString>{c.url} : std::vector<wxString>{});
+    }
+}
+
+TEST_F(WelcomeFrameTest, WithoutAWebViewTheHtmlWindowShowsTheSameText)
+{
+    host.webView = false;
+    Open();
+    EXPECT_EQ(page->WebView(), nullptr);
+    ASSERT_NE(page->HtmlWindow(), nullptr);
+    EXPECT_NE(page->HtmlWindow()->ToText().Find("Make a project"), wxNOT_FOUND);
+    EXPECT_EQ(page->Content()->GetSize(), page->GetClientSize());
+
+    page->Destroy();
+    page = nullptr;
+    guitest::Yield(50);
+    ASSERT_EQ(host.closed.size(), 1u);
+    host.path = "/no/such/QuickStart.html";
+    Open();
+    EXPECT_NE(page->HtmlWindow()->ToText().Find("About KavelStudio page"), wxNOT_FOUND);
+}
