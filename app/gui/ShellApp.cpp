@@ -18,6 +18,7 @@
 #include "app/gui/views/ProjectViewFrames.h"
 #include "app/gui/views/SysBlockFrame.h"
 #include "app/gui/views/WorkspaceTreePanel.h"
+#include "app/projectdlg/gui/ProjectDialogWindows.h"
 #include "app/shell/AppFolders.h"
 #include "app/shell/AppLanguage.h"
 #include "app/shell/AppSettings.h"
@@ -110,6 +111,7 @@ void ShellApp_Construct()
     SysBlock_LoadMachineConfig();
     PackConvert_RegisterClasses();
     InstallProjectViewFrames();
+    InstallProjectDialogWindows();
     InstallWorkspaceTree();
     InstallSysBlockFrame();
     ChannelPages_Register();
