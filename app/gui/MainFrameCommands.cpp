@@ -53,11 +53,6 @@ wxString HeaderText(const ProjectHeaderRec& header, size_t offset, size_t size)
     return wxString(field, Cp936_Conv(), strnlen(field, size));
 }
 
-wxString TimeText(uint32_t seconds)
-{
-    return seconds ? wxDateTime(static_cast<time_t>(seconds)).Format("%Y-%m-%d %H:%M:%S") : wxString();
-}
-
 } // namespace
 
 // Project state.
@@ -202,12 +197,14 @@ void CMainFrame::OnProjectProperties(wxCommandEvent& /*event*/)
     const ProjectHeaderRec& h = m_doc->Header();
     ProjectPropertiesRecord r;
     r.location = m_doc->GetFilePath();
-    r.createdOn = TimeText(h.CreatedTime());
-    r.lastSaved = TimeText(h.SavedTime());
+    // Stored unsigned: a save after 2038 still shows its own year.
+    r.createdTime = h.CreatedTime();
+    r.savedTime = h.SavedTime();
     r.version = HeaderText(h, ProjectHeaderRec::OffVersionText, ProjectHeaderRec::TextSize);
     r.author = HeaderText(h, ProjectHeaderRec::OffAuthor, ProjectHeaderRec::TextSize);
     r.company = HeaderText(h, ProjectHeaderRec::OffCompany, ProjectHeaderRec::TextSize);
     r.comment = wxString(m_doc->GetComment(), Cp936_Conv());
+    r.ramResBlock = wxString(m_doc->GetRamResText(), Cp936_Conv());
     r.ioConfig = HeaderText(h, ProjectHeaderRec::OffIoConfig, ProjectHeaderRec::IoConfigSize);
     if (!ProjectDialogs().EditProperties(this, r))
         return;

@@ -5,6 +5,8 @@
 // commands that need a missing dialog are disabled.
 #pragma once
 
+#include <cstdint>
+
 #include <wx/string.h>
 
 class wxWindow;
@@ -12,12 +14,13 @@ class wxWindow;
 // What the properties dialog shows and gives back.
 struct ProjectPropertiesRecord {
     wxString location;
-    wxString createdOn;
-    wxString lastSaved;
+    int64_t createdTime = 0; // seconds since 1970
+    int64_t savedTime = 0;
     wxString version;
     wxString author;
     wxString company;
     wxString comment; // without its "RamRes={...}" block
+    wxString ramResBlock; // shown nowhere, kept beside the comment
     wxString ioConfig;
 };
 

@@ -159,7 +159,6 @@ CMainFrame* ShellApp_Start(bool splash)
     auto* frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxDefaultPosition, wxSize(780, 450),
                                  wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
     frame->Maximize();
-    wxWindow* splashWindow = splash ? CreateSplashScreen(frame) : nullptr;
     // The bar the frame made for itself goes; the recent list forgets its menus first.
     if (CRecentFiles* recent = RecentFiles())
         recent->DetachMenuBar(frame->GetMenuBar());
@@ -169,10 +168,14 @@ CMainFrame* ShellApp_Start(bool splash)
     frame->Centre(wxBOTH);
     if (wxTheApp)
         wxTheApp->SetTopWindow(frame);
-    if (!splashWindow)
+    if (!splash)
         frame->Show();
     if (!g_FileBrowserMode)
         OpenCmdLineFile(*frame);
+    // The splash's time counts from here: opening the first page (a web view
+    // starts its own processes) does not eat into it.
+    if (splash && !CreateSplashScreen(frame))
+        frame->Show();
     return frame;
 }
 

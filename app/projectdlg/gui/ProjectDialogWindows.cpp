@@ -1,8 +1,12 @@
 #include "app/projectdlg/gui/ProjectDialogWindows.h"
 
 #include "app/gui/MainFrame.h"
+#include "app/gui/ProjectDialogs.h"
 #include "app/gui/ShellWindows.h"
 #include "app/gui/online/MainFrameOnline.h"
+#include "app/projectdlg/gui/PasswordDlg.h"
+#include "app/projectdlg/gui/PropertiesDlg.h"
+#include "app/projectdlg/gui/RamResDlg.h"
 #include "app/shell/CommandIds.h"
 #include "editor/InstallPoints.h"
 #include "editor/gui/views/LockedFrame.h"
@@ -26,11 +30,70 @@ public:
 
 ApplicationWelcomeHost g_welcomeHost;
 
+constexpr long kProjectDialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
+
+// The project's password, properties and RAM-resource dialogs behind the shell's
+// project commands; the others stay the shell's own.
+class ProjectDialogWindows : public IProjectDialogs
+{
+public:
+    bool HasProperties() const override { return true; }
+    bool EditProperties(wxWindow* parent, ProjectPropertiesRecord& r) override
+    {
+        CPropertiesDlg dlg(parent, wxID_ANY, _("Project Properties"), wxDefaultPosition, wxSize(400, 300),
+                           kProjectDialogStyle);
+        dlg.SetLocation(r.location);
+        dlg.SetCreatedOn(r.createdTime);
+        dlg.SetLastSaved(r.savedTime);
+        dlg.SetVersion(r.version);
+        dlg.SetAuthor(r.author);
+        dlg.SetCompany(r.company);
+        dlg.SetComment(r.comment);
+        dlg.SetExtraText(r.ioConfig);
+        dlg.SetKeptBlock(r.ramResBlock);
+        dlg.Centre();
+        if (dlg.ShowModal() != wxID_OK)
+            return false;
+        r.version = dlg.GetVersion();
+        r.author = dlg.GetAuthor();
+        r.company = dlg.GetCompany();
+        r.comment = dlg.GetComment();
+        r.ioConfig = dlg.GetExtraText();
+        return true;
+    }
+
+    bool HasRamResource() const override { return true; }
+    bool RamResource(wxWindow* parent) override
+    {
+        CLadderDoc* doc = GetLadderDoc();
+        if (!doc)
+            return false;
+        dlg_RamRes dlg(parent, *doc, dlg_RamRes::ID_Dialog, _("dlg_RamRes"), wxDefaultPosition, wxSize(400, 300),
+                       wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+        return dlg.ShowModal() == wxID_OK;
+    }
+
+    bool EnterPassword(wxWindow* parent, wxString& password) override
+    {
+        // Never preset with the stored password.
+        CPasswordDlg dlg(parent, wxID_ANY, wxString::FromUTF8("输入密码"), wxDefaultPosition, wxSize(400, 300),
+                         kProjectDialogStyle);
+        dlg.SetPassword(wxString());
+        if (dlg.ShowModal() != wxID_OK)
+            return false;
+        password = dlg.GetPassword();
+        return true;
+    }
+};
+
+ProjectDialogWindows g_projectDialogs;
+
 } // namespace
 
 void InstallProjectDialogWindows()
 {
     InstallWelcomePageHost(&g_welcomeHost);
+    InstallProjectDialogs(&g_projectDialogs);
     ShellWindowFactories& windows = ShellWindows();
     windows.makeLockedFrame = [](wxAuiMDIParentFrame& parent, const wxString& caption,
                                  const wxString& key) -> wxAuiMDIChildFrame* {

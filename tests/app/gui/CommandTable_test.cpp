@@ -3,6 +3,7 @@
 // compile, and the project state and project commands.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include <wx/app.h>
@@ -11,6 +12,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include "app/InstallPoints.h"
 #include "app/gui/MainStatusBar.h"
@@ -28,6 +30,7 @@
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "tests/app/gui/ShellTestEnv.h"
+#include "tests/comm/sim/Simulator.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
@@ -501,18 +504,89 @@ TEST_F(CommandTable, ControllerTypeDialog)
     InstallPlcModelReader(nullptr);
 }
 
-TEST_F(CommandTable, ControllerTypeDialogOkAndEscape)
+TEST_F(CommandTable, ControllerTypeDialogReadsTheSimulatedController)
 {
-    // Cancel (Escape) keeps the model index; OK takes the selection.
+    ctrlsim::Simulator sim;
+    CRS232& link = GetRS232();
+    link.Close();
+    link.Settings() = LinkSettings();
+    link.Settings().eMode = MB_MODE_TCP;
+    link.Settings().TimerOutRec = 300;
+    const int port = sim.ServeTcp(0);
+    ASSERT_GT(port, 0);
+    std::strcpy(link.Settings().m_sHost, "127.0.0.1");
+    link.Settings().m_wPort = static_cast<uint16_t>(port);
+
+    static int other = -1;
+    for (int id = 0; id < 200 && other < 0; ++id)
+        if (id != 8 && PlcModule_Exists(id))
+            other = id;
+    ASSERT_GE(other, 0);
+    struct Case {
+        int reported;
+        bool known;
+    };
+    for (const Case c : {Case{other, true}, Case{199, false}}) {
+        ASSERT_FALSE(PlcModule_Exists(199));
+        sim.device().Update([&](ctrlsim::ControllerState& s) { s.model = static_cast<uint8_t>(c.reported); });
+        dlg_PlcType dlg(frame, wxID_ANY, wxString::FromUTF8("Controller型号"));
+        const wxString before = dlg.Summary()->GetValue();
+        wxCommandEvent click(wxEVT_BUTTON, dlg_PlcType::ID_ReadController);
+        dlg.ProcessWindowEvent(click);
+        if (c.known) {
+            EXPECT_EQ(dlg.ModelChoice()->GetStringSelection(), PlcModule_DisplayName(other));
+            const wxString summary =
+                wxString::Format(wxString::FromUTF8("当前选择:%s 系列， %s CPU\n"), PlcModule_SeriesName(8),
+                                 PlcModule_DisplayName(other)) +
+                wxString::FromUTF8("更改controller型号后请核对controller内存资源。");
+            EXPECT_EQ(dlg.Summary()->GetValue(), summary);
+        } else {
+            EXPECT_EQ(dlg.ModelChoice()->GetStringSelection(), PlcModule_DisplayName(8));
+            EXPECT_EQ(dlg.Summary()->GetValue(), before) << "an unknown model changes nothing";
+        }
+        EXPECT_EQ(dlg.ChosenModel(), 8) << "only OK takes the selection";
+    }
+    link.Close();
+    link.Settings() = LinkSettings();
+}
+
+TEST_F(CommandTable, EscapeClosesTheControllerTypeDialog)
+{
+    // The Escape key as the user presses it; the keyboard follows the pointer
+    // on the test display. A dialog still open after it is ended with "abort".
     int chosen = -1;
     wxTheApp->CallAfter([&] {
-        auto* dlg = dynamic_cast<dlg_PlcType*>(wxGetActiveWindow());
+        guitest::Yield(200);
+        dlg_PlcType* dlg = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if ((dlg = dynamic_cast<dlg_PlcType*>(w)))
+                break;
         if (!dlg)
-            for (wxWindow* w : wxTopLevelWindows)
-                if ((dlg = dynamic_cast<dlg_PlcType*>(w)))
-                    break;
-        if (dlg)
-            dlg->EndModal(wxID_CANCEL);
+            return;
+        wxUIActionSimulator sim;
+        wxWindow* target = dlg->ModelChoice();
+        sim.MouseMove(target->ClientToScreen(wxPoint(target->GetSize().x / 2, target->GetSize().y / 2)));
+        guitest::Yield(60);
+        sim.Char(WXK_ESCAPE);
+        guitest::Yield(300);
+        if (dlg->IsModal())
+            dlg->EndModal(wxID_ABORT);
+    });
+    wxWindowID answer = wxID_NONE;
+    {
+        dlg_PlcType dlg(frame, wxID_ANY, wxString::FromUTF8("Controller型号"));
+        dlg.Centre();
+        answer = dlg.ShowModal();
+        if (answer == wxID_OK)
+            chosen = dlg.ChosenModel();
+    }
+    EXPECT_EQ(answer, wxID_CANCEL) << "Escape did not close the dialog";
+    EXPECT_EQ(chosen, -1);
+    // Through the shell's question: cancelled, the model index stays.
+    wxTheApp->CallAfter([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* dlg = dynamic_cast<dlg_PlcType*>(w))
+                dlg->EndModal(wxID_CANCEL);
     });
     EXPECT_FALSE(ProjectDialogs().ChooseControllerType(frame, chosen));
     EXPECT_EQ(chosen, -1);

@@ -1,5 +1,5 @@
 // Sanitizer defaults of the test programs, and the test environment.
-// GUI programs also suppress the memory GTK, GLib, fontconfig and the X
+// GUI programs also suppress the memory GTK, GLib, WebKit, fontconfig and the X
 // libraries keep until exit; our own code is never suppressed.
 #include <cstdlib>
 
@@ -35,6 +35,8 @@ const char* __lsan_default_suppressions()
            "leak:libEGL\n"
            "leak:libGLX\n"
            "leak:libgdk_pixbuf\n"
+           "leak:libjavascriptcoregtk\n"
+           "leak:libwebkit2gtk\n"
            "leak:libpixman\n"
            "leak:libfreetype\n"
            "leak:libgdk_pixbuf\n"

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,22 +64,30 @@ protected:
         page = new CWelcomeFrame(main, wxID_ANY, "::Welcome::");
         guitest::Yield(100);
     }
-    // Waits until the web view is done loading (at most 20 s on a busy machine).
-    bool Loaded()
+    // Waits until `ready` holds (at most 20 s on a busy machine): the web view
+    // loads in processes of its own, and says it is not busy before it starts.
+    bool WaitFor(const std::function<bool()>& ready)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < end) {
             guitest::Yield(50);
-            if (!page->WebView()->IsBusy() && page->WebView()->GetCurrentURL() != "")
+            if (!page->WebView()->IsBusy() && ready())
                 return true;
         }
         return false;
     }
+    // The quick-start page is shown: it has its title.
+    bool QuickStartShown()
+    {
+        return WaitFor([&] { return page->WebView()->GetCurrentTitle().Find("quick start") != wxNOT_FOUND; });
+    }
 
+    // Empty while the page has no body yet.
     wxString BodyText()
     {
         wxString text;
-        EXPECT_TRUE(page->WebView()->RunScript("document.body.innerText", &text));
+        if (!page->WebView()->RunScript("document.body ? document.body.innerText : ''", &text))
+            return wxString();
         return text;
     }
 
@@ -97,10 +106,9 @@ TEST_F(WelcomeFrameTest, ShowsTheQuickStartFileAndFollowsTheWindowSize)
     Open();
     ASSERT_NE(page->WebView(), nullptr);
     EXPECT_EQ(page->GetName(), "wel");
-    ASSERT_TRUE(Loaded());
+    ASSERT_TRUE(QuickStartShown()) << page->WebView()->GetCurrentTitle();
     EXPECT_EQ(wxFileName::URLToFileName(page->WebView()->GetCurrentURL()).GetFullPath(),
               wxFileName(host.path).GetFullPath());
-    EXPECT_NE(page->WebView()->GetCurrentTitle().Find("quick start"), wxNOT_FOUND);
 
     for (const wxSize size : {wxSize(500, 400), wxSize(300, 200)}) {
         page->SetSize(size);
@@ -118,9 +126,8 @@ TEST_F(WelcomeFrameTest, WithoutTheFileShowsTheAboutText)
     host.path = wxString::FromUTF8(testutil::BuildDir()) + "/no-such-folder/QuickStart.html";
     Open();
     ASSERT_NE(page->WebView(), nullptr);
-    ASSERT_TRUE(Loaded());
     EXPECT_TRUE(page->ShownFile().empty());
-    EXPECT_NE(BodyText().Find("About KavelStudio page"), wxNOT_FOUND);
+    EXPECT_TRUE(WaitFor([&] { return BodyText().Find("About KavelStudio page") != wxNOT_FOUND; })) << BodyText();
 }
 
 TEST_F(WelcomeFrameTest, OutsideAddressesOpenInTheSystemBrowserOnly)
@@ -128,7 +135,7 @@ TEST_F(WelcomeFrameTest, OutsideAddressesOpenInTheSystemBrowserOnly)
     if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
         GTEST_SKIP() << "no web view back end";
     Open();
-    ASSERT_TRUE(Loaded());
+    ASSERT_TRUE(QuickStartShown());
     const wxString home = page->WebView()->GetCurrentURL();
     struct Case {
         const char* url;
@@ -143,8 +150,11 @@ TEST_F(WelcomeFrameTest, OutsideAddressesOpenInTheSystemBrowserOnly)
         SCOPED_TRACE(c.url);
         host.opened.clear();
         EXPECT_TRUE(page->WebView()->RunScript(wxString::Format("window.location.href = '%s';", c.url)));
-        guitest::Yield(1000);
-        ASSERT_TRUE(Loaded());
+        if (c.toBrowser)
+            WaitFor([&] { return !host.opened.empty(); });
+        else
+            guitest::Yield(1000);
+        ASSERT_TRUE(QuickStartShown());
         EXPECT_EQ(page->WebView()->GetCurrentURL(), home);
         EXPECT_EQ(host.opened, c.toBrowser ? std::vector<wxString>{c.url} : std::vector<wxString>{});
     }
