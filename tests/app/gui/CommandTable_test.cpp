@@ -113,11 +113,7 @@ protected:
     }
     void Post(int id, int value = 0, const wxString& text = wxString())
     {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetInt(value);
-        e.SetString(text);
-        frame->ProcessWindowEvent(e);
-        guitest::Yield(50);
+        shelltest::PostCommand(frame, id, value, text);
     }
     bool MenuEnabled(int id)
     {

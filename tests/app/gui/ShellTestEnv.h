@@ -122,6 +122,16 @@ public:
     wxWeakRef<CMainFrame> alive;
 };
 
+// A command as the menus send it, with its integer and text, handled at once.
+inline void PostCommand(wxWindow* window, int id, int value = 0, const wxString& text = wxString())
+{
+    wxCommandEvent e(wxEVT_MENU, id);
+    e.SetInt(value);
+    e.SetString(text);
+    window->ProcessWindowEvent(e);
+    guitest::Yield(50);
+}
+
 // The whole window as it is on the screen (frame, panes and status bar).
 inline wxBitmap CaptureOnScreen(wxWindow* window)
 {

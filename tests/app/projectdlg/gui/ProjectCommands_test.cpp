@@ -53,11 +53,7 @@ protected:
     }
     void Post(int id, int value = 0, const wxString& text = wxString())
     {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetInt(value);
-        e.SetString(text);
-        frame->ProcessWindowEvent(e);
-        guitest::Yield(50);
+        shelltest::PostCommand(frame, id, value, text);
     }
     // Posts the command whose handler shows the modal dialog T, and drives the
     // dialog with `use` once it is up. A dialog still open afterwards is
