@@ -3,6 +3,8 @@
 // goes it enables, raises and shows its parent, the main frame.
 #pragma once
 
+#include <chrono>
+
 #include <wx/splash.h>
 
 class CSplashLogo : public wxSplashScreen
@@ -17,6 +19,9 @@ public:
     ~CSplashLogo() override;
 
     int FilterEvent(wxEvent& event) override;
+
+    // When its time began to count.
+    const std::chrono::steady_clock::time_point shownAt = std::chrono::steady_clock::now();
 };
 
 // The program's own logo picture, drawn at its logical size.

@@ -113,10 +113,11 @@ wxArrayString MenuTitles(wxMenuBar* bar)
 
 TEST_F(AppRun, NoArgumentsSplashThenMaximisedFrameWithWelcomeAndStartUpMenus)
 {
-    const auto begin = std::chrono::steady_clock::now();
     Start({}, true);
     CSplashLogo* splash = FindSplash();
     ASSERT_NE(splash, nullptr);
+    // Its time counts from when it is up, after the first page has opened.
+    const auto begin = splash->shownAt;
     EXPECT_EQ(splash->GetId(), CSplashLogo::kWindowId);
     EXPECT_EQ(splash->GetParent(), frame);
     EXPECT_FALSE(frame->IsShown()) << "the frame waits for the splash";
