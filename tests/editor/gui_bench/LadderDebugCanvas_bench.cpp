@@ -41,6 +41,7 @@
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungText.h"
+#include "support/file/AppPaths.h"
 #include "tests/comm/ShippedModels.h"
 #include "tests/comm/sim/Simulator.h"
 #include "tests/ladder/model/RungTestUtil.h"
@@ -96,6 +97,23 @@ public:
     }
     std::mutex mx;
     std::vector<Clock::time_point> passes;
+};
+
+// The system's sleep, with the time it really took.
+class TimedSleeper : public IMonitorSleeper
+{
+public:
+    void Sleep(int ms) override
+    {
+        const auto start = Clock::now();
+        DefaultMonitorSleeper().Sleep(ms);
+        const double took = Ms(Clock::now() - start);
+        std::lock_guard<std::mutex> lk(mx);
+        slept += took;
+        asked += ms;
+    }
+    std::mutex mx;
+    double slept = 0, asked = 0;
 };
 
 class NoLog : public IMonitorLog
@@ -215,26 +233,40 @@ int main(int argc, char** argv)
             return 4;
         SetPlcOnLine(true);
 
-        // One request's round trip, asked alone.
+        // One request's round trip, asked alone: after the loop's pause, as in
+        // a pass, and back to back.
         MonReq_Build();
         StrModbusReq* one = MonReq_Next(nullptr);
-        std::vector<double> rtt;
-        for (int i = 0; i < 50 && one; ++i) {
+        std::vector<double> rtt, burst;
+        for (int i = 0; i < 100 && one; ++i) {
+            const bool alone = i % 2 == 0;
+            if (alone)
+                DefaultMonitorSleeper().Sleep(MonitorPause::AfterRead);
             const auto start = Clock::now();
             if (!MonReq_Ask(one))
                 std::printf("a single request failed\n");
-            rtt.push_back(Ms(Clock::now() - start));
+            (alone ? rtt : burst).push_back(Ms(Clock::now() - start));
         }
         int requests = 0;
         for (StrModbusReq* r = MonReq_Next(nullptr); r; r = MonReq_Next(r))
             ++requests;
         MonReq_Clear();
+        if (requests == 0) {
+            // Without the models the image has no RAM and the map stays empty.
+            std::printf("no requests over the used map: are the controller models in %s?\n",
+                        static_cast<const char*>((AppPaths_ShareDir() + "/Module/").utf8_str()));
+            return 5;
+        }
         const double roundTrip = Median(rtt);
+        std::printf("single request round trip: %.3f ms after a pause, %.3f ms back to back\n", roundTrip,
+                    Median(burst));
 
         NoLog log;
+        TimedSleeper sleeper;
         SetPlcDebugRun(true);
+        int sent = 0;
         {
-            CLadderDebugThread thread(nullptr, nullptr, &log);
+            CLadderDebugThread thread(nullptr, &sleeper, &log);
             thread.Start();
             for (int i = 0; i < 400; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -245,6 +277,7 @@ int main(int argc, char** argv)
             SetPlcDebugRun(false);
             thread.RequestStop();
             thread.Join();
+            sent = thread.RequestsSent();
         }
         std::vector<double> passMs;
         {
@@ -259,6 +292,10 @@ int main(int argc, char** argv)
                     roundTrip, pauses);
         std::printf("pass median %.3f ms over %zu passes (limit 1.2 x (requests x round trip + pauses) = %.3f ms)\n",
                     pass, passMs.size(), bound);
+        // Where the time goes: the pauses as the system slept them.
+        const double passCount = sent > 0 ? static_cast<double>(sent) / requests : 1;
+        std::printf("pauses as slept: %.3f ms a pass (asked %.0f ms); %d requests sent in %.1f passes\n",
+                    sleeper.slept / passCount, sleeper.asked / passCount, sent, passCount);
         ok = ok && !passMs.empty() && pass <= bound;
         InstallMainWindowEvents(nullptr);
         GetRS232().Close();
