@@ -1,0 +1,13 @@
+#!/bin/bash
+# Builds the tests of the worker threads with ThreadSanitizer in a build folder of
+# their own (build/tsan) and runs them: the online monitor's loop, its thread slot
+# and its runs against the controller simulator. Extra arguments go to the test program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build/tsan
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+      -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DKAVEL_SANITIZE_THREAD=ON -DKAVEL_TESTS=ON >/dev/null
+cmake --build "$build" -j "${JOBS:-2}" --target editor_tests kavel_models
+cd "$build"
+TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ./bin/editor_tests \
+  --gtest_filter='MonitorLoop.*:MonitorThreadSlot.*:*MonitorOnSimulator*:*MonitorRefusals*:MonitorCommandsOnSimulator.*' "$@"
