@@ -18,17 +18,11 @@
 #include "config/doc/DevParamOps.h"
 #include "config/doc/PageRegistry.h"
 #include "tests/common/gui/GuiTestUtil.h"
-#include "tests/config/doc/ModelEnv.h"
+#include "tests/config/datalog/gui/EventPageTestEnv.h"
 
 namespace {
 
-bool Enabled(wxWindow* page, int id)
-{
-    wxUpdateUIEvent event(id);
-    event.SetEventObject(page);
-    page->ProcessWindowEvent(event);
-    return event.GetSetEnabled() ? event.GetEnabled() : page->FindWindow(id)->IsEnabled();
-}
+using eventpage::Enabled;
 
 void Choose(wxChoice* choice, int n)
 {
@@ -47,51 +41,12 @@ void Spin(wxSpinCtrl* spin, int value)
     spin->ProcessWindowEvent(event);
 }
 
-std::string Block()
-{
-    uint8_t bytes[144] = {};
-    DevParamOpReq req(DevBlk::SoeAi, DevOp::ap_r, bytes);
-    EXPECT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
-    return std::string(reinterpret_cast<char*>(bytes), 144);
-}
+std::string Block() { return eventpage::StoredBlock(DevBlk::SoeAi, 144); }
 
-class SoeAiPageTest : public ModelTest
+class SoeAiPageTest : public eventpage::PageTest<soeai>
 {
 protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        ConfigDoc_Release();
-        DatalogPages_Register();
-        frame = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(900, 900));
-        frame->Show();
-    }
-    void TearDown() override
-    {
-        frame->Destroy();
-        guitest::Yield();
-        ConfigDoc_Release();
-        ModelTest::TearDown();
-    }
-    soeai* Page(const std::string& section = "")
-    {
-        ConfigDoc_Release();
-        WriteModel("S", "T", "[NAME]\nDevice=D\n" + section);
-        cfgMachine_LoadAll();
-        EXPECT_NE(ConfigDoc_Create("T"), nullptr);
-        const PageRegistry* r = PageRegistry_Find(DevBlk::SoeAi);
-        EXPECT_NE(r, nullptr);
-        EXPECT_EQ(r->name, "soeai");
-        auto* page = dynamic_cast<soeai*>(r->factory(frame, 0, DevBlk::SoeAi, 0));
-        EXPECT_NE(page, nullptr);
-        page->m_pDoc = ConfigDoc_Get();
-        page->CreateControls();
-        page->m_Flags = WidgetsPage_Built;
-        frame->Layout();
-        guitest::Yield();
-        return page;
-    }
-    wxFrame* frame = nullptr;
+    SoeAiPageTest() : PageTest(DevBlk::SoeAi, "soeai", 900) {}
 };
 
 } // namespace

@@ -17,17 +17,11 @@
 #include "config/doc/PageRegistry.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/gui/GuiTestUtil.h"
-#include "tests/config/doc/ModelEnv.h"
+#include "tests/config/datalog/gui/EventPageTestEnv.h"
 
 namespace {
 
-bool Enabled(wxWindow* page, int id)
-{
-    wxUpdateUIEvent event(id);
-    event.SetEventObject(page);
-    page->ProcessWindowEvent(event);
-    return event.GetSetEnabled() ? event.GetEnabled() : page->FindWindow(id)->IsEnabled();
-}
+using eventpage::Enabled;
 
 void Click(wxWindow* page, int id)
 {
@@ -43,51 +37,12 @@ void CellClick(soedi* page, int row, int col, wxEventType type = wxEVT_GRID_CELL
     guitest::Yield();
 }
 
-std::string Block()
-{
-    uint8_t bytes[12] = {};
-    DevParamOpReq req(DevBlk::SoeDi, DevOp::ap_r, bytes);
-    EXPECT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
-    return std::string(reinterpret_cast<char*>(bytes), 12);
-}
+std::string Block() { return eventpage::StoredBlock(DevBlk::SoeDi, 12); }
 
-class SoeDiPageTest : public ModelTest
+class SoeDiPageTest : public eventpage::PageTest<soedi>
 {
 protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        ConfigDoc_Release();
-        DatalogPages_Register();
-        frame = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(900, 700));
-        frame->Show();
-    }
-    void TearDown() override
-    {
-        frame->Destroy();
-        guitest::Yield();
-        ConfigDoc_Release();
-        ModelTest::TearDown();
-    }
-    soedi* Page(const std::string& section = "")
-    {
-        ConfigDoc_Release();
-        WriteModel("S", "T", "[NAME]\nDevice=D\n" + section);
-        cfgMachine_LoadAll();
-        EXPECT_NE(ConfigDoc_Create("T"), nullptr);
-        const PageRegistry* r = PageRegistry_Find(DevBlk::SoeDi);
-        EXPECT_NE(r, nullptr);
-        EXPECT_EQ(r->name, "soedi");
-        auto* page = dynamic_cast<soedi*>(r->factory(frame, 0, DevBlk::SoeDi, 0));
-        EXPECT_NE(page, nullptr);
-        page->m_pDoc = ConfigDoc_Get();
-        page->CreateControls();
-        page->m_Flags = WidgetsPage_Built;
-        frame->Layout();
-        guitest::Yield();
-        return page;
-    }
-    wxFrame* frame = nullptr;
+    SoeDiPageTest() : PageTest(DevBlk::SoeDi, "soedi", 700) {}
 };
 
 } // namespace
