@@ -726,6 +726,8 @@ wxAuiMDIChildFrame* CMainFrame::OpenSysBlockView()
         return nullptr;
     wxAuiMDIChildFrame* child = ShellWindows().makeSysBlockFrame(*this, wxString::FromUTF8("SysBlock 参数配置"),
                                                                  wxDEFAULT_FRAME_STYLE | wxMAXIMIZE);
+    if (wxMenuBar* bar = ShellWindows().makeMenuBar(ShellMenuBar::DevCfg))
+        child->SetMenuBar(bar);
     SetPageImage(*this, child, ImageXpm_ToBitmap(myXpm_ConfigPages(18), 16, this));
     PostSizeEvent();
     return child;

@@ -90,7 +90,8 @@ enum class ShellMenuBar {
     Ladder,   // the ladder view
     View,     // cross, memory, status and instruction-list views
     Symbol,   // the symbol view
-    Frame,    // the system block and welcome frames
+    Frame,    // the welcome frame
+    DevCfg,   // the system block frame
 };
 
 struct ShellWindowFactories {

@@ -227,6 +227,7 @@ wxMenuBar* MenuBarOf(ShellMenuBar kind)
     case ShellMenuBar::View: bar = MakeMenuBar_Document(); break;
     case ShellMenuBar::Symbol: bar = MakeMenuBar_Symbol(); break;
     case ShellMenuBar::Frame: bar = MakeMenuBar_Frame(); break;
+    case ShellMenuBar::DevCfg: bar = MakeMenuBar_DevCfg(); break;
     }
     // The remote I/O tool and the analogue input calibration are opened from
     // the Tools menu of the frame's bars.

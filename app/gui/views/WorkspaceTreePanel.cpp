@@ -3,6 +3,7 @@
 #include <wx/aui/tabmdi.h>
 
 #include "app/gui/MainFrame.h"
+#include "app/gui/menus/MenuBuilders.h"
 #include "app/shell/ShellGlobals.h"
 #include "config/doc/ConfigDoc.h"
 #include "ladder/doc/LadderDocHost.h"
@@ -50,6 +51,11 @@ void CWorkspaceTreeHost::ImportConfiguration()
 {
     if (auto* frame = dynamic_cast<CMainFrame*>(main_))
         frame->ImportConfigFile();
+}
+
+wxMenu* CWorkspaceTreeHost::NewFileMenu()
+{
+    return ::NewFileMenu();
 }
 
 CWorkspaceTreePanel::CWorkspaceTreePanel(wxWindow* parent)

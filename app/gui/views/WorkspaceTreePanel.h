@@ -21,6 +21,8 @@ public:
     // The main frame's .cfg save and import.
     void SaveConfiguration() override;
     void ImportConfiguration() override;
+    // The shell's File menu.
+    wxMenu* NewFileMenu() override;
 
 private:
     wxWindow* main_;

@@ -1,6 +1,7 @@
 #include "editor/gui/views/ProjectTreePanel.h"
 
 #include <iterator>
+#include <memory>
 
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -179,6 +180,11 @@ wxMenu* CProjectTreePanel::BuildPopupMenu(const WorkspaceNode& node)
     auto* menu = new wxMenu;
     AppendEntries(*menu, entries);
     return menu;
+}
+
+wxMenu* CProjectTreePanel::BuildFileMenu()
+{
+    return host_.FileBrowserMode() ? nullptr : host_.NewFileMenu();
 }
 
 void CProjectTreePanel::OnTreeCommand(wxCommandEvent& event)
@@ -463,8 +469,18 @@ void CProjectTreeCtrl::OnItemMenu(wxTreeEvent& event)
 
 void CProjectTreeCtrl::OnContextMenu(wxContextMenuEvent& event)
 {
-    // The File menu outside any item comes with the menu builders; nothing until then.
-    event.Skip();
+    // Over an item its own popup was shown by the item-menu event.
+    wxPoint point = event.GetPosition();
+    if (point != wxDefaultPosition) {
+        point = ScreenToClient(point);
+        int flags = 0;
+        if (HitTest(point, flags).IsOk())
+            return;
+    }
+    // The recent-files submenu leaves the list when the menu goes.
+    std::unique_ptr<wxMenu> menu(panel_->BuildFileMenu());
+    if (menu)
+        PopupMenu(menu.get(), point);
 }
 
 // Popup commands.

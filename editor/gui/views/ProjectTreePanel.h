@@ -47,6 +47,8 @@ public:
     virtual void Beep();
     // Opens the memory view with the table's page selected.
     virtual void ShowMemoryTable(CMemoryTable& table);
+    // A new File menu for the popup outside any item; null for none.
+    virtual wxMenu* NewFileMenu() { return nullptr; }
 };
 
 // The item data of every node: the node's own fields without its children.
@@ -76,6 +78,9 @@ public:
 
     // A new popup of the node (project or instruction popup); null when it has none.
     wxMenu* BuildPopupMenu(const WorkspaceNode& node);
+    // A new popup of the tree outside any item: the File menu, none in
+    // file-browser mode.
+    wxMenu* BuildFileMenu();
 
     CProjectTreeCtrl* Tree() const { return tree_; }
     IProjectTreeHost& Host() const { return host_; }

@@ -110,6 +110,13 @@ TEST_F(FrameMenus, EachWindowKindGetsItsBar)
     ASSERT_NE(build, nullptr);
     EXPECT_EQ(build->GetToolBitmapSize(), frame->FromDIP(wxSize(16, 16)));
     EXPECT_EQ(build->GetToolsCount(), 10u);
+
+    // The system block frame: the configuration's File and Controller menus.
+    ConfigDocDouble config;
+    wxAuiMDIChildFrame* sysblock = frame->OpenSysBlockView();
+    ASSERT_NE(sysblock, nullptr);
+    EXPECT_EQ(Titles(sysblock->GetMenuBar()),
+              (std::vector<wxString> {"&File", "&Controller", "&Tools", "&Help"}));
 }
 
 TEST_F(FrameMenus, FileBrowserModeHasTheShortBarsAndNoToolbars)

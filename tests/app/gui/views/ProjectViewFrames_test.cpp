@@ -1,7 +1,14 @@
 // The main frame with the project views installed: the document's cross
 // reference is the real table, the view keys open the real frames, and the
 // workspace tree's commands travel through the main frame.
+#include <algorithm>
+#include <memory>
+
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
 #include "app/gui/StandInWindows.h"
+#include "app/gui/menus/MenuBuilders.h"
 #include "app/gui/views/ProjectViewFrames.h"
 #include "app/gui/views/WorkspaceTreePanel.h"
 #include "editor/views/WorkspacePopup.h"
@@ -267,4 +274,38 @@ TEST(ProjectViewFrames, TreeCommandsTravelThroughTheMainFrame)
     guitest::Yield(50);
     EXPECT_EQ(frame->GetDocument(), nullptr);
     EXPECT_FALSE(tree.FindTopNode("Project").IsOk());
+}
+
+TEST(ProjectViewFrames, TreeOutsideItsItemsOffersTheFileMenu)
+{
+    ShellEnv env;
+    InstallWorkspaceTree();
+    CMainFrame* frame = env.MakeFrame();
+    auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
+    ASSERT_NE(panel, nullptr);
+    CProjectTreeCtrl& tree = *panel->Tree();
+    auto labels = [](wxMenu* menu) {
+        std::vector<wxString> texts;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            texts.push_back(item->IsSeparator() ? wxString("-") : item->GetItemLabelText());
+        return texts;
+    };
+    std::unique_ptr<wxMenu> expected(NewFileMenu());
+    std::vector<std::vector<wxString>> shown;
+    tree.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        if (!e.GetMenu() || !e.IsPopup())
+            return;
+        shown.push_back(labels(e.GetMenu()));
+        tree.CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    });
+    // A context menu without a position (the keyboard's) is outside any item.
+    wxContextMenuEvent context(wxEVT_CONTEXT_MENU, tree.GetId(), wxDefaultPosition);
+    context.SetEventObject(&tree);
+    tree.SetFocus();
+    tree.ProcessWindowEvent(context);
+    guitest::Yield(50);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], labels(expected.get()));
+    EXPECT_NE(std::find(shown[0].begin(), shown[0].end(), wxString::FromUTF8("Most Recent Files(最近工程)")),
+              shown[0].end());
 }

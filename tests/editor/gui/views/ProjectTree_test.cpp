@@ -49,6 +49,20 @@ struct TreeHost : IProjectTreeHost {
     void SaveConfiguration() override { ++saves; }
     void ImportConfiguration() override { ++imports; }
     std::vector<wxString> SystemSymbolFiles() override { return symbolFiles; }
+    // The File menu of the popup outside any item; tells when it is deleted.
+    struct FileMenu : wxMenu {
+        explicit FileMenu(bool& gone) : gone_(gone) { gone_ = false; }
+        ~FileMenu() override { gone_ = true; }
+        bool& gone_;
+    };
+    bool fileMenuGone = true;
+    wxMenu* NewFileMenu() override
+    {
+        auto* menu = new FileMenu(fileMenuGone);
+        menu->Append(wxID_NEW, "&New");
+        menu->Append(wxID_OPEN, "&Open...");
+        return menu;
+    }
     void Beep() override { ++beeps; }
     // The settings dialog's answer: none (cancelled) or a range.
     std::optional<MemoryRange> memoryAnswer;
@@ -531,4 +545,52 @@ TEST_F(ProjectTree, RealPointerDragOntoAnElement)
     sim.MouseUp();
     guitest::Yield(100);
     EXPECT_EQ(Count(1, "||"), before + 1);
+}
+
+TEST_F(ProjectTree, RightClickOutsideAnyItemShowsTheFileMenu)
+{
+    frame->Raise();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId top = Tree().GetFirstChild(Tree().GetRootItem(), cookie); top.IsOk();
+         top = Tree().GetNextChild(Tree().GetRootItem(), cookie))
+        Tree().Collapse(top);
+    guitest::Yield(50);
+    // Every popup that opens, by its labels, closed once it is up.
+    std::vector<std::vector<wxString>> shown;
+    Tree().Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        if (!e.GetMenu() || !e.IsPopup())
+            return;
+        std::vector<wxString> labels;
+        for (wxMenuItem* item : e.GetMenu()->GetMenuItems())
+            labels.push_back(item->IsSeparator() ? wxString("-") : item->GetItemLabelText());
+        shown.push_back(labels);
+        Tree().CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    });
+    auto rightClick = [&](const wxPoint& screen) {
+        shown.clear();
+        wxUIActionSimulator sim;
+        sim.MouseMove(screen);
+        guitest::Yield(40);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        for (int i = 0; i < 10; ++i)
+            guitest::Yield(40);
+    };
+    const wxPoint emptyPart(20, Tree().GetClientSize().y - 20);
+    int flags = 0;
+    ASSERT_FALSE(Tree().HitTest(emptyPart, flags).IsOk());
+    const std::vector<wxString> fileMenu {"New", "Open..."};
+
+    rightClick(Tree().ClientToScreen(emptyPart));
+    EXPECT_EQ(shown, std::vector<std::vector<wxString>> {fileMenu});
+    EXPECT_TRUE(host.fileMenuGone) << "the popup is deleted after it closes";
+
+    // On an item only the item's own popup opens.
+    rightClick(ItemPoint(Item({"Project"})));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0], fileMenu);
+
+    // In file-browser mode nothing opens outside the items.
+    host.fileMode = true;
+    rightClick(Tree().ClientToScreen(emptyPart));
+    EXPECT_TRUE(shown.empty());
 }
