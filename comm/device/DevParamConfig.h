@@ -58,8 +58,6 @@ public:
     virtual wxString ProductName() const = 0;
     // The controller type name of the open configuration (the .cfg header's 40-byte text).
     virtual wxString PlcTypeName() const = 0;
-    // Bytes of one element of an I/O module debug area.
-    virtual int DebugAreaElementSize(uint16_t /*area*/) const { return 2; }
 };
 
 // The installed configuration (InstallDevParamConfig, comm/InstallPoints.h), or null.

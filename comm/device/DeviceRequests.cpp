@@ -1,5 +1,7 @@
 #include "comm/device/DeviceRequests.h"
 
+#include "comm/device/DamArea.h"
+
 #include "comm/link/CommNames.h"
 
 #include "comm/device/DevParamTransfer.h"
@@ -358,8 +360,7 @@ wxString comApp_EventRecordText(const uint8_t r[12])
 
 int damComReq_Pack(const _damComReq& r, uint32_t& expected, uint32_t& length, uint8_t* buffer)
 {
-    IDevParamConfig* c = DevParamConfig();
-    const uint32_t size = static_cast<uint32_t>(r.count) * static_cast<uint32_t>(c ? c->DebugAreaElementSize(r.area) : 2);
+    const uint32_t size = damArea_ByteSize(r.area, r.count);
     auto put16 = [&](int at, uint16_t v) {
         buffer[at] = static_cast<uint8_t>(v & 0xFF);
         buffer[at + 1] = static_cast<uint8_t>(v >> 8);
@@ -384,6 +385,10 @@ int damComReq_Pack(const _damComReq& r, uint32_t& expected, uint32_t& length, ui
 
 bool comApp_DamReqBuild(const _damComReq& r, StrModbusReq& req)
 {
+    // A tag that names no area, or data that would not fit one frame, is not sent.
+    const uint32_t size = damArea_ByteSize(r.area, r.count);
+    if (size == 0 || (!r.read && size > kDevBlockMaxData - 6))
+        return false;
     DevBlockHeader h;
     h.id = kDevBlockIoDebug;
     h.operation = r.read == 1 ? DEVOP_READ : DEVOP_WRITE;
@@ -401,7 +406,14 @@ bool comApp_DevRecordAsk(_damComReq& r)
     if (!comApp_DamReqBuild(r, req))
         return false;
     req.station = GetLinkStationUid();
-    if (!GetRS232().ModbusMasterAsk(req, 1) || IsException(req) || req.replyLen < 13)
+    if (!GetRS232().ModbusMasterAsk(req, 1) || IsException(req))
+        return false;
+    // The reply echoes the frame header: the handler only sees the data of the
+    // request it made, and all of it.
+    const uint32_t data = r.read ? damArea_ByteSize(r.area, r.count) : 0;
+    const uint8_t* echo = req.replyCopy + 7;
+    auto get16 = [&](int at) { return static_cast<uint16_t>(echo[at] | echo[at + 1] << 8); };
+    if (req.replyLen < 13 + data || get16(0) != r.area || get16(2) != r.address || get16(4) != r.count)
         return false;
     if (r.callback)
         r.callback(&r, req.replyCopy + 13);

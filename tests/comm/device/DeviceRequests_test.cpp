@@ -1,6 +1,7 @@
 // The device request layer: event records, the clock, the FIFO, device blocks and
 // their callback at the simulator, and the standard Modbus executor against the
 // libmodbus and pymodbus slaves.
+#include "comm/device/DamArea.h"
 #include "comm/device/DevParamTransfer.h"
 #include "comm/device/DeviceRequests.h"
 #include "tests/comm/Peers.h"
@@ -9,6 +10,7 @@
 #include "tests/common/FixedClock.h"
 
 #include <cstring>
+#include <functional>
 
 using namespace linktest;
 
@@ -193,26 +195,96 @@ TEST_F(DeviceLayer, IoModuleDebugRequest)
 {
     Serve(MB_MODE_RTU);
     ASSERT_TRUE(link().TryOpen());
-    sim.device().Update([](ctrlsim::ControllerState& c) { c.blocks[kDevBlockIoDebug] = {0, 0, 0x11, 0x22, 0x33, 0x44}; });
+    sim.device().Update([](ctrlsim::ControllerState& c) {
+        c.ioAreas[DamArea::AI] = {0, 0, 0x11, 0x22, 0x33, 0x44};
+        c.ioAreas[DamArea::IB] = {0xA1, 0xA2, 0xA3};
+        c.ioAreas[DamTag('I', '.')] = {0x0F, 0xF0};
+        c.ioAreas[DamArea::Counter] = {1, 2, 3, 4, 5, 6, 7, 8};
+        c.ioAreas[DamArea::QB] = {0, 0, 0, 0, 0, 0};
+    });
+    // Reads: the frame, the reply size from the area's units, the data handed on.
+    struct Read {
+        uint16_t area, address, count;
+        const char* pdu;
+        std::vector<uint8_t> data;
+    };
+    const Read reads[] = {
+        {DamArea::AI, 1, 2, "48 00 0F 09 00 06 00 41 49 01 00 02 00", {0x11, 0x22, 0x33, 0x44}},
+        {DamArea::IB, 1, 2, "48 00 0F 09 00 06 00 49 42 01 00 02 00", {0xA2, 0xA3}},
+        {DamTag('I', '.'), 8, 9, "48 00 0F 09 00 06 00 49 2E 08 00 09 00", {0xF0, 0x00}},
+        {DamArea::Counter, 1, 1, "48 00 0F 09 00 06 00 63 63 01 00 01 00", {5, 6, 7, 8}},
+    };
     static std::vector<uint8_t> got;
-    _damComReq read;
-    read.read = 1;
-    read.area = 3;
-    read.address = 1;
-    read.count = 2;
-    read.callback = [](_damComReq* r, const uint8_t* data) { got.assign(data, data + 2 * r->count); };
-    EXPECT_TRUE(comApp_DevRecordAsk(read));
-    EXPECT_EQ(got, (std::vector<uint8_t> {0x11, 0x22, 0x33, 0x44}));
-    EXPECT_EQ(ctrlsim::Hex(sim.Requests().back().pdu), "48 00 0F 09 00 06 00 03 00 01 00 02 00");
-    // A write of one element carries the value held in the record.
+    auto keep = [](_damComReq* r, const uint8_t* data) { got.assign(data, data + damArea_ByteSize(r->area, r->count)); };
+    for (const Read& c : reads) {
+        SCOPED_TRACE(c.pdu);
+        got.clear();
+        _damComReq read;
+        read.area = c.area;
+        read.address = c.address;
+        read.count = c.count;
+        read.callback = keep;
+        EXPECT_TRUE(comApp_DevRecordAsk(read));
+        EXPECT_EQ(got, c.data);
+        EXPECT_EQ(ctrlsim::Hex(sim.Requests().back().pdu), c.pdu);
+    }
+
+    // Writes: one unit carries the value held in the record, more units the data pointed at.
     _damComReq write;
     write.read = 0;
-    write.area = 3;
-    write.address = 0;
+    write.area = DamArea::AQ;
     write.count = 1;
-    write.value = 0xBEEF;
+    write.value = 0x1234BEEF;
     EXPECT_TRUE(comApp_DevRecordAsk(write));
-    EXPECT_EQ(ctrlsim::Hex(sim.Requests().back().pdu), "48 00 0F 09 00 07 00 03 00 00 00 01 00 EF BE");
+    EXPECT_EQ(ctrlsim::Hex(sim.Requests().back().pdu), "48 00 0F 09 00 07 00 41 51 00 00 01 00 EF BE");
+    uint8_t bytes[3] = {7, 8, 9};
+    write.area = DamArea::QB;
+    write.address = 2;
+    write.count = 3;
+    write.data = bytes;
+    EXPECT_TRUE(comApp_DevRecordAsk(write));
+    EXPECT_EQ(ctrlsim::Hex(sim.Requests().back().pdu), "48 00 0F 09 00 07 00 51 42 02 00 03 00 07 08 09");
+    EXPECT_EQ(sim.device().State().ioAreas.at(DamArea::QB), (ctrlsim::Bytes {0, 0, 7, 8, 9, 0}));
+
+    // A tag that names no area is not sent.
+    const size_t asked = sim.RequestCount();
+    _damComReq unknown;
+    unknown.area = DamTag('X', 'Y');
+    unknown.count = 1;
+    unknown.callback = keep;
+    EXPECT_FALSE(comApp_DevRecordAsk(unknown));
+    EXPECT_EQ(sim.RequestCount(), asked);
+}
+
+TEST_F(DeviceLayer, IoModuleDebugReplyOfOtherDataCallsNoHandler)
+{
+    Serve(MB_MODE_TCP);
+    ASSERT_TRUE(link().TryOpen());
+    sim.device().Update([](ctrlsim::ControllerState& c) { c.ioAreas[DamArea::AI].assign(32, 0x5A); });
+    static int calls;
+    calls = 0;
+    _damComReq read;
+    read.area = DamArea::AI;
+    read.address = 2;
+    read.count = 8;
+    read.callback = [](_damComReq*, const uint8_t*) { ++calls; };
+    // A reply one byte short of its 13 + 16 bytes, and one about another address.
+    const std::function<void(ctrlsim::ControllerState&)> faults[] = {
+        [](ctrlsim::ControllerState& c) { c.ioReplyShortBy = 1; },
+        [](ctrlsim::ControllerState& c) { c.ioEchoSkew = 1; },
+    };
+    for (const auto& fault : faults) {
+        sim.device().Update([&](ctrlsim::ControllerState& c) {
+            c.ioReplyShortBy = 0;
+            c.ioEchoSkew = 0;
+            fault(c);
+        });
+        EXPECT_FALSE(comApp_DevRecordAsk(read));
+        EXPECT_EQ(calls, 0);
+    }
+    sim.device().Update([](ctrlsim::ControllerState& c) { c.ioEchoSkew = 0; });
+    EXPECT_TRUE(comApp_DevRecordAsk(read)) << "the next ask works";
+    EXPECT_EQ(calls, 1);
 }
 
 // ---- the standard Modbus executor ----

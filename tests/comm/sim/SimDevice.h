@@ -79,6 +79,15 @@ struct ControllerState {
     std::set<std::pair<uint32_t, uint8_t>> refusedOps;
     std::map<uint32_t, uint8_t> writeStatus;
     std::set<uint32_t> foreignIdReplies;
+    // The I/O module debug block (0x90F00): memory areas by their two-letter tag
+    // ("AI" is 'A' | 'I' << 8), read and written from address x unit size; a tag
+    // not set here uses the block's own bytes. Units: "x." bits, "xB" bytes, the
+    // double-word tags 4 bytes, the others 2. Faults: ioEchoSkew is added to the
+    // echoed address (a reply about other data), ioReplyShortBy bytes of a read's
+    // data are left out.
+    std::map<uint16_t, Bytes> ioAreas;
+    int ioEchoSkew = 0;
+    size_t ioReplyShortBy = 0;
     // The last clock request (0x09) and the FIFOs (0x18) by address, 12-byte records.
     Bytes clock;
     std::map<uint16_t, std::vector<Bytes>> fifos;

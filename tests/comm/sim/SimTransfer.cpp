@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace ctrlsim {
 
@@ -133,15 +135,34 @@ bool Device::DeviceBlock(const Bytes& q, Bytes& r)
     Bytes& block = ctl_.blocks[id];
     if (id == 0x90F00 && q.size() >= 13 && (op == 6 || op == 7)) {
         // The I/O module debug block: area, address and count (16 bits each,
-        // little-endian) echoed, then for a read 2 bytes per element from the block.
-        r.insert(r.end(), q.begin() + 7, q.begin() + 13);
-        const size_t at = 2u * static_cast<size_t>(q[9] | q[10] << 8);
-        const size_t n = 2u * static_cast<size_t>(q[11] | q[12] << 8);
-        if (op == 6) {
-            for (size_t i = 0; i < n; ++i)
-                r.push_back(at + i < block.size() ? block[at + i] : 0);
+        // little-endian) echoed, then for a read the units' bytes.
+        const uint16_t tag = static_cast<uint16_t>(q[7] | q[8] << 8);
+        const uint16_t address = static_cast<uint16_t>(q[9] | q[10] << 8);
+        const uint16_t count = static_cast<uint16_t>(q[11] | q[12] << 8);
+        Bytes& memory = ctl_.ioAreas.count(tag) ? ctl_.ioAreas[tag] : block;
+        size_t at = 0, n = 0;
+        const char second = static_cast<char>(tag >> 8);
+        static const std::set<std::string> doubleWords = {"ID", "MD", "QD", "SD", "VD", "sD", "ai", "aq", "cc", "tc"};
+        if (second == '.') {
+            at = address / 8u;
+            n = (count + 7u) / 8u;
         } else {
-            Put(block, at, q.data() + 13, std::min(n, q.size() - 13));
+            const std::string name{static_cast<char>(tag & 0xFF), second};
+            const size_t unit = second == 'B' ? 1 : doubleWords.count(name) ? 4 : 2;
+            at = unit * address;
+            n = unit * count;
+        }
+        const uint16_t echoed = static_cast<uint16_t>(address + ctl_.ioEchoSkew);
+        r.insert(r.end(), q.begin() + 7, q.begin() + 9);
+        r.push_back(static_cast<uint8_t>(echoed & 0xFF));
+        r.push_back(static_cast<uint8_t>(echoed >> 8));
+        r.insert(r.end(), q.begin() + 11, q.begin() + 13);
+        if (op == 6) {
+            n -= std::min(n, ctl_.ioReplyShortBy);
+            for (size_t i = 0; i < n; ++i)
+                r.push_back(at + i < memory.size() ? memory[at + i] : 0);
+        } else {
+            Put(memory, at, q.data() + 13, std::min(n, q.size() - 13));
         }
         return true;
     }
