@@ -11,30 +11,30 @@
 
 namespace {
 
-// Our own plain pictures: a coloured plate with a short word.
+// Our own plain pictures, 353 x 44: a coloured plate with the platform's
+// choice text (a generic "MQTT" for the standard broker).
 wxBitmap LogoPicture(int kind)
 {
     struct Look {
         wxColour plate;
         const char* word;
     };
-    static const Look looks[] = {{wxColour(102, 0, 153), "MQTT"},
-                                 {wxColour(255, 106, 0), "Cloud 1"},
-                                 {wxColour(41, 98, 255), "Cloud 2"},
-                                 {wxColour(0, 150, 136), "Cloud 3"},
-                                 {wxColour(0, 112, 192), "Cloud 4"}};
-    const Look& look = looks[kind >= 4 ? 4 : (kind < 0 ? 0 : kind)];
-    wxBitmap bitmap(120, 40);
+    static const Look looks[MqttPlatform::Count] = {
+        {wxColour(102, 0, 153), "MQTT"},        {wxColour(255, 106, 0), "iot.aliyun"},
+        {wxColour(41, 98, 255), "iot.baidu"},   {wxColour(0, 150, 136), "iot.tencent"},
+        {wxColour(0, 112, 192), "iot.OneNet(MQTTS)"}, {wxColour(0, 112, 192), "iot.OneNet"}};
+    const Look& look = looks[kind >= 0 && kind < MqttPlatform::Count ? kind : 0];
+    wxBitmap bitmap(MqttLogo_Width, MqttLogo_Height);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     dc.SetBrush(wxBrush(look.plate));
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRoundedRectangle(2, 2, 116, 36, 8);
+    dc.DrawRoundedRectangle(2, 2, MqttLogo_Width - 4, MqttLogo_Height - 4, 8);
     dc.SetTextForeground(*wxWHITE);
-    dc.SetFont(wxFontInfo(14).Bold());
+    dc.SetFont(wxFontInfo(16).Bold());
     const wxSize extent = dc.GetTextExtent(look.word);
-    dc.DrawText(look.word, (120 - extent.x) / 2, (40 - extent.y) / 2);
+    dc.DrawText(look.word, (MqttLogo_Width - extent.x) / 2, (MqttLogo_Height - extent.y) / 2);
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }

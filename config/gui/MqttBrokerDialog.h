@@ -17,9 +17,11 @@ public:
     virtual _MqttBrokerStd* MqttBrokerRecord(int platform) = 0;
 };
 
-// Shows the built-in picture of a platform (0 standard, 1 to 3 the clouds, 4
-// and 5 the same picture) at `height` pixels, its width in proportion, without
-// smoothing, and sizes the control to it.
+// Shows the built-in picture of a platform (353 x 44: 0 the standard broker,
+// 1 to 5 a badge with the platform's name) at `height` pixels, its width in
+// proportion with the fraction cut off, and sizes the control to it.
+constexpr int MqttLogo_Width = 353;
+constexpr int MqttLogo_Height = 44;
 void MqttIspLogo_Show(int kind, int height, wxStaticBitmap* control);
 
 class MqttBrokerDialog : public wxDialog

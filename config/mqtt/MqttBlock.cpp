@@ -84,14 +84,15 @@ long FieldLength(const Field& f)
 }
 
 // Copies the text at `src` (at most `avail` bytes, up to its NUL) into a field,
-// cut to the field's width - 1 and terminated.
-void CopyField(char* dst, size_t width, const uint8_t* src, size_t avail)
+// cut to the field's width - 1 and terminated; true when it was cut.
+bool CopyField(char* dst, size_t width, const uint8_t* src, size_t avail)
 {
     size_t n = 0;
     while (n < avail && n + 1 < width && src[n] != 0)
         ++n;
     std::memcpy(dst, src, n);
     dst[n] = 0;
+    return n < avail && src[n] != 0;
 }
 
 // The credential texts of a platform, in block order.
@@ -371,8 +372,18 @@ bool MqttBlock_Encode(uint8_t* container, int channelNumber, int platform, const
 }
 
 MqttLoad MqttBlock_Decode(const uint8_t* container, size_t length, _MqttBrokerStd* records, int& platform,
-                          MqttCmdVector& commands)
+                          MqttCmdVector& commands, bool* cut)
 {
+    bool cutAny = false;
+    struct Report {
+        bool* out;
+        bool& any;
+        ~Report()
+        {
+            if (out)
+                *out = any;
+        }
+    } report{cut, cutAny};
     if (!container || !records || length < MqttContainer_HeadBytes)
         return MqttLoad::Nothing;
     const size_t size = Get16(container + 2);
@@ -411,7 +422,7 @@ MqttLoad MqttBlock_Decode(const uint8_t* container, size_t length, _MqttBrokerSt
         if (2 * n <= len[Sec1]) {
             size_t at = 2 * n;
             for (size_t i = 0; i < n && at < len[Sec1]; ++i) {
-                CopyField(texts[i], widths[i], s + at, len[Sec1] - at);
+                cutAny |= CopyField(texts[i], widths[i], s + at, len[Sec1] - at);
                 at += Get16(s + 2 * i);
             }
         }
@@ -430,13 +441,13 @@ MqttLoad MqttBlock_Decode(const uint8_t* container, size_t length, _MqttBrokerSt
             const wxString text = wxString::Format("%d.%d.%d.%d", s[at], s[at + 1], s[at + 2], s[at + 3]);
             std::memcpy(r.ServerUrl, text.c_str().AsChar(), text.length() + 1);
         } else if (at < end) {
-            CopyField(r.ServerUrl, sizeof r.ServerUrl, s + at, end - at);
+            cutAny |= CopyField(r.ServerUrl, sizeof r.ServerUrl, s + at, end - at);
         }
         at += s[10];
         char* const tail[] = {r.ClientId, r.UserName, r.Password};
         const size_t widths[] = {sizeof r.ClientId, sizeof r.UserName, sizeof r.Password};
         for (size_t i = 0; i < 3 && at < end; ++i) {
-            CopyField(tail[i], widths[i], s + at, end - at);
+            cutAny |= CopyField(tail[i], widths[i], s + at, end - at);
             at += s[11 + i];
         }
     }
@@ -449,7 +460,7 @@ MqttLoad MqttBlock_Decode(const uint8_t* container, size_t length, _MqttBrokerSt
         char* const topics[] = {r.PublishTopic, r.CommandTopic, r.ResponseTopic};
         size_t at = Sec4_FixedBytes;
         for (size_t i = 0; i < 3 && at < end; ++i) {
-            CopyField(topics[i], sizeof r.PublishTopic, s + at, end - at);
+            cutAny |= CopyField(topics[i], sizeof r.PublishTopic, s + at, end - at);
             at += Get16(s + 4 + 2 * i);
         }
     }

@@ -91,9 +91,10 @@ enum class MqttLoad {
     Refill,  // no usable MQTT block: records and commands kept, refill the list
     Loaded   // record `platform` refilled (and the commands when the block had some)
 };
-// Reads a container of `length` bytes. On Loaded `platform` is the stored one.
+// Reads a container of `length` bytes. On Loaded `platform` is the stored one;
+// `cut`, when given, tells whether a stored text was cut to its field.
 MqttLoad MqttBlock_Decode(const uint8_t* container, size_t length, _MqttBrokerStd* records, int& platform,
-                          MqttCmdVector& commands);
+                          MqttCmdVector& commands, bool* cut = nullptr);
 
 // The same through the block entry of a parameter image, on the command block of
 // `slot` (0..15). Nothing is written when the encoding fails.

@@ -46,6 +46,7 @@ void ChannelPages_Register()
         {Panel_Uart2Tcp::CreatePanel, L"Uart2Tcp"},   {Panel_mUart_GPRS::CreatePanel, L"mUart_GPRS"},
         {Panel_mbm::CreatePanel, L"mbm"},             {Panel_mPXM4100::CreatePanel, L"mPXM4100"},
         {Panel_Tcp_Upx1::CreatePanel, L"Tcp_Upx1"},   {Panel_Tcp_Upxn::CreatePanel, L"Tcp_Upxn"},
+        {Panel_MqttTcp::CreatePanel, L"MqttTcp"},
     };
     static std::vector<ProtocolPanelRegistry> nodes;
     nodes.reserve(std::size(entries));

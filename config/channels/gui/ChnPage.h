@@ -24,6 +24,10 @@ class PxmCmdList;
 class IpGroupList;
 struct IpGroupAddress;
 class CtextCtrl;
+class MqttCmdList;
+class wxButton;
+class wxSizer;
+class wxStaticBitmap;
 class wxStaticText;
 struct _PxmCmdStd;
 class wxBookCtrlEvent;
@@ -73,6 +77,16 @@ struct ChnPageControls {
     IpGroupList* centreList = nullptr;
     std::vector<IpGroupAddress>* centres = nullptr;
     wxStaticBox* dlogGroup = nullptr;
+    // The MQTT page: the platform choice, its logo, the summary field in the
+    // box that "Hide Info" hides from the page's main box, the toggle button
+    // and the command list.
+    wxChoice* mqttPlatform = nullptr;
+    wxStaticBitmap* mqttLogo = nullptr;
+    wxSizer* mqttMain = nullptr;
+    wxSizer* mqttInfoBox = nullptr;
+    wxTextCtrl* mqttInfo = nullptr;
+    wxButton* mqttInfoToggle = nullptr;
+    MqttCmdList* mqttList = nullptr;
     // Groups whose titles the page sets from the channel's tables.
     wxStaticBox* hostGroup = nullptr;
     wxStaticBox* tableGroup = nullptr;

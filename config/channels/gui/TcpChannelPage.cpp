@@ -10,6 +10,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -23,6 +24,8 @@
 #include "config/doc/MachineComm.h"
 #include "config/doc/TextFields.h"
 #include "config/gui/ChnChoiceFill.h"
+#include "config/gui/MqttCmdList.h"
+#include "support/text/Cp936.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/gui/menu/ItemUpDownMenu.h"
 
@@ -55,7 +58,15 @@ chntcp::chntcp(wxWindow* parent, int id, int32_t blockId, int32_t param) : ChnPa
     CheckLocked();
     for (const IgnoreRule& r : kIgnoreRules)
         Bind(wxEVT_UPDATE_UI, &chntcp::OnUpdateIgnored, this, r.id);
+    Bind(wxEVT_BUTTON, &chntcp::OnBrokerSet, this, TcpPageId::MqttBrokerSet);
+    Bind(wxEVT_BUTTON, &chntcp::OnBrokerInfoToggle, this, TcpPageId::MqttInfoToggle);
+    Bind(wxEVT_CHOICE, &chntcp::OnPlatformChoice, this);
     CreateControls();
+}
+
+chntcp::~chntcp()
+{
+    MqttCmd_Clear(mqttCommands_);
 }
 
 _WidgetsPage* chntcp::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)
@@ -245,6 +256,10 @@ void chntcp::TrimAddressTexts()
 void chntcp::FillPage(const ChnBlockSet& set)
 {
     const uint8_t proto = set.record[0];
+    if (proto == ChnProto::MqttTcp && FindControls(proto)) {
+        FillMqtt(set);
+        return;
+    }
     if (!TcpForm_Knows(proto) || !FindControls(proto))
         return;
     TcpChnForm f = ReadForm(proto);
@@ -260,6 +275,8 @@ void chntcp::FillPage(const ChnBlockSet& set)
 bool chntcp::SavePage(ProtocolPanel* page, ChnBlockSet& set)
 {
     TrimAddressTexts();
+    if (page->code == ChnProto::MqttTcp)
+        return SaveMqtt(set);
     const TcpSaveResult r = TcpForm_Save(page->code, ReadForm(page->code), places_, set);
     if (!r.ok)
         return false;
@@ -278,4 +295,156 @@ void chntcp::OnUpdateIgnored(wxUpdateUIEvent& event)
         if (box)
             event.Enable(!box->GetValue());
     }
+}
+
+// ---- MQTT ----------------------------------------------------------------------
+
+namespace {
+
+wxString FieldText(const char* field, size_t size)
+{
+    wxString text;
+    Cp936_FromField(field, size, text);
+    return text;
+}
+
+wxString Secret(const char* field)
+{
+    return field[0] ? wxString("********") : wxString("Empty");
+}
+
+} // namespace
+
+_MqttBrokerStd* chntcp::MqttBrokerRecord(int platform)
+{
+    return platform >= 0 && platform < MqttPlatform::Count ? &mqttRecords_[platform] : nullptr;
+}
+
+int chntcp::MqttPlatformSelected() const
+{
+    const ChnPageControls* c = FindControls(ChnProto::MqttTcp);
+    const int p = c && c->mqttPlatform ? c->mqttPlatform->GetSelection() : wxNOT_FOUND;
+    return p >= 0 && p < MqttPlatform::Count ? p : -1;
+}
+
+wxString chntcp::BrokerInfoText() const
+{
+    const int p = MqttPlatformSelected();
+    if (p < 0)
+        return wxString();
+    const _MqttBrokerStd& r = mqttRecords_[p];
+#define KAVEL_FIELD(f) FieldText(r.f, sizeof r.f)
+    wxString text;
+    switch (p) {
+    case MqttPlatform::Aliyun:
+    case MqttPlatform::Tencent:
+    case MqttPlatform::OnenetMqtts:
+    case MqttPlatform::Onenet:
+        text += wxString::Format("Product Id = %s; Device Name = %s; Device Key= %s ;\n", KAVEL_FIELD(ProductId),
+                                 KAVEL_FIELD(DeviceName), Secret(r.DeviceKey));
+        break;
+    case MqttPlatform::Baidu:
+        text += wxString::Format("Device Shadow Name = %s; Device Shadow Key = %s; \n", KAVEL_FIELD(DeviceName),
+                                 Secret(r.DeviceKey));
+        break;
+    default: break;
+    }
+    text += wxString::Format("MqttClientId = %s; MqttUserName = %s; MqttPassword= %s ;\n", KAVEL_FIELD(ClientId),
+                             KAVEL_FIELD(UserName), Secret(r.Password));
+    // Any TLS value but 0 stores the TLS section, so it shows as TLS.
+    text += wxString::Format("MqttUrl = %s %s:%d ; keep alive=%ds\n", r.SslTls ? "tls://" : "tcp://",
+                             KAVEL_FIELD(ServerUrl), r.Port, r.KeepAlive);
+    text += wxString::Format("publish topic url = %s; interval =%ds\n", KAVEL_FIELD(PublishTopic), r.PublishInterval);
+    text += wxString::Format("cmd topic url = %s; cmd_response_delay =%dms\n", KAVEL_FIELD(CommandTopic),
+                             100 * r.ResponseDelay);
+    text += wxString::Format("respone topic url = %s\n", KAVEL_FIELD(ResponseTopic));
+#undef KAVEL_FIELD
+    return text;
+}
+
+void chntcp::RefreshBroker()
+{
+    const ChnPageControls* c = FindControls(ChnProto::MqttTcp);
+    if (!c || !c->mqttPlatform)
+        return;
+    const int p = MqttPlatformSelected();
+    if (p >= 0) {
+        MqttIspLogo_Show(p, c->mqttPlatform->GetSize().GetHeight(), c->mqttLogo);
+        if (c->mqttInfo)
+            c->mqttInfo->ChangeValue(BrokerInfoText());
+    }
+    if (wxWindow* panel = c->mqttPlatform->GetParent())
+        panel->Layout();
+}
+
+void chntcp::OnBrokerSet(wxCommandEvent&)
+{
+    const int p = MqttPlatformSelected();
+    if (p < 0)
+        return;
+    if (MqttBroker_OpenDialog(this, p) != wxID_OK)
+        return;
+    RefreshBroker();
+    // The record changed: the page must be applied to keep it.
+    SetModified(true);
+}
+
+void chntcp::OnBrokerInfoToggle(wxCommandEvent&)
+{
+    const ChnPageControls* c = FindControls(ChnProto::MqttTcp);
+    if (!c || !c->mqttMain || !c->mqttInfoBox || !c->mqttInfoToggle)
+        return;
+    const bool shown = c->mqttMain->IsShown(c->mqttInfoBox);
+    c->mqttMain->Show(c->mqttInfoBox, !shown);
+    c->mqttInfoToggle->SetLabel(shown ? _("Show Info") : _("Hide Info"));
+    c->mqttMain->Layout();
+}
+
+void chntcp::OnPlatformChoice(wxCommandEvent& event)
+{
+    const ChnPageControls* c = FindControls(ChnProto::MqttTcp);
+    if (c && c->mqttPlatform && event.GetEventObject() == c->mqttPlatform)
+        RefreshBroker();
+    event.Skip();
+}
+
+void chntcp::FillMqtt(const ChnBlockSet& set)
+{
+    ChnPageControls& c = Controls(ChnProto::MqttTcp);
+    if (!places_.HasGroup())
+        return;
+    const uint8_t* block = set.group.data() + MqttContainer_HeadBytes;
+    if (std::equal(block + 2, block + 6, "mqtt") && block[1] >= MqttPlatform::Count)
+        wxLogDebug("channel %d: stored MQTT platform %d is unknown; nothing loaded", places_.index, block[1]);
+    int platform = -1;
+    bool cut = false;
+    const MqttLoad load =
+        MqttBlock_Decode(set.group.data(), set.group.size(), mqttRecords_, platform, mqttCommands_, &cut);
+    if (load == MqttLoad::Nothing)
+        return;
+    if (load == MqttLoad::Loaded && c.mqttPlatform)
+        c.mqttPlatform->SetSelection(platform);
+    if (cut)
+        wxLogDebug("channel %d: a stored MQTT text was longer than its field and was cut", places_.index);
+    if (c.mqttList)
+        c.mqttList->ListRefresh();
+    RefreshBroker();
+}
+
+bool chntcp::SaveMqtt(ChnBlockSet& set)
+{
+    std::vector<uint8_t> container(MqttContainer_Bytes, 0);
+    wxString why;
+    if (!MqttBlock_Encode(container.data(), places_.id, MqttPlatformSelected(), mqttRecords_, mqttCommands_,
+                          &why)) {
+        wxLogWarning("%s", why);
+        return false;
+    }
+    set.record.fill(0);
+    set.record[0] = ChnProto::MqttTcp;
+    if (places_.HasGroup())
+        std::copy(container.begin(), container.end(), set.group.begin());
+    else
+        wxLogWarning("%s", _("This channel has no command group: the MQTT settings are not kept."));
+    return true;
 }

@@ -5,6 +5,8 @@
 
 #include "config/channels/TcpForms.h"
 #include "config/channels/gui/ChnPage.h"
+#include "config/gui/MqttBrokerDialog.h"
+#include "config/mqtt/MqttBlock.h"
 
 class _WidgetsPage;
 
@@ -19,12 +21,15 @@ enum : int {
     PxmIp = 10088,
     MbsrNtTcpIp = 10203,
 };
+// The MQTT page's buttons, handled by the channel page.
+enum : int { MqttBrokerSet = 10112, MqttInfoToggle = 10110 };
 } // namespace TcpPageId
 
-class chntcp : public ChnPage
+class chntcp : public ChnPage, public IMqttBrokerOwner
 {
 public:
     chntcp(wxWindow* parent, int id, int32_t blockId, int32_t param);
+    ~chntcp() override;
     static _WidgetsPage* CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param);
 
     void CreateControls() override;
@@ -45,10 +50,29 @@ public:
     // The header line.
     wxString HeaderText() const;
 
+    // The MQTT settings the page keeps while it lives: one broker record per
+    // platform (all zero when the page is built) and the publish commands.
+    _MqttBrokerStd* MqttBrokerRecord(int platform) override;
+    MqttCmdVector& MqttCommands() { return mqttCommands_; }
+    // The selected platform (-1 none or no MQTT page).
+    int MqttPlatformSelected() const;
+    // The summary of the selected platform's record, secrets masked.
+    wxString BrokerInfoText() const;
+    // Logo and summary of the selected platform.
+    void RefreshBroker();
+
 protected:
     void FillPage(const ChnBlockSet& set) override;
     bool SavePage(ProtocolPanel* page, ChnBlockSet& set) override;
 
 private:
     void OnUpdateIgnored(wxUpdateUIEvent& event);
+    void OnBrokerSet(wxCommandEvent& event);
+    void OnBrokerInfoToggle(wxCommandEvent& event);
+    void OnPlatformChoice(wxCommandEvent& event);
+    void FillMqtt(const ChnBlockSet& set);
+    bool SaveMqtt(ChnBlockSet& set);
+
+    _MqttBrokerStd mqttRecords_[MqttPlatform::Count] = {};
+    MqttCmdVector mqttCommands_;
 };

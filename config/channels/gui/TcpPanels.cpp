@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <wx/checkbox.h>
+#include <wx/button.h>
 #include <wx/log.h>
 #include <wx/display.h>
+#include <wx/statbmp.h>
 #include <wx/statline.h>
 #include <wx/choice.h>
 #include <wx/choicebk.h>
@@ -19,6 +21,8 @@
 #include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/HostChoice.h"
 #include "config/channels/gui/RouteChoice.h"
+#include "config/channels/gui/TcpChannelPage.h"
+#include "config/gui/MqttCmdList.h"
 #include "config/doc/ChnLookup.h"
 #include "config/doc/MachineComm.h"
 #include "config/gui/ChnChoiceFill.h"
@@ -601,4 +605,69 @@ void Panel_Tcp_Upxn::CreateControls()
     r.hostGroup->SetLabel(wxString::Format(_("Remotor Data Center (max %d)"), most));
     r.centreList->SetMaximum(std::min(most, static_cast<int>(DnsIp_AddressRoom)));
     UpxEvents_Set(r, 0);
+}
+
+// ---- MQTT ----------------------------------------------------------------------
+
+Panel_MqttTcp::Panel_MqttTcp(wxChoicebook* parent, uint8_t code, int channelIndex)
+    : TcpProtocolPanel(parent, code, channelIndex)
+{
+    CreateControls();
+}
+
+Panel_MqttTcp::~Panel_MqttTcp()
+{
+    MqttCmd_Clear(own_);
+}
+
+ProtocolPanel* Panel_MqttTcp::CreatePanel(wxChoicebook* parent, uint8_t code, int channelIndex)
+{
+    return new Panel_MqttTcp(parent, code, channelIndex);
+}
+
+void Panel_MqttTcp::CreateControls()
+{
+    ChnPageControls& r = Refs();
+    auto* page = dynamic_cast<chntcp*>(owner);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    r.mqttMain = top;
+
+    auto* row = new wxFlexGridSizer(1, 6, 0, 0);
+    row->Add(new wxStaticText(this, wxID_STATIC, _("this is MQTT mode.")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(new wxStaticText(this, wxID_STATIC, _("Cloud ISP")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    wxArrayString platforms;
+    for (const char* item : {"None", "iot.aliyun", "iot.baidu", "iot.tencent", "iot.OneNet(MQTTS)", "iot.OneNet"})
+        platforms.Add(wxGetTranslation(item));
+    r.mqttPlatform = new wxChoice(this, TcpPanelId::MqttPlatformChoice, wxDefaultPosition, FromDIP(wxSize(140, -1)),
+                                  platforms);
+    r.mqttPlatform->SetStringSelection(_("None"));
+    row->Add(r.mqttPlatform, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(new wxButton(this, TcpPageId::MqttBrokerSet, _("Broker Set")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    r.mqttInfoToggle = new wxButton(this, TcpPageId::MqttInfoToggle, _("Hide Info"));
+    row->Add(r.mqttInfoToggle, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    r.mqttLogo = new wxStaticBitmap(this, wxID_STATIC, wxBitmap());
+    row->Add(r.mqttLogo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    top->Add(row, 0, wxALL, 0);
+
+    auto* infoBox = new wxBoxSizer(wxVERTICAL);
+    auto* info = new wxStaticBoxSizer(wxVERTICAL, this, _("Broker Info"));
+    r.mqttInfo = new wxTextCtrl(info->GetStaticBox(), TcpPanelId::MqttInfo, wxString(), wxDefaultPosition,
+                                FromDIP(wxSize(-1, 120)), wxTE_MULTILINE | wxTE_READONLY);
+    r.mqttInfo->Disable();
+    info->Add(r.mqttInfo, 0, wxGROW | wxALL, 5);
+    infoBox->Add(info, 0, wxGROW | wxALL, 5);
+    top->Add(infoBox, 0, wxGROW | wxALL, 0);
+    r.mqttInfoBox = infoBox;
+
+    top->Add(new wxStaticLine(this, wxID_STATIC), 0, wxGROW | wxALL, 5);
+    Explain(top, _("MQTT publish Topic, click [ Edit ] add, delete topics."));
+    r.mqttList = new MqttCmdList(page ? &page->MqttCommands() : &own_, this, TcpPanelId::MqttList);
+    top->Add(r.mqttList, 1, wxGROW | wxALL, 5);
+
+    if (page)
+        page->RefreshBroker();
+    else
+        MqttIspLogo_Show(MqttPlatform::Std, r.mqttPlatform->GetSize().GetHeight(), r.mqttLogo);
+    LabelWithChannelName();
 }

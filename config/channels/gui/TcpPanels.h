@@ -6,6 +6,7 @@
 
 #include "config/channels/CmdLists.h"
 #include "config/channels/gui/ChannelPanel.h"
+#include "config/mqtt/MqttBlock.h"
 
 class wxChoicebook;
 class wxSizer;
@@ -69,6 +70,19 @@ private:
     std::vector<IpGroupAddress> centres_;
 };
 
+class Panel_MqttTcp : public TcpProtocolPanel
+{
+public:
+    Panel_MqttTcp(wxChoicebook* parent, uint8_t code, int channelIndex);
+    ~Panel_MqttTcp() override;
+    static ProtocolPanel* CreatePanel(wxChoicebook* parent, uint8_t code, int channelIndex);
+    void CreateControls() override;
+
+private:
+    // The commands when the page has no TCP channel page above it.
+    MqttCmdVector own_;
+};
+
 // The event bits of an upload page's boxes, and the reverse: boxes ticked
 // from the bits, the system-event boxes relabelled from the model (a slot
 // without a name reads "REV" and is disabled), the data logs above the
@@ -92,5 +106,6 @@ enum : int {
     MbmTcpList = 10022,
     ClientSerial = 10081, ClientDelay = 10074, ClientHost = 10075, ClientPort = 10076, ClientConnect = 10084,
     ServerSerial = 10078, ServerDelay = 10079, ServerPort = 10082,
+    MqttPlatformChoice = 10104, MqttInfo = 10171, MqttList = 10096,
 };
 } // namespace TcpPanelId
