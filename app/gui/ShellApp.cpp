@@ -25,6 +25,8 @@
 #include "app/shell/CommandLine.h"
 #include "app/shell/SettingsFile.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/online/OnlinePasswordPrompt.h"
+#include "comm/modbus/ParamPassword.h"
 #include "config/channels/gui/ChannelPageRegistrations.h"
 #include "config/controller/gui/ControllerPageRegistrations.h"
 #include "config/doc/DevSeries.h"
@@ -116,6 +118,7 @@ void ShellApp_Construct()
     InstallSysBlockFrame();
     ChannelPages_Register();
     ControllerPages_Register();
+    SetOnlinePasswordScramble(&ParamPassword_ScrambleArea);
     DamIoModel_Install();
     DamIoPages_Register();
     LiveStatePages_Register();

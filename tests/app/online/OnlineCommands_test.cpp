@@ -1,6 +1,7 @@
 // The online commands against the controller simulator: run, stop and the
 // power-on reset with its questions, the link commands, monitoring on and off
 // with its compile and checks, and the online password prompt.
+#include "comm/modbus/ParamPassword.h"
 #include "app/online/OnlineCommands.h"
 
 #include "app/online/OnlinePasswordPrompt.h"
@@ -217,19 +218,23 @@ TEST_F(Online, PasswordPrompt)
     struct Case {
         const char* name;
         const char* typed;
-        bool scramble;
+        OnlinePasswordScrambleFn scramble;
         const char* held;  // the controller's password
+        bool asStored;     // held as the user password page stores it
         bool result;
         int blocks;        // password blocks the controller received
         bool linkOpened;
     };
     const Case cases[] = {
-        {"seven characters", "KV00001", true, "KV000001", false, 0, false},
-        {"cancelled or empty", "", true, "KV000001", false, 0, false},
-        {"accepted at once", "KV000001", true, "KV000001", true, 1, true},
-        {"refused, scrambled form accepted", "KV000001", true, "LW111112", true, 2, true},
-        {"refused twice", "KV000009", true, "KV000001", false, 2, true},
-        {"refused without a scramble", "KV000009", false, "KV000001", false, 1, true},
+        {"seven characters", "KV00001", &PlusOne, "KV000001", false, false, 0, false},
+        {"cancelled or empty", "", &PlusOne, "KV000001", false, false, 0, false},
+        {"accepted at once", "KV000001", &PlusOne, "KV000001", false, true, 1, true},
+        {"refused, scrambled form accepted", "KV000001", &PlusOne, "LW111112", false, true, 2, true},
+        {"refused twice", "KV000009", &PlusOne, "KV000001", false, false, 2, true},
+        {"refused without a scramble", "KV000009", nullptr, "KV000001", false, false, 1, true},
+        {"held as stored, the program's scramble", "KV000001", &ParamPassword_ScrambleArea, "KV000001", true, true, 2,
+         true},
+        {"held as stored, without a scramble", "KV000001", nullptr, "KV000001", true, false, 1, true},
     };
     for (const Case& c : cases) {
         GetRS232().Close();
@@ -237,10 +242,11 @@ TEST_F(Online, PasswordPrompt)
         sim.ClearRequests();
         sim.device().Update([&](ctrlsim::ControllerState& s) {
             s.password = c.held;
+            s.passwordAsStored = c.asStored;
             s.passwordAttempts = 0;
             s.lock = 0x00;
         });
-        SetOnlinePasswordScramble(c.scramble ? &PlusOne : nullptr);
+        SetOnlinePasswordScramble(c.scramble);
         frame.password = wxString::FromUTF8(c.typed);
         env.out.lines.clear();
         EXPECT_EQ(PromptOnlinePassword(frame), c.result) << c.name;

@@ -3,6 +3,7 @@
 
 #include "comm/modbus/Handshake.h"
 #include "comm/modbus/OnlinePassword.h"
+#include "comm/modbus/ParamPassword.h"
 
 #include <algorithm>
 #include <cstring>
@@ -203,8 +204,11 @@ bool Device::Control(const Bytes& q, Bytes& r)
         std::memcpy(typed, q.data() + 3, sizeof typed);
         OnlinePassword_Unmix(ctl_.identity[q[2]], typed);
         ++ctl_.passwordAttempts;
-        ctl_.lastPasswordOk = ctl_.password.size() == sizeof typed &&
-                              std::memcmp(typed, ctl_.password.data(), sizeof typed) == 0;
+        uint8_t held[ParamPassword_AreaBytes] = {};
+        std::memcpy(held, ctl_.password.data(), std::min(ctl_.password.size(), sizeof held - 1));
+        if (ctl_.passwordAsStored)
+            SecretProtect_PwdScramble(held, sizeof held);
+        ctl_.lastPasswordOk = ctl_.password.size() == sizeof typed && std::memcmp(typed, held, sizeof typed) == 0;
         if (ctl_.lastPasswordOk)
             ctl_.lock = 0x03;
         Bytes b = ctl_.DeviceInfo();

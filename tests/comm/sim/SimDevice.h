@@ -36,6 +36,9 @@ struct ControllerState {
     int switchCountdown = 0;
     // The online password; answers to it carry another identity when set.
     std::string password = "KV000001";
+    // The password held as the user password page stores it: only its scrambled
+    // form (comm/modbus/ParamPassword.h) is accepted.
+    bool passwordAsStored = false;
     bool foreignPasswordAnswer = false;
     int passwordAttempts = 0;
     bool lastPasswordOk = false;

@@ -1,0 +1,118 @@
+// What the controller parameter page tests share: a device model with the
+// controller blocks, a document, a main window that counts applied pages, and
+// the block reads and writes the cases check bytes with.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/spinctrl.h>
+
+#include "config/InstallPoints.h"
+#include "config/controller/gui/ControllerPageRegistrations.h"
+#include "config/doc/ConfigDoc.h"
+#include "config/doc/DevParamOps.h"
+#include "tests/common/gui/GuiTestUtil.h"
+#include "tests/config/doc/ModelEnv.h"
+#include "tests/config/gui/PageTestEnv.h"
+
+inline const char kModel[] = "[NAME]\nDevice=D\n[MACHINE]\nMCU_EN=1\nCOMM_EN=1\n[MCU]\nmcuEn=1\ninfillter=1\n";
+inline const wxString kNotConfigured = "One of the parameters of the current page is not configured correctly, please check!";
+
+using Log = pagetest::LevelLog;
+using MainStub = pagetest::AppliedFrame;
+
+class ControllerPageTest : public ModelTest
+{
+protected:
+    Log log;
+
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ControllerPages_Register();
+        Open(kModel);
+    }
+    void TearDown() override
+    {
+        ethNethw::SetFirmwareBench(nullptr);
+        ethNethw::SetFileQuestion({});
+        InstallWidgetsPageMainWindow(nullptr);
+        if (main)
+            main->Destroy();
+        guitest::Yield();
+        ConfigDoc_Release();
+        ModelTest::TearDown();
+    }
+    void Open(const std::string& model)
+    {
+        if (main) {
+            InstallWidgetsPageMainWindow(nullptr);
+            main->Destroy();
+            guitest::Yield();
+        }
+        ConfigDoc_Release();
+        Clear();
+        WriteModel("S", "T", model);
+        cfgMachine_LoadAll();
+        doc = ConfigDoc_Create("T");
+        ASSERT_NE(doc, nullptr);
+        main = new MainStub(wxSize(1000, 750));
+        InstallWidgetsPageMainWindow([this] { return main; });
+        main->Show();
+    }
+    // A page as the system block frame makes it: through its registration, then
+    // the controls when first shown.
+    template <class Page>
+    Page* Make(uint32_t code)
+    {
+        auto* page = dynamic_cast<Page*>(Page::CreatePage(main, 0, static_cast<int32_t>(code), 0));
+        EXPECT_NE(page, nullptr);
+        page->m_pDoc = doc;
+        page->CreateControls();
+        page->m_Flags = WidgetsPage_Built;
+        page->SetSize(main->GetClientSize());
+        guitest::Yield();
+        return page;
+    }
+    static bool Enabled(wxWindow* page, int id) { return pagetest::Enabled(page, id); }
+    static void Click(wxWindow* page, int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(page->FindWindow(id));
+        page->FindWindow(id)->ProcessWindowEvent(click);
+        guitest::Yield();
+    }
+    static void Spin(wxSpinCtrl* s, int v)
+    {
+        s->SetValue(v);
+        wxSpinEvent e(wxEVT_SPINCTRL, s->GetId());
+        e.SetEventObject(s);
+        e.SetPosition(v);
+        s->ProcessWindowEvent(e);
+    }
+    static void Pick(wxChoice* c, int n)
+    {
+        c->SetSelection(n);
+        wxCommandEvent e(wxEVT_CHOICE, c->GetId());
+        e.SetInt(n);
+        e.SetEventObject(c);
+        c->ProcessWindowEvent(e);
+    }
+    static std::vector<uint8_t> Block(uint32_t id, size_t n)
+    {
+        std::vector<uint8_t> out(n, 0);
+        DevParamOpReq req(id, DevOp::ap_r, out.data());
+        EXPECT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
+        return out;
+    }
+    static void Put(uint32_t id, std::vector<uint8_t> bytes)
+    {
+        DevParamOpReq req(id, DevOp::ap_w, bytes.data());
+        ASSERT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
+    }
+
+    ConfigDoc* doc = nullptr;
+    MainStub* main = nullptr;
+};
+
+using V = std::vector<uint8_t>;
