@@ -93,7 +93,7 @@ TEST(RetentiveRows, RowsDefaultsAndLimits)
     EXPECT_EQ(back[5].count, 0);
 
     // V = 1000, M = 256, C = 64, and V = 1001.
-    const AreaLimitRow vw{2, 500, 998}, vd{4, 250, 996}, c{2, 64, 63}, vw1001{2, 500, 999}, none{1, 0, -1};
+    const AreaLimitRow vw{2, 500, 998}, vd{4, 250, 996}, c{1, 64, 63}, vw1001{2, 500, 999}, none{1, 0, -1};
     struct Case {
         AreaLimitRow limits;
         int offset;

@@ -9,6 +9,7 @@
 
 #include "config/InstallPoints.h"
 #include "config/controller/gui/ControllerPageRegistrations.h"
+#include "config/controller/gui/EthernetPortPage.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParamOps.h"
 #include "tests/common/gui/GuiTestUtil.h"

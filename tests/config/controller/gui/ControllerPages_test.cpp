@@ -21,6 +21,8 @@
 #include "config/controller/gui/EthernetPortPage.h"
 #include "config/controller/gui/InputFilterPage.h"
 #include "config/controller/gui/McuPage.h"
+#include "config/controller/gui/OutputFreezePage.h"
+#include "config/controller/gui/SecretProtectPage.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/PageRegistry.h"
@@ -50,6 +52,8 @@ TEST(ControllerPageRegistry, NamesKindsAndBlockOrder)
         PageFactory factory;
     } pages[] = {{0x10000, "MCU", mcu::CreatePage},
                  {0x10200, "inputfillter", inputfillter::CreatePage},
+                 {0x10300, "outputfreeze", outputfreeze::CreatePage},
+                 {0x10600, "SecretProtect", SecretProtect::CreatePage},
                  {0x30100, "ethNethwPort", ethNethw::CreatePage}};
     for (const auto& p : pages) {
         const PageRegistry* r = Registered(p.code, p.factory);
@@ -64,7 +68,9 @@ TEST(ControllerPageRegistry, NamesKindsAndBlockOrder)
                                [](const PageRegistry* a, const PageRegistry* b) { return a->code < b->code; }));
     auto at = [&](const PageRegistry* r) { return std::find(order.begin(), order.end(), r) - order.begin(); };
     EXPECT_LT(at(Registered(0x10000, mcu::CreatePage)), at(Registered(0x10200, inputfillter::CreatePage)));
-    EXPECT_LT(at(Registered(0x10200, inputfillter::CreatePage)), at(Registered(0x10F00, McuState::CreatePage)));
+    EXPECT_LT(at(Registered(0x10200, inputfillter::CreatePage)), at(Registered(0x10300, outputfreeze::CreatePage)));
+    EXPECT_LT(at(Registered(0x10300, outputfreeze::CreatePage)), at(Registered(0x10600, SecretProtect::CreatePage)));
+    EXPECT_LT(at(Registered(0x10600, SecretProtect::CreatePage)), at(Registered(0x10F00, McuState::CreatePage)));
     EXPECT_LT(at(Registered(0x10F00, McuState::CreatePage)), at(Registered(0x30100, ethNethw::CreatePage)));
 
     // The factory of the Ethernet block makes an Ethernet port page without controls.
