@@ -8,34 +8,17 @@
 #include <wx/textctrl.h>
 
 #include "config/gui/DlgMqttBrokerStd.h"
+#include "config/gui/MqttBrokerControls.h"
 
 namespace {
 
-wxStaticText* Label(wxWindow* parent, const wxString& text, wxSizer* grid, int align = wxALIGN_RIGHT)
+wxStaticText* Label(wxWindow* parent, const wxString& text, wxSizer* row, int align = wxALIGN_RIGHT)
 {
-    auto* label = new wxStaticText(parent, wxID_STATIC, text);
-    grid->Add(label, 0, align | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    return label;
+    return mqttctl::Label(parent, text, row, align);
 }
 
-wxTextCtrl* Field(wxWindow* parent, int id, int width, unsigned maxLength, wxSizer* grid, long style = 0)
-{
-    auto* field = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition,
-                                 width > 0 ? parent->FromDIP(wxSize(width, -1)) : wxDefaultSize, style);
-    if (maxLength)
-        field->SetMaxLength(maxLength);
-    grid->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    return field;
-}
-
-wxSpinCtrl* Spin(wxWindow* parent, int id, int width, int low, int high, int initial, wxSizer* grid)
-{
-    auto* spin = new wxSpinCtrl(parent, id, wxString(), wxDefaultPosition,
-                                width > 0 ? parent->FromDIP(wxSize(width, -1)) : wxDefaultSize,
-                                wxSP_ARROW_KEYS, low, high, initial);
-    grid->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    return spin;
-}
+using mqttctl::Field;
+using mqttctl::Spin;
 
 } // namespace
 

@@ -19,67 +19,12 @@
 #include "config/gui/MqttBrokerDialog.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/gui/GuiTestUtil.h"
-#include "tests/config/channels/gui/ScriptedDialogs.h"
+#include "tests/config/gui/MqttBrokerTestEnv.h"
 
 namespace {
 
-// Stands in for the TCP channel page: six records.
-class OwnerPage : public wxPanel, public IMqttBrokerOwner
-{
-public:
-    explicit OwnerPage(wxWindow* parent) : wxPanel(parent) { std::memset(records, 0, sizeof records); }
-    _MqttBrokerStd* MqttBrokerRecord(int platform) override { return &records[platform]; }
-    _MqttBrokerStd records[MqttPlatform::Count];
-};
-
-bool Enabled(wxWindow* dialog, int id)
-{
-    wxUpdateUIEvent event(id);
-    event.SetEventObject(dialog->FindWindow(id));
-    dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(event);
-    return event.GetSetEnabled() ? event.GetEnabled() : dialog->FindWindow(id)->IsEnabled();
-}
-
-void Click(wxWindow* dialog, int id)
-{
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(dialog->FindWindow(id));
-    dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(event);
-}
-
-struct Env {
-    Env() : frame(new wxFrame(nullptr, wxID_ANY, "host")), page(new OwnerPage(frame)) { frame->Show(); }
-    ~Env()
-    {
-        frame->Destroy();
-        guitest::Yield();
-    }
-    // Opens platform `index` through the opener; `act` runs inside the modal run.
-    int Open(int index, std::function<void(dlg_mqtt_broker_std*)> act)
-    {
-        ScriptedDialogs dialogs;
-        dialogs.Then([&](wxDialog* d) {
-            seen = d;
-            className = d->GetClassInfo()->GetClassName();
-            title = d->GetTitle();
-            parent = d->GetParent();
-            id = d->GetId();
-            d->CallAfter([d, act] {
-                guitest::Yield();
-                act(dynamic_cast<dlg_mqtt_broker_std*>(d));
-                if (d->IsModal())
-                    d->EndModal(wxID_ABORT);
-            });
-            return static_cast<int>(wxID_NONE);
-        });
-        return MqttBroker_OpenDialog(page, index);
-    }
-    wxFrame* frame;
-    OwnerPage* page;
-    wxDialog* seen = nullptr;
-    wxString className, title;
-    wxWindow* parent = nullptr;
-    int id = 0;
+struct Env : MqttBrokerEnv {
+    int Open(int index, std::function<void(dlg_mqtt_broker_std*)> act) { return OpenAs(index, act); }
 };
 
 } // namespace

@@ -1,0 +1,64 @@
+// A per-user data folder (KAVEL_HOME) for a test's life, holding a
+// CloudEndpoints.ini with example endpoints (or none), and a replaced signing
+// clock and connection id.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include <wx/utils.h>
+
+#include "config/mqtt/MqttSign.h"
+#include "tests/common/TestUtil.h"
+
+namespace testutil {
+
+struct CloudExample {
+    static constexpr const char* aliyunLabel = "mqtt-svc";
+    static constexpr const char* aliyunDomain = "cloud.example";
+    static constexpr const char* baiduSuffix = "shadow.example";
+    static constexpr const char* onenetHost = "onenet.example";
+    static constexpr const char* onenetMqtts = "192.0.2.10";
+    static constexpr const char* tencentSuffix = "iotcloud.example";
+};
+
+class CloudEndpointsEnv
+{
+public:
+    // `withValues` false: the user file is missing, so the shipped (empty) values hold.
+    explicit CloudEndpointsEnv(bool withValues = true)
+    {
+        had_ = wxGetEnv("KAVEL_HOME", &oldHome_);
+        wxSetEnv("KAVEL_HOME", wxString::FromUTF8(home_.path()));
+        if (withValues)
+            Write(std::string("[aliyun]\nServiceLabel=") + CloudExample::aliyunLabel +
+                  "\nDomain=" + CloudExample::aliyunDomain + "\n[baidu]\nHostSuffix=" + CloudExample::baiduSuffix +
+                  "\n[onenet]\nMqttHost=" + CloudExample::onenetHost + "\nMqttsAddress=" + CloudExample::onenetMqtts +
+                  "\n[tencent]\nHostSuffix=" + CloudExample::tencentSuffix + "\n");
+        MqttSign_SetClock([this] { return now; });
+        MqttSign_SetConnIdSource([](char* out) { std::strcpy(out, "a1B2c"); });
+    }
+    ~CloudEndpointsEnv()
+    {
+        MqttSign_SetClock(nullptr);
+        MqttSign_SetConnIdSource(nullptr);
+        if (had_)
+            wxSetEnv("KAVEL_HOME", oldHome_);
+        else
+            wxUnsetEnv("KAVEL_HOME");
+    }
+    CloudEndpointsEnv(const CloudEndpointsEnv&) = delete;
+    CloudEndpointsEnv& operator=(const CloudEndpointsEnv&) = delete;
+
+    void Write(const std::string& ini) { WriteFile(home_.file("CloudEndpoints.ini"), ini); }
+    const TempDir& home() const { return home_; }
+
+    uint32_t now = 1700000000;
+
+private:
+    TempDir home_;
+    wxString oldHome_;
+    bool had_ = false;
+};
+
+} // namespace testutil
