@@ -107,18 +107,27 @@ struct SecretBuffer {
     ~SecretBuffer() { SecureZero(text, N); }
 };
 
+// The three account texts of the signing platforms in CP936.
+struct Account {
+    std::string product, device;
+    Wiped key;
+    bool Take(const Step& step, const MqttCloudForm& f)
+    {
+        const MqttCloudLabels l = MqttCloud_Labels(step.platform);
+        return step.Bytes(f.productId, l.productId, product) && step.Bytes(f.deviceName, l.deviceName, device) &&
+               step.Bytes(f.deviceKey, l.deviceKey, key.bytes);
+    }
+};
+
 bool UpdateAliyun(const Step& step, MqttCloudForm& f)
 {
-    const MqttCloudLabels l = MqttCloud_Labels(step.platform);
-    std::string product, device;
-    Wiped secret;
-    if (!step.Bytes(f.productId, l.productId, product) || !step.Bytes(f.deviceName, l.deviceName, device) ||
-        !step.Bytes(f.deviceKey, l.deviceKey, secret.bytes))
+    Account a;
+    if (!a.Take(step, f))
         return false;
     SecretBuffer<MqttSign_AliyunClientIdBytes> clientId;
     SecretBuffer<MqttSign_UserNameBytes> userName;
     SecretBuffer<MqttSign_PasswordBytes> password;
-    if (MqttSign_aliyun(product.c_str(), device.c_str(), secret.bytes.c_str(), clientId.text, userName.text,
+    if (MqttSign_aliyun(a.product.c_str(), a.device.c_str(), a.key.bytes.c_str(), clientId.text, userName.text,
                         password.text, f.ssl ? 1 : 0) != 0)
         return step.Fail();
     wxString label, domain;
@@ -177,16 +186,13 @@ bool UpdateOnenet(const Step& step, MqttCloudForm& f)
 
 bool UpdateOnenetMqtts(const Step& step, MqttCloudForm& f)
 {
-    const MqttCloudLabels l = MqttCloud_Labels(step.platform);
-    std::string product, device;
-    Wiped key;
-    if (!step.Bytes(f.productId, l.productId, product) || !step.Bytes(f.deviceName, l.deviceName, device) ||
-        !step.Bytes(f.deviceKey, l.deviceKey, key.bytes))
+    Account a;
+    if (!a.Take(step, f))
         return false;
     SecretBuffer<MqttSign_OnenetIdBytes> clientId;
     SecretBuffer<MqttSign_OnenetIdBytes> userName;
     SecretBuffer<MqttSign_TokenBytes> token;
-    if (MqttSign_onenet(product.c_str(), device.c_str(), key.bytes.c_str(), clientId.text, userName.text,
+    if (MqttSign_onenet(a.product.c_str(), a.device.c_str(), a.key.bytes.c_str(), clientId.text, userName.text,
                         token.text) != 0)
         return step.Fail();
     wxString address;
@@ -202,16 +208,13 @@ bool UpdateOnenetMqtts(const Step& step, MqttCloudForm& f)
 
 bool UpdateTencent(const Step& step, MqttCloudForm& f)
 {
-    const MqttCloudLabels l = MqttCloud_Labels(step.platform);
-    std::string product, device;
-    Wiped key;
-    if (!step.Bytes(f.productId, l.productId, product) || !step.Bytes(f.deviceName, l.deviceName, device) ||
-        !step.Bytes(f.deviceKey, l.deviceKey, key.bytes))
+    Account a;
+    if (!a.Take(step, f))
         return false;
     SecretBuffer<MqttSign_TencentClientIdBytes> clientId;
     SecretBuffer<MqttSign_UserNameBytes> userName;
     SecretBuffer<MqttSign_TencentPasswordBytes> password;
-    if (MqttSign_tencent(product.c_str(), device.c_str(), key.bytes.c_str(), clientId.text, userName.text,
+    if (MqttSign_tencent(a.product.c_str(), a.device.c_str(), a.key.bytes.c_str(), clientId.text, userName.text,
                          password.text) != 0)
         return step.Fail();
     wxString suffix;
@@ -268,18 +271,20 @@ void MqttCloud_Defaults(int platform, _MqttBrokerStd& r)
 
 MqttCloudForm MqttCloud_FormOf(int platform, const _MqttBrokerStd& r)
 {
+    const MqttStdForm s = MqttStd_FormOf(r);
     MqttCloudForm f;
-    f.serverUrl = MqttField_Text(r.ServerUrl, sizeof r.ServerUrl);
-    f.port = wxString::Format("%d", r.Port);
-    f.clientId = MqttField_Text(r.ClientId, sizeof r.ClientId);
+    f.serverUrl = s.serverUrl;
+    f.port = s.port;
+    f.clientId = s.clientId;
+    // Authentication is always on: the user fields whatever the record's flag says.
     f.userName = MqttField_Text(r.UserName, sizeof r.UserName);
     f.password = MqttField_Text(r.Password, sizeof r.Password);
-    f.keepAlive = r.KeepAlive;
-    f.publishTopic = MqttField_Text(r.PublishTopic, sizeof r.PublishTopic);
-    f.commandTopic = MqttField_Text(r.CommandTopic, sizeof r.CommandTopic);
-    f.responseTopic = MqttField_Text(r.ResponseTopic, sizeof r.ResponseTopic);
-    f.publishInterval = r.PublishInterval;
-    f.responseDelay = r.ResponseDelay;
+    f.keepAlive = s.keepAlive;
+    f.publishTopic = s.publishTopic;
+    f.commandTopic = s.commandTopic;
+    f.responseTopic = s.responseTopic;
+    f.publishInterval = s.publishInterval;
+    f.responseDelay = s.responseDelay;
     if (platform != MqttPlatform::Baidu)
         f.productId = MqttField_Text(r.ProductId, sizeof r.ProductId);
     f.deviceName = MqttField_Text(r.DeviceName, sizeof r.DeviceName);
