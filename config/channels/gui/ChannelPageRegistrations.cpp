@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 
 #include "config/channels/gui/CmdTablePages.h"
+#include "config/channels/gui/CommStatePage.h"
 #include "config/channels/gui/MbmCmdDialog.h"
 #include "config/channels/gui/ProtocolPanel.h"
 #include "config/channels/gui/RouteEditDialog.h"
@@ -26,6 +27,7 @@ void ChannelPages_Register()
     static PageRegistry tcp(chntcp::CreatePage, "TCP", 0x30200, 2);
     static PageRegistry gateways(GateWayTable::CreatePage, "GateWayTable", 0x30500, 2);
     static PageRegistry masterCmds(MasterCmdsTable::CreatePage, "MasterCmdsTable", 0x30600, 2);
+    static PageRegistry commState(CommunicationState::CreatePage, "CommunicationState", 0x30F00, 2);
     RouteEditDialog_Install();
     MbmCmdDialog_Install();
 
