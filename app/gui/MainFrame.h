@@ -184,6 +184,7 @@ private:
     void OnViewToggle(wxCommandEvent& event);
     void OnDeleteComments(wxCommandEvent& event);
     void OnPrintSetup(wxCommandEvent& event);
+    void OnLadderOptions(wxCommandEvent& event);
     void OnControllerType(wxCommandEvent& event);
     void OnLinkState(wxCommandEvent& event);
     void OnShowToggle(wxCommandEvent& event);

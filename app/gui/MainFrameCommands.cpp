@@ -8,6 +8,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include "app/gui/LadderOptionsDialog.h"
 #include "app/gui/MainStatusBar.h"
 #include "app/gui/ProjectDialogs.h"
 #include "app/gui/ShellApp.h"
@@ -25,6 +26,7 @@
 #include "config/gui/FirmwareCommands.h"
 #include "config/gui/HashFilesCommand.h"
 #include "editor/gui/LadderViewStyle.h"
+#include "editor/views/CrossRefTable.h"
 #include "editor/style/EditorShellValues.h"
 #include "ladder/compiler/CompileDriver.h"
 #include "ladder/compiler/CompileHost.h"
@@ -250,6 +252,25 @@ void CMainFrame::OnPrintSetup(wxCommandEvent& /*event*/)
     dlg.ShowModal();
     *g_PrintData = dlg.GetPageSetupDialogData().GetPrintData();
     *g_PageSetupData = dlg.GetPageSetupDialogData();
+}
+
+void CMainFrame::OnLadderOptions(wxCommandEvent& /*event*/)
+{
+    if (!ShowLadderOptionsDialog(this))
+        return;
+    if (CLadderViewStyle* style = GetLadderViewStyle()) {
+        style->UpdateMetrics();
+        style->UpdateShowFlags();
+    }
+    if (!m_doc)
+        return;
+    if (FindChildView("ld"))
+        if (CProgramBlocks* blocks = m_doc->GetBlocks())
+            blocks->NotifyAll(ViewCode::TextsChanged);
+    if (auto* cross = dynamic_cast<CCrossRefTable*>(&m_doc->GetCrossReference()))
+        cross->Update(cross->IsValid());
+    if (CSymbolTables* tables = m_doc->GetSymbolTables())
+        tables->NotifyViews(SymbolViewCode::Restyle);
 }
 
 void CMainFrame::OnDeviceConfig(wxCommandEvent& /*event*/)

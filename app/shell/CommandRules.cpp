@@ -23,7 +23,7 @@ std::set<int>& Unhandled()
 {
     static std::set<int> ids = [] {
         std::set<int> s;
-        for (int id : {Cmd::SaveAsImage, Cmd::SaveAsHex, Cmd::DisplayOptions, Cmd::PlcRun, Cmd::PlcStop,
+        for (int id : {Cmd::SaveAsImage, Cmd::SaveAsHex, Cmd::PlcRun, Cmd::PlcStop,
                        Cmd::PlcDownload, Cmd::PlcUpload, Cmd::OpenUpload, Cmd::PowerOnReset, Cmd::PlcClear,
                        Cmd::CommSettings, Cmd::GoOnLine, Cmd::GoOffLine, Cmd::UpdateCheck, Cmd::About,
                        Cmd::SdFileBrowser, Cmd::SdFileConverter})

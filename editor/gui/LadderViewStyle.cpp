@@ -229,6 +229,12 @@ void CLadderViewStyle::SetWidth(int id, long width)
     SyncSettings();
 }
 
+void CLadderViewStyle::SetShowSymbol(bool show)
+{
+    settings_.showSymbol = show;
+    showSymbolSetting = show;
+}
+
 void CLadderViewStyle::Install()
 {
     InstallLadderLayoutMetrics(this);

@@ -62,6 +62,8 @@ public:
     void SetColour(int id, const wxColour& colour);
     wxColour GetColour(int id) const;
     void SetWidth(int id, long width);
+    // The stored symbol flag (the shown one follows on UpdateShowFlags).
+    void SetShowSymbol(bool show);
 
     // Becomes the rung model's metrics and text measure (null restores the fixed ones).
     void Install();

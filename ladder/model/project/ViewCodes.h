@@ -18,3 +18,11 @@ enum : int {
     CloseFind = 15,
 };
 }
+
+// Codes to the views of the symbol tables.
+namespace SymbolViewCode {
+enum : int {
+    Refresh = 2, // redraw the grid
+    Restyle = 7, // reload the table with the display style's colours
+};
+}
