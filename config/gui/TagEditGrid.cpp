@@ -1,6 +1,8 @@
 #include "config/gui/TagEditGrid.h"
 
 #include <algorithm>
+#include <numeric>
+
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 
@@ -101,6 +103,12 @@ void CTagEditGrid::DrawPrintPage(wxDC& dc, CLadderViewStyle* style, const TagPri
     MeasurePrintColumns(dc);
     DrawPrintHeader(dc);
     DrawPrintCells(dc);
+}
+
+int CTagEditGrid::MeasuredPrintWidth(wxDC& dc)
+{
+    MeasurePrintColumns(dc);
+    return std::accumulate(m_PrintWidths.begin(), m_PrintWidths.end(), 0);
 }
 
 void CTagEditGrid::MeasurePrintColumns(wxDC& dc)

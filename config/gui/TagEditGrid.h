@@ -27,6 +27,8 @@ public:
     int PrintRowCount();
     int PrintContentWidth() const;
     void DrawPrintPage(wxDC& dc, CLadderViewStyle* style, const TagPrintSlice& slice);
+    // The width of the printed columns as measured on the DC.
+    int MeasuredPrintWidth(wxDC& dc);
     // The printed column widths of the last page drawn.
     const std::vector<int>& PrintColumnWidths() const { return m_PrintWidths; }
 

@@ -19,6 +19,7 @@
 #include "config/gui/TagPrintout.h"
 #include "config/tag/TagModel.h"
 #include "config/tag/TagNameCheck.h"
+#include "editor/gui/views/ViewFrameServices.h"
 #include "support/text/Cp936.h"
 
 namespace {
@@ -39,13 +40,6 @@ wxString ChooseFile(bool save, wxWindow* parent)
         return wxFileSelector(_("Save as"), wxString(), wxString(), "csv", "*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                               nullptr);
     return wxFileSelector(_("Open"), wxString(), wxString(), "csv", "*.csv", wxFD_OPEN, parent);
-}
-
-// The shared print settings until the shell gives its own.
-wxPrintData& PrintData()
-{
-    static wxPrintData data;
-    return data;
 }
 
 } // namespace
@@ -250,11 +244,11 @@ void tagedit::OnPrint(wxCommandEvent&)
     if (!m_Grid)
         return;
     const wxString title = wxString::Format("Ladder [%s]", m_Title);
-    wxPrintDialogData data(PrintData());
+    wxPrintDialogData data(ViewPrintData());
     wxPrinter printer(&data);
     CTagPrintout printout(m_Grid, title);
     if (printer.Print(this, &printout, true)) {
-        PrintData() = printer.GetPrintDialogData().GetPrintData();
+        ViewPrintData() = printer.GetPrintDialogData().GetPrintData();
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
         wxMessageBox(_("There was a problem printing.\nPerhaps your current printer is not set correctly?"),
                      _("Printing"), wxOK);
@@ -268,7 +262,7 @@ void tagedit::OnPrintPreview(wxCommandEvent&)
     if (!m_Grid)
         return;
     const wxString title = wxString::Format("Ladder [%s]", m_Title);
-    wxPrintDialogData data(PrintData());
+    wxPrintDialogData data(ViewPrintData());
     auto* preview = new wxPrintPreview(new CTagPrintout(m_Grid, title), new CTagPrintout(m_Grid, title), &data);
     if (!preview->IsOk()) {
         delete preview;

@@ -6,14 +6,12 @@
 
 #include "config/gui/TagEditGrid.h"
 #include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/views/PrintLayout.h"
 
 namespace {
 
 std::function<wxString()> g_projectTitle;
-
-// The ladder page's print widths until the editor gives its metrics.
-constexpr int kRungAreaPrintWidth = 700;
-constexpr int kLeftColumnPrintWidth = 40;
 
 // The style's text font; the default GUI font without a style.
 wxFont PrintFont(const CLadderViewStyle* style)
@@ -25,12 +23,8 @@ wxFont PrintFont(const CLadderViewStyle* style)
 
 int TagPrint_LadderPageWidth()
 {
-    return kRungAreaPrintWidth + kLeftColumnPrintWidth;
-}
-
-wxRect TagPrint_MarginsMm()
-{
-    return wxRect(15, 15, 15, 15); // left, top, right, bottom
+    const CLadderViewStyle* style = GetLadderViewStyle();
+    return style ? style->Metrics().pageWidth + style->Metrics().leftMargin : 740;
 }
 
 void TagPrint_SetProjectTitle(std::function<wxString()> title)
@@ -57,21 +51,28 @@ void CTagPrintout::GetPageInfo(int* minPage, int* maxPage, int* firstPage, int* 
     const wxRect paper = GetPaperRectPixels();
     int mmW = 0, mmH = 0;
     GetPageSizeMM(&mmW, &mmH);
-    const float pxX = mmW > 0 ? static_cast<float>(paper.width) / static_cast<float>(mmW) : 1.0f;
-    const float pxY = mmH > 0 ? static_cast<float>(paper.height) / static_cast<float>(mmH) : 1.0f;
-    const wxRect margins = TagPrint_MarginsMm();
-    const int left = static_cast<int>(static_cast<float>(margins.x) * pxX);
-    const int top = static_cast<int>(static_cast<float>(margins.y) * pxY);
-    const int right = static_cast<int>(static_cast<float>(margins.width) * pxX);
-    const int bottom = static_cast<int>(static_cast<float>(margins.height) * pxY);
-    m_Printable = wxRect(paper.x + left, paper.y + top, paper.width - right - left, paper.height - top - bottom);
+    const PrintRect printable =
+        Print_PrintableRect({paper.x, paper.y, paper.width, paper.height}, mmW, mmH, ViewPrintMargins());
+    m_Printable = wxRect(printable.x, printable.y, printable.width, printable.height);
     CLadderViewStyle* style = GetLadderViewStyle();
     if (style)
         style->SetPrintMode(true);
     if (dc)
         dc->SetFont(PrintFont(style));
-    const int u = TagPrint_LadderPageWidth();
-    m_Scale = static_cast<float>(m_Printable.width) / static_cast<float>(u);
+    // A printed tag page is as wide as a printed ladder page unless its
+    // widened columns need more: then it is made to fit the paper.
+    double scaleX = 1, scaleY = 1;
+    if (dc)
+        dc->GetUserScale(&scaleX, &scaleY);
+    auto measured = [&](double scale) {
+        if (!dc || !m_Grid)
+            return 0;
+        dc->SetUserScale(scale, scale);
+        return m_Grid->MeasuredPrintWidth(*dc);
+    };
+    m_Scale = static_cast<float>(Print_FitScale(m_Printable.width, TagPrint_LadderPageWidth(), measured));
+    if (dc)
+        dc->SetUserScale(scaleX, scaleY);
     m_PageTitle = TagPrint_Title(TagPrint_ProjectTitle(), m_Grid ? m_Grid->GetName() : wxString());
     const int pitch = m_Grid && dc ? m_Grid->PrintRowPitch(*dc) : 1;
     const int rows = TagPrint_RowsPerPage(m_Printable.height, m_Scale, pitch);

@@ -32,10 +32,9 @@ private:
     int m_PageCount = 1;
 };
 
-// The logical width of a printed ladder page (rung area and left column).
+// The logical width of a printed ladder page (rung area and left column of
+// the display style; 700 + 40 without one).
 int TagPrint_LadderPageWidth();
-// Margins of the shared page set-up in mm (15 each until the shell gives its own).
-wxRect TagPrint_MarginsMm();
 // The title of the open project ("" when none); the shell installs its answer.
 void TagPrint_SetProjectTitle(std::function<wxString()> title);
 wxString TagPrint_ProjectTitle();

@@ -46,13 +46,7 @@ void CLadderPrintout::BuildPages()
     paperRect_ = {paper.x, paper.y, paper.width, paper.height};
     int wMm = 0, hMm = 0;
     GetPageSizeMM(&wMm, &hMm);
-    const wxPageSetupDialogData& setup = ViewPageSetupData();
-    PrintMargins margins;
-    margins.left = setup.GetMarginTopLeft().x;
-    margins.top = setup.GetMarginTopLeft().y;
-    margins.right = setup.GetMarginBottomRight().x;
-    margins.bottom = setup.GetMarginBottomRight().y;
-    printRect_ = Print_PrintableRect(paperRect_, wMm, hMm, margins);
+    printRect_ = Print_PrintableRect(paperRect_, wMm, hMm, ViewPrintMargins());
     pageCount_ = 1;
     if (!style_)
         return;

@@ -30,13 +30,7 @@ void CGridPrintout::Paginate()
     paper_ = {paper.x, paper.y, paper.width, paper.height};
     int wMm = 0, hMm = 0;
     GetPageSizeMM(&wMm, &hMm);
-    const wxPageSetupDialogData& setup = ViewPageSetupData();
-    PrintMargins margins;
-    margins.left = setup.GetMarginTopLeft().x;
-    margins.top = setup.GetMarginTopLeft().y;
-    margins.right = setup.GetMarginBottomRight().x;
-    margins.bottom = setup.GetMarginBottomRight().y;
-    printable_ = Print_PrintableRect(paper_, wMm, hMm, margins);
+    printable_ = Print_PrintableRect(paper_, wMm, hMm, ViewPrintMargins());
 
     if (style_) {
         style_->SetPrintMode(true);

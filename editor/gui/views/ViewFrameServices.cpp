@@ -12,6 +12,7 @@
 
 #include "editor/InstallPoints.h"
 #include "editor/gui/LadderViewStyle.h"
+#include "editor/views/PrintLayout.h"
 #include "editor/style/EditorShellValues.h"
 #include "support/gui/aui/WorkTabArt.h"
 #include "support/host/Host.h"
@@ -51,6 +52,17 @@ wxPrintData& ViewPrintData()
 wxPageSetupDialogData& ViewPageSetupData()
 {
     return S().installedPage ? *S().installedPage : *S().pageSetup;
+}
+
+PrintMargins ViewPrintMargins()
+{
+    const wxPageSetupDialogData& setup = ViewPageSetupData();
+    PrintMargins margins;
+    margins.left = setup.GetMarginTopLeft().x;
+    margins.top = setup.GetMarginTopLeft().y;
+    margins.right = setup.GetMarginBottomRight().x;
+    margins.bottom = setup.GetMarginBottomRight().y;
+    return margins;
 }
 
 wxPrintData* InstallViewPrintData(wxPrintData* printData)

@@ -16,6 +16,10 @@ wxPrintData& ViewPrintData();
 wxPageSetupDialogData& ViewPageSetupData();
 // Installed with InstallViewPrintData and InstallViewPageSetupData (editor/InstallPoints.h).
 
+struct PrintMargins;
+// The page setup's margins in millimetres.
+PrintMargins ViewPrintMargins();
+
 // The line height of printed text: the main frame's measured text height, else
 // that of the display style's text font, else 16.
 int ViewTextHeight();

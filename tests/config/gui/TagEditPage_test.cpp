@@ -3,7 +3,9 @@
 // expression dialog, and a printed page drawn on a bitmap.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -27,9 +29,12 @@
 #include "config/gui/TagGridTable.h"
 #include "config/gui/TagPrintout.h"
 #include "config/gui/WidgetsPage.h"
+#include "editor/gui/views/ViewFrameServices.h"
 #include "config/tag/TagModel.h"
 #include "config/tag/TagNameCheck.h"
 #include "tests/common/LogRecorder.h"
+#include "tests/common/TestUtil.h"
+#include "tests/config/gui/GtkPrintToFile.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 
@@ -402,6 +407,157 @@ TEST_F(TagEditTest, PrintedToAPostScriptFile)
                                         "Page: " + std::to_string(p + 1)})
             EXPECT_NE(body.find("(" + text + ")"), std::string::npos) << "page " << p + 1 << ": " << text;
     }
+}
+
+namespace {
+
+// A word of a PDF page as pdftotext places it, in points from the top left.
+struct PdfWord {
+    std::string text;
+    double x0, y0, x1, y1;
+};
+struct PdfPage {
+    double width = 0;
+    std::vector<PdfWord> words;
+    const PdfWord* Find(const std::string& text, int nth = 0) const
+    {
+        for (const PdfWord& w : words)
+            if (w.text == text && nth-- == 0)
+                return &w;
+        return nullptr;
+    }
+};
+
+std::vector<PdfPage> PdfWords(const std::string& pdf, const std::string& html)
+{
+    std::vector<PdfPage> pages;
+    if (testutil::Run("pdftotext -bbox " + testutil::ShellQuote(pdf) + " " + testutil::ShellQuote(html)) != 0)
+        return pages;
+    std::string text;
+    testutil::ReadFile(html, text);
+    const std::regex page("<page width=\"([0-9.]+)\"");
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::istringstream lines(text);
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, m, page)) {
+            pages.emplace_back();
+            pages.back().width = std::stod(m[1]);
+        } else if (!pages.empty() && std::regex_search(line, m, word)) {
+            pages.back().words.push_back({m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+        }
+    }
+    return pages;
+}
+
+// One page rendered by pdftoppm at dpi.
+wxImage PdfRender(const std::string& pdf, int page, int dpi, const std::string& prefix)
+{
+    const std::string n = std::to_string(page);
+    if (testutil::Run("pdftoppm -png -singlefile -r " + std::to_string(dpi) + " -f " + n + " -l " + n + " " +
+                      testutil::ShellQuote(pdf) + " " + testutil::ShellQuote(prefix)) != 0)
+        return wxImage();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    return wxImage(wxString::FromUTF8(prefix + ".png"), wxBITMAP_TYPE_PNG);
+}
+
+bool Inked(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 600;
+}
+
+} // namespace
+
+TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
+{
+    // T1 twice (rows 0 and 2), then enough tags for several pages; the last
+    // holds a description longer than its column.
+    std::string tags = "T1,vw0,first\r\nT2,vw2,second\r\nT1,vw4,again\r\n";
+    for (int i = 3; i < 150; ++i)
+        tags += "U" + std::to_string(i) + ",vw" + std::to_string(2 * i) + ",d" + std::to_string(i) + "\r\n";
+    const std::string longText = "widest" + std::string(60, 'w');
+    tags += "Z,vw400," + longText + "\r\n";
+    tagedit* page = Page(tags.c_str());
+    TagPrint_SetProjectTitle([] { return wxString("plant"); });
+    const std::string pdf = home.file("tags.pdf");
+    const wxPrintData saved = ViewPrintData();
+    ASSERT_TRUE(gtkprint::PrintToPdfFile(ViewPrintData(), pdf));
+    {
+        // The page's Print goes through GTK's print dialog, answered with Print.
+        gtkprint::DialogAnswer answer;
+        wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
+        page->ProcessWindowEvent(print);
+        EXPECT_TRUE(answer.Answered());
+    }
+    ViewPrintData() = saved;
+    TagPrint_SetProjectTitle(nullptr);
+
+    const std::vector<PdfPage> pages = PdfWords(pdf, home.file("tags.html"));
+    ASSERT_GE(pages.size(), 2u);
+    std::string text;
+    ASSERT_EQ(testutil::Run("pdftotext " + testutil::ShellQuote(pdf) + " -", &text), 0);
+    std::vector<std::string> pageTexts;
+    for (size_t at = 0; at < text.size();) {
+        const size_t next = text.find('\f', at);
+        pageTexts.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next == std::string::npos ? text.size() : next + 1;
+    }
+    ASSERT_GE(pageTexts.size(), pages.size());
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (const std::string& expected : {std::string("plant / tagedit"), std::string("tag name"),
+                                            std::string("value name"), std::string("description"),
+                                            "Page: " + std::to_string(p + 1)})
+            EXPECT_NE(pageTexts[p].find(expected), std::string::npos) << "page " << p + 1 << ": " << expected;
+
+    // Column 0 of both T1 rows holds the duplicate mark, T2's row none: the
+    // cell lies between the left margin and the tag name's text.
+    const int dpi = 150;
+    const double px = dpi / 72.0;
+    const int margin = static_cast<int>(15 / 25.4 * dpi);
+    const wxImage first = PdfRender(pdf, 1, dpi, home.file("page1"));
+    ASSERT_TRUE(first.IsOk());
+    auto markInk = [&](const PdfWord& name) {
+        int dark = 0;
+        for (int y = static_cast<int>(name.y0 * px) + 1; y < static_cast<int>(name.y1 * px) - 1; ++y)
+            for (int x = margin + 4; x < static_cast<int>(name.x0 * px) - 8; ++x)
+                dark += Inked(first, x, y);
+        return dark;
+    };
+    const PdfWord* t1 = pages[0].Find("T1");
+    const PdfWord* t1again = pages[0].Find("T1", 1);
+    const PdfWord* t2 = pages[0].Find("T2");
+    ASSERT_TRUE(t1 && t1again && t2);
+    EXPECT_GT(markInk(*t1), 20);
+    EXPECT_GT(markInk(*t1again), 20);
+    EXPECT_EQ(markInk(*t2), 0);
+
+    // The long description on the last page widens its column on every
+    // page: the table's right border stands as far right on each page, just
+    // past the long text (widest text + 15).
+    const PdfPage& lastPage = pages.back();
+    const PdfWord* widest = lastPage.Find(longText);
+    ASSERT_NE(widest, nullptr);
+    int border = -1;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const wxImage image = p == 0 ? first : PdfRender(pdf, static_cast<int>(p) + 1, dpi, home.file("page"));
+        ASSERT_TRUE(image.IsOk()) << p + 1;
+        const PdfWord* header = pages[p].Find("description");
+        ASSERT_NE(header, nullptr) << p + 1;
+        const int y = static_cast<int>((header->y0 + header->y1) / 2 * px);
+        int x = image.GetWidth() - 1;
+        while (x > 0 && !Inked(image, x, y))
+            --x;
+        if (border < 0)
+            border = x;
+        EXPECT_NEAR(x, border, 1) << "page " << p + 1;
+    }
+    // The widened table is fitted to the paper: nothing passes the right margin.
+    const double right = lastPage.width * px - margin;
+    EXPECT_LE(border, right + 2);
+    EXPECT_GT(border, widest->x1 * px);
+    const double ladderScale = (right - margin) / TagPrint_LadderPageWidth();
+    EXPECT_LE(border - widest->x1 * px, 15 * ladderScale);
 }
 
 TEST_F(TagEditTest, PreviewFrameShowsEveryPage)
