@@ -31,10 +31,7 @@ public:
         had_ = wxGetEnv("KAVEL_HOME", &oldHome_);
         wxSetEnv("KAVEL_HOME", wxString::FromUTF8(home_.path()));
         if (withValues)
-            Write(std::string("[aliyun]\nServiceLabel=") + CloudExample::aliyunLabel +
-                  "\nDomain=" + CloudExample::aliyunDomain + "\n[baidu]\nHostSuffix=" + CloudExample::baiduSuffix +
-                  "\n[onenet]\nMqttHost=" + CloudExample::onenetHost + "\nMqttsAddress=" + CloudExample::onenetMqtts +
-                  "\n[tencent]\nHostSuffix=" + CloudExample::tencentSuffix + "\n");
+            Write(ExampleIni());
         MqttSign_SetClock([this] { return now; });
         MqttSign_SetConnIdSource([](char* out) { std::strcpy(out, "a1B2c"); });
     }
@@ -50,6 +47,14 @@ public:
     CloudEndpointsEnv(const CloudEndpointsEnv&) = delete;
     CloudEndpointsEnv& operator=(const CloudEndpointsEnv&) = delete;
 
+    // The settings file with the example endpoints.
+    static std::string ExampleIni()
+    {
+        return std::string("[aliyun]\nServiceLabel=") + CloudExample::aliyunLabel + "\nDomain=" +
+               CloudExample::aliyunDomain + "\n[baidu]\nHostSuffix=" + CloudExample::baiduSuffix +
+               "\n[onenet]\nMqttHost=" + CloudExample::onenetHost + "\nMqttsAddress=" + CloudExample::onenetMqtts +
+               "\n[tencent]\nHostSuffix=" + CloudExample::tencentSuffix + "\n";
+    }
     void Write(const std::string& ini) { WriteFile(home_.file("CloudEndpoints.ini"), ini); }
     const TempDir& home() const { return home_; }
 
