@@ -4,6 +4,7 @@
 #include "config/controller/gui/InputFilterPage.h"
 #include "config/controller/gui/McuPage.h"
 #include "config/controller/gui/OutputFreezePage.h"
+#include "config/controller/gui/RetentiveRangePage.h"
 #include "config/controller/gui/SecretProtectPage.h"
 #include "config/doc/PageRegistry.h"
 
@@ -14,6 +15,7 @@ void ControllerPages_Register()
         return;
     done = true;
     static PageRegistry mcuPage(mcu::CreatePage, "MCU", 0x10000, 2);
+    static PageRegistry retentivePage(retentiverange::CreatePage, "retentiverange", 0x10100, 2);
     static PageRegistry filterPage(inputfillter::CreatePage, "inputfillter", 0x10200, 2);
     static PageRegistry freezePage(outputfreeze::CreatePage, "outputfreeze", 0x10300, 2);
     static PageRegistry passwordPage(SecretProtect::CreatePage, "SecretProtect", 0x10600, 2);

@@ -22,6 +22,7 @@
 #include "config/controller/gui/InputFilterPage.h"
 #include "config/controller/gui/McuPage.h"
 #include "config/controller/gui/OutputFreezePage.h"
+#include "config/controller/gui/RetentiveRangePage.h"
 #include "config/controller/gui/SecretProtectPage.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParamOps.h"
@@ -51,6 +52,7 @@ TEST(ControllerPageRegistry, NamesKindsAndBlockOrder)
         const char* name;
         PageFactory factory;
     } pages[] = {{0x10000, "MCU", mcu::CreatePage},
+                 {0x10100, "retentiverange", retentiverange::CreatePage},
                  {0x10200, "inputfillter", inputfillter::CreatePage},
                  {0x10300, "outputfreeze", outputfreeze::CreatePage},
                  {0x10600, "SecretProtect", SecretProtect::CreatePage},
@@ -67,7 +69,8 @@ TEST(ControllerPageRegistry, NamesKindsAndBlockOrder)
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end(),
                                [](const PageRegistry* a, const PageRegistry* b) { return a->code < b->code; }));
     auto at = [&](const PageRegistry* r) { return std::find(order.begin(), order.end(), r) - order.begin(); };
-    EXPECT_LT(at(Registered(0x10000, mcu::CreatePage)), at(Registered(0x10200, inputfillter::CreatePage)));
+    EXPECT_LT(at(Registered(0x10000, mcu::CreatePage)), at(Registered(0x10100, retentiverange::CreatePage)));
+    EXPECT_LT(at(Registered(0x10100, retentiverange::CreatePage)), at(Registered(0x10200, inputfillter::CreatePage)));
     EXPECT_LT(at(Registered(0x10200, inputfillter::CreatePage)), at(Registered(0x10300, outputfreeze::CreatePage)));
     EXPECT_LT(at(Registered(0x10300, outputfreeze::CreatePage)), at(Registered(0x10600, SecretProtect::CreatePage)));
     EXPECT_LT(at(Registered(0x10600, SecretProtect::CreatePage)), at(Registered(0x10F00, McuState::CreatePage)));

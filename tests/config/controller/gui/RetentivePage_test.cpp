@@ -1,0 +1,275 @@
+// The retentive ranges page on real windows, with an open project on test
+// models (V = 1000, M = 256, C = 64, and a second with V = 1001): the row
+// limits, edits that apply at once, the block and the project's record, a
+// refused check, loads that write only what changed, and no project at all.
+#include <cstring>
+#include <memory>
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/spinctrl.h>
+
+#include "config/controller/gui/RetentiveRangePage.h"
+#include "ladder/InstallPoints.h"
+#include "ladder/compiler/CompileHost.h"
+#include "ladder/compiler/ParamHead.h"
+#include "ladder/compiler/RetentiveRanges.h"
+#include "ladder/doc/LadderDoc.h"
+#include "tests/config/controller/gui/ControllerPageFixture.h"
+#include "tests/ladder/compiler/CompilerTestModels.h"
+#include "tests/ladder/doc/DocTestEnv.h"
+
+namespace {
+
+constexpr int kV1000 = 71, kV1001 = 72;
+constexpr uint32_t kBlock = 0x10100;
+
+struct Row {
+    int type, offset, quantity;
+    bool operator==(const Row& o) const { return type == o.type && offset == o.offset && quantity == o.quantity; }
+};
+std::ostream& operator<<(std::ostream& os, const Row& r)
+{
+    return os << "{" << r.type << "," << r.offset << "," << r.quantity << "}";
+}
+
+class RetentivePageTest : public ControllerPageTest
+{
+protected:
+    struct ProjectHost : ICompileHost {
+        CLadderDoc* doc = nullptr;
+        CLadderDoc* OpenDocument() override { return doc; }
+    };
+
+    void TearDown() override
+    {
+        InstallCompileHost(nullptr);
+        project.reset();
+        ControllerPageTest::TearDown();
+    }
+    void OpenProject(int model)
+    {
+        project = std::make_unique<CLadderDoc>(&docHost);
+        project->SetPlcType(model);
+        compileHost.doc = project.get();
+        InstallCompileHost(&compileHost);
+    }
+    retentiverange* Page()
+    {
+        auto* page = Make<retentiverange>(kBlock);
+        guitest::Yield();
+        return page;
+    }
+    static Row Shown(retentiverange* page, int r)
+    {
+        return {page->TypeChoice(r)->GetSelection(), page->OffsetSpin(r)->GetValue(),
+                page->QuantitySpin(r)->GetValue()};
+    }
+    static Row Stored(const V& block, int r)
+    {
+        const RetentiveRangeEntry e = RetentiveEntry_Read(block.data() + 5 * r);
+        return {e.type, e.start, e.count};
+    }
+    static V BlockOf(std::initializer_list<Row> rows)
+    {
+        V block(Retentive_BlockBytes, 0);
+        int r = 0;
+        for (const Row& row : rows) {
+            RetentiveRangeEntry e;
+            e.type = static_cast<uint8_t>(row.type);
+            e.start = static_cast<uint16_t>(row.offset);
+            e.count = static_cast<uint16_t>(row.quantity);
+            RetentiveEntry_Write(block.data() + 5 * r++, e);
+        }
+        return block;
+    }
+    // What the compiler makes of the block's rows for the project's model.
+    static V Computed(const V& block)
+    {
+        V out(block.begin(), block.begin() + 30);
+        out.resize(Retentive_BlockBytes, 0);
+        EXPECT_TRUE(compile_RetentiveRanges(out.data(), nullptr));
+        return out;
+    }
+    void ExpectRecordMirrors(const V& block)
+    {
+        const auto& rec = project->PlcParam().bytes;
+        EXPECT_TRUE(std::equal(block.begin(), block.begin() + 30, rec.begin() + ParamRecOfs::Entries));
+        EXPECT_TRUE(std::equal(block.begin() + 30, block.end(), rec.begin() + ParamRecOfs::Segments));
+    }
+    int Applied()
+    {
+        guitest::Yield();
+        return main->applied;
+    }
+    static void Type(retentiverange* page, int r, int type) { Pick(page->TypeChoice(r), type); }
+
+    compilertest::TestModelTable models{{kV1000, "mcu_Normal", "vb,1000\nmb,256\nc,64\n"},
+                                        {kV1001, "mcu_Normal", "vb,1001\nmb,256\nc,64\n"}};
+    doctest::RecordingDocHost docHost;
+    ProjectHost compileHost;
+    std::unique_ptr<CLadderDoc> project;
+};
+
+} // namespace
+
+TEST_F(RetentivePageTest, LimitsAndEditsApplyAtOnce)
+{
+    ASSERT_TRUE(models.ok());
+    // A new configuration: VB 156/100, then MB 20/12, and no segments yet.
+    EXPECT_EQ(Block(kBlock, Retentive_BlockBytes), BlockOf({{0, 156, 100}, {3, 20, 12}}));
+    OpenProject(kV1000);
+    auto* page = Page();
+    EXPECT_EQ(page->m_Title, "retentiverange");
+    ASSERT_TRUE(page->HasLimits());
+    EXPECT_EQ(Shown(page, 0), (Row{0, 156, 100}));
+    EXPECT_EQ(Shown(page, 1), (Row{3, 20, 12}));
+    EXPECT_EQ(Shown(page, 2), (Row{0, 0, 0}));
+    // The load computed the missing segments, so it stored them once.
+    V block = Block(kBlock, Retentive_BlockBytes);
+    EXPECT_EQ(block, Computed(block));
+    EXPECT_NE(block[Retentive_SaveOffset], 0);
+    ExpectRecordMirrors(block);
+    EXPECT_EQ(Applied(), 1);
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+    // An unchanged, consistent block is not written again.
+    doc->SetModified(false);
+    page->LoadFromDoc();
+    EXPECT_EQ(Applied(), 1);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Each edit applies: VW at offset 3 allows 498, which the check accepts.
+    Type(page, 2, RetentiveType::VW);
+    Spin(page->OffsetSpin(2), 3);
+    EXPECT_EQ(page->QuantitySpin(2)->GetMax(), 498);
+    Spin(page->QuantitySpin(2), 498);
+    block = Block(kBlock, Retentive_BlockBytes);
+    EXPECT_EQ(Stored(block, 2), (Row{1, 3, 498}));
+    EXPECT_EQ(block, Computed(block));
+    ExpectRecordMirrors(block);
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+    EXPECT_TRUE(doc->IsModified());
+
+    // C at offset 63 allows one counter.
+    Type(page, 3, RetentiveType::C);
+    Spin(page->OffsetSpin(3), 63);
+    EXPECT_EQ(page->OffsetSpin(3)->GetMax(), 63);
+    EXPECT_EQ(page->QuantitySpin(3)->GetMax(), 1);
+    Spin(page->QuantitySpin(3), 1);
+    EXPECT_EQ(Stored(Block(kBlock, Retentive_BlockBytes), 3), (Row{6, 63, 1}));
+
+    // VB to VD keeps offset and quantity as far as the new maxima allow.
+    const struct {
+        int offset, quantity;
+        Row after;
+    } changes[] = {
+        {500, 300, {2, 500, 125}},  // 250 - ceil(500 / 4)
+        {998, 2, {2, 996, 1}},      // offset to V - 4, then 250 - 249
+        {8, 10, {2, 8, 10}},
+    };
+    for (const auto& c : changes) {
+        Type(page, 4, RetentiveType::VB);
+        Spin(page->OffsetSpin(4), c.offset);
+        Spin(page->QuantitySpin(4), c.quantity);
+        Type(page, 4, RetentiveType::VD);
+        EXPECT_EQ(Shown(page, 4), c.after) << c.offset;
+        EXPECT_EQ(Stored(Block(kBlock, Retentive_BlockBytes), 4), c.after) << c.offset;
+    }
+
+    // Clear gives VB 0 0; Default gives MB 20/12, then VB 156/100, the rest clear.
+    Click(page, RetentiveRangeId::Clear[4]);
+    EXPECT_EQ(Shown(page, 4), (Row{0, 0, 0}));
+    EXPECT_EQ(Stored(Block(kBlock, Retentive_BlockBytes), 4), (Row{0, 0, 0}));
+    Click(page, wxID_DEFAULT);
+    block = Block(kBlock, Retentive_BlockBytes);
+    const V defaults = BlockOf({{3, 20, 12}, {0, 156, 100}});
+    EXPECT_TRUE(std::equal(defaults.begin(), defaults.begin() + 30, block.begin()));
+    EXPECT_EQ(block, Computed(block));
+    ExpectRecordMirrors(block);
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+}
+
+TEST_F(RetentivePageTest, RefusedCheckWritesNothingAndStaysModified)
+{
+    ASSERT_TRUE(models.ok());
+    OpenProject(kV1001);
+    auto* page = Page();
+    // The offset spin offers V - 2 for VW; at 999 no word is left, so the row is empty.
+    Type(page, 2, RetentiveType::VW);
+    Spin(page->OffsetSpin(2), 999);
+    EXPECT_EQ(page->OffsetSpin(2)->GetValue(), 999);
+    EXPECT_EQ(page->QuantitySpin(2)->GetMax(), 0);
+    // VB at 1000 fits this model; the project then moves to V = 1000 under the page.
+    Type(page, 3, RetentiveType::VB);
+    Spin(page->OffsetSpin(3), 1000);
+    Spin(page->QuantitySpin(3), 1);
+    const V before = Block(kBlock, Retentive_BlockBytes);
+    EXPECT_EQ(Stored(before, 3), (Row{0, 1000, 1}));
+    const auto record = project->PlcParam().bytes;
+    const int applied = Applied();
+
+    project->SetPlcType(kV1000);
+    log.lines.clear();
+    Spin(page->QuantitySpin(1), 10);
+    EXPECT_EQ(log.Count(wxLOG_Info, "---plcParamSet_Check-- \r\nrage3, error\r\n"), 1);
+    EXPECT_EQ(log.Count(wxLOG_Warning, kNotConfigured), 1);
+    EXPECT_EQ(Block(kBlock, Retentive_BlockBytes), before);
+    EXPECT_EQ(project->PlcParam().bytes, record);
+    EXPECT_EQ(Applied(), applied);
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    // Clearing the bad row applies.
+    Click(page, RetentiveRangeId::Clear[3]);
+    const V after = Block(kBlock, Retentive_BlockBytes);
+    EXPECT_EQ(Stored(after, 3), (Row{0, 0, 0}));
+    EXPECT_EQ(Stored(after, 1), (Row{3, 20, 10}));
+    EXPECT_EQ(after, Computed(after));
+    EXPECT_EQ(Applied(), applied + 1);
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+}
+
+TEST_F(RetentivePageTest, StoredRowsAboveTheModelArePulledDownAndStored)
+{
+    ASSERT_TRUE(models.ok());
+    OpenProject(kV1000);
+    Put(kBlock, BlockOf({{0, 2000, 50}, {4, 100, 200}, {6, 70, 9}, {2, 996, 5}}));
+    auto* page = Page();
+    const Row want[] = {{0, 999, 1}, {4, 100, 78}, {6, 63, 1}, {2, 996, 1}};
+    const V block = Block(kBlock, Retentive_BlockBytes);
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(Shown(page, r), want[r]) << r;
+        EXPECT_EQ(Stored(block, r), want[r]) << r;
+    }
+    EXPECT_EQ(block, Computed(block));
+    ExpectRecordMirrors(block);
+    EXPECT_EQ(Applied(), 1);
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+
+    // A type the list lacks is kept, and the check refuses it: nothing is written.
+    V odd = block;
+    odd[5 * 4] = 9;
+    odd[5 * 4 + 3] = 1;
+    Put(kBlock, odd);
+    page->LoadFromDoc();
+    EXPECT_EQ(page->TypeChoice(4)->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(log.Count(wxLOG_Warning, kNotConfigured), 1);
+    EXPECT_EQ(Block(kBlock, Retentive_BlockBytes), odd);
+    EXPECT_EQ(Applied(), 1);
+}
+
+TEST_F(RetentivePageTest, WithoutAProjectTheStoredRowsShowUnchanged)
+{
+    const V stored = BlockOf({{1, 3000, 700}, {6, 90, 4}});
+    Put(kBlock, stored);
+    auto* page = Page();
+    EXPECT_FALSE(page->HasLimits());
+    EXPECT_EQ(Shown(page, 0), (Row{1, 3000, 700}));
+    EXPECT_EQ(Shown(page, 1), (Row{6, 90, 4}));
+    for (int r = 0; r < Retentive_EntryCount; ++r) {
+        EXPECT_FALSE(page->TypeChoice(r)->IsEnabled());
+        EXPECT_FALSE(page->OffsetSpin(r)->IsEnabled());
+        EXPECT_FALSE(page->FindWindow(RetentiveRangeId::Clear[r])->IsEnabled());
+    }
+    EXPECT_FALSE(page->FindWindow(wxID_DEFAULT)->IsEnabled());
+    EXPECT_EQ(Block(kBlock, Retentive_BlockBytes), stored);
+    EXPECT_EQ(Applied(), 0);
+    EXPECT_FALSE(doc->IsModified());
+}
