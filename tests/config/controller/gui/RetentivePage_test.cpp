@@ -71,15 +71,13 @@ protected:
     }
     static V BlockOf(std::initializer_list<Row> rows)
     {
+        RetentiveRows entries{};
+        size_t r = 0;
+        for (const Row& row : rows)
+            entries[r++] = {static_cast<uint8_t>(row.type), static_cast<uint16_t>(row.offset),
+                            static_cast<uint16_t>(row.quantity)};
         V block(Retentive_BlockBytes, 0);
-        int r = 0;
-        for (const Row& row : rows) {
-            RetentiveRangeEntry e;
-            e.type = static_cast<uint8_t>(row.type);
-            e.start = static_cast<uint16_t>(row.offset);
-            e.count = static_cast<uint16_t>(row.quantity);
-            RetentiveEntry_Write(block.data() + 5 * r++, e);
-        }
+        RetentiveRows_Write(entries, block.data());
         return block;
     }
     // What the compiler makes of the block's rows for the project's model.
