@@ -7,7 +7,9 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <set>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "comm/device/DevParamTransfer.h"
 #include "comm/device/DeviceRequests.h"
@@ -266,4 +268,33 @@ TEST_F(CommStateLinkTest, TheTimerReadsWhileAutoIsTicked)
     autoRead->SetValue(false);
     Tick();
     EXPECT_EQ(sim.RequestCount(), 3u);
+}
+
+TEST_F(CommStateLinkTest, ReadHwInfoFromTheKeyboard)
+{
+    OnLine();
+    HwText({'K', 'B', 0});
+    frame->Raise();
+    wxWindow* button = page->FindWindow(CommStateId::ReadHwInfo);
+    button->SetFocus();
+    guitest::Yield(100);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_SPACE);
+    guitest::Yield(200);
+    EXPECT_EQ(sim.RequestCount(), 1u);
+    EXPECT_EQ(Text(), "KB");
+    // Tab reaches the controls that have an action.
+    std::set<wxWindow*> reached;
+    for (int k = 0; k < 8; ++k) {
+        reached.insert(wxWindow::FindFocus());
+        keys.Char(WXK_TAB);
+        guitest::Yield(30);
+    }
+    EXPECT_TRUE(reached.count(button));
+    EXPECT_TRUE(reached.count(page->FindWindow(CommStateId::AutoHwInfo)));
+    bool list = false;
+    for (wxWindow* w : reached)
+        for (; w && !list; w = w->GetParent())
+            list = w == page->List();
+    EXPECT_TRUE(list);
 }
