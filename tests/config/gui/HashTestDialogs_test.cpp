@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -66,6 +67,26 @@ struct Env {
     }
     wxFrame* frame;
 };
+
+// Shows the dialog as the user sees it, saves its screenshot and checks that
+// it drew its controls (more than a couple of colours).
+void Screenshot(wxDialog& dialog, const std::string& name)
+{
+    dialog.Show();
+    dialog.Raise();
+    guitest::Yield(100);
+    const wxBitmap shot = guitest::Capture(&dialog);
+    EXPECT_FALSE(guitest::SaveScreenshot(shot, name).empty()) << name;
+    const wxImage image = shot.ConvertToImage();
+    std::set<unsigned long> colours;
+    for (int y = 0; y < image.GetHeight(); y += 3)
+        for (int x = 0; x < image.GetWidth(); x += 3)
+            colours.insert((static_cast<unsigned long>(image.GetRed(x, y)) << 16) |
+                           (static_cast<unsigned long>(image.GetGreen(x, y)) << 8) | image.GetBlue(x, y));
+    EXPECT_GT(colours.size(), 4u) << name;
+    dialog.Hide();
+    guitest::Yield(20);
+}
 
 const char kTags[] = "T1,vw0,first\r\nS1,vb10[16]s,text\r\nT3,v0.1,bit\r\nT4,vw20,\r\nT5,vd30,\r\n";
 
@@ -133,6 +154,7 @@ TEST(HashTestDialog, ListingFindAndActivation)
     EXPECT_EQ(activated, "S1->vb10[16]s\n----------------------------------\n" + indented +
                              "\npMiniBuf\n{\"S1\":\"15 bytes string\"}\n{\"eMsg\":\"JSON parse ok. rc = 3\"}\n\n");
     EXPECT_EQ(dialog.m_Value->GetValue(), "vb10[16]s");
+    Screenshot(dialog, "hash_test_dialog");
 }
 
 TEST(HashTestDialog, DeveloperFilesAndRows)
@@ -285,6 +307,7 @@ TEST(PreviewDialog, ViewAndFormats)
     EXPECT_EQ(first, "Tags: a,b\n----------------------------------------------\n" + indented +
                          "\npMiniBuf\n{\"a\":1,\"b\":[1,2]}{\"eMsg\":\"JSON parse ok. rc = 7\"}\n\n");
     EXPECT_TRUE(Enabled(&dialog, dlgtxtview::ID_FORMAT));
+    Screenshot(dialog, "json_preview_dialog");
     // "delete space", then "format": the first rendering again.
     for (int choice : {1, 0}) {
         dialog.m_Format->SetSelection(choice);
@@ -316,6 +339,7 @@ TEST(TestDataDialog, FillsAndMode)
     dialog.m_Acc->SetValue(false);
     Click(&dialog, wxID_APPLY);
     EXPECT_EQ(testutil::Hex(TagJsonStore().memory, 6), "05 00 05 00 05 00");
+    Screenshot(dialog, "tag_test_data_dialog");
     // "string" switches the fields; "Tag" stays editable.
     dialog.m_Type->SetSelection(6);
     EXPECT_TRUE(Enabled(&dialog, dlg_tag_test_data::ID_STRING));

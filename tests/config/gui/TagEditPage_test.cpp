@@ -15,6 +15,7 @@
 #include <wx/print.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "config/doc/ConfigDoc.h"
 #include "config/InstallPoints.h"
@@ -310,6 +311,70 @@ TEST_F(TagEditTest, ExpressionDialog)
     EXPECT_EQ(g_RegEx_Sel, 0);
     EXPECT_EQ(page->TagList()->GetTagFlag(0, 1), 0);
     EXPECT_FALSE(Enabled(page, wxID_APPLY));
+}
+
+TEST_F(TagEditTest, KeyboardReachesAndEditsTheGrid)
+{
+    tagedit* page = Page(kFive);
+    CTagEditGrid* grid = page->Grid();
+    ASSERT_NE(grid, nullptr);
+    wxUIActionSimulator sim;
+    // Keys go to the window under the pointer on a display without a window manager.
+    sim.MouseMove(page->GetScreenPosition() + wxPoint(10, 10));
+    guitest::Yield(50);
+    auto inGrid = [grid] {
+        for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+            if (w == grid)
+                return true;
+        return false;
+    };
+    // Tab from the buttons reaches the grid.
+    page->FindWindow(tagedit::ID_CSV_WRITE)->SetFocus();
+    guitest::Yield(50);
+    ASSERT_FALSE(inGrid());
+    for (int i = 0; i < 3 && !inGrid(); ++i) {
+        sim.Char(WXK_TAB);
+        guitest::Yield(80);
+    }
+    EXPECT_TRUE(inGrid());
+
+    // A key press opens the cell's editor, Enter stores the name: the page is modified.
+    auto keys = [&](std::initializer_list<int> chars, int modifiers = wxMOD_NONE) {
+        grid->GetGridWindow()->SetFocus();
+        guitest::Yield(30);
+        for (int c : chars) {
+            sim.Char(c, modifiers);
+            guitest::Yield(40);
+        }
+        guitest::Yield(80);
+    };
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+    grid->SetGridCursor(5, 1);
+    keys({'q', '9', WXK_RETURN});
+    EXPECT_EQ(grid->GetCellValue(5, 1), "q9");
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+
+    // Copy, delete, paste and cut from the keyboard: the copied row T1 is
+    // deleted, pasted over T2, and the second T1 cut.
+    grid->SetGridCursor(0, 1);
+    grid->SelectRow(0);
+    keys({'C'}, wxMOD_CONTROL);
+    std::string copied;
+    EXPECT_EQ(guitest::RunPumping("xclip -o -selection clipboard", &copied), 0);
+    EXPECT_NE(copied.find("T1"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("first"), std::string::npos) << copied;
+    keys({WXK_DELETE});
+    EXPECT_EQ(grid->GetCellValue(0, 1), "T2");
+    grid->ClearSelection();
+    grid->SetGridCursor(0, 0);
+    keys({'V'}, wxMOD_CONTROL);
+    EXPECT_EQ(grid->GetCellValue(0, 1), "T1");
+    EXPECT_EQ(grid->GetCellValue(0, 3), "first");
+    grid->SetGridCursor(1, 0);
+    grid->SelectRow(1);
+    keys({'X'}, wxMOD_CONTROL);
+    EXPECT_EQ(grid->GetCellValue(1, 1), "T4");
+    EXPECT_EQ(grid->GetCellValue(3, 1), "q9");
 }
 
 TEST_F(TagEditTest, PrintedPageOnABitmap)
