@@ -8,6 +8,7 @@
 #include "app/projectdlg/gui/PropertiesDlg.h"
 #include "app/projectdlg/gui/RamResDlg.h"
 #include "app/shell/CommandIds.h"
+#include "config/gui/DlgFileNew.h"
 #include "editor/InstallPoints.h"
 #include "editor/gui/views/LockedFrame.h"
 #include "editor/gui/views/WelcomeFrame.h"
@@ -60,6 +61,12 @@ public:
         r.comment = dlg.GetComment();
         r.ioConfig = dlg.GetExtraText();
         return true;
+    }
+
+    bool HasNewFileOptions() const override { return true; }
+    bool NewFileOptions(wxWindow* parent, wxString& deviceType) override
+    {
+        return dlgFileNew_Choose(parent, deviceType);
     }
 
     bool HasRamResource() const override { return true; }
