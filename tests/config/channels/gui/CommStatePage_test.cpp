@@ -15,6 +15,7 @@
 #include "comm/device/DeviceRequests.h"
 #include "config/channels/CommState.h"
 #include "config/channels/gui/CommStatePage.h"
+#include "config/channels/gui/TcpChannelPage.h"
 #include "config/doc/ConfigDocServices.h"
 #include "config/doc/PageRegistry.h"
 #include "tests/comm/link/LinkFixture.h"
@@ -172,8 +173,13 @@ TEST_F(CommStateTableTest, ChannelsWithTheirStoredAndOfferedProtocols)
     EXPECT_EQ(out, "1\tCOM1\tmbs\tmbs; mbm; \n2\tCOM2\tmbm\t\n3\tETH1\tMqttTcp\tmbsTcp; MqttTcp; \n"
                    "4\tETH2\t\tmbsTcp; \n");
 
-    // The table follows the image only on "Refesh all".
-    Put(0x30201, {0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    // The table follows the image only on "Refesh all": ETH2's page applied
+    // with its Modbus slave page.
+    auto* eth2 = OpenPage<chntcp>(0x30281, 0x30201);
+    eth2->SetModified(true);
+    ASSERT_TRUE(eth2->ApplyButton());
+    EXPECT_EQ(Block(0x30201, 1)[0], 0x06);
+    eth2->Destroy();
     EXPECT_EQ(Row(list, 3)[2], "");
     page->LoadFromDoc();
     EXPECT_EQ(Row(list, 3)[2], "");

@@ -10,6 +10,7 @@
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
+#include "comm/device/DevParamTransfer.h"
 #include "config/channels/ChnRecords.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/channels/gui/TcpPanels.h"
@@ -291,9 +292,12 @@ TEST_F(MqttPageTest, ApplyAndLoadOfTheSettings)
         EXPECT_EQ(again->MqttCommands().size(), 1u);
     }
 
-    // The secrets reached no log line.
+    // The secrets reached no log line, output line or communication log line.
     EXPECT_FALSE(all.Holds("Marker-Pw"));
     EXPECT_FALSE(all.Holds("Marker-Key"));
+    for (const std::vector<wxString>& lines : {host.lines, DevParamMsgList()})
+        for (const wxString& line : lines)
+            EXPECT_FALSE(line.Contains("Marker-")) << line;
 }
 
 TEST_F(MqttPageTest, RefusalsAndAChannelWithoutCommandGroup)
