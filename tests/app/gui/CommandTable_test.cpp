@@ -5,10 +5,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <memory>
+#include <functional>
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -602,4 +606,52 @@ TEST_F(CommandTable, FirmwareImageIsRemovedOnlyFromTheProgramsTempFolder)
     EXPECT_TRUE(wxFileExists(other));
     Post(Cmd::FirmwareUpgrade, CmdValue::FirmwareFromPage, own);
     EXPECT_FALSE(wxFileExists(own));
+}
+
+// Every item of the start-up menus that shows a shortcut is reached by pressing
+// that key on the window: its command arrives at the frame once. The counters
+// are bound on the frame, so they come before the table and no command runs.
+TEST_F(CommandTable, StartMenuShortcutsReachTheirCommands)
+{
+    frame->SetMenuBar(MakeMenuBar_NoDoc());
+    frame->Raise();
+    guitest::Yield(100);
+    wxUIActionSimulator sim;
+    wxWindow* client = frame->GetClientWindow();
+    sim.MouseMove(client->ClientToScreen(wxPoint(client->GetSize().x / 2, client->GetSize().y / 2)));
+    guitest::Yield(100);
+
+    std::vector<wxMenuItem*> items;
+    std::set<int> ids;
+    std::function<void(wxMenu*)> collect = [&](wxMenu* menu) {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->GetSubMenu())
+                collect(item->GetSubMenu());
+            else if (std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+                     accel && ids.insert(item->GetId()).second)
+                items.push_back(item);
+        }
+    };
+    wxMenuBar* bar = frame->GetMenuBar();
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        collect(bar->GetMenu(i));
+
+    std::set<wxString> reached;
+    for (wxMenuItem* item : items) {
+        frame->DoMenuUpdates();
+        if (!item->IsEnabled())
+            continue;
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        const wxString keys = accel->ToString();
+        int key = accel->GetKeyCode();
+        if (key >= 'A' && key <= 'Z')
+            key += 'a' - 'A';
+        shelltest::CommandCounter counter(frame, item->GetId());
+        sim.Char(key, accel->GetFlags() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT));
+        guitest::Yield(100);
+        EXPECT_EQ(counter.values.size(), 1u) << keys << " " << item->GetItemLabelText() << " (" << item->GetId() << ")";
+        reached.insert(keys);
+    }
+    for (const char* keys : {"Ctrl+N", "Ctrl+O", "Alt+X", "F1"})
+        EXPECT_EQ(reached.count(keys), 1u) << keys << " was not pressed: its item was disabled";
 }
