@@ -9,6 +9,11 @@ wxBEGIN_EVENT_TABLE(COutputListBox, wxListBox)
     EVT_MENU(wxID_COPY, COutputListBox::OnMenuCopy)
     EVT_MENU(wxID_SELECTALL, COutputListBox::OnMenuSelectAll)
     EVT_MENU(wxID_CLEAR, COutputListBox::OnMenuClear)
+    // The popup's items decide here: the frame's own commands of the same
+    // ids (the ladder's Copy and Select All) must not switch them off.
+    EVT_UPDATE_UI(wxID_COPY, COutputListBox::OnUpdateCopy)
+    EVT_UPDATE_UI(wxID_SELECTALL, COutputListBox::OnUpdateHasLines)
+    EVT_UPDATE_UI(wxID_CLEAR, COutputListBox::OnUpdateHasLines)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -81,6 +86,17 @@ void COutputListBox::OnMenuCopy(wxCommandEvent&)
     wxClipboardLocker lock;
     if (!!lock)
         wxTheClipboard->SetData(new wxTextDataObject(text));
+}
+
+void COutputListBox::OnUpdateCopy(wxUpdateUIEvent& event)
+{
+    wxArrayInt selected;
+    event.Enable(GetSelections(selected) > 0);
+}
+
+void COutputListBox::OnUpdateHasLines(wxUpdateUIEvent& event)
+{
+    event.Enable(GetCount() > 0);
 }
 
 void COutputListBox::OnMenuSelectAll(wxCommandEvent&)

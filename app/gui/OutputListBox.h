@@ -30,6 +30,8 @@ private:
     void OnMenuCopy(wxCommandEvent& event);
     void OnMenuSelectAll(wxCommandEvent& event);
     void OnMenuClear(wxCommandEvent& event);
+    void OnUpdateCopy(wxUpdateUIEvent& event);
+    void OnUpdateHasLines(wxUpdateUIEvent& event);
 
     COutputListBox** m_ownerRef = nullptr;
 

@@ -73,7 +73,9 @@ void dlg_downloadObjSel::CreateControls()
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();  // Enter takes the choice, whichever box has the focus
+    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     if (rec_)

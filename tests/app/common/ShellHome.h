@@ -87,6 +87,16 @@ private:
     std::vector<Var> saved_;
 };
 
+// The program of the build and the environment it runs in over a ShellHome.
+// GTK keeps memory until exit; the program's leaks are not what the tests look at.
+inline std::string KavelStudioPath() { return testutil::BuildDir() + "/bin/KavelStudio"; }
+inline std::string KavelStudioEnv(const ShellHome& home)
+{
+    return "ASAN_OPTIONS=detect_leaks=0 KAVEL_HOME=" + testutil::ShellQuote(home.data()) +
+           " HOME=" + testutil::ShellQuote(home.path() + "/home") +
+           " XDG_CONFIG_HOME=" + testutil::ShellQuote(home.path() + "/home/.config") + " ";
+}
+
 // Runs Debian's python3 with configparser (no interpolation, keys as written)
 // over an INI file and prints "section/key=value" per line.
 inline std::map<std::string, std::string> IniValues(const std::string& file)

@@ -2,94 +2,23 @@
 // its command line, and the settings files it leaves at exit, read with
 // python's configparser.
 #include <gtest/gtest.h>
-#include <X11/Xlib.h>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "tests/app/common/ShellHome.h"
+#include "tests/app/gui/ProgramWindows.h"
 #include "tests/common/TestUtil.h"
 
 namespace fs = std::filesystem;
 using shelltest::IniValues;
+using shelltest::XWatch;
 
 namespace {
 
-std::string Program() { return testutil::BuildDir() + "/bin/KavelStudio"; }
-
-// GTK keeps memory until exit; the program's leaks are not what these tests look at.
-std::string Env(const shelltest::ShellHome& home)
-{
-    return "ASAN_OPTIONS=detect_leaks=0 KAVEL_HOME=" + testutil::ShellQuote(home.data()) +
-           " HOME=" + testutil::ShellQuote(home.path() + "/home") +
-           " XDG_CONFIG_HOME=" + testutil::ShellQuote(home.path() + "/home/.config") + " ";
-}
-
-class XWatch
-{
-public:
-    XWatch() : d_(XOpenDisplay(nullptr))
-    {
-        if (d_) {
-            XSelectInput(d_, DefaultRootWindow(d_), SubstructureNotifyMask);
-            XSync(d_, True);
-        }
-    }
-    ~XWatch()
-    {
-        if (d_)
-            XCloseDisplay(d_);
-    }
-    bool ok() const { return d_ != nullptr; }
-    int Mapped()
-    {
-        int n = 0;
-        XSync(d_, False);
-        while (XPending(d_)) {
-            XEvent e;
-            XNextEvent(d_, &e);
-            if (e.type == MapNotify)
-                ++n;
-        }
-        return n;
-    }
-    Window Find(const std::string& name)
-    {
-        Window root, parent, *children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                char* title = nullptr;
-                XWindowAttributes a;
-                if (XFetchName(d_, children[i], &title) && title) {
-                    if (name == title && XGetWindowAttributes(d_, children[i], &a) && a.map_state == IsViewable)
-                        found = children[i];
-                    XFree(title);
-                }
-            }
-            if (children)
-                XFree(children);
-        }
-        return found;
-    }
-    void Close(Window w)
-    {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(d_, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d_, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(d_, w, False, NoEventMask, &e);
-        XFlush(d_);
-    }
-
-private:
-    ::Display* d_;
-};
+std::string Program() { return shelltest::KavelStudioPath(); }
+std::string Env(const shelltest::ShellHome& home) { return shelltest::KavelStudioEnv(home); }
 
 // Starts the program, waits for its main window, closes it; the exit status.
 int RunAndClose(const shelltest::ShellHome& home, const std::string& args = "")

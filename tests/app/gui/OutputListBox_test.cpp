@@ -18,14 +18,21 @@ class RecordingList : public COutputListBox
 public:
     using COutputListBox::COutputListBox;
     std::vector<std::pair<int, wxString>> items;
+    std::vector<int> enabled;  // ids of the items enabled as the popup shows
     int pick = wxID_NONE;
 
 protected:
     bool DoPopupMenu(wxMenu* menu, int, int) override
     {
         items.clear();
-        for (const wxMenuItem* it : menu->GetMenuItems())
+        enabled.clear();
+        // As the toolkit does before it shows the popup.
+        menu->UpdateUI();
+        for (const wxMenuItem* it : menu->GetMenuItems()) {
             items.emplace_back(it->GetId(), it->IsSeparator() ? wxString("-") : it->GetItemLabel());
+            if (!it->IsSeparator() && it->IsEnabled())
+                enabled.push_back(it->GetId());
+        }
         if (pick != wxID_NONE) {
             wxCommandEvent cmd(wxEVT_MENU, pick);
             cmd.SetEventObject(menu);
@@ -149,6 +156,31 @@ TEST_F(OutputList, SelectAllCopyAndClear)
     list->ShowPopupMenu(wxPoint(5, 5));
     EXPECT_EQ(list->GetCount(), 0u);
     EXPECT_EQ(leaked, 0) << "the popup's commands reached the owner";
+}
+
+// The main frame disables its own Copy and Select All (the same ids) while the
+// ladder has nothing to copy; the pane's popup keeps its own state.
+TEST_F(OutputList, PopupItemsFollowTheListNotTheFrame)
+{
+    frame->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, wxID_COPY);
+    frame->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, wxID_SELECTALL);
+    frame->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, wxID_CLEAR);
+    const struct {
+        int lines;
+        bool select;
+        std::vector<int> enabled;
+    } cases[] = {
+        {0, false, {}},
+        {2, false, {wxID_SELECTALL, wxID_CLEAR}},
+        {2, true, {wxID_COPY, wxID_SELECTALL, wxID_CLEAR}},
+    };
+    for (const auto& c : cases) {
+        Fill(c.lines);
+        if (c.select)
+            list->SetSelection(1, true);
+        list->ShowPopupMenu(wxPoint(5, 5));
+        EXPECT_EQ(list->enabled, c.enabled) << c.lines << " lines, selected " << c.select;
+    }
 }
 
 TEST_F(OutputList, ContextMenuOpensThePopupAtThePointer)

@@ -62,6 +62,7 @@ TEST_F(DownloadSelection, BoxesCouplingAndOk)
         EXPECT_TRUE(dlg.GetBox(id)->IsEnabled()) << id;
     }
     EXPECT_EQ(dlg.GetBox(DownloadObjSelId::PlcSrc)->GetLabel(), "plc src(for upload edit)");
+    EXPECT_EQ(dlg.GetDefaultItem(), dlg.FindWindow(wxID_OK)) << "Enter takes the choice";
 
     Click(dlg, DownloadObjSelId::PlcRunPrg);
     EXPECT_FALSE(dlg.GetBox(DownloadObjSelId::PlcParam)->GetValue());

@@ -51,6 +51,7 @@
 #include "support/gui/AboutDialog.h"
 #include "support/version/VsVersionInfo.h"
 #include "tests/app/gui/ShellTestEnv.h"
+#include "tests/app/gui/online/LampRungs.h"
 #include "tests/comm/sim/Simulator.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 
@@ -201,14 +202,7 @@ protected:
     CLadderDoc* Project()
     {
         CLadderDoc* doc = env.NewProject();
-        CNetworkList& list = *doc->GetBlocks()->MainList().front()->GetNetworks();
-        if (list.GetRungCount() < 2)
-            list.AppendRungs(2 - list.GetRungCount());
-        const char* rungs[] = {"||:I0.0 OUT:Q0.0", "||:M0.1 OUT:Q0.1"};
-        for (int i = 0; i < 2; ++i) {
-            list.GetRung(i)->ClearGrid();
-            compilertest::FillRung(*list.GetRung(i), {rungs[i]});
-        }
+        onlinetest::FillLampRungs(*doc);
         doc->SetModified(true);
         return doc;
     }
