@@ -16,6 +16,7 @@ class wxPageSetupDialogData;
 class wxPoint;
 class wxPrintData;
 class wxSize;
+class wxToolBar;
 class wxWindow;
 
 // The application's display style (editor/gui/LadderViewStyle.h); default: none.
@@ -30,6 +31,12 @@ ILadderStatusBar* InstallLadderStatusBar(ILadderStatusBar* bar);
 using LadderMonitorCanvasFactory =
     std::function<ILadderMonitorCanvas*(wxWindow* parent, const wxPoint& pos, const wxSize& size)>;
 LadderMonitorCanvasFactory InstallLadderMonitorCanvasFactory(LadderMonitorCanvasFactory factory);
+
+// Makes the memory view's monitor toolbar (tools 6166 start, 6167 stop, 6168 set
+// range) on a grid's corner window (editor/gui/views/MemoryChildFrame.h); default:
+// the view's own.
+using MemoryMonitorToolBarFactory = std::function<wxToolBar*(wxWindow* corner)>;
+MemoryMonitorToolBarFactory InstallMemoryMonitorToolBar(MemoryMonitorToolBarFactory factory);
 
 // The application's print settings and page setup for the view frames
 // (editor/gui/views/ViewFrameServices.h); default: the views' own.

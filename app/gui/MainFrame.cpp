@@ -31,6 +31,7 @@
 #include "comm/link/StatusScan.h"
 #include "comm/link/VirtualPlc.h"
 #include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/views/MemorySetDlg.h"
 #include "editor/monitor/LadderDebugThread.h"
 #include "editor/style/EditorShellValues.h"
 #include "editor/views/CrossRefTable.h"
@@ -39,6 +40,7 @@
 #include "ladder/doc/ProjectFileNames.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
+#include "ladder/model/symbols/MemoryTables.h"
 #include "support/InstallPoints.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/resources/ImageSets.h"
@@ -837,6 +839,19 @@ void CMainFrame::ShowTablePage(CStatusTable& table, bool activate)
 {
     if (ITablePagesView* view = TablePagesView(*this, ViewKey::Status))
         view->ShowTablePage(table, activate);
+}
+
+void CMainFrame::RetitleMemoryTable(CMemoryTable& table)
+{
+    if (auto* view = dynamic_cast<ITablePagesView*>(FindChildView(ViewKey::Memory)))
+        view->RetitleTablePage(table);
+    if (m_workspace)
+        m_workspace->RetitleNodeOf(&table, table.GetTitle());
+}
+
+bool CMainFrame::AskMemoryRange(int model, MemoryRange& range)
+{
+    return MemorySet_Ask(this, model, nullptr, range);
 }
 
 wxString CMainFrame::ChooseSaveFile(const wxString& message, const wxString& folder, const wxString& name,

@@ -141,6 +141,8 @@ public:
     void CloseSymbolTablePage(CSymbolTable& table) override;
     void ShowTablePage(CMemoryTable& table, bool activate) override;
     void ShowTablePage(CStatusTable& table, bool activate) override;
+    void RetitleMemoryTable(CMemoryTable& table) override;
+    bool AskMemoryRange(int model, MemoryRange& range) override;
     wxString ChooseSaveFile(const wxString& message, const wxString& folder, const wxString& name,
                             const wxString& extension, const wxString& filter) override;
     wxString ChooseOpenFile(const wxString& message, const wxString& folder, const wxString& name,

@@ -49,6 +49,8 @@ public:
     // The tree's popup commands and their update rules.
     virtual void OnTreeCommand(wxCommandEvent& event) = 0;
     virtual void OnUpdateTreeCommand(wxUpdateUIEvent& event) = 0;
+    // The node that shows a table of the project takes its new title.
+    virtual void RetitleNodeOf(const void* /*object*/, const wxString& /*title*/) {}
 };
 
 // A view child frame that shows program blocks in pages ("ld", "stlv").
@@ -81,6 +83,8 @@ public:
     virtual ~ITablePagesView() = default;
     virtual void ShowTablePage(CMemoryTable& /*table*/, bool /*activate*/) {}
     virtual void ShowTablePage(CStatusTable& /*table*/, bool /*activate*/) {}
+    // The table's page, when it has one, takes the table's title.
+    virtual void RetitleTablePage(CMemoryTable& /*table*/) {}
 };
 
 // The menu bars the frame and its child views carry.

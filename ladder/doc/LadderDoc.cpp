@@ -422,3 +422,13 @@ void CLadderDoc::ShowTablePage(CStatusTable& table, bool activate)
 {
     host_->ShowTablePage(table, activate);
 }
+
+bool CLadderDoc::AskMemoryRange(MemoryRange& range)
+{
+    return host_->AskMemoryRange(static_cast<int>(GetPlcType()), range);
+}
+
+void CLadderDoc::RetitleTable(CMemoryTable& table)
+{
+    host_->RetitleMemoryTable(table);
+}

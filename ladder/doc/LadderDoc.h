@@ -211,6 +211,8 @@ public:
     void CloseTableView(const wxString& key) override;
     void ShowTablePage(CMemoryTable& table, bool activate) override;
     void ShowTablePage(CStatusTable& table, bool activate) override;
+    bool AskMemoryRange(MemoryRange& range) override;
+    void RetitleTable(CMemoryTable& table) override;
 
 private:
     void UpdateFrameTitle();

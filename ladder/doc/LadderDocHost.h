@@ -15,6 +15,7 @@ class CLadderDoc;
 class CProgramBlock;
 class CMemoryTable;
 class CStatusTable;
+struct MemoryRange;
 class CSymbolTable;
 class ICrossReference;
 class IPlcMemImage;
@@ -83,6 +84,9 @@ public:
     // when it is absent) or shows it, selected when activate is true.
     virtual void ShowTablePage(CMemoryTable& /*table*/, bool /*activate*/) {}
     virtual void ShowTablePage(CStatusTable& /*table*/, bool /*activate*/) {}
+    // The memory table's page in the "memory" view and its workspace tree node
+    // take the table's title.
+    virtual void RetitleMemoryTable(CMemoryTable& /*table*/) {}
 
     // Dialogs.
     // The save-file selector with overwrite prompt; "" when cancelled.
@@ -97,6 +101,8 @@ public:
     {
         return wxString();
     }
+    // The memory settings dialog for a new memory table of the model; false when cancelled.
+    virtual bool AskMemoryRange(int /*model*/, MemoryRange& /*range*/) { return false; }
     // The number entry dialog; false when cancelled.
     virtual bool AskNumber(const wxString& /*message*/, const wxString& /*prompt*/, const wxString& /*caption*/,
                            long /*value*/, long /*min*/, long /*max*/, long& /*result*/)

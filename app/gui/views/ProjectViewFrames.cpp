@@ -1,12 +1,16 @@
 #include "app/gui/views/ProjectViewFrames.h"
 
 #include "app/gui/MainFrame.h"
+#include "app/gui/menus/MenuBuilders.h"
+#include "editor/InstallPoints.h"
 #include "editor/gui/views/CrossChildFrame.h"
 #include "ladder/doc/LadderDocHost.h"
 
 void InstallProjectViewFrames()
 {
     CLadderChildFrame::SetDocumentSource([] { return GetLadderDoc(); });
+    // The memory pages carry the shell's monitor toolbar.
+    InstallMemoryMonitorToolBar([](wxWindow* corner) { return MakeToolBar_MemMonitor(corner); });
     ShellWindowFactories& windows = ShellWindows();
     auto previous = windows.makeViewFrame;
     windows.makeViewFrame = [previous](wxAuiMDIParentFrame& parent, const wxString& key, const wxString& caption,

@@ -59,6 +59,7 @@ public:
     using CMemoryChildFrame::CMemoryChildFrame;
 
     void ShowTablePage(CMemoryTable& table, bool activate) override { AddTablePage(table, activate); }
+    void RetitleTablePage(CMemoryTable& table) override { SetPageTitle(table); }
 };
 
 // The status chart view as the status tables show their pages in it.

@@ -47,6 +47,10 @@ public:
     void RefreshTree() override { CProjectTreePanel::RefreshTree(); }
     void OnTreeCommand(wxCommandEvent& event) override { CProjectTreePanel::OnTreeCommand(event); }
     void OnUpdateTreeCommand(wxUpdateUIEvent& event) override { CProjectTreePanel::OnUpdateTreeCommand(event); }
+    void RetitleNodeOf(const void* object, const wxString& title) override
+    {
+        CProjectTreePanel::RetitleNodeOf(object, title);
+    }
 
 private:
     IWorkspacePanel** ownerRef_ = nullptr;

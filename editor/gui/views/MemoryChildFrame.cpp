@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <wx/toolbar.h>
 
 #include "comm/image/PlcMemImage.h"
+#include "editor/InstallPoints.h"
 #include "editor/gui/views/MemorySetDlg.h"
 #include "editor/gui/views/ViewFrameServices.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
@@ -56,7 +58,33 @@ MemoryImageAccess DefaultImage()
     return access;
 }
 
+MemoryMonitorToolBarFactory& ToolBarFactory()
+{
+    static MemoryMonitorToolBarFactory factory;
+    return factory;
+}
+
+// The view's own monitor tools, when the application installs none.
+wxToolBar* OwnMonitorToolBar(wxWindow* corner)
+{
+    auto* bar = new wxToolBar(corner, wxID_ANY, wxPoint(2, 2), wxDefaultSize, wxTB_FLAT | wxTB_NODIVIDER | wxNO_BORDER,
+                              "toolbar");
+    bar->SetToolBitmapSize(corner->FromDIP(wxSize(16, 16)));
+    bar->AddTool(CmdStart, wxGetTranslation("Start monitor"), myXpm_GetBitmap16(3),
+                 wxGetTranslation("Start monitor of data"));
+    bar->AddTool(CmdStop, wxGetTranslation("Stop monitor"), myXpm_GetBitmap16(4), wxGetTranslation("Stop monitor of data"));
+    bar->AddTool(CmdSetRange, wxGetTranslation("Set range"), myXpm_GetBitmap16(5),
+                 wxGetTranslation("Set the range of the table"));
+    bar->Realize();
+    return bar;
+}
+
 } // namespace
+
+MemoryMonitorToolBarFactory InstallMemoryMonitorToolBar(MemoryMonitorToolBarFactory factory)
+{
+    return std::exchange(ToolBarFactory(), std::move(factory));
+}
 
 // Grid table.
 
@@ -79,16 +107,10 @@ CMemoryPanel::CMemoryPanel(wxWindow* parent, wxWindowID id)
     grid_->SetDefaultColSize(FromDIP(75), true);
     grid_->EnableEditing(false);
     // The monitor tools in the grid's corner.
-    toolBar_ = new wxToolBar(grid_->GetGridCornerLabelWindow(), wxID_ANY, wxPoint(2, 2), wxDefaultSize,
-                             wxTB_FLAT | wxTB_NODIVIDER | wxNO_BORDER, "toolbar");
-    toolBar_->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
-    toolBar_->AddTool(CmdStart, wxGetTranslation("Start monitor"), myXpm_GetBitmap16(3),
-                      wxGetTranslation("Start monitor of data"));
-    toolBar_->AddTool(CmdStop, wxGetTranslation("Stop monitor"), myXpm_GetBitmap16(4),
-                      wxGetTranslation("Stop monitor of data"));
-    toolBar_->AddTool(CmdSetRange, wxGetTranslation("Set range"), myXpm_GetBitmap16(5),
-                      wxGetTranslation("Set the range of the table"));
-    toolBar_->Realize();
+    wxWindow* corner = grid_->GetGridCornerLabelWindow();
+    toolBar_ = ToolBarFactory() ? ToolBarFactory()(corner) : nullptr;
+    if (!toolBar_)
+        toolBar_ = OwnMonitorToolBar(corner);
     Bind(wxEVT_MENU, &CMemoryPanel::OnMonitorCommand, this, CmdStart, CmdSetRange);
     Bind(wxEVT_TOOL, &CMemoryPanel::OnMonitorCommand, this, CmdStart, CmdSetRange);
     toolBar_->Bind(wxEVT_TOOL, &CMemoryPanel::OnMonitorCommand, this, CmdStart, CmdSetRange);
@@ -100,17 +122,7 @@ CMemoryPanel::CMemoryPanel(wxWindow* parent, wxWindowID id)
     askRange = [this](CMemoryTable& table, MemoryRange& range) {
         const MemoryRange& now = table.GetRange();
         const MemAreaRange preset{now.area, now.start, now.count};
-        dlg_MemorySet dlg(this, CMemoryChildFrame::CurrentModel(), &preset);
-        dlg.SetArea(now.area, now.start, now.count);
-        if (dlg.ShowModal() != wxID_OK)
-            return false;
-        range.area = dlg.m_nArea;
-        range.start = dlg.m_nStart;
-        range.count = dlg.m_nCount;
-        range.dataLength = dlg.m_nDataLen;
-        range.displayType = dlg.m_nDisplay;
-        range.hideAddress = dlg.m_bHideAddr ? 1 : 0;
-        return true;
+        return MemorySet_Ask(this, CMemoryChildFrame::CurrentModel(), &preset, range);
     };
     grid_->ForceRefresh();
 }
@@ -198,11 +210,13 @@ void CMemoryPanel::OnMonitorCommand(wxCommandEvent& event)
         const bool hide = range.hideAddress != 0;
         range.hideAddress = kept;
         table_->SetRange(range);
-        for (wxWindow* w = GetParent(); w; w = w->GetParent())
-            if (auto* frame = dynamic_cast<CMemoryChildFrame*>(w)) {
-                frame->SetPageTitle(*table_);
-                break;
-            }
+        // A table of no document retitles its own page.
+        if (!table_->UpdateTitle())
+            for (wxWindow* w = GetParent(); w; w = w->GetParent())
+                if (auto* frame = dynamic_cast<CMemoryChildFrame*>(w)) {
+                    frame->SetPageTitle(*table_);
+                    break;
+                }
         RebuildGridTable();
         if (gridTable_)
             gridTable_->Model().hideAddress = hide;

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "editor/views/MemorySetRules.h"
+#include "ladder/model/symbols/MemoryTables.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/host/Host.h"
 
@@ -199,4 +200,20 @@ void dlg_MemorySet::OnOK(wxCommandEvent&)
     m_nDataLen = length_->GetSelection();
     m_bHideAddr = hide_->GetValue();
     EndModal(wxID_OK);
+}
+
+bool MemorySet_Ask(wxWindow* parent, int plcType, const MemAreaRange* preset, MemoryRange& range)
+{
+    dlg_MemorySet dlg(parent, plcType, preset);
+    if (preset)
+        dlg.SetArea(preset->area, preset->start, preset->count);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    range.area = dlg.m_nArea;
+    range.start = dlg.m_nStart;
+    range.count = dlg.m_nCount;
+    range.dataLength = dlg.m_nDataLen;
+    range.displayType = dlg.m_nDisplay;
+    range.hideAddress = dlg.m_bHideAddr ? 1 : 0;
+    return true;
 }

@@ -61,3 +61,10 @@ private:
     wxRadioBox* display_;
     wxRadioBox* length_;
 };
+
+struct MemoryRange;
+
+// Shows the dialog modally for the model, preset with `preset` when given, and
+// on OK fills the five values and the hide-address option of `range`; false
+// when cancelled.
+bool MemorySet_Ask(wxWindow* parent, int plcType, const MemAreaRange* preset, MemoryRange& range);

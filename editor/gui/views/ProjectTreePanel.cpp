@@ -14,7 +14,6 @@
 #include "comm/link/Rs232.h"
 #include "editor/editing/LadderCommands.h"
 #include "editor/gui/LadderCanvas.h"
-#include "editor/gui/views/MemorySetDlg.h"
 #include "editor/editing/LadderEditor.h"
 #include "editor/views/CrossRefTable.h"
 #include "editor/views/WorkspacePopup.h"
@@ -91,23 +90,6 @@ std::vector<wxString> IProjectTreeHost::SystemSymbolFiles()
             AppPaths_DataDir() + wxFileName::GetPathSeparator() + "RungbenchSymbols.sym"};
 }
 
-bool IProjectTreeHost::AskMemoryRange(MemoryRange& range)
-{
-    CLadderDoc* doc = Document();
-    if (!doc)
-        return false;
-    dlg_MemorySet dlg(nullptr, static_cast<int>(doc->GetPlcType()));
-    if (dlg.ShowModal() != wxID_OK)
-        return false;
-    range.area = dlg.m_nArea;
-    range.start = dlg.m_nStart;
-    range.count = dlg.m_nCount;
-    range.dataLength = dlg.m_nDataLen;
-    range.displayType = dlg.m_nDisplay;
-    range.hideAddress = dlg.m_bHideAddr ? 1 : 0;
-    return true;
-}
-
 void IProjectTreeHost::ShowMemoryTable(CMemoryTable& table)
 {
     if (CLadderDoc* doc = Document())
@@ -157,6 +139,37 @@ void CProjectTreePanel::SetNodeText(const wxTreeItemId& item, const wxString& te
 {
     if (tree_ && item.IsOk())
         tree_->SetItemText(item, text);
+}
+
+namespace {
+
+wxTreeItemId ItemShowing(const wxTreeCtrl& tree, const wxTreeItemId& parent, const void* object)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk();
+         child = tree.GetNextChild(parent, cookie)) {
+        const auto* data = dynamic_cast<const CProjectTreeItemData*>(tree.GetItemData(child));
+        if (data && !data->Node().instruction && data->Node().object == object)
+            return child;
+        const wxTreeItemId below = ItemShowing(tree, child, object);
+        if (below.IsOk())
+            return below;
+    }
+    return wxTreeItemId();
+}
+
+} // namespace
+
+bool CProjectTreePanel::RetitleNodeOf(const void* object, const wxString& title)
+{
+    if (!tree_ || !object || !tree_->ProjectItem().IsOk())
+        return false;
+    const wxTreeItemId item = ItemShowing(*tree_, tree_->ProjectItem(), object);
+    if (!item.IsOk())
+        return false;
+    static_cast<CProjectTreeItemData*>(tree_->GetItemData(item))->Retitle(title);
+    tree_->SetItemText(item, title);
+    return true;
 }
 
 wxMenu* CProjectTreePanel::BuildPopupMenu(const WorkspaceNode& node)
@@ -655,10 +668,8 @@ void CProjectTreeCtrl::NewMemoryTable()
 {
     CLadderDoc* doc = panel_->Host().Document();
     CMemoryTables* tables = doc ? doc->GetMemoryTables() : nullptr;
-    MemoryRange range;
-    if (!tables || !panel_->Host().AskMemoryRange(range))
-        return;
-    CMemoryTable* table = tables->AddTable(range);
+    // The list asks the settings dialog; cancelled adds nothing.
+    CMemoryTable* table = tables ? tables->AddTable() : nullptr;
     if (!table)
         return;
     const wxTreeItemId folder = FindNode("MemoryCharts");

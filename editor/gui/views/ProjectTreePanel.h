@@ -18,7 +18,6 @@ class CLadderDoc;
 class CProjectTreeCtrl;
 class wxMenu;
 class CMemoryTable;
-struct MemoryRange;
 
 // What the tree asks of the application.
 class IProjectTreeHost
@@ -41,9 +40,6 @@ public:
     virtual void ImportConfiguration() {}
     // Where the system symbol file may be, in the order they are tried.
     virtual std::vector<wxString> SystemSymbolFiles();
-    // The range of a new memory table, asked in the memory view settings
-    // dialog for the project's model; false when cancelled.
-    virtual bool AskMemoryRange(MemoryRange& range);
     virtual void Beep();
     // Opens the memory view with the table's page selected.
     virtual void ShowMemoryTable(CMemoryTable& table);
@@ -57,6 +53,7 @@ class CProjectTreeItemData : public wxTreeItemData
 public:
     explicit CProjectTreeItemData(const WorkspaceNode& node) : node_(node) { node_.children.clear(); }
     const WorkspaceNode& Node() const { return node_; }
+    void Retitle(const wxString& title) { node_.label = node_.key = title; }
 
 private:
     WorkspaceNode node_;
@@ -72,6 +69,8 @@ public:
     void SetOwnerRef(CProjectTreePanel** ref) { ownerRef_ = ref; }
     bool RefreshTree();
     void SetNodeText(const wxTreeItemId& item, const wxString& text);
+    // The project node that shows `object` (a table) takes a new title; false when none does.
+    bool RetitleNodeOf(const void* object, const wxString& title);
     // The popup commands and their update rules, for the popup's node.
     void OnTreeCommand(wxCommandEvent& event);
     void OnUpdateTreeCommand(wxUpdateUIEvent& event);

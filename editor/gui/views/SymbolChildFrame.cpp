@@ -428,7 +428,8 @@ void CSymbolChildFrame::ClosePreview()
 {
     if (wxFrame* preview = preview_) {
         preview_ = nullptr;
-        preview->Destroy();
+        // Closed as the user closes it: its close lets go of the windows it disabled.
+        preview->Close(true);
     }
 }
 

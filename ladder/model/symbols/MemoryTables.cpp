@@ -96,6 +96,14 @@ void CMemoryTable::ShowInView(bool activate)
         owner_->GetHost()->ShowTablePage(*this, activate);
 }
 
+bool CMemoryTable::UpdateTitle()
+{
+    if (!owner_ || !owner_->GetHost())
+        return false;
+    owner_->GetHost()->RetitleTable(*this);
+    return true;
+}
+
 CMemoryTables::~CMemoryTables()
 {
     for (auto& t : tables_)
@@ -116,6 +124,14 @@ void CMemoryTables::Reset()
 {
     CloseAll(tables_);
     AddTable(MemoryRange());
+}
+
+CMemoryTable* CMemoryTables::AddTable()
+{
+    MemoryRange range;
+    if (!host_ || !host_->AskMemoryRange(range))
+        return nullptr;
+    return AddTable(range);
 }
 
 CMemoryTable* CMemoryTables::AddTable(const MemoryRange& range)

@@ -44,6 +44,11 @@ public:
     // Adds the table's page to its view or shows it, opening the view when absent.
     virtual void ShowTablePage(CMemoryTable& table, bool activate) = 0;
     virtual void ShowTablePage(CStatusTable& table, bool activate) = 0;
+    // The range of a new memory table, from the memory settings dialog for the
+    // project's model; false when cancelled.
+    virtual bool AskMemoryRange(MemoryRange& /*range*/) { return false; }
+    // The table's page in the "memory" view and its project tree item show its title.
+    virtual void RetitleTable(CMemoryTable& /*table*/) {}
 };
 
 // A table and the page that shows it point at each other; either side clears
@@ -80,6 +85,8 @@ public:
     wxString GetTitle() const;
     // Adds or shows the table's page in the "memory" view.
     void ShowInView(bool activate);
+    // Its page and tree item take the title; false when no document shows it.
+    bool UpdateTitle();
 
 private:
     wxString name_;
@@ -100,6 +107,8 @@ public:
     int IndexOf(const CMemoryTable* table) const;
     // Empties the list and adds the default table (VB0 to VB99, 8-bit, signed).
     void Reset();
+    // Asks the range in the settings dialog and appends a table; null when cancelled.
+    CMemoryTable* AddTable();
     CMemoryTable* AddTable(const MemoryRange& range);
     // Closes the table's page and deletes the table; false when it is not in the list.
     bool RemoveTable(CMemoryTable* table);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <wx/menu.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include "app/gui/StandInWindows.h"
@@ -14,6 +15,7 @@
 #include "editor/views/WorkspacePopup.h"
 #include "editor/gui/LadderCanvas.h"
 #include "editor/gui/views/MemoryChildFrame.h"
+#include "editor/gui/views/MemorySetDlg.h"
 #include "ladder/model/symbols/MemoryTables.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
@@ -24,6 +26,7 @@
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "tests/app/gui/ShellTestEnv.h"
+#include "tests/config/channels/gui/ScriptedDialogs.h"
 
 using namespace shelltest;
 
@@ -152,6 +155,106 @@ TEST(ProjectViewFrames, WorkspacePaneIsTheProjectTree)
     ASSERT_NE(memory, nullptr);
     ASSERT_NE(memory->PageOf(*table), nullptr);
     EXPECT_EQ(memory->GetCurrentPage(), memory->PageOf(*table));
+}
+
+namespace {
+
+// Answers the memory settings dialog with a range, as OK would leave it.
+ScriptedDialogs::Answer MemorySetAnswer(const MemoryRange& range, int* modelAsked = nullptr)
+{
+    return [range, modelAsked](wxDialog* dialog) {
+        auto* dlg = dynamic_cast<dlg_MemorySet*>(dialog);
+        if (!dlg)
+            return static_cast<int>(wxID_CANCEL);
+        if (modelAsked)
+            *modelAsked = dlg->m_nPlcType;
+        dlg->m_nArea = range.area;
+        dlg->m_nStart = range.start;
+        dlg->m_nCount = range.count;
+        dlg->m_nDataLen = range.dataLength;
+        dlg->m_nDisplay = range.displayType;
+        dlg->m_bHideAddr = range.hideAddress != 0;
+        return static_cast<int>(wxID_OK);
+    };
+}
+
+} // namespace
+
+TEST(ProjectViewFrames, NewMemoryTableAndItsNewRangeReachTheTreeAndTheTab)
+{
+    ShellEnv env;
+    InstallProjectViewFrames();
+    InstallWorkspaceTree();
+    CMainFrame* frame = env.MakeFrame();
+    auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
+    ASSERT_NE(panel, nullptr);
+    CLadderDoc* doc = env.NewProject();
+    panel->RefreshTree();
+    CProjectTreeCtrl& tree = *panel->Tree();
+    CMemoryTables& tables = *doc->GetMemoryTables();
+    ASSERT_EQ(tables.GetCount(), 1);
+
+    // The list asks the settings dialog for the project's model; cancelled adds nothing.
+    {
+        ScriptedDialogs dialogs;
+        tree.RunPopupCommand(tree.FindNode("MemoryCharts"), TreeCmd::NewMemoryTable);
+        EXPECT_EQ(dialogs.Shown(), 1);
+        EXPECT_EQ(tables.GetCount(), 1);
+    }
+    int modelAsked = -1;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Then(MemorySetAnswer(MemoryRange{14, 10, 20, 2, 1, 1}, &modelAsked));
+        tree.RunPopupCommand(tree.FindNode("MemoryCharts"), TreeCmd::NewMemoryTable);
+        guitest::Yield(30);
+    }
+    EXPECT_EQ(modelAsked, static_cast<int>(doc->GetPlcType()));
+    ASSERT_EQ(tables.GetCount(), 2);
+    CMemoryTable* table = tables.GetTable(1);
+    EXPECT_EQ(table->GetRange().start, 10);
+    EXPECT_EQ(table->GetRange().hideAddress, 1);
+    const wxString title = table->GetTitle();
+    ASSERT_TRUE(tree.FindChild(tree.FindNode("MemoryCharts"), title).IsOk());
+    auto* memory = dynamic_cast<CMemoryChildFrame*>(frame->FindChildView("memory"));
+    ASSERT_NE(memory, nullptr);
+    CMemoryPanel* page = memory->PageOf(*table);
+    ASSERT_NE(page, nullptr);
+
+    // The page's own settings: a new range retitles the tab and the tree's node.
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Then(MemorySetAnswer(MemoryRange{14, 30, 5, 1, 2, 0}));
+        wxCommandEvent setRange(wxEVT_MENU, 6168);
+        page->ProcessWindowEvent(setRange);
+        guitest::Yield(30);
+        EXPECT_EQ(dialogs.Shown(), 1);
+    }
+    const wxString retitled = table->GetTitle();
+    ASSERT_NE(retitled, title);
+    EXPECT_EQ(memory->Notebook()->GetPageText(static_cast<size_t>(memory->Notebook()->GetPageIndex(page))), retitled);
+    EXPECT_FALSE(tree.FindChild(tree.FindNode("MemoryCharts"), title).IsOk());
+    const wxTreeItemId node = tree.FindChild(tree.FindNode("MemoryCharts"), retitled);
+    ASSERT_TRUE(node.IsOk());
+    EXPECT_EQ(tree.GetItemText(node), retitled);
+    // The first table's node and tab keep their titles.
+    EXPECT_TRUE(tree.FindChild(tree.FindNode("MemoryCharts"), tables.GetTable(0)->GetTitle()).IsOk());
+
+    // The page's tools are the shell's monitor toolbar, and they drive the page.
+    wxToolBar* bar = page->ToolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetParent(), page->Grid()->GetGridCornerLabelWindow());
+    EXPECT_EQ(bar->GetToolsCount(), 3u);
+    EXPECT_EQ(bar->GetToolShortHelp(6166), wxString::FromUTF8("Debug监控数据表"));
+    EXPECT_EQ(bar->GetToolShortHelp(6167), wxString::FromUTF8("Stop Debug停止监控"));
+    EXPECT_EQ(bar->GetToolShortHelp(6168), wxString::FromUTF8("Set Range设置范围 "));
+    wxCommandEvent start(wxEVT_TOOL, 6166);
+    start.SetEventObject(bar);
+    bar->ProcessWindowEvent(start);
+    EXPECT_TRUE(page->IsMonitoring());
+    wxCommandEvent stop(wxEVT_TOOL, 6167);
+    stop.SetEventObject(bar);
+    bar->ProcessWindowEvent(stop);
+    EXPECT_FALSE(page->IsMonitoring());
 }
 
 namespace {

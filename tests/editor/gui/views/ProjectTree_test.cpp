@@ -3,7 +3,6 @@
 // their commands, and dragging instructions onto the ladder canvas.
 #include <gtest/gtest.h>
 
-#include <optional>
 
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -64,15 +63,6 @@ struct TreeHost : IProjectTreeHost {
         return menu;
     }
     void Beep() override { ++beeps; }
-    // The settings dialog's answer: none (cancelled) or a range.
-    std::optional<MemoryRange> memoryAnswer;
-    bool AskMemoryRange(MemoryRange& range) override
-    {
-        if (!memoryAnswer)
-            return false;
-        range = *memoryAnswer;
-        return true;
-    }
 };
 
 // Confirms every element dialog unchanged.
@@ -412,12 +402,13 @@ TEST_F(ProjectTree, TablesOfThePopup)
     CMemoryTables& memory = *env.Doc().GetMemoryTables();
     Tree().RunPopupCommand(Item({"Project", "MemoryCharts"}), TreeCmd::NewMemoryTable);
     EXPECT_EQ(memory.GetCount(), 1);
+    EXPECT_EQ(env.Host().memoryModelAsked, static_cast<int>(env.Doc().GetPlcType()));
     MemoryRange range;
     range.area = 11;
     range.start = 4;
     range.count = 8;
     range.hideAddress = 1;
-    host.memoryAnswer = range;
+    env.Host().memoryAnswer = range;
     Tree().RunPopupCommand(Item({"Project", "MemoryCharts"}), TreeCmd::NewMemoryTable);
     ASSERT_EQ(memory.GetCount(), 2);
     EXPECT_EQ(memory.GetTable(1)->GetRange().start, 4);

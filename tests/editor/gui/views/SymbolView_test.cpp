@@ -6,11 +6,15 @@
 #include <string>
 
 #include <wx/dcmemory.h>
+#include <wx/prntbase.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "editor/gui/views/SymbolChildFrame.h"
 #include "editor/gui/views/ViewFrameServices.h"
 #include "ladder/model/symbols/Symbol.h"
 #include "ladder/model/symbols/SymbolTables.h"
+#include "editor/style/LadderColours.h"
 #include "tests/editor/gui/views/ViewsGuiEnv.h"
 
 namespace {
@@ -192,6 +196,107 @@ TEST_F(SymbolView, PrintedColumnsWidenForLongTextsAndThePrintEndsAsTheUserChose)
     SetViewPrinter(nullptr);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "You canceled printing");
+}
+
+TEST_F(SymbolView, TabClicksUndoAndDisplayColoursReachEveryPage)
+{
+    CSymbolPanel* first = frame->AddTablePage(*tables->GetTable(0), false);
+    CSymbolPanel* page = frame->AddTablePage(*user, true);
+    frame->SetSize(700, 500);
+    frame->SendSizeEvent();
+    guitest::Yield(50);
+    ASSERT_EQ(frame->GetCurrentPage(), page);
+
+    // A click on the first tab selects its page.
+    wxAuiTabCtrl* tabs = nullptr;
+    for (wxWindow* w : frame->Notebook()->GetChildren())
+        if ((tabs = dynamic_cast<wxAuiTabCtrl*>(w)))
+            break;
+    ASSERT_NE(tabs, nullptr);
+    const wxRect tab = tabs->GetPage(0).rect;
+    ASSERT_FALSE(tab.IsEmpty());
+    wxUIActionSimulator sim;
+    sim.MouseMove(tabs->ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2)));
+    guitest::Yield(30);
+    sim.MouseClick();
+    guitest::Yield(80);
+    EXPECT_EQ(frame->GetCurrentPage(), first);
+    frame->Notebook()->SetSelection(1);
+
+    // Undo is taken by the view and changes nothing.
+    page->Grid()->SetCellValue(0, 2, "Pump2");
+    wxCommandEvent undo(wxEVT_MENU, wxID_UNDO);
+    EXPECT_TRUE(frame->GetEventHandler()->ProcessEvent(undo));
+    EXPECT_EQ(user->Symbols().Get(0)->GetName(), "Pump2");
+
+    // A new display colour reaches the name and comment columns of every page.
+    CLadderViewStyle& style = *env.style.style;
+    const wxColour names(0x12, 0x80, 0x34), comments(0xA0, 0x10, 0xC0);
+    ASSERT_NE(style.GetColour(COLOR_ID_Symbols), names);
+    ASSERT_NE(style.GetColour(COLOR_ID_PouComment), comments);
+    const wxColour address = page->Grid()->GetCellTextColour(0, 3);
+    style.SetColour(COLOR_ID_Symbols, names);
+    style.SetColour(COLOR_ID_PouComment, comments);
+    EXPECT_NE(page->Grid()->GetCellTextColour(0, 2), names);
+    tables->NotifyViews(7);
+    for (CSymbolPanel* p : {first, page}) {
+        EXPECT_EQ(p->Grid()->GetCellTextColour(0, 2), names);
+        EXPECT_EQ(p->Grid()->GetCellTextColour(0, 4), comments);
+        EXPECT_EQ(p->Grid()->GetCellTextColour(0, 3), address);
+    }
+    // The pages still show and edit their tables.
+    EXPECT_EQ(page->Grid()->GetCellValue(0, 2), "Pump2");
+    EXPECT_TRUE(first->Grid()->IsReadOnly(0, 2));
+    EXPECT_FALSE(page->Grid()->IsReadOnly(0, 2));
+}
+
+TEST_F(SymbolView, PrintedMarksAndThePreviewOfTheOpenPages)
+{
+    // "Pump" twice (duplicate marks on both), three symbols no rung uses (unused marks).
+    user->Symbols().Append("Pump", "Q0.2", "");
+    user->Symbols().Rebuild();
+    env.Doc().SetTitle("demo.devx");
+    CSymbolPanel* page = frame->AddTablePage(*user, true);
+    tables->OnChanged(false);
+    wxGridTableBase* grid = page->Grid()->GetTable();
+    int marks[2] = {0, 0};
+    for (int row = 0; row < grid->GetNumberRows(); ++row)
+        for (int column = 0; column < 2; ++column)
+            marks[column] += grid->GetValue(row, column) == "Y";
+    EXPECT_EQ(marks[0], 2);
+    EXPECT_EQ(marks[1], 3);
+
+    testutil::TempDir dir;
+    const std::string pdf = dir.file("marks.pdf");
+    CSymbolPrintout printout("Ladder [demo.devx]", frame);
+    ASSERT_EQ(viewstest::PrintToPdf(printout, pdf), 1);
+    // The two header pictures and one picture per mark.
+    EXPECT_EQ(viewstest::PdfImagesPerPage(pdf), std::vector<int>{2 + marks[0] + marks[1]});
+
+    // The preview shows the same pages; a page that goes takes the preview with it.
+    wxCommandEvent preview(wxEVT_MENU, wxID_PREVIEW);
+    frame->GetEventHandler()->ProcessEvent(preview);
+    guitest::Yield(80);
+    wxWeakRef<wxFrame> shown = frame->Preview();
+    auto* previewFrame = dynamic_cast<wxPreviewFrame*>(shown.get());
+    ASSERT_NE(previewFrame, nullptr);
+    EXPECT_TRUE(previewFrame->IsShown());
+    wxPrintPreviewBase* shownPreview = nullptr;
+    for (wxWindow* w : previewFrame->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(w))
+            shownPreview = bar->GetPrintPreview();
+    ASSERT_NE(shownPreview, nullptr);
+    EXPECT_EQ(shownPreview->GetMaxPage(), 1);
+    EXPECT_EQ(shownPreview->GetCurrentPage(), 1);
+    // A second page keeps the view open when the first goes.
+    frame->AddTablePage(*tables->GetTable(0), false);
+    wxCommandEvent close(wxEVT_MENU, 6131);
+    close.SetClientData(page);
+    frame->GetEventHandler()->ProcessEvent(close);
+    guitest::Yield(80);
+    EXPECT_EQ(frame->Notebook()->GetPageCount(), 1u);
+    EXPECT_EQ(frame->Preview(), nullptr);
+    EXPECT_FALSE(shown);
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
@@ -20,6 +23,7 @@
 #include "editor/gui/LadderChildFrame.h"
 #include "editor/gui/views/CrossChildFrame.h"
 #include "editor/gui/views/StlChildFrame.h"
+#include "ladder/model/symbols/MemoryTables.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/editor/gui/EditorGuiEnv.h"
@@ -130,6 +134,17 @@ public:
         else
             RecordingDocHost::DestroyViewPages(key);
     }
+    // The memory settings dialog's answer: none (cancelled) or a range.
+    std::optional<MemoryRange> memoryAnswer;
+    int memoryModelAsked = -1;
+    bool AskMemoryRange(int model, MemoryRange& range) override
+    {
+        memoryModelAsked = model;
+        if (!memoryAnswer)
+            return false;
+        range = *memoryAnswer;
+        return true;
+    }
     CLadderChildFrame* Ladder() const { return dynamic_cast<CLadderChildFrame*>(Find(ViewKey::Ladder)); }
 
     CCrossChildFrame* Cross() const { return dynamic_cast<CCrossChildFrame*>(Find(ViewKey::Cross)); }
@@ -239,6 +254,28 @@ inline int PdfPages(const std::string& pdf)
     testutil::Run("pdfinfo " + testutil::ShellQuote(pdf), &out);
     std::smatch m;
     return std::regex_search(out, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
+// The images pdfimages lists on each page (masks not counted), page 1 first.
+inline std::vector<int> PdfImagesPerPage(const std::string& pdf)
+{
+    std::string out;
+    testutil::Run("pdfimages -list " + testutil::ShellQuote(pdf), &out);
+    std::vector<int> pages;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        int page = 0;
+        int number = 0;
+        std::string type;
+        if (!(fields >> page >> number >> type) || type != "image")
+            continue;
+        if (static_cast<int>(pages.size()) < page)
+            pages.resize(static_cast<size_t>(page), 0);
+        ++pages[static_cast<size_t>(page - 1)];
+    }
+    return pages;
 }
 
 } // namespace viewstest

@@ -2,6 +2,7 @@
 // detaching and removing, seen through a recording host and recording pages.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,17 @@ public:
     {
         calls.push_back("status " + table.GetTitle().ToStdString() + (activate ? " active" : ""));
     }
+    bool AskMemoryRange(MemoryRange& range) override
+    {
+        calls.push_back("ask");
+        if (!answer)
+            return false;
+        range = *answer;
+        return true;
+    }
+    void RetitleTable(CMemoryTable& table) override { calls.push_back("retitle " + table.GetTitle().ToStdString()); }
     bool locked = false;
+    std::optional<MemoryRange> answer;
     std::vector<std::string> calls;
 };
 
@@ -172,4 +183,37 @@ TEST(TableLists, DetachViewsAndTheListsEndLetThePagesGoWithoutClosing)
     EXPECT_EQ(c.detached, 1);
     EXPECT_EQ(c.closes, 0);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"close status"}));
+}
+
+TEST(TableLists, NewMemoryTableTakesTheSettingsDialogsAnswer)
+{
+    // No document to ask: nothing is added.
+    CMemoryTables alone;
+    EXPECT_EQ(alone.AddTable(), nullptr);
+    EXPECT_EQ(alone.GetCount(), 0);
+
+    RecordingHost host;
+    CMemoryTables memory(&host);
+    memory.Reset();
+    EXPECT_EQ(memory.AddTable(), nullptr);
+    EXPECT_EQ(memory.GetCount(), 1);
+    host.answer = MemoryRange{11, 4, 8, 2, 3, 1};
+    CMemoryTable* table = memory.AddTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(memory.GetCount(), 2);
+    EXPECT_EQ(memory.GetTable(1), table);
+    const MemoryRange& r = table->GetRange();
+    EXPECT_EQ((std::vector<int>{r.area, r.start, r.count, r.dataLength, r.displayType, r.hideAddress}),
+              (std::vector<int>{11, 4, 8, 2, 3, 1}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"ask", "ask"}));
+
+    // A new range retitles the page and the tree item through the document.
+    host.calls.clear();
+    MemoryRange wider = r;
+    wider.count = 20;
+    table->SetRange(wider);
+    EXPECT_TRUE(table->UpdateTitle());
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"retitle " + table->GetTitle().ToStdString()}));
+    CMemoryTable stray(MemoryRange{});
+    EXPECT_FALSE(stray.UpdateTitle());
 }
