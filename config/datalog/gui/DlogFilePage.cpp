@@ -25,12 +25,6 @@ constexpr int kCopyImage = 61;
 constexpr int kPasteImage = 72;
 constexpr int kTriggerRanges = 8;
 
-bool ReadBlock(uint32_t id, uint8_t* bytes)
-{
-    DevParamOpReq req(id, DevOp::ap_r, bytes);
-    return DevParam_Operate(DevParam_LiveImage(), req);
-}
-
 uint8_t Selection(const wxChoice* choice, uint8_t stored)
 {
     const int s = choice->GetSelection();
@@ -166,7 +160,7 @@ void dlog_file::LoadFromDoc()
         return;
     const uint32_t flags = m_Flags;
     uint8_t bytes[DlogBlock_Bytes] = {};
-    if (!ReadBlock(m_BlockId, bytes))
+    if (!LiveBlock_Read(m_BlockId, bytes))
         return;
     const DlogBlock block = DlogBlock_Decode(bytes);
     auto select = [](wxChoice* choice, int index) {
@@ -187,7 +181,7 @@ void dlog_file::LoadFromDoc()
 bool dlog_file::Apply()
 {
     uint8_t stored[DlogBlock_Bytes] = {};
-    ReadBlock(m_BlockId, stored);
+    LiveBlock_Read(m_BlockId, stored);
     DlogBlock block;
     block.trigger = Selection(m_trigger, stored[DlogBlockOfs::Trigger]);
     block.time = static_cast<uint16_t>(m_time->GetValue());
@@ -196,8 +190,7 @@ bool dlog_file::Apply()
     block.objects = m_objects;
     uint8_t bytes[DlogBlock_Bytes];
     DlogBlock_Encode(block, bytes);
-    DevParamOpReq req(m_BlockId, DevOp::ap_w, bytes);
-    return DevParam_Operate(DevParam_LiveImage(), req);
+    return LiveBlock_Write(m_BlockId, bytes);
 }
 
 void dlog_file::OnApplyClick(wxCommandEvent&)

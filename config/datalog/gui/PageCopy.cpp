@@ -8,6 +8,7 @@
 #include "config/datalog/PageClipRecord.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParam.h"
+#include "config/doc/DevParamOps.h"
 #include "config/gui/WidgetsPage.h"
 
 namespace {
@@ -18,6 +19,18 @@ wxDataFormat Format(int format)
 }
 
 } // namespace
+
+bool LiveBlock_Read(uint32_t block, uint8_t* bytes)
+{
+    DevParamOpReq req(block, DevOp::ap_r, bytes);
+    return DevParam_Operate(DevParam_LiveImage(), req);
+}
+
+bool LiveBlock_Write(uint32_t block, uint8_t* bytes)
+{
+    DevParamOpReq req(block, DevOp::ap_w, bytes);
+    return DevParam_Operate(DevParam_LiveImage(), req);
+}
 
 bool PrivateClip_Put(int format, const std::string& bytes)
 {

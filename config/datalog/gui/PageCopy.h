@@ -2,10 +2,15 @@
 // kind's own format, and the clipboard access of the private records.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 class _WidgetsPage;
+
+// A block of the live parameter image read into / written from `bytes`.
+bool LiveBlock_Read(uint32_t block, uint8_t* bytes);
+bool LiveBlock_Write(uint32_t block, uint8_t* bytes);
 
 // Puts raw bytes on the clipboard under a private format ("KavelStudio.Format<n>").
 bool PrivateClip_Put(int format, const std::string& bytes);

@@ -333,8 +333,7 @@ void soeai::LoadFromDoc()
         return;
     const uint32_t flags = m_Flags;
     uint8_t bytes[SoeAi_Bytes] = {};
-    DevParamOpReq req(m_BlockId, DevOp::ap_r, bytes);
-    if (!DevParam_Operate(DevParam_LiveImage(), req))
+    if (!LiveBlock_Read(m_BlockId, bytes))
         return;
     const SoeAiBlock block = SoeAi_Decode(bytes);
     const SoeCfg& soe = cfgMachine().soe;
@@ -371,8 +370,7 @@ bool soeai::Apply()
         block.channels[i] = m_table->GetChannel(i);
     uint8_t bytes[SoeAi_Bytes];
     SoeAi_Encode(block, m_channels, bytes);
-    DevParamOpReq req(m_BlockId, DevOp::ap_w, bytes);
-    return DevParam_Operate(DevParam_LiveImage(), req);
+    return LiveBlock_Write(m_BlockId, bytes);
 }
 
 void soeai::OnApplyClick(wxCommandEvent&)

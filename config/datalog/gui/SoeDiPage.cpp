@@ -177,8 +177,7 @@ void soedi::LoadFromDoc()
         return;
     const uint32_t flags = m_Flags;
     uint8_t bytes[SoeDi_Bytes] = {};
-    DevParamOpReq req(m_BlockId, DevOp::ap_r, bytes);
-    if (!DevParam_Operate(DevParam_LiveImage(), req))
+    if (!LiveBlock_Read(m_BlockId, bytes))
         return;
     for (int i = 0; i < m_table->GetNumberRows(); ++i)
         m_table->Bits(i) = bytes[i];
@@ -194,8 +193,7 @@ bool soedi::Apply()
         bits.push_back(m_table->Bits(i));
     uint8_t bytes[SoeDi_Bytes];
     SoeDi_Encode(bits, m_channels, bytes);
-    DevParamOpReq req(m_BlockId, DevOp::ap_w, bytes);
-    return DevParam_Operate(DevParam_LiveImage(), req);
+    return LiveBlock_Write(m_BlockId, bytes);
 }
 
 void soedi::OnApplyClick(wxCommandEvent&)

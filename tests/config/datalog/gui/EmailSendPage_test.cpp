@@ -1,0 +1,333 @@
+// The e-mail sending page on real windows: the account checks of Apply, the
+// labels, limits and masked password, the footer cut, the Apply button's
+// state, the receivers of the stored block and their sorting, and the page
+// copy that leaves the password out.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <wx/listctrl.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+
+#include "config/datalog/EmailBlocks.h"
+#include "config/datalog/PageClipRecord.h"
+#include "config/datalog/gui/EmailSendPage.h"
+#include "config/datalog/gui/EmailToList.h"
+#include "config/datalog/gui/PageCopy.h"
+#include "config/doc/DevParam.h"
+#include "tests/common/LogRecorder.h"
+#include "tests/config/datalog/gui/EventPageTestEnv.h"
+
+namespace {
+
+using eventpage::Enabled;
+
+const char kWarning[] = "One of the parameters of the current page is not configured correctly, please check!";
+
+wxTextCtrl* Text(wxWindow* page, int id)
+{
+    return dynamic_cast<wxTextCtrl*>(page->FindWindow(id));
+}
+
+// `n` characters typed one by one into an emptied field.
+void Type(wxTextCtrl* text, int n)
+{
+    text->Clear();
+    for (int i = 0; i < n; ++i) {
+        text->WriteText("x");
+        guitest::Yield();
+    }
+}
+
+void Click(wxWindow* page, int id)
+{
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(page->FindWindow(id));
+    page->ProcessWindowEvent(event);
+}
+
+std::string Blocks()
+{
+    return eventpage::StoredBlock(DevBlk::EmailSend, EmailSend_Bytes) +
+           eventpage::StoredBlock(DevBlk::EmailFoot, EmailFoot_Bytes) +
+           eventpage::StoredBlock(DevBlk::EmailTo, EmailTo_Bytes);
+}
+
+void Store(int32_t code, const uint8_t* bytes)
+{
+    DevParamOpReq req(code, DevOp::ap_w, const_cast<uint8_t*>(bytes));
+    ASSERT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
+}
+
+_str_eMailTox1 Receiver(const char* address, uint8_t mode, uint16_t time = 0, uint32_t mask = 0)
+{
+    _str_eMailTox1 r{};
+    r.triggerMode = mode;
+    r.triggerTime = time;
+    r.eventMask = mask;
+    std::strncpy(r.toAddr, address, sizeof r.toAddr);
+    return r;
+}
+
+void StoreReceivers(const std::vector<_str_eMailTox1>& receivers, uint8_t count)
+{
+    uint8_t to[EmailTo_Bytes] = {};
+    to[0] = count;
+    for (size_t i = 0; i < receivers.size(); ++i)
+        std::memcpy(to + 2 + EmailTo_RecordBytes * i, &receivers[i], EmailTo_RecordBytes);
+    Store(DevBlk::EmailTo, to);
+}
+
+std::vector<wxString> Column(wxListCtrl* list, int col)
+{
+    std::vector<wxString> texts;
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        texts.push_back(list->GetItemText(i, col));
+    return texts;
+}
+
+void ColClick(EmailToList* list, int col)
+{
+    wxListEvent event(wxEVT_LIST_COL_CLICK, list->GetId());
+    event.SetEventObject(list);
+    event.m_col = col;
+    list->ProcessWindowEvent(event);
+    guitest::Yield();
+}
+
+class EmailSendPageTest : public eventpage::PageTest<emailsend>
+{
+protected:
+    EmailSendPageTest() : PageTest(DevBlk::EmailSend, "emailsend", 800) {}
+
+    // A page showing a valid account.
+    emailsend* ValidPage()
+    {
+        emailsend* page = Page();
+        Text(page, EmailSendId::Service)->ChangeValue("smtp.example.org");
+        Text(page, EmailSendId::Port)->ChangeValue("25");
+        Text(page, EmailSendId::From)->ChangeValue("a@b.c");
+        return page;
+    }
+};
+
+} // namespace
+
+TEST_F(EmailSendPageTest, ApplyChecksPortSenderAndServer)
+{
+    struct Case {
+        int id;
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {EmailSendId::Port, "0", false},          {EmailSendId::Port, "65535", false},
+        {EmailSendId::Port, "-1", false},         {EmailSendId::Port, "12a", false},
+        {EmailSendId::Port, "", false},           {EmailSendId::Port, "1", true},
+        {EmailSendId::Port, "65534", true},       {EmailSendId::Service, "192.168.0.1", false},
+        {EmailSendId::Service, "a..b.c", false},  {EmailSendId::Service, "a b.c", false},
+        {EmailSendId::Service, "邮件.cn", false}, {EmailSendId::Service, "", false},
+        {EmailSendId::Service, "smtp.example.org", true},
+        {EmailSendId::From, "a@bc", false},       {EmailSendId::From, "a@b..c", false},
+        {EmailSendId::From, "a@@b.c", false},     {EmailSendId::From, "@b.c", false},
+        {EmailSendId::From, "a b@c.d", false},    {EmailSendId::From, "a@b.c", true},
+    };
+    emailsend* page = ValidPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        page = ValidPage();
+        Text(page, c.id)->ChangeValue(wxString::FromUTF8(c.text));
+        page->m_Flags |= WidgetsPage_Modified;
+        const std::string before = Blocks();
+        testutil::LogRecorder log;
+        Click(page, wxID_APPLY);
+        if (c.accepted) {
+            EXPECT_TRUE(log.lines.empty());
+            EXPECT_FALSE(Enabled(page, wxID_APPLY));
+        } else {
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.lines[0], kWarning);
+            EXPECT_EQ(Blocks(), before);
+            EXPECT_TRUE(Enabled(page, wxID_APPLY));
+        }
+    }
+
+    // Blanks around the port are dropped; the texts stay trimmed after a refusal.
+    page = ValidPage();
+    Text(page, EmailSendId::Port)->ChangeValue(" 25 ");
+    ASSERT_TRUE(page->Apply());
+    EXPECT_EQ(Blocks().substr(EmailSendOfs::Port, 2), std::string("\x19\x00", 2));
+    Text(page, EmailSendId::Port)->ChangeValue(" 0 ");
+    Text(page, EmailSendId::Service)->ChangeValue("  smtp.example.org ");
+    EXPECT_FALSE(page->Apply());
+    EXPECT_EQ(Text(page, EmailSendId::Port)->GetValue(), "0");
+    EXPECT_EQ(Text(page, EmailSendId::Service)->GetValue(), "smtp.example.org");
+}
+
+TEST_F(EmailSendPageTest, LabelsLimitsAndTheMaskedPassword)
+{
+    emailsend* page = Page();
+    EXPECT_EQ(page->m_Title, "emailsend");
+    EXPECT_EQ(page->ReceiverBox()->GetLabel(), "Max 4 emails to...");
+    EXPECT_EQ(page->FootBox()->GetLabel(), "email foot signature block(199 bytes max).");
+    EXPECT_TRUE(Text(page, EmailSendId::Password)->HasFlag(wxTE_PASSWORD));
+    EXPECT_FALSE(Text(page, EmailSendId::Password)->CanCopy());
+
+    struct Limit {
+        int id;
+        long chars;
+    };
+    for (const Limit& l : {Limit{EmailSendId::Service, 31}, Limit{EmailSendId::Name, 31},
+                           Limit{EmailSendId::From, 31}, Limit{EmailSendId::Password, 15},
+                           Limit{EmailSendId::Foot, 199}, Limit{EmailSendId::Port, 40}}) {
+        SCOPED_TRACE(l.id);
+        wxTextCtrl* text = Text(page, l.id);
+        Type(text, 250);
+        EXPECT_EQ(text->GetLastPosition(), l.chars);
+    }
+
+    // A model of other lengths, and one asking for more than the fields hold.
+    page->Destroy();
+    page = Page("[EMAIL]\nlenService=11\nlenFoot=51\ntoCount=9\nlenPassword=40\n");
+    EXPECT_EQ(page->ReceiverBox()->GetLabel(), "Max 6 emails to...");
+    EXPECT_EQ(page->FootBox()->GetLabel(), "email foot signature block(50 bytes max).");
+    for (const Limit& l : {Limit{EmailSendId::Service, 10}, Limit{EmailSendId::Password, 15}}) {
+        wxTextCtrl* text = Text(page, l.id);
+        Type(text, 60);
+        EXPECT_EQ(text->GetLastPosition(), l.chars);
+    }
+}
+
+TEST_F(EmailSendPageTest, EmptyAccountTextsTheFooterCutAndTheApplyButton)
+{
+    emailsend* page = ValidPage();
+    EXPECT_TRUE(Text(page, EmailSendId::Password)->GetValue().empty());
+    Text(page, EmailSendId::Name)->ChangeValue("");
+    Text(page, EmailSendId::Password)->ChangeValue("");
+    wxString chinese;
+    for (int i = 0; i < 150; ++i)
+        chinese += wxString::FromUTF8("签");
+    Text(page, EmailSendId::Foot)->ChangeValue(chinese);
+    ASSERT_TRUE(page->Apply());
+    const std::string blocks = Blocks();
+    EXPECT_EQ(blocks.substr(EmailSendOfs::Name, 48), std::string(48, '\0'));
+    const std::string foot = blocks.substr(EmailSend_Bytes, EmailFoot_Bytes);
+    EXPECT_EQ(foot.find('\0'), std::string::npos);
+    page->LoadFromDoc();
+    EXPECT_EQ(Text(page, EmailSendId::Foot)->GetValue(), chinese.Left(100));
+
+    // Apply clears the button, a reload leaves it clear, one character sets it.
+    Text(page, EmailSendId::Name)->WriteText("u");
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    Click(page, wxID_APPLY);
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+    page->LoadFromDoc();
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+    EXPECT_EQ(Text(page, EmailSendId::Name)->GetValue(), "u");
+    Text(page, EmailSendId::Foot)->WriteText("x");
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+}
+
+TEST_F(EmailSendPageTest, ReceiversOfTheBlockAndTheirSorting)
+{
+    emailsend* page = Page();
+    StoreReceivers({Receiver("c@x.y", 1), Receiver("a@x.y", 3, 10, 1), Receiver("b@x.y", 1, 0, 0x102),
+                    Receiver("a@x.y", 4)},
+                   4);
+    page->LoadFromDoc();
+    EmailToList* list = page->List();
+    ASSERT_EQ(list->GetItemCount(), 4);
+    EXPECT_EQ(list->GetColumnCount(), 4);
+    const std::vector<wxString> titles = {"to address", "es8-edlog16", "trigger mode", "time"};
+    for (int c = 0; c < 4; ++c) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(c, item);
+        EXPECT_EQ(item.GetText(), titles[static_cast<size_t>(c)]);
+    }
+    EXPECT_EQ(Column(list, 1)[1], "1000 0000 - 0000 0000 0000 0000");
+    EXPECT_EQ(Column(list, 1)[2], "0100 0000 - 1000 0000 0000 0000");
+    EXPECT_EQ(Column(list, 2), (std::vector<wxString>{"ExTrigger", "Hour_Ex", "ExTrigger", "<Unknown>"}));
+    EXPECT_EQ(Column(list, 3)[1], "10");
+
+    // The events and time columns sort nothing and leave the page unmodified.
+    ColClick(list, EmailToList::ColEvents);
+    ColClick(list, EmailToList::ColTime);
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+    EXPECT_EQ(Column(list, 0), (std::vector<wxString>{"c@x.y", "a@x.y", "b@x.y", "a@x.y"}));
+
+    ColClick(list, EmailToList::ColAddress);
+    EXPECT_EQ(Column(list, 0), (std::vector<wxString>{"a@x.y", "a@x.y", "b@x.y", "c@x.y"}));
+    EXPECT_EQ(Column(list, 2)[0], "Hour_Ex"); // equal keys keep their order
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    ColClick(list, EmailToList::ColAddress);
+    EXPECT_EQ(Column(list, 0), (std::vector<wxString>{"c@x.y", "b@x.y", "a@x.y", "a@x.y"}));
+    EXPECT_EQ(Column(list, 2)[2], "Hour_Ex");
+    // The direction carries over to the trigger column: descending.
+    ColClick(list, EmailToList::ColTrigger);
+    EXPECT_EQ(Column(list, 2), (std::vector<wxString>{"<Unknown>", "Hour_Ex", "ExTrigger", "ExTrigger"}));
+    EXPECT_EQ(Column(list, 0)[2], "c@x.y");
+    ASSERT_TRUE(page->Apply());
+    const std::string to = Blocks().substr(EmailSend_Bytes + EmailFoot_Bytes);
+    EXPECT_EQ(to[0], 4);
+    EXPECT_EQ(std::string(to.c_str() + 2 + 8), "a@x.y");
+    EXPECT_EQ(to[2], 4);
+}
+
+TEST_F(EmailSendPageTest, MoreStoredReceiversThanTheModelTakesAreKept)
+{
+    emailsend* page = Page();
+    std::vector<_str_eMailTox1> six;
+    for (int i = 0; i < 6; ++i)
+        six.push_back(Receiver(wxString::Format("r%d@x.y", i).utf8_str(), 1));
+    StoreReceivers(six, 9);
+    testutil::LogRecorder log;
+    page->LoadFromDoc();
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("6"), wxString::npos);
+    EXPECT_EQ(page->List()->GetItemCount(), 6);
+    Text(page, EmailSendId::Service)->ChangeValue("smtp.example.org");
+    Text(page, EmailSendId::From)->ChangeValue("a@b.c");
+    ASSERT_TRUE(page->Apply());
+    const std::string to = Blocks().substr(EmailSend_Bytes + EmailFoot_Bytes);
+    EXPECT_EQ(to[0], 6);
+    EXPECT_EQ(std::string(to.c_str() + 2 + 5 * 40 + 8), "r5@x.y");
+}
+
+TEST_F(EmailSendPageTest, PageCopyLeavesThePasswordOut)
+{
+    emailsend* page = ValidPage();
+    Text(page, EmailSendId::Password)->ChangeValue("secret1");
+    Text(page, EmailSendId::Foot)->ChangeValue("foot one");
+    ASSERT_TRUE(page->Apply());
+    StoreReceivers({Receiver("a@x.y", 1)}, 1);
+    const std::string copied = Blocks();
+    Click(page, wxID_COPY);
+    EXPECT_TRUE(page->CanPaste());
+    std::string record;
+    ASSERT_EQ(PrivateClip_Get(PageClip_EmailFormat, record), PrivateClipFetch::Fetched);
+    ASSERT_EQ(record.size(), 564u);
+    EXPECT_EQ(record.substr(8, EmailSendOfs::Password), copied.substr(0, EmailSendOfs::Password));
+    EXPECT_EQ(record.substr(8 + EmailSendOfs::Password, 16), std::string(16, '\0'));
+    EXPECT_EQ(record.substr(122, 200), copied.substr(114, 200));
+    EXPECT_EQ(record.substr(322, 242), copied.substr(314, 242));
+    EXPECT_EQ(record.find("secret1"), std::string::npos);
+
+    // Another account with its own password takes the copy but keeps its password.
+    Text(page, EmailSendId::Service)->ChangeValue("other.example.org");
+    Text(page, EmailSendId::Password)->ChangeValue("mine22");
+    Text(page, EmailSendId::Foot)->ChangeValue("foot two");
+    ASSERT_TRUE(page->Apply());
+    StoreReceivers({}, 0);
+    page->LoadFromDoc();
+    page->m_Flags &= ~WidgetsPage_Modified;
+    Click(page, wxID_PASTE);
+    EXPECT_EQ(Text(page, EmailSendId::Service)->GetValue(), "smtp.example.org");
+    EXPECT_EQ(Text(page, EmailSendId::Password)->GetValue(), "mine22");
+    EXPECT_EQ(Text(page, EmailSendId::Foot)->GetValue(), "foot one");
+    EXPECT_EQ(page->List()->GetItemCount(), 1);
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    std::string expected = copied;
+    std::memcpy(&expected[EmailSendOfs::Password], "mine22\0\0\0\0\0\0\0\0\0\0", 16);
+    EXPECT_EQ(Blocks(), expected);
+}
