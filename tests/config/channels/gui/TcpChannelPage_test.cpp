@@ -22,6 +22,7 @@
 #include "config/channels/gui/RouteChoice.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/channels/gui/TcpPanels.h"
+#include "config/channels/gui/UartPanels.h"
 #include "config/doc/ChnLookup.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParamOps.h"
@@ -656,4 +657,23 @@ TEST_F(TcpPageTest, ModbusMasterCommandsThatDoNotFitTheArea)
     c.commands->clear();
     ASSERT_TRUE(eth5->ApplyButton());
     EXPECT_EQ(Block(0x30204, 1), (V{0x82}));
+}
+
+TEST(ChannelLists, HeightsFollowTheDisplayHeight)
+{
+    struct Case {
+        const char* list;
+        int (*height)(int);
+        int displays[6];
+        int heights[6];
+    };
+    const Case cases[] = {
+        {"TCP master commands", MbmCmdList_Height, {600, 720, 721, 780, 781, 1024}, {180, 180, 240, 240, 310, 310}},
+        {"data centres", UpxCentreList_Height, {600, 720, 721, 800, 801, 1024}, {80, 80, 110, 110, 150, 150}},
+        {"serial master commands", UartMbmList_Height, {600, 720, 721, 768, 769, 1024}, {160, 160, 210, 210, 280, 280}},
+        {"PXM4100 commands", UartPxmList_Height, {600, 720, 721, 800, 801, 1024}, {160, 160, 210, 210, 280, 280}},
+    };
+    for (const Case& c : cases)
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(c.height(c.displays[i]), c.heights[i]) << c.list << " at " << c.displays[i];
 }
