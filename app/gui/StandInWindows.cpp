@@ -13,6 +13,7 @@
 #include "app/gui/menus/MenuBuilders.h"
 #include "app/gui/menus/StatusLedButton.h"
 #include "app/shell/CommandIds.h"
+#include "config/controller/gui/AoCalibrationDialog.h"
 #include "config/io/gui/AiAdjDialog.h"
 #include "ladder/doc/LadderDocHost.h"
 #include "ladder/doc/ProgramBlock.h"
@@ -229,13 +230,14 @@ wxMenuBar* MenuBarOf(ShellMenuBar kind)
     case ShellMenuBar::Frame: bar = MakeMenuBar_Frame(); break;
     case ShellMenuBar::DevCfg: bar = MakeMenuBar_DevCfg(); break;
     }
-    // The remote I/O tool and the analogue input calibration are opened from
+    // The remote I/O tool and the analogue input and output calibrations are opened from
     // the Tools menu of the frame's bars.
     const int tools = bar ? bar->FindMenu(wxGetTranslation("&Tools")) : wxNOT_FOUND;
     if (tools != wxNOT_FOUND) {
         wxMenu* menu = bar->GetMenu(static_cast<size_t>(tools));
         IOConfig_AppendToolsMenuItem(*menu);
         AiAdj_AppendToolsMenuItem(menu);
+        AoAdj_AppendToolsMenuItem(menu);
     }
     return bar;
 }

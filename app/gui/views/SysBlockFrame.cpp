@@ -22,7 +22,6 @@ namespace {
 constexpr int kBookId = 6999;
 constexpr int kFirmwareVersion = 6392;
 constexpr int kSdFile = 6273;
-constexpr int kAdjustAo = 6386;
 
 SysBlockCounts ModelCounts()
 {
@@ -57,7 +56,7 @@ CSysBlockFrame::CSysBlockFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const
     Bind(wxEVT_UPDATE_UI, &CSysBlockFrame::OnUpdateSelectNode, this, SysBlock_SelectFirst, SysBlock_SelectLast);
     Bind(wxEVT_MENU, &CSysBlockFrame::OnFirmwareVersion, this, kFirmwareVersion);
     Bind(wxEVT_MENU, &CSysBlockFrame::OnSdFile, this, kSdFile);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) { dlg_ao_adj_Show(); }, kAdjustAo);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { dlg_ao_adj_Show(); }, ID_AO_ADJ);
     Bind(wxEVT_SIZE, &CSysBlockFrame::OnSize, this);
 
     // The first page of the first category, built now.

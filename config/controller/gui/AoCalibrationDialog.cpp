@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/spinbutt.h>
@@ -234,4 +235,12 @@ void dlg_ao_adj_Show()
     auto* dialog = new dlg_ao_adj(nullptr, AoCalId::Dialog, _("dlg_ao_adj"));
     dialog->ShowModal();
     dialog->Destroy();
+}
+
+void AoAdj_AppendToolsMenuItem(wxMenu* menu)
+{
+    if (!menu)
+        return;
+    menu->Append(ID_AO_ADJ, _("ADJ AO..."));
+    menu->Bind(wxEVT_MENU, [](wxCommandEvent&) { dlg_ao_adj_Show(); }, ID_AO_ADJ);
 }

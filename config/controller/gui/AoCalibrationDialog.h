@@ -8,6 +8,8 @@
 
 #include "config/controller/AoCalibration.h"
 
+class wxMenu;
+
 class wxCheckBox;
 class wxSpinButton;
 class wxSpinCtrl;
@@ -82,3 +84,7 @@ private:
 
 // Shows the workbench modally, without a parent, and destroys it afterwards.
 void dlg_ao_adj_Show();
+// The command of the Tools menu item "ADJ AO...".
+constexpr int ID_AO_ADJ = 6386;
+// Appends "ADJ AO..." to a Tools menu; the menu opens the workbench itself.
+void AoAdj_AppendToolsMenuItem(wxMenu* menu);

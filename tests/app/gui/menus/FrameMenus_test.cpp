@@ -59,12 +59,14 @@ TEST_F(FrameMenus, EachWindowKindGetsItsBar)
     EXPECT_EQ(Titles(frame->GetMenuBar()),
               (std::vector<wxString> {U8("&File文件"), U8("&Edit编辑"), U8("&VN5控制器"), U8("&View视图"),
                                       "&Tools", U8("&Window窗口"), U8("&Help帮助")}));
-    // The frame's Tools menu also opens the remote I/O tool and the analogue calibration.
+    // The frame's Tools menu also opens the remote I/O tool and the analogue calibrations.
     wxMenu* tools = frame->GetMenuBar()->GetMenu(4);
-    ASSERT_GE(tools->GetMenuItemCount(), 2u);
+    ASSERT_GE(tools->GetMenuItemCount(), 3u);
     const size_t n = tools->GetMenuItemCount();
-    EXPECT_EQ(tools->FindItemByPosition(n - 2)->GetItemLabelText(), "I/O Configuration...");
-    EXPECT_EQ(tools->FindItemByPosition(n - 1)->GetItemLabelText(), "ADJ AI...");
+    EXPECT_EQ(tools->FindItemByPosition(n - 3)->GetItemLabelText(), "I/O Configuration...");
+    EXPECT_EQ(tools->FindItemByPosition(n - 2)->GetItemLabelText(), "ADJ AI...");
+    EXPECT_EQ(tools->FindItemByPosition(n - 1)->GetItemLabelText(), "ADJ AO...");
+    EXPECT_EQ(tools->FindItemByPosition(n - 1)->GetId(), 6386);
 
     wxAuiMDIChildFrame* welcome = frame->OpenWelcomeView();
     ASSERT_NE(welcome->GetMenuBar(), nullptr);
