@@ -962,8 +962,11 @@ CElement* CLadderCanvas::TrackDropTarget(CElement* previous, int screenX, int sc
 
 void CLadderCanvas::OnKeyDown(wxKeyEvent& event)
 {
-    if (!GetNetworkList())
+    // Keys the canvas does not use go on, so the menus' shortcuts work while it has focus.
+    if (!GetNetworkList()) {
+        event.Skip();
         return;
+    }
     const int key = event.GetKeyCode();
     if (key == WXK_ESCAPE) {
         if (wireMode_ == 1)
@@ -975,8 +978,10 @@ void CLadderCanvas::OnKeyDown(wxKeyEvent& event)
         return;
     }
     const int direction = KeyDirection(key);
-    if (direction < 0)
-        return; // every other key is consumed
+    if (direction < 0) {
+        event.Skip();
+        return;
+    }
     const bool ctrl = event.ControlDown();
     const bool shift = event.ShiftDown();
     CProgramBlock* block = GetProgramBlock();

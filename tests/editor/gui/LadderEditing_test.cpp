@@ -212,6 +212,31 @@ TEST_F(CanvasEditing, KeyboardWiresAndMoves)
     EXPECT_EQ(block->GetSelectedElement(), At(1, 1, 2));
 }
 
+TEST_F(CanvasEditing, MenuShortcutsWorkWhileTheCanvasHasFocus)
+{
+    // The frame's menu shortcuts reach the frame; the keys the canvas uses stay with it.
+    enum { SaveId = wxID_HIGHEST + 71, HelpId };
+    auto* file = new wxMenu;
+    file->Append(SaveId, "&Save\tCtrl+S");
+    file->Append(HelpId, "&Help\tF1");
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    frame->SetMenuBar(bar);
+    std::vector<int> reached;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { reached.push_back(e.GetId()); });
+    guitest::Yield(100);
+    Layout();
+
+    C()->SetCurrentElement(At(0, 0, 3));
+    Key('S', wxMOD_CONTROL);
+    Key(WXK_F1);
+    EXPECT_EQ(reached, (std::vector<int>{SaveId, HelpId}));
+    // The cursor keys stay with the canvas.
+    Key(WXK_LEFT);
+    EXPECT_EQ(block->GetSelectedElement(), At(0, 0, 2));
+    EXPECT_EQ(reached.size(), 2u);
+}
+
 TEST_F(CanvasEditing, ShiftDownSelectsRungs)
 {
     C()->SetCurrentElement(At(1, 0, 1));
