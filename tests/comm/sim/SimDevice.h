@@ -84,8 +84,9 @@ struct ControllerState {
     std::set<uint32_t> foreignIdReplies;
     // The I/O module debug block (0x90F00): memory areas by their two-letter tag
     // ("AI" is 'A' | 'I' << 8), read and written from address x unit size; a tag
-    // not set here uses the block's own bytes. Units: "x." bits, "xB" bytes, the
-    // double-word tags 4 bytes, the others 2. Faults: ioEchoSkew is added to the
+    // not set here uses the block's own bytes. Units: "x." bits (of the "xB"
+    // area's bytes unless the bit tag is set), "xB" bytes, the double-word tags
+    // 4 bytes, the others 2. Faults: ioEchoSkew is added to the
     // echoed address (a reply about other data), ioReplyShortBy bytes of a read's
     // data are left out.
     std::map<uint16_t, Bytes> ioAreas;

@@ -139,24 +139,46 @@ bool Device::DeviceBlock(const Bytes& q, Bytes& r)
         const uint16_t tag = static_cast<uint16_t>(q[7] | q[8] << 8);
         const uint16_t address = static_cast<uint16_t>(q[9] | q[10] << 8);
         const uint16_t count = static_cast<uint16_t>(q[11] | q[12] << 8);
-        Bytes& memory = ctl_.ioAreas.count(tag) ? ctl_.ioAreas[tag] : block;
-        size_t at = 0, n = 0;
         const char second = static_cast<char>(tag >> 8);
-        static const std::set<std::string> doubleWords = {"ID", "MD", "QD", "SD", "VD", "sD", "ai", "aq", "cc", "tc"};
-        if (second == '.') {
-            at = address / 8u;
-            n = (count + 7u) / 8u;
-        } else {
-            const std::string name{static_cast<char>(tag & 0xFF), second};
-            const size_t unit = second == 'B' ? 1 : doubleWords.count(name) ? 4 : 2;
-            at = unit * address;
-            n = unit * count;
-        }
         const uint16_t echoed = static_cast<uint16_t>(address + ctl_.ioEchoSkew);
         r.insert(r.end(), q.begin() + 7, q.begin() + 9);
         r.push_back(static_cast<uint8_t>(echoed & 0xFF));
         r.push_back(static_cast<uint8_t>(echoed >> 8));
         r.insert(r.end(), q.begin() + 11, q.begin() + 13);
+        if (second == '.') {
+            // A bit area is the bits of its byte area ("Q." 11 is bit 3 of QB1)
+            // unless a test set the bit tag itself.
+            const uint16_t byteTag = static_cast<uint16_t>((tag & 0xFF) | 'B' << 8);
+            Bytes& memory = ctl_.ioAreas.count(tag) ? ctl_.ioAreas[tag]
+                          : ctl_.ioAreas.count(byteTag) ? ctl_.ioAreas[byteTag] : block;
+            const size_t n = (count + 7u) / 8u;
+            if (op == 6) {
+                Bytes bits(n, 0);
+                for (size_t i = 0; i < count; ++i) {
+                    const size_t at = address + i;
+                    if (at / 8 < memory.size() && (memory[at / 8] >> (at % 8) & 1))
+                        bits[i / 8] = static_cast<uint8_t>(bits[i / 8] | 1 << (i % 8));
+                }
+                bits.resize(n - std::min(n, ctl_.ioReplyShortBy));
+                r.insert(r.end(), bits.begin(), bits.end());
+            } else {
+                for (size_t i = 0; i < count && 13 + i / 8 < q.size(); ++i) {
+                    const size_t at = address + i;
+                    if (memory.size() <= at / 8)
+                        memory.resize(at / 8 + 1, 0);
+                    const uint8_t mask = static_cast<uint8_t>(1 << (at % 8));
+                    memory[at / 8] = static_cast<uint8_t>(q[13 + i / 8] >> (i % 8) & 1 ? memory[at / 8] | mask
+                                                                                    : memory[at / 8] & ~mask);
+                }
+            }
+            return true;
+        }
+        Bytes& memory = ctl_.ioAreas.count(tag) ? ctl_.ioAreas[tag] : block;
+        static const std::set<std::string> doubleWords = {"ID", "MD", "QD", "SD", "VD", "sD", "ai", "aq", "cc", "tc"};
+        const std::string name{static_cast<char>(tag & 0xFF), second};
+        const size_t unit = second == 'B' ? 1 : doubleWords.count(name) ? 4 : 2;
+        const size_t at = unit * address;
+        size_t n = unit * count;
         if (op == 6) {
             n -= std::min(n, ctl_.ioReplyShortBy);
             for (size_t i = 0; i < n; ++i)

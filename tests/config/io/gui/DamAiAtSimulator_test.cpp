@@ -5,24 +5,23 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include "config/doc/DevParam.h"
+#include <functional>
+
 #include "config/io/AiChannels.h"
 #include "config/io/gui/DamAiPage.h"
 #include "support/gui/grid/MonitorGrid.h"
-#include "tests/comm/link/LinkFixture.h"
-#include "tests/common/LogRecorder.h"
-#include "tests/common/gui/GuiTestUtil.h"
+#include "tests/config/io/gui/PageAtSimulator.h"
 
-using namespace linktest;
+using namespace damsim;
 
 namespace {
 
-class DamAiAtSimulator : public LinkOnSimulator
+class DamAiAtSimulator : public PageAtSimulator
 {
 protected:
     void SetUp() override
     {
-        LinkOnSimulator::SetUp();
+        PageAtSimulator::SetUp();
         STypeInit();
         AIChns().init();
         DamAi_DescClearAll();
@@ -33,24 +32,14 @@ protected:
         DamAi_ChannelCountSet(11);
         DamAi_ChannelsBuild();
         DamAiModel().channels[8].area = 0; // runs (0, 8) and (9, 2)
-        // The device holds the page's records (as after a download).
-        DamPage::SetUpload([](uint32_t) {
-            std::memcpy(DevParam_RefImage(), DevParam_LiveImage(), DevParam_ImageBytes);
-            return false;
-        });
-        frame = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(1000, 600));
-        frame->Show();
     }
-    void TearDown() override
+    DamAi* OpenPage()
     {
-        frame->Destroy();
-        guitest::Yield(20);
-        DamPage::SetUpload({});
-        LinkOnSimulator::TearDown();
+        auto* page = new DamAi(frame, wxID_ANY, 0x90200, 0);
+        page->CreateControls();
+        frame->Layout();
+        return page;
     }
-
-    testutil::LogRecorder log;
-    wxFrame* frame = nullptr;
 };
 
 } // namespace
@@ -68,9 +57,7 @@ TEST_F(DamAiAtSimulator, MonitorsOverTcpAndRtu)
         block[0] = 0xD0;
         block[1] = 0x07;
         sim.device().Update([&](ctrlsim::ControllerState& c) { c.blocks[kDevBlockIoDebug] = block; });
-        auto* page = new DamAi(frame, wxID_ANY, 0x90200, 0);
-        page->CreateControls();
-        frame->Layout();
+        DamAi* page = OpenPage();
         const size_t before = sim.RequestCount();
         page->StartMonitor();
         ASSERT_TRUE(page->Monitoring());
@@ -78,10 +65,7 @@ TEST_F(DamAiAtSimulator, MonitorsOverTcpAndRtu)
             guitest::Yield(5);
             return sim.RequestCount() >= before + 2 && page->Grid()->GetCellValue(0, DamAiCol_Read) == "0x07D0, 2000";
         }));
-        std::vector<std::string> pdus;
-        for (const auto& r : sim.Requests())
-            pdus.push_back(ctrlsim::Hex(r.pdu));
-        pdus.erase(pdus.begin(), pdus.begin() + static_cast<long>(before));
+        const std::vector<std::string> pdus = DebugPdus(before, 6);
         ASSERT_GE(pdus.size(), 2u);
         EXPECT_EQ(pdus[0], "48 00 0F 09 00 06 00 41 49 00 00 08 00");
         EXPECT_EQ(pdus[1], "48 00 0F 09 00 06 00 41 49 09 00 02 00");
@@ -91,4 +75,42 @@ TEST_F(DamAiAtSimulator, MonitorsOverTcpAndRtu)
         link().Close();
         SetPlcOnLine(false);
     }
+}
+
+TEST_F(DamAiAtSimulator, RepliesOfOtherDataAndOffLineChangeNothing)
+{
+    if (!InProcess())
+        GTEST_SKIP() << "needs the simulator's state";
+    Connect(MB_MODE_TCP);
+    sim.device().Update([](ctrlsim::ControllerState& c) { c.ioAreas[DamArea::AI] = {0xD0, 0x07}; });
+    DamAi* page = OpenPage();
+    wxGrid* grid = page->Grid();
+    struct Case {
+        const char* name;
+        std::function<void(bool on)> fault;
+    };
+    const Case cases[] = {
+        {"a reply one byte short", [&](bool on) {
+             sim.device().Update([&](ctrlsim::ControllerState& c) { c.ioReplyShortBy = on ? 1 : 0; });
+         }},
+        {"a reply about another address", [&](bool on) {
+             sim.device().Update([&](ctrlsim::ControllerState& c) { c.ioEchoSkew = on ? 1 : 0; });
+         }},
+        {"the link off line", [&](bool on) { SetPlcOnLine(!on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault(true);
+        const size_t before = sim.RequestCount();
+        page->StartMonitor();
+        ASSERT_TRUE(page->Monitoring());
+        guitest::Yield(10);
+        WaitShown([&] { return DebugPdus(before, 6).size() >= 4; }, 500);
+        EXPECT_EQ(grid->GetCellValue(0, DamAiCol_Read), "0x0000, 0");
+        // Without a restart the next good reply shows.
+        c.fault(false);
+        EXPECT_TRUE(WaitShown([&] { return grid->GetCellValue(0, DamAiCol_Read) == "0x07D0, 2000"; }));
+        page->StopMonitor();
+    }
+    page->Destroy();
 }

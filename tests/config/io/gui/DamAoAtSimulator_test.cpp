@@ -6,63 +6,21 @@
 #include <wx/textctrl.h>
 
 #include "config/io/AoTables.h"
-#include "config/io/DamIoModel.h"
 #include "config/io/gui/DamAoPage.h"
 #include "support/gui/grid/MonitorGrid.h"
-#include "tests/comm/link/LinkFixture.h"
-#include "tests/common/LogRecorder.h"
-#include "tests/common/gui/GuiTestUtil.h"
-#include "tests/config/doc/ModelEnv.h"
+#include "tests/config/io/gui/PageAtSimulator.h"
 
-using namespace linktest;
+using namespace damsim;
 
-namespace {
-
-// The model folder of the configuration tests, used beside the link fixture.
-struct ModelHome : ModelTest {
-    void TestBody() override {}
-    void Begin() { SetUp(); }
-    void End() { TearDown(); }
-    static bool LoadText(const std::string& text) { return Load(text); }
-};
-
-class DamAoAtSimulator : public LinkOnSimulator
-{
-protected:
-    void SetUp() override
-    {
-        LinkOnSimulator::SetUp();
-        models.Begin();
-        DamIoModel_Install();
-        ASSERT_TRUE(ModelHome::LoadText("[NAME]\nDevice=D\n[MACHINE]\nBASEIO_EN=1\n[BASEIO]\nAOChns=3\n"
-                                        "ValFormatTypeCout=1\nValFormatType0=mA@4,20@mA\nValFormatTypeGCount=1\n"
-                                        "ValFormatTypeG0=0\nAoCh0=12|0|mA|u\nAoCh1=12|0|mA|u\nAoCh2=12|0|mA|u\n"));
-        frame = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(900, 600));
-        frame->Show();
-    }
-    void TearDown() override
-    {
-        frame->Destroy();
-        guitest::Yield(20);
-        InstallIoTypeModel(nullptr);
-        models.End();
-        LinkOnSimulator::TearDown();
-    }
-
-    ModelHome models;
-    testutil::LogRecorder log;
-    wxFrame* frame = nullptr;
-};
-
-} // namespace
+using DamAoAtSimulator = PageAtSimulator;
 
 TEST_F(DamAoAtSimulator, NewValueWrittenAndReadBack)
 {
     if (!InProcess())
         GTEST_SKIP() << "needs the simulator's log";
-    Serve(MB_MODE_TCP);
-    ASSERT_TRUE(link().TryOpen());
-    SetPlcOnLine(true);
+    ASSERT_TRUE(LoadBaseIo("AOChns=3\nValFormatTypeCout=1\nValFormatType0=mA@4,20@mA\nValFormatTypeGCount=1\n"
+                           "ValFormatTypeG0=0\nAoCh0=12|0|mA|u\nAoCh1=12|0|mA|u\nAoCh2=12|0|mA|u\n"));
+    Connect(MB_MODE_TCP);
     sim.device().Update([&](ctrlsim::ControllerState& c) { c.blocks[kDevBlockIoDebug] = ctrlsim::Bytes(6, 0); });
     auto* page = new DamAo(frame, wxID_ANY, 0x90400, 0);
     page->CreateControls();
@@ -81,11 +39,7 @@ TEST_F(DamAoAtSimulator, NewValueWrittenAndReadBack)
     grid->SaveEditControlValue();
     grid->DisableCellEditControl();
 
-    std::string writes;
-    for (const auto& r : sim.Requests())
-        if (r.pdu.size() > 5 && r.pdu[5] == 7)
-            writes += ctrlsim::Hex(r.pdu) + ";";
-    EXPECT_EQ(writes, "48 00 0F 09 00 07 00 41 51 02 00 01 00 00 08;");
+    EXPECT_EQ(DebugPdus(0, 7), std::vector<std::string>({"48 00 0F 09 00 07 00 41 51 02 00 01 00 00 08"}));
     EXPECT_EQ(sim.device().State().blocks.at(kDevBlockIoDebug)[4], 0x00);
     EXPECT_EQ(sim.device().State().blocks.at(kDevBlockIoDebug)[5], 0x08);
     ASSERT_TRUE(WaitFor([&] {

@@ -14,7 +14,6 @@
 
 #include "config/doc/ConfigShell.h"
 #include "config/doc/DevParam.h"
-#include "config/doc/PageRegistry.h"
 #include "config/io/DamArea.h"
 #include "config/io/DamIoModel.h"
 #include "config/io/gui/DamIoPages.h"
@@ -22,6 +21,7 @@
 #include "support/gui/toolbar/MonitorToolBar.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
+#include "tests/config/io/gui/OpenPage.h"
 
 namespace damtest {
 
@@ -132,16 +132,7 @@ protected:
     template <typename Page>
     Page* Open(int32_t code)
     {
-        const PageRegistry* r = PageRegistry_Find(code);
-        EXPECT_NE(r, nullptr);
-        auto* page = dynamic_cast<Page*>(r ? r->factory(frame, 0, code, 0) : nullptr);
-        EXPECT_NE(page, nullptr);
-        if (!page)
-            return nullptr;
-        page->CreateControls();
-        frame->Layout();
-        guitest::Yield(20);
-        return page;
+        return damtest::OpenRegisteredPage<Page>(frame, code);
     }
     // Tool `id` enabled after the update-UI pass.
     static bool ToolEnabled(DamPage* page, int id)
