@@ -121,7 +121,7 @@ DamAi::DamAi(wxWindow* parent, int id, int32_t blockId, int32_t param) : DamPage
 
 DamAi::~DamAi()
 {
-    StopMonitor();
+    EndPolling();
 }
 
 _WidgetsPage* DamAi::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)

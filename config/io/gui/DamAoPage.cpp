@@ -137,7 +137,7 @@ DamAo::DamAo(wxWindow* parent, int id, int32_t blockId, int32_t param) : DamPage
 
 DamAo::~DamAo()
 {
-    StopMonitor();
+    EndPolling();
 }
 
 _WidgetsPage* DamAo::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)

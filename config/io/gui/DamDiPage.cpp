@@ -258,7 +258,7 @@ DamDi::DamDi(wxWindow* parent, int id, int32_t blockId, int32_t param) : DamPage
 
 DamDi::~DamDi()
 {
-    StopMonitor();
+    EndPolling();
 }
 
 _WidgetsPage* DamDi::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)

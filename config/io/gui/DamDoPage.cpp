@@ -149,7 +149,7 @@ DamDo::DamDo(wxWindow* parent, int id, int32_t blockId, int32_t param) : DamPage
 
 DamDo::~DamDo()
 {
-    StopMonitor();
+    EndPolling();
 }
 
 _WidgetsPage* DamDo::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)

@@ -204,6 +204,12 @@ void DamPage::EndWorker()
     m_requests.clear();
 }
 
+void DamPage::EndPolling()
+{
+    m_Debugging = false;
+    EndWorker();
+}
+
 void DamPage::StopMonitor()
 {
     OnMonitorStopping();

@@ -92,6 +92,9 @@ protected:
     wxBoxSizer* CreateHeading(const wxString& text, int width, bool spacer, wxStaticText** heading);
     // From a worker: repaint soon, on the page's thread.
     void AskRepaint();
+    // The destructors' part of a stop: the worker ended and the requests freed,
+    // the display left alone (the page may never have been built).
+    void EndPolling();
 
     void OnStartTool(wxCommandEvent& event);
     void OnStopTool(wxCommandEvent& event);
