@@ -1,12 +1,24 @@
 // The receiver list of the e-mail page: one row per receiver of the page's
 // vector (address, events, trigger mode, time), sorted by a click on the
-// address or trigger mode column.
+// address or trigger mode column, edited through its popup and keys, and cut,
+// copied and pasted in a clipboard record of its own. Every change is told to
+// the parent as a choice event with id -1.
 #pragma once
 
+#include <functional>
 #include <vector>
 #include <wx/listctrl.h>
 
 #include "config/datalog/EmailBlocks.h"
+
+class wxMenu;
+
+namespace EmailToListId {
+enum : int { Add = 6249, Edit = 6250, Delete = 6251, ClearAll = 6252, Sort = 6253 };
+}
+
+// Edits a receiver record in the receiver dialog; true on OK.
+using EmailReceiverEditor = std::function<bool(wxWindow* parent, _str_eMailTox1& receiver)>;
 
 class EmailToList : public wxListCtrl
 {
@@ -22,14 +34,45 @@ public:
     void Fill();
     int SortColumn() const { return m_sortColumn; }
     bool Ascending() const { return m_ascending; }
+    long CurrentRow() const { return m_currentRow; }
+    void SetCurrentRow(long row) { m_currentRow = row; }
+    // The most receivers the list takes.
+    static int Maximum();
+    bool IsFull() const { return static_cast<int>(m_receivers->size()) >= Maximum(); }
+    // The popup with its items enabled as they would show (tests look at it).
+    void BuildMenu(wxMenu& menu);
+    bool CanDo(int id);
+    // The dialog Add and Edit open (none installed: they change nothing).
+    void SetEditor(EmailReceiverEditor editor) { m_editor = std::move(editor); }
+
+    void AddItem();
+    void EditItem();
+    void DeleteItem();
 
     void OnColClick(wxListEvent& event);
+    void OnKeyDown(wxListEvent& event);
+    void OnItemActivated(wxListEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnMenuAdd(wxCommandEvent& event);
+    void OnMenuEdit(wxCommandEvent& event);
+    void OnMenuDelete(wxCommandEvent& event);
+    void OnCut(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+
+protected:
+    virtual void ShowMenu(wxMenu& menu, const wxPoint& at);
 
 private:
     // Tells the page the receivers changed.
     void Notify();
+    std::vector<long> SelectedRows() const;
+    bool CopySelected();
+    bool ValidRow(long row) const { return row >= 0 && static_cast<size_t>(row) < m_receivers->size(); }
 
     std::vector<_str_eMailTox1>* m_receivers;
+    EmailReceiverEditor m_editor;
     long m_currentRow = -1;
     int m_sortColumn = -1;
     bool m_ascending = true;

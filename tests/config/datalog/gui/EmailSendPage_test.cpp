@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
@@ -16,6 +18,7 @@
 #include "config/datalog/gui/PageCopy.h"
 #include "config/doc/DevParam.h"
 #include "tests/common/LogRecorder.h"
+#include "tests/config/channels/gui/ScriptedDialogs.h"
 #include "tests/config/datalog/gui/EventPageTestEnv.h"
 
 namespace {
@@ -330,4 +333,139 @@ TEST_F(EmailSendPageTest, PageCopyLeavesThePasswordOut)
     std::string expected = copied;
     std::memcpy(&expected[EmailSendOfs::Password], "mine22\0\0\0\0\0\0\0\0\0\0", 16);
     EXPECT_EQ(Blocks(), expected);
+}
+
+namespace {
+
+void Key(EmailToList* list, int code)
+{
+    wxListEvent event(wxEVT_LIST_KEY_DOWN, list->GetId());
+    event.SetEventObject(list);
+    event.m_code = code;
+    list->ProcessWindowEvent(event);
+    guitest::Yield();
+}
+
+void Menu(EmailToList* list, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(list);
+    list->ProcessWindowEvent(event);
+    guitest::Yield();
+}
+
+void Select(EmailToList* list, std::initializer_list<long> rows)
+{
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        list->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+    for (long row : rows)
+        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+bool MenuEnabled(EmailToList* list, int id)
+{
+    wxMenu menu;
+    list->BuildMenu(menu);
+    return menu.IsEnabled(id);
+}
+
+const std::vector<_str_eMailTox1> kFour = {Receiver("r0@x.y", 1), Receiver("r1@x.y", 1), Receiver("r2@x.y", 1),
+                                           Receiver("r3@x.y", 1)};
+
+} // namespace
+
+TEST_F(EmailSendPageTest, AFullListRefusesAddAndPaste)
+{
+    emailsend* page = Page();
+    StoreReceivers(kFour, 4);
+    page->LoadFromDoc();
+    EmailToList* list = page->List();
+    Select(list, {0});
+    Menu(list, wxID_COPY);
+    ASSERT_TRUE(PrivateClip_Has(EmailTo_ClipFormat));
+    EXPECT_FALSE(MenuEnabled(list, EmailToListId::Add));
+    EXPECT_FALSE(MenuEnabled(list, wxID_PASTE));
+    EXPECT_FALSE(MenuEnabled(list, EmailToListId::ClearAll));
+    EXPECT_FALSE(MenuEnabled(list, EmailToListId::Sort));
+
+    for (int answer : {wxID_YES, wxID_NO, wxID_CANCEL}) {
+        ScriptedDialogs dialogs;
+        wxString message;
+        long style = 0;
+        dialogs.Then([&](wxDialog* d) {
+            auto* box = dynamic_cast<wxMessageDialog*>(d);
+            if (box) {
+                message = box->GetMessage();
+                style = box->GetMessageDialogStyle();
+            }
+            return answer;
+        });
+        Key(list, WXK_F2);
+        ASSERT_EQ(dialogs.Shown(), 1);
+        EXPECT_EQ(dialogs.titles[0], "Confirm");
+        EXPECT_EQ(message, "m_ArrayOfEmailTO Max Count:4, remain:0");
+        EXPECT_EQ(style & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
+        EXPECT_EQ(list->GetItemCount(), 4);
+        EXPECT_FALSE(Enabled(page, wxID_APPLY));
+    }
+}
+
+TEST_F(EmailSendPageTest, ReceiverListDeleteCutCopyAndPaste)
+{
+    emailsend* page = Page();
+    StoreReceivers(kFour, 4);
+    page->LoadFromDoc();
+    EmailToList* list = page->List();
+
+    // No current row: Edit and Delete are off; a stale row is checked against the vector.
+    list->SetCurrentRow(-1);
+    EXPECT_FALSE(MenuEnabled(list, EmailToListId::Edit));
+    EXPECT_FALSE(MenuEnabled(list, EmailToListId::Delete));
+    list->SetCurrentRow(7);
+    EXPECT_FALSE(MenuEnabled(list, EmailToListId::Delete));
+    Menu(list, EmailToListId::Delete);
+    EXPECT_EQ(list->GetItemCount(), 4);
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+
+    // Copy three, delete two (menu and Delete key), paste: two fit, the third is dropped.
+    Select(list, {0, 1, 2});
+    EXPECT_TRUE(MenuEnabled(list, wxID_COPY));
+    Menu(list, wxID_COPY);
+    list->SetCurrentRow(3);
+    EXPECT_TRUE(MenuEnabled(list, EmailToListId::Delete));
+    Menu(list, EmailToListId::Delete);
+    list->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    Key(list, WXK_DELETE);
+    EXPECT_EQ(Column(list, 0), (std::vector<wxString>{"r1@x.y", "r2@x.y"}));
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+    EXPECT_TRUE(MenuEnabled(list, wxID_PASTE));
+    Menu(list, wxID_PASTE);
+    EXPECT_EQ(Column(list, 0), (std::vector<wxString>{"r1@x.y", "r2@x.y", "r0@x.y", "r1@x.y"}));
+    EXPECT_EQ(page->Receivers().size(), 4u);
+
+    // Cutting rows 1 and 3 removes exactly those.
+    Select(list, {1, 3});
+    Menu(list, wxID_CUT);
+    EXPECT_EQ(Column(list, 0), (std::vector<wxString>{"r1@x.y", "r0@x.y"}));
+    std::string record;
+    ASSERT_EQ(PrivateClip_Get(EmailTo_ClipFormat, record), PrivateClipFetch::Fetched);
+    EXPECT_EQ(record.size(), 12u + 80u);
+
+    // A record whose head does not match its size changes nothing.
+    record[4] = 13;
+    ASSERT_TRUE(PrivateClip_Put(EmailTo_ClipFormat, record));
+    Menu(list, wxID_PASTE);
+    EXPECT_EQ(list->GetItemCount(), 2);
+
+    // Nothing selected: Cut and Copy are off; rows the page applies are the list's.
+    Select(list, {});
+    EXPECT_FALSE(MenuEnabled(list, wxID_CUT));
+    EXPECT_FALSE(MenuEnabled(list, wxID_COPY));
+    Text(page, EmailSendId::Service)->ChangeValue("smtp.example.org");
+    Text(page, EmailSendId::From)->ChangeValue("a@b.c");
+    ASSERT_TRUE(page->Apply());
+    const std::string to = Blocks().substr(EmailSend_Bytes + EmailFoot_Bytes);
+    EXPECT_EQ(to[0], 2);
+    EXPECT_EQ(std::string(to.c_str() + 2 + 40 + 8), "r0@x.y");
+    EXPECT_EQ(to.substr(2 + 80), std::string(160, '\0'));
 }
