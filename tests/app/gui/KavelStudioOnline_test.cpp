@@ -48,9 +48,9 @@
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 // Xlib last: its macros would change the names of the headers above.
-#include "tests/app/gui/ProgramWindows.h"
+#include "tests/common/gui/ProgramWindows.h"
 
-using shelltest::XWatch;
+using guitest::XWatch;
 
 namespace {
 

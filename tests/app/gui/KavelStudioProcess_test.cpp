@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "tests/app/common/ShellHome.h"
-#include "tests/app/gui/ProgramWindows.h"
+#include "tests/common/gui/ProgramWindows.h"
 #include "tests/common/TestUtil.h"
 
 namespace fs = std::filesystem;
 using shelltest::IniValues;
-using shelltest::XWatch;
+using guitest::XWatch;
 
 namespace {
 

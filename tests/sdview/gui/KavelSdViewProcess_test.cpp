@@ -1,17 +1,19 @@
 // KavelSdView run as a program on the test display: its command line, its
 // folders and its end when the window is closed.
 #include <gtest/gtest.h>
-#include <X11/Xlib.h>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "tests/common/TestUtil.h"
+#include "tests/common/gui/ProgramWindows.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using guitest::XWatch;
 
 std::string Program() { return testutil::BuildDir() + "/bin/KavelSdView"; }
 
@@ -20,73 +22,6 @@ std::string Env(const std::string& home)
 {
     return "ASAN_OPTIONS=detect_leaks=0 KAVEL_HOME=" + testutil::ShellQuote(home) + " ";
 }
-
-// Watches the display for windows being mapped.
-class XWatch
-{
-public:
-    XWatch() : d_(XOpenDisplay(nullptr))
-    {
-        if (d_) {
-            XSelectInput(d_, DefaultRootWindow(d_), SubstructureNotifyMask);
-            XSync(d_, True);
-        }
-    }
-    ~XWatch()
-    {
-        if (d_)
-            XCloseDisplay(d_);
-    }
-    bool ok() const { return d_ != nullptr; }
-    int Mapped()
-    {
-        int n = 0;
-        XSync(d_, False);
-        while (XPending(d_)) {
-            XEvent e;
-            XNextEvent(d_, &e);
-            if (e.type == MapNotify)
-                ++n;
-        }
-        return n;
-    }
-    // The top-level window named `name`, or 0.
-    Window Find(const std::string& name)
-    {
-        Window root, parent, *children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                char* title = nullptr;
-                if (XFetchName(d_, children[i], &title) && title) {
-                    if (name == title)
-                        found = children[i];
-                    XFree(title);
-                }
-            }
-            if (children)
-                XFree(children);
-        }
-        return found;
-    }
-    // What the close box of a window manager sends.
-    void Close(Window w)
-    {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(d_, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d_, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(d_, w, False, NoEventMask, &e);
-        XFlush(d_);
-    }
-
-private:
-    ::Display* d_;
-};
 
 // Starts the program, waits for its window, closes it; the program's exit status.
 int RunAndClose(const std::string& args, const std::string& home)

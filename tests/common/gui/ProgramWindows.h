@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace shelltest {
+namespace guitest {
 
 class XWatch
 {
@@ -181,4 +181,4 @@ private:
     ::Display* d_;
 };
 
-} // namespace shelltest
+} // namespace guitest
