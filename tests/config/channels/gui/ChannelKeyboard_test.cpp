@@ -1,16 +1,17 @@
 // The TCP channel page from the keyboard on real windows: Tab reaches every
-// control of each protocol page, and the MQTT page's "Broker Set" opens its
+// control of each protocol page, Alt+A applies, the arrow keys on the
+// protocol choice change the page, and the MQTT page's "Broker Set" opens its
 // dialog from the keyboard.
-#include <dlfcn.h>
+#include <algorithm>
 #include <gtest/gtest.h>
-#include <set>
 #include <wx/choicebk.h>
-#include <wx/statbox.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "config/channels/ChnRecords.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "tests/config/channels/gui/ChnPageFixture.h"
+#include "tests/config/channels/gui/FocusWalk.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 
 namespace {
@@ -31,39 +32,10 @@ std::string KeyboardModel()
            kEveryTcpProtocol + "|0|0|0\n[taghash]\nsize=4096\n";
 }
 
-// The controls below `root` that take the focus from the keyboard; the
-// windows inside such a control are left out.
-void Focusable(wxWindow* root, std::vector<wxWindow*>& out)
-{
-    for (wxWindow* w : root->GetChildren()) {
-        if (!w->IsShown() || !w->IsEnabled())
-            continue;
-        if (w->AcceptsFocusFromKeyboard() && !dynamic_cast<wxStaticBox*>(w))
-            out.push_back(w);
-        else
-            Focusable(w, out);
-    }
-}
-
 class ChannelKeyboardTest : public ChnPageTest
 {
 protected:
     std::string Model() const override { return KeyboardModel(); }
-    // Whether the toolkit's focus is in `w` or inside it (the button inside a
-    // choice, for one, which the window's own focus tracking does not see).
-    static bool HoldsFocus(wxWindow* w)
-    {
-        using Widget = void* (*)(void*);
-        using Ancestor = int (*)(void*, void*);
-        static const auto toplevel = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
-        static const auto focus = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
-        static const auto ancestor = reinterpret_cast<Ancestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
-        if (!toplevel || !focus || !ancestor)
-            return wxWindow::FindFocus() == w;
-        void* widget = w->GetHandle();
-        void* f = focus(toplevel(widget));
-        return f && (f == widget || ancestor(f, widget));
-    }
 };
 
 } // namespace
@@ -77,24 +49,12 @@ TEST_F(ChannelKeyboardTest, TabReachesEveryControlOfEachPage)
         wxWindow* panel = page->Book()->GetPage(i);
         SCOPED_TRACE(page->Book()->GetPageText(i));
         Show(page, static_cast<ProtocolPanel*>(panel)->code);
-        std::vector<wxWindow*> controls;
-        Focusable(panel, controls);
+        const std::vector<wxWindow*> controls = focuswalk::Focusable(panel);
         ASSERT_FALSE(controls.empty());
-        const std::set<wxWindow*> wanted(controls.begin(), controls.end());
-        controls.front()->SetFocus();
-        guitest::Yield(100);
-        std::set<wxWindow*> reached;
-        wxUIActionSimulator keys;
-        for (size_t k = 0; k < 2 * wanted.size() + 6 && reached.size() < wanted.size(); ++k) {
-            for (wxWindow* w : controls)
-                if (HoldsFocus(w))
-                    reached.insert(w);
-            keys.Char(WXK_TAB);
-            guitest::Yield(30);
-        }
+        const std::vector<wxWindow*> reached = focuswalk::TabWalk(controls);
         for (wxWindow* w : controls)
-            EXPECT_TRUE(reached.count(w)) << w->GetClassInfo()->GetClassName() << " id " << w->GetId() << " \""
-                                          << w->GetLabel() << "\"";
+            EXPECT_NE(std::find(reached.begin(), reached.end(), w), reached.end())
+                << w->GetClassInfo()->GetClassName() << " id " << w->GetId() << " \"" << w->GetLabel() << "\"";
     }
 }
 
@@ -113,4 +73,57 @@ TEST_F(ChannelKeyboardTest, BrokerSetFromTheKeyboard)
     guitest::Yield(200);
     ASSERT_EQ(dialogs.Shown(), 1);
     EXPECT_EQ(dialogs.titles[0], "dlg_mqtt_broker_std");
+}
+
+TEST_F(ChannelKeyboardTest, AltAAppliesThePortTyped)
+{
+    auto* page = OpenPage<chntcp>(0x30200, 0x30200);
+    main->Raise();
+    Show(page, ChnProto::mbsTcp);
+    wxTextCtrl* port = page->FindControls(ChnProto::mbsTcp)->port;
+    port->SetFocus();
+    port->SelectAll();
+    guitest::Yield(100);
+    wxUIActionSimulator keys;
+    keys.Text("1502");
+    guitest::Yield(100);
+    ASSERT_EQ(port->GetValue(), "1502");
+    ASSERT_TRUE(page->IsModified());
+    keys.Char('a', wxMOD_ALT);
+    guitest::Yield(300);
+    EXPECT_FALSE(page->IsModified());
+    EXPECT_EQ(main->applied, 1);
+    const V record = Block(0x30200, 10);
+    EXPECT_EQ(record[0], ChnProto::mbsTcp);
+    EXPECT_EQ(record[4], 0xDE);
+    EXPECT_EQ(record[5], 0x05);
+}
+
+TEST_F(ChannelKeyboardTest, ArrowKeysChangeTheProtocolPage)
+{
+    auto* page = OpenPage<chntcp>(0x30200, 0x30200);
+    main->Raise();
+    wxChoicebook* book = page->Book();
+    ASSERT_EQ(book->GetSelection(), 0);
+    ASSERT_FALSE(page->IsModified());
+    book->GetChoiceCtrl()->SetFocus();
+    guitest::Yield(100);
+    struct Step {
+        int key;
+        uint8_t code;
+    };
+    const Step steps[] = {
+        {WXK_DOWN, ChnProto::mbsZTcp}, {WXK_DOWN, ChnProto::mbsTcpPXM4100}, {WXK_UP, ChnProto::mbsZTcp},
+        {WXK_END, ChnProto::MqttTcp},  {WXK_HOME, ChnProto::mbsTcp},
+    };
+    wxUIActionSimulator keys;
+    for (const Step& s : steps) {
+        keys.Char(s.key);
+        guitest::Yield(150);
+        ASSERT_NE(page->SelectedPanel(), nullptr);
+        EXPECT_EQ(page->SelectedPanel()->code, s.code) << "key " << s.key;
+        EXPECT_TRUE(page->SelectedPanel()->IsShown());
+    }
+    // The user's change of protocol is an edit to apply.
+    EXPECT_TRUE(page->IsModified());
 }

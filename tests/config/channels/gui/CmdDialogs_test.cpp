@@ -1,7 +1,10 @@
-// The trigger and route edit dialogs, the two table pages and the GPRS text
-// control on real windows.
+// The trigger and route edit dialogs (with their Tab order, Enter and Escape
+// pressed on the test display), the two table pages and the GPRS text control
+// on real windows.
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/button.h>
@@ -15,6 +18,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "config/channels/GprsText.h"
 #include "config/channels/gui/CmdTablePages.h"
@@ -27,6 +31,7 @@
 #include "tests/common/FixedClock.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/config/channels/gui/FocusWalk.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 #include "tests/config/doc/DevParamFixture.h"
 
@@ -255,6 +260,85 @@ TEST_F(RouteDialogTest, LoadsAndGivesBackTheRoute)
         dlg.MasterChoice()->SetSelection(wxNOT_FOUND);
         EXPECT_EQ(RunModal(dlg, [&] { Click(dlg, wxID_OK); }), wxID_OK);
         EXPECT_EQ(dlg.Result(), empty);
+    }
+}
+
+TEST_F(RouteDialogTest, TabOrderEnterAndEscapeFromTheKeyboard)
+{
+    namespace T = ScanTriggerId;
+    std::vector<int> route = {RouteEditId::Master};
+    route.insert(route.end(), 32, RouteEditId::UidBox);
+    route.insert(route.end(), {RouteEditId::ClearAll, RouteEditId::SelectAll, wxID_OK, wxID_CANCEL});
+    const wxString none = "0000-0000 0000-0000 0000-0000 0000-0000|0x00000000|<None>";
+    // Each dialog: the ids in the order Tab reaches them (the trigger
+    // dialog's standard button row puts Cancel first, as GTK shows it), the focus and keys
+    // typed before Enter or Escape, and what the dialog gives back.
+    struct Case {
+        const char* name;
+        std::function<wxDialog*()> make;
+        std::vector<int> order;
+        std::function<wxWindow*(wxDialog*)> focus;
+        const char* typed;
+        std::function<wxString(wxDialog*)> result;
+        wxString afterEnter;
+        wxString afterEscape;
+    };
+    auto trigger = [this](uint16_t word) {
+        return [this, word]() -> wxDialog* {
+            return new dlg_mbmcmdtrig(frame, word, T::WindowId, "t", wxDefaultPosition, wxSize(400, 300),
+                                      wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL, 2000);
+        };
+    };
+    auto word = [](wxDialog* d) { return wxString::Format("%04X", static_cast<dlg_mbmcmdtrig*>(d)->ScanWord()); };
+    const Case cases[] = {
+        {"trigger mode", trigger(0x83E8), {T::TriggerMode, T::Area, T::Address, wxID_CANCEL, wxID_OK},
+         [](wxDialog* d) { return static_cast<dlg_mbmcmdtrig*>(d)->AddressField(); }, "20", word, "8014", "83E8"},
+        {"scan mode", trigger(500), {T::ScanMode, T::ScanTime, wxID_CANCEL, wxID_OK},
+         [](wxDialog* d) { return static_cast<dlg_mbmcmdtrig*>(d)->ScanField(); }, "700", word, "02BC", "01F4"},
+        {"route row 0",
+         [this, none]() -> wxDialog* {
+             auto* d = new dlg_routerEdit;
+             d->Create(0, none, "COM1", frame, RouteEdit_WindowId, "t", wxDefaultPosition, wxSize(400, 300),
+                       wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
+             return d;
+         },
+         route, [](wxDialog* d) { return static_cast<dlg_routerEdit*>(d)->UidBox(0); }, " ",
+         [](wxDialog* d) { return static_cast<dlg_routerEdit*>(d)->Result(); },
+         "1000-0000 0000-0000 0000-0000 0000-0000|0x00000001|<None>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::unique_ptr<wxDialog> dlg(c.make());
+            dlg->Show();
+            dlg->Raise();
+            guitest::Yield(100);
+            std::vector<int> ids;
+            for (wxWindow* w : focuswalk::TabWalk(focuswalk::Focusable(dlg.get())))
+                ids.push_back(w->GetId());
+            EXPECT_EQ(ids, c.order);
+        }
+        for (int key : {WXK_RETURN, WXK_ESCAPE}) {
+            std::unique_ptr<wxDialog> dlg(c.make());
+            wxTimer type, stop;
+            type.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                wxWindow* w = c.focus(dlg.get());
+                w->SetFocus();
+                if (auto* text = dynamic_cast<wxTextCtrl*>(w))
+                    text->SelectAll();
+                wxUIActionSimulator keys;
+                keys.Text(c.typed);
+                keys.Char(key);
+            });
+            stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (dlg->IsModal())
+                    dlg->EndModal(-2);
+            });
+            type.StartOnce(200);
+            stop.StartOnce(3000);
+            EXPECT_EQ(dlg->ShowModal(), key == WXK_RETURN ? wxID_OK : wxID_CANCEL) << key;
+            EXPECT_EQ(c.result(dlg.get()), key == WXK_RETURN ? c.afterEnter : c.afterEscape) << key;
+        }
     }
 }
 

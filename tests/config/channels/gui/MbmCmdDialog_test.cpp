@@ -1,6 +1,7 @@
 // The master command edit dialog on real windows: the record shown, the grid
-// per function, OK with fields that fail, the trigger dialog, the keyboard,
-// and the dialog as the command list's editor.
+// per function, OK with fields that fail, the trigger dialog, the keyboard
+// (Tab order, Enter and Escape pressed on the test display), and the dialog
+// as the command list's editor.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
@@ -9,11 +10,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/MbmCmdDialog.h"
 #include "config/channels/gui/ScanTriggerDialog.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/config/channels/gui/FocusWalk.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 #include "tests/config/doc/DevParamFixture.h"
 
@@ -278,4 +281,67 @@ TEST_F(MbmCmdDialogTest, KeyboardAndTheListsEditor)
     EXPECT_EQ(v[0], _mbmcmdShortStd());
     EXPECT_EQ(list->GetItemText(0, 2), "Addr:1, Qty:1 ,save to:VB0");
     InstallMbmCmdEditor(nullptr);
+}
+
+TEST_F(MbmCmdDialogTest, TabOrderEnterAndEscapeFromTheKeyboard)
+{
+    using namespace MbmCmdId;
+    // The fields in the order Tab reaches them, for a function with a
+    // quantity and one with a second area.
+    struct Case {
+        int function;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {2, {Slave, Function, Address, Quantity, FirstArea, FirstValue, Scan, Trigger, wxID_OK, wxID_CANCEL}},
+        {8, {Slave, Function, Address, FirstArea, FirstValue, SecondArea, SecondValue, Scan, Trigger, wxID_OK,
+             wxID_CANCEL}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        _mbmcmdShortStd record;
+        dlg_mbmcmd dlg;
+        Open(dlg, &record);
+        Pick(dlg.FunctionChoice(), c.function);
+        dlg.Show();
+        dlg.Raise();
+        guitest::Yield(100);
+        const std::vector<wxWindow*> controls = focuswalk::Focusable(&dlg);
+        const std::vector<wxWindow*> reached = focuswalk::TabWalk(controls);
+        std::vector<int> ids;
+        for (wxWindow* w : reached)
+            ids.push_back(w->GetId());
+        EXPECT_EQ(ids, c.order);
+        dlg.Hide();
+    }
+
+    // Typed address and Enter: OK; typed address and Escape: the record stays.
+    struct KeyCase {
+        int key;
+        int answer;
+        uint16_t address;
+    };
+    for (const KeyCase& k : {KeyCase{WXK_RETURN, wxID_OK, 9}, KeyCase{WXK_ESCAPE, wxID_CANCEL, 1}}) {
+        SCOPED_TRACE(k.key);
+        _mbmcmdShortStd record;
+        dlg_mbmcmd dlg;
+        Open(dlg, &record);
+        wxTimer type, stop;
+        type.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxTextCtrl* address = dlg.Field(Address);
+            address->SetFocus();
+            address->SelectAll();
+            wxUIActionSimulator keys;
+            keys.Text("9");
+            keys.Char(k.key);
+        });
+        stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (dlg.IsModal())
+                dlg.EndModal(-2);
+        });
+        type.StartOnce(200);
+        stop.StartOnce(3000);
+        EXPECT_EQ(dlg.ShowModal(), k.answer);
+        EXPECT_EQ(record.address, k.address);
+    }
 }
