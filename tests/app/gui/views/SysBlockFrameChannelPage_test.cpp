@@ -1,7 +1,7 @@
 // The system block frame over a real device model and its real TCP channel
 // pages: a page whose changes are not applied cannot be left, the third
 // refusal in a row tells the user, and only a successful Apply starts the
-// count again.
+// count again; the gateway and master command table pages in the same tree.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,9 @@
 #include <wx/defs.h>
 #include <wx/frame.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/listctrl.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "app/gui/SysBlockTreebook.h"
@@ -17,6 +19,7 @@
 #include "config/InstallPoints.h"
 #include "config/channels/ChnRecords.h"
 #include "config/channels/gui/ChannelPageRegistrations.h"
+#include "config/channels/gui/CmdTablePages.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/PageRegistry.h"
@@ -27,7 +30,7 @@
 namespace {
 
 const char kModel[] = "[NAME]\nDevice=D\n[MACHINE]\nCOMM_EN=1\n"
-                      "[COMM]\nuartCount=0\ntcpCount=2\ndnsGroup=2\nlenDns=34\n"
+                      "[COMM]\nuartCount=0\ntcpCount=2\ndnsGroup=2\nlenDns=34\nrouterTbls=1\ncmdGroup=2\n"
                       "tcp0=5|ETH1|mbsTcp|-1|0|-1\ntcp1=6|ETH2|mbsTcp|-1|1|-1\n";
 
 const wxString kRefusedLine =
@@ -174,4 +177,62 @@ TEST_F(SysBlockChannelPageTest, UnappliedChangesKeepThePageUntilApplied)
     Select(frame, eth2);
     EXPECT_EQ(frame->Book()->GetSelection(), eth2);
     EXPECT_EQ(host.messages.size(), 2u);
+}
+
+TEST_F(SysBlockChannelPageTest, TablePagesShowTheirTextAndAnEmptyList)
+{
+    auto* frame = new CSysBlockFrame(main, wxID_ANY, "SysBlock", wxDefaultPosition, wxDefaultSize,
+                                     wxDEFAULT_FRAME_STYLE | wxMAXIMIZE);
+    guitest::Yield(30);
+    const int eth1 = NodeOf(frame, "ETH1");
+    ASSERT_GE(eth1, 1);
+    struct Case {
+        const char* node;
+        uint32_t blockId;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"GateWayTable", 0x30500,
+         "master comm unit gateway table cross reference, these table are dynamic creat when channel comm set "
+         "gateway mode."},
+        {"MasterCmdsTable", 0x30600,
+         "Communication master station list, used for you to check the use of the master station communication "
+         "command."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        const int node = NodeOf(frame, c.node);
+        ASSERT_GT(node, eth1);
+        for (int pass = 0; pass < 2; ++pass) {
+            Select(frame, node);
+            auto* page = dynamic_cast<CmdTablePage*>(frame->GetCurrentPage());
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->m_BlockId, c.blockId);
+            EXPECT_TRUE(page->IsShownOnScreen());
+            int texts = 0;
+            for (wxWindow* w : page->GetChildren())
+                if (auto* t = dynamic_cast<wxStaticText*>(w)) {
+                    wxString shown = t->GetLabel();
+                    shown.Replace("\n", " ");
+                    texts += shown == c.text && t->IsShownOnScreen();
+                }
+            EXPECT_EQ(texts, 1);
+            ASSERT_NE(page->List(), nullptr);
+            EXPECT_TRUE(page->List()->IsShownOnScreen());
+            EXPECT_EQ(page->List()->GetColumnCount(), 0);
+            EXPECT_EQ(page->List()->GetItemCount(), 0);
+            // Nothing to apply: the page can be left.
+            EXPECT_TRUE(NodeCommandsEnabled(frame, eth1));
+            // The image changes (ETH1 applied with another port); the table
+            // page shows the same when it comes back.
+            Select(frame, eth1);
+            ASSERT_EQ(frame->Book()->GetSelection(), eth1);
+            auto* channel = dynamic_cast<chntcp*>(frame->GetCurrentPage());
+            ASSERT_NE(channel, nullptr);
+            channel->FindControls(ChnProto::mbsTcp)->port->SetValue(pass ? "1503" : "1502");
+            ASSERT_TRUE(ClickApply(channel));
+            ASSERT_FALSE(channel->IsModified());
+        }
+    }
+    EXPECT_TRUE(host.messages.empty());
 }

@@ -1,6 +1,8 @@
 // The command lists of the channel pages on real windows: rows, capacity,
-// menu rules, keys, header sort, the change event, the master list's
-// clipboard (read back with xclip), the PXM4100 list and the address list.
+// menu rules, keys (the menu key and Shift+F10 pressed on the test display),
+// header sort, the change event, the master list's clipboard (read back with
+// xclip), the PXM4100 list and the address list.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -8,6 +10,8 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/PxmCmdEditDialog.h"
@@ -490,4 +494,90 @@ TEST_F(CmdListTest, AddressListEntryDeleteAndSort)
     }
     EXPECT_EQ(v[1], (IpGroupAddress{{192, 0, 2, 7}}));
     EXPECT_EQ(TakeEvents(), 1);
+}
+
+namespace {
+
+// Where the toolkit placed a shown popup menu, in screen pixels.
+bool MenuOrigin(wxMenu* menu, wxPoint& at)
+{
+    using Widget = void* (*)(void*);
+    using Origin = int (*)(void*, int*, int*);
+    static const auto toplevel = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+    static const auto window = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto origin = reinterpret_cast<Origin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
+    if (!toplevel || !window || !origin || !menu->m_menu)
+        return false;
+    void* w = window(toplevel(menu->m_menu));
+    return w && origin(w, &at.x, &at.y);
+}
+
+} // namespace
+
+TEST_F(CmdListTest, MenuKeyAndShiftF10OpenTheMenuAtTheCentre)
+{
+    cfgMachine().comm.cmd_romSize = 8192;
+    std::vector<_mbmcmdShortStd> v;
+    for (uint8_t i = 1; i <= 20; ++i)
+        v.push_back(Slave(i));
+    MbmCmdList* list = MakeList(&v);
+    frame->Raise();
+    const wxSize size = list->GetClientSize();
+    const wxPoint centre(size.x / 2, size.y / 2);
+    int flags = 0;
+    const int centreRow = static_cast<int>(list->HitTest(centre, flags));
+    ASSERT_GT(centreRow, 0);
+    const wxString addLabel = wxString::Format("Add(remian %u cmds)...\tF2", list->RemainCmds());
+
+    // What the open menu shows, looked at while it is open; then Escape closes it.
+    wxMenu* shown = nullptr;
+    list->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        shown = e.GetMenu();
+        e.Skip();
+    });
+    struct Seen {
+        bool open = false;
+        bool placed = false;
+        wxPoint at;
+        int row = -2;
+        wxString add;
+        bool edit = false;
+    } seen;
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        seen.row = list->CurrentRow();
+        if (shown) {
+            seen.open = true;
+            seen.placed = MenuOrigin(shown, seen.at);
+            seen.add = shown->GetLabel(CmdListId::Add);
+            seen.edit = shown->IsEnabled(CmdListId::Edit);
+        }
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+    };
+    for (const Case& c : {Case{"menu key", WXK_MENU, wxMOD_NONE}, Case{"Shift+F10", WXK_F10, wxMOD_SHIFT}}) {
+        SCOPED_TRACE(c.name);
+        list->SetCurrentRow(-1);
+        list->SetFocus();
+        guitest::Yield(100);
+        shown = nullptr;
+        seen = Seen();
+        look.StartOnce(400);
+        wxUIActionSimulator().Char(c.key, c.modifiers);
+        guitest::Yield(800);
+        ASSERT_TRUE(seen.open);
+        EXPECT_EQ(seen.row, centreRow);
+        ASSERT_TRUE(seen.placed);
+        const wxPoint want = list->ClientToScreen(centre);
+        EXPECT_NEAR(seen.at.x, want.x, 8);
+        EXPECT_NEAR(seen.at.y, want.y, 8);
+        EXPECT_EQ(seen.add, addLabel);
+        EXPECT_TRUE(seen.edit);
+        EXPECT_EQ(v.size(), 20u);
+    }
+    EXPECT_EQ(TakeEvents(), 0);
 }
