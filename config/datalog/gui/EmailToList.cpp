@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include "config/datalog/gui/DlgEmailReceive.h"
 #include "config/datalog/gui/PageCopy.h"
 #include "config/doc/MachineComm.h"
 #include "config/gui/ListRows.h"
@@ -198,7 +199,7 @@ void EmailToList::AddItem()
         return;
     }
     _str_eMailTox1 receiver{};
-    if (!m_editor || !m_editor(this, receiver))
+    if (!dlg_emailrecive_Edit(this, receiver))
         return;
     m_receivers->push_back(receiver);
     Fill();
@@ -210,7 +211,7 @@ void EmailToList::EditItem()
     if (!ValidRow(m_currentRow))
         return;
     _str_eMailTox1 edited = (*m_receivers)[static_cast<size_t>(m_currentRow)];
-    if (!m_editor || !m_editor(this, edited))
+    if (!dlg_emailrecive_Edit(this, edited))
         return;
     (*m_receivers)[static_cast<size_t>(m_currentRow)] = edited;
     Fill();

@@ -5,7 +5,6 @@
 // the parent as a choice event with id -1.
 #pragma once
 
-#include <functional>
 #include <vector>
 #include <wx/listctrl.h>
 
@@ -16,9 +15,6 @@ class wxMenu;
 namespace EmailToListId {
 enum : int { Add = 6249, Edit = 6250, Delete = 6251, ClearAll = 6252, Sort = 6253 };
 }
-
-// Edits a receiver record in the receiver dialog; true on OK.
-using EmailReceiverEditor = std::function<bool(wxWindow* parent, _str_eMailTox1& receiver)>;
 
 class EmailToList : public wxListCtrl
 {
@@ -42,8 +38,6 @@ public:
     // The popup with its items enabled as they would show (tests look at it).
     void BuildMenu(wxMenu& menu);
     bool CanDo(int id);
-    // The dialog Add and Edit open (none installed: they change nothing).
-    void SetEditor(EmailReceiverEditor editor) { m_editor = std::move(editor); }
 
     void AddItem();
     void EditItem();
@@ -72,7 +66,6 @@ private:
     bool ValidRow(long row) const { return row >= 0 && static_cast<size_t>(row) < m_receivers->size(); }
 
     std::vector<_str_eMailTox1>* m_receivers;
-    EmailReceiverEditor m_editor;
     long m_currentRow = -1;
     int m_sortColumn = -1;
     bool m_ascending = true;

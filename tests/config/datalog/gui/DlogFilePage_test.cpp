@@ -30,6 +30,7 @@
 #include "config/doc/PageRegistry.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/config/datalog/gui/EventPageTestEnv.h"
 #include "tests/config/doc/ModelEnv.h"
 
 namespace {
@@ -44,45 +45,14 @@ public:
     int applied = 0;
 };
 
-bool Enabled(wxWindow* page, int id)
-{
-    wxUpdateUIEvent event(id);
-    event.SetEventObject(page);
-    page->ProcessWindowEvent(event);
-    return event.GetSetEnabled() ? event.GetEnabled() : page->FindWindow(id)->IsEnabled();
-}
+using eventpage::Click;
+using eventpage::Choose;
+using eventpage::Enabled;
 
-void Click(wxWindow* page, int id)
-{
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(page->FindWindow(id));
-    page->ProcessWindowEvent(event);
-}
-
-void Choose(wxChoice* choice, int n)
-{
-    choice->SetSelection(n);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(n);
-    choice->ProcessWindowEvent(event);
-}
-
-// Runs `action` inside the modal loop of the next dialog shown.
+// Runs `action` inside the modal loop of the next object dialog shown.
 void WhenModal(const std::function<void(Dlg_userdef*)>& action)
 {
-    wxTheApp->CallAfter([action] {
-        for (int i = 0; i < 100; ++i) {
-            guitest::Yield(20);
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<Dlg_userdef*>(w); d && d->IsModal() && d->IsShown()) {
-                    guitest::Yield(50);
-                    action(d);
-                    return;
-                }
-        }
-        ADD_FAILURE() << "no modal dialog came up";
-    });
+    eventpage::WhenModal<Dlg_userdef>(action);
 }
 
 void ListKey(DlogCmdList* list, int key)

@@ -8,11 +8,16 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/spinctrl.h>
+#include <wx/uiaction.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
 #include "config/datalog/EmailBlocks.h"
 #include "config/datalog/PageClipRecord.h"
+#include "config/datalog/gui/DlgEmailReceive.h"
 #include "config/datalog/gui/EmailSendPage.h"
 #include "config/datalog/gui/EmailToList.h"
 #include "config/datalog/gui/PageCopy.h"
@@ -23,30 +28,15 @@
 
 namespace {
 
+using eventpage::Click;
 using eventpage::Enabled;
+using eventpage::Type;
 
 const char kWarning[] = "One of the parameters of the current page is not configured correctly, please check!";
 
 wxTextCtrl* Text(wxWindow* page, int id)
 {
     return dynamic_cast<wxTextCtrl*>(page->FindWindow(id));
-}
-
-// `n` characters typed one by one into an emptied field.
-void Type(wxTextCtrl* text, int n)
-{
-    text->Clear();
-    for (int i = 0; i < n; ++i) {
-        text->WriteText("x");
-        guitest::Yield();
-    }
-}
-
-void Click(wxWindow* page, int id)
-{
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(page->FindWindow(id));
-    page->ProcessWindowEvent(event);
 }
 
 std::string Blocks()
@@ -468,4 +458,164 @@ TEST_F(EmailSendPageTest, ReceiverListDeleteCutCopyAndPaste)
     EXPECT_EQ(to[0], 2);
     EXPECT_EQ(std::string(to.c_str() + 2 + 40 + 8), "r0@x.y");
     EXPECT_EQ(to.substr(2 + 80), std::string(160, '\0'));
+}
+
+namespace {
+
+std::vector<wxString> Row(wxListCtrl* list, long row)
+{
+    std::vector<wxString> texts;
+    for (int col = 0; col < list->GetColumnCount(); ++col)
+        texts.push_back(list->GetItemText(row, col));
+    return texts;
+}
+
+std::string Bytes(const _str_eMailTox1& r)
+{
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+void Activate(EmailToList* list, long row)
+{
+    wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+    event.SetEventObject(list);
+    event.m_itemIndex = row;
+    list->ProcessWindowEvent(event);
+    guitest::Yield();
+}
+
+// Runs `action` in the receiver dialog the next list command opens.
+void InDialog(const std::function<void(dlg_emailrecive*)>& action)
+{
+    eventpage::WhenModal<dlg_emailrecive>(action);
+}
+
+// A list whose popup is looked at instead of shown.
+class WatchedList : public EmailToList
+{
+public:
+    using EmailToList::EmailToList;
+    int shown = 0;
+    bool add = false, edit = false, remove = false;
+
+protected:
+    void ShowMenu(wxMenu& menu, const wxPoint&) override
+    {
+        ++shown;
+        add = menu.IsEnabled(EmailToListId::Add);
+        edit = menu.IsEnabled(EmailToListId::Edit);
+        remove = menu.IsEnabled(EmailToListId::Delete);
+    }
+};
+
+} // namespace
+
+TEST_F(EmailSendPageTest, AddAndEditThroughTheReceiverDialog)
+{
+    emailsend* page = Page();
+    StoreReceivers({Receiver("r0@x.y", 2, 30, 1)}, 1);
+    page->LoadFromDoc();
+    EmailToList* list = page->List();
+    const std::vector<wxString> row0 = Row(list, 0);
+    const std::string record0 = Bytes(page->Receivers()[0]);
+    EXPECT_EQ(row0, (std::vector<wxString>{"r0@x.y", "1000 0000 - 0000 0000 0000 0000", "Minute_Ex", "30"}));
+
+    // Edits ended by Cancel, by closing the window, and by Cancel after an OK
+    // whose address was refused leave the row's record and text as they were.
+    const std::vector<std::function<void(dlg_emailrecive*)>> ends = {
+        [](dlg_emailrecive* d) { Click(d, wxID_CANCEL); },
+        [](dlg_emailrecive* d) { d->Close(); },
+        [](dlg_emailrecive* d) {
+            d->AddressText()->ChangeValue("no address");
+            Click(d, wxID_OK);
+            guitest::Yield(30);
+            EXPECT_TRUE(d->IsModal());
+            Click(d, wxID_CANCEL);
+        },
+    };
+    for (size_t i = 0; i < ends.size(); ++i) {
+        SCOPED_TRACE(i);
+        InDialog([&, i](dlg_emailrecive* d) {
+            EXPECT_EQ(d->GetParent(), list);
+            EXPECT_EQ(d->GetId(), DlgEmailReceiveId::Dialog);
+            EXPECT_EQ(d->GetTitle(), "email receive");
+            EXPECT_EQ(d->AddressText()->GetValue(), "r0@x.y");
+            EXPECT_EQ(d->TimeSpin()->GetValue(), 30);
+            d->AddressText()->ChangeValue("changed@x.y");
+            d->EventBox(1)->SetValue(true);
+            eventpage::Choose(d->TriggerChoice(), 3);
+            d->TimeSpin()->SetValue(500);
+            ends[i](d);
+        });
+        Activate(list, 0);
+        EXPECT_EQ(Row(list, 0), row0);
+        EXPECT_EQ(Bytes(page->Receivers()[0]), record0);
+        EXPECT_FALSE(Enabled(page, wxID_APPLY));
+    }
+
+    // F2 opens the dialog on a zero record; OK appends the receiver.
+    InDialog([](dlg_emailrecive* d) {
+        EXPECT_EQ(d->AddressText()->GetValue(), "");
+        EXPECT_EQ(d->TriggerChoice()->GetStringSelection(), "<None>");
+        d->AddressText()->ChangeValue(" new@x.y ");
+        eventpage::Choose(d->TriggerChoice(), 2);
+        d->EventBox(8)->SetValue(true);
+        Click(d, wxID_OK);
+    });
+    Key(list, WXK_F2);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(Row(list, 1), (std::vector<wxString>{"new@x.y", "0000 0000 - 1000 0000 0000 0000", "Minute_Ex", "10"}));
+    EXPECT_TRUE(Enabled(page, wxID_APPLY));
+
+    // F3 on the focused row, OK: the row takes the edit.
+    list->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    InDialog([](dlg_emailrecive* d) {
+        d->AddressText()->ChangeValue("e@x.y");
+        eventpage::Choose(d->TriggerChoice(), 1);
+        Click(d, wxID_OK);
+    });
+    Key(list, WXK_F3);
+    EXPECT_EQ(Row(list, 0), (std::vector<wxString>{"e@x.y", "1000 0000 - 0000 0000 0000 0000", "ExTrigger", "0"}));
+    EXPECT_EQ(page->Receivers()[0].triggerTime, 0);
+
+    // A canceled Add appends nothing.
+    InDialog([](dlg_emailrecive* d) {
+        d->AddressText()->ChangeValue("other@x.y");
+        Click(d, wxID_CANCEL);
+    });
+    Key(list, WXK_F2);
+    EXPECT_EQ(list->GetItemCount(), 2);
+}
+
+TEST_F(EmailSendPageTest, RightClickBelowTheLastRowLeavesEditAndDeleteOff)
+{
+    Page();
+    std::vector<_str_eMailTox1> receivers = {Receiver("r0@x.y", 1), Receiver("r1@x.y", 1)};
+    auto* list = new WatchedList(&receivers, frame, wxID_ANY, wxPoint(0, 0), wxSize(500, 300));
+    list->Raise();
+    list->SetFocus();
+    guitest::Yield(100);
+
+    wxRect last;
+    ASSERT_TRUE(list->GetItemRect(1, last));
+    struct Case {
+        wxPoint at;
+        long row;
+    };
+    for (const Case& c : {Case{last.GetPosition() + wxPoint(20, last.height / 2), 1},
+                          Case{wxPoint(20, last.GetBottom() + 40), -1}}) {
+        SCOPED_TRACE(c.row);
+        const int before = list->shown;
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(list->ClientToScreen(c.at));
+        guitest::Yield(50);
+        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        guitest::Yield(100);
+        ASSERT_EQ(list->shown, before + 1);
+        EXPECT_EQ(list->CurrentRow(), c.row);
+        EXPECT_TRUE(list->add);
+        EXPECT_EQ(list->edit, c.row >= 0);
+        EXPECT_EQ(list->remove, c.row >= 0);
+    }
+    list->Destroy();
 }

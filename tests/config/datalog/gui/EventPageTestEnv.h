@@ -1,19 +1,25 @@
 // What the event recording page tests share: a page of the registry made on a
 // shown frame over a model written for the test, the stored block's bytes, and
-// the enabled state an update handler gives a control.
+// the enabled state an update handler gives a control, clicks, choices and
+// typing, and a hand in the modal loop of a dialog.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include "config/datalog/gui/DatalogPages.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/PageRegistry.h"
+#include "config/gui/WidgetsPage.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 
@@ -25,6 +31,52 @@ inline bool Enabled(wxWindow* page, int id)
     event.SetEventObject(page);
     page->ProcessWindowEvent(event);
     return event.GetSetEnabled() ? event.GetEnabled() : page->FindWindow(id)->IsEnabled();
+}
+
+// A button press as its window would send it, handled by `window`.
+inline void Click(wxWindow* window, int id)
+{
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(window->FindWindow(id));
+    window->ProcessWindowEvent(event);
+}
+
+// A choice of item `n` as the user makes it.
+inline void Choose(wxChoice* choice, int n)
+{
+    choice->SetSelection(n);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(n);
+    choice->ProcessWindowEvent(event);
+}
+
+// `n` characters typed one by one into an emptied field.
+inline void Type(wxTextCtrl* text, int n)
+{
+    text->Clear();
+    for (int i = 0; i < n; ++i) {
+        text->WriteText("x");
+        guitest::Yield();
+    }
+}
+
+// Runs `action` inside the modal loop of the next dialog of type DialogT shown.
+template <class DialogT>
+void WhenModal(const std::function<void(DialogT*)>& action)
+{
+    wxTheApp->CallAfter([action] {
+        for (int i = 0; i < 100; ++i) {
+            guitest::Yield(20);
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<DialogT*>(w); d && d->IsModal() && d->IsShown()) {
+                    guitest::Yield(50);
+                    action(d);
+                    return;
+                }
+        }
+        ADD_FAILURE() << "no modal dialog came up";
+    });
 }
 
 // The block `code` of the live image, `size` bytes.

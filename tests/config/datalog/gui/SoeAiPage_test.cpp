@@ -22,15 +22,8 @@
 
 namespace {
 
+using eventpage::Choose;
 using eventpage::Enabled;
-
-void Choose(wxChoice* choice, int n)
-{
-    choice->SetSelection(n);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    choice->ProcessWindowEvent(event);
-}
 
 void Spin(wxSpinCtrl* spin, int value)
 {

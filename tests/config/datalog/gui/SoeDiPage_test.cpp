@@ -21,14 +21,8 @@
 
 namespace {
 
+using eventpage::Click;
 using eventpage::Enabled;
-
-void Click(wxWindow* page, int id)
-{
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(page->FindWindow(id));
-    page->ProcessWindowEvent(event);
-}
 
 void CellClick(soedi* page, int row, int col, wxEventType type = wxEVT_GRID_CELL_LEFT_CLICK)
 {
