@@ -3,6 +3,7 @@
 // compile, and the project state and project commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -13,6 +14,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/accel.h>
+#include <wx/aui/auibook.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -25,12 +27,17 @@
 #include "app/gui/ProjectDialogs.h"
 #include "app/gui/RecentFiles.h"
 #include "app/gui/menus/MenuBuilders.h"
+#include "app/gui/views/ProjectViewFrames.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/AppFolders.h"
 #include "app/shell/CommandRules.h"
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
+#include "editor/editing/LadderCommands.h"
+#include "editor/gui/LadderCanvas.h"
+#include "editor/gui/LadderChildFrame.h"
 #include "editor/gui/LadderViewStyle.h"
+#include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "tests/app/gui/ShellTestEnv.h"
@@ -608,19 +615,11 @@ TEST_F(CommandTable, FirmwareImageIsRemovedOnlyFromTheProgramsTempFolder)
     EXPECT_FALSE(wxFileExists(own));
 }
 
-// Every item of the start-up menus that shows a shortcut is reached by pressing
-// that key on the window: its command arrives at the frame once. The counters
-// are bound on the frame, so they come before the table and no command runs.
-TEST_F(CommandTable, StartMenuShortcutsReachTheirCommands)
-{
-    frame->SetMenuBar(MakeMenuBar_NoDoc());
-    frame->Raise();
-    guitest::Yield(100);
-    wxUIActionSimulator sim;
-    wxWindow* client = frame->GetClientWindow();
-    sim.MouseMove(client->ClientToScreen(wxPoint(client->GetSize().x / 2, client->GetSize().y / 2)));
-    guitest::Yield(100);
+namespace {
 
+// The items of the frame's menu bar that show a shortcut, each id once.
+std::vector<wxMenuItem*> ShortcutItems(wxMenuBar* bar)
+{
     std::vector<wxMenuItem*> items;
     std::set<int> ids;
     std::function<void(wxMenu*)> collect = [&](wxMenu* menu) {
@@ -632,26 +631,151 @@ TEST_F(CommandTable, StartMenuShortcutsReachTheirCommands)
                 items.push_back(item);
         }
     };
-    wxMenuBar* bar = frame->GetMenuBar();
     for (size_t i = 0; i < bar->GetMenuCount(); ++i)
         collect(bar->GetMenu(i));
+    return items;
+}
 
-    std::set<wxString> reached;
-    for (wxMenuItem* item : items) {
+// Where a walk over the shortcuts presses its keys and where their commands go.
+struct ShortcutWalk {
+    std::function<void()> focus = [] {}; // run before each key
+    // The active view and the commands it takes before the frame.
+    wxWindow* view = nullptr;
+    std::function<bool(int)> viewCommand;
+    // The focused window and the shortcuts it keeps for itself.
+    wxWindow* keyWindow = nullptr;
+    std::set<wxString> keptKeys;
+};
+
+// Presses the shortcut of every enabled item of the frame's menu bar and
+// checks its command arrives once, at the view that takes it or else at the
+// frame, and nowhere for a key the focused window keeps (that window sees the
+// key). The counters are bound last, so they come before the handlers and no
+// command runs. Answers the keys pressed.
+std::set<wxString> PressEveryShortcut(CMainFrame* frame, const ShortcutWalk& walk)
+{
+    const int modifierMask = wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT;
+    wxUIActionSimulator sim;
+    std::vector<std::pair<int, int>> keysSeen; // key code, modifiers
+    auto spy = [&](wxKeyEvent& e) {
+        keysSeen.emplace_back(e.GetKeyCode(), e.GetModifiers() & modifierMask);
+        e.Skip();
+    };
+    if (walk.keyWindow)
+        walk.keyWindow->Bind(wxEVT_KEY_DOWN, spy);
+    std::set<wxString> pressed;
+    for (wxMenuItem* item : ShortcutItems(frame->GetMenuBar())) {
+        walk.focus();
         frame->DoMenuUpdates();
         if (!item->IsEnabled())
             continue;
+        const int id = item->GetId();
         std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
         const wxString keys = accel->ToString();
+        const int modifiers = accel->GetFlags() & modifierMask;
         int key = accel->GetKeyCode();
         if (key >= 'A' && key <= 'Z')
             key += 'a' - 'A';
-        shelltest::CommandCounter counter(frame, item->GetId());
-        sim.Char(key, accel->GetFlags() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT));
+        const bool toView = walk.view && walk.viewCommand && walk.viewCommand(id);
+        CommandCounter counter(toView ? walk.view : frame, id);
+        keysSeen.clear();
+        sim.Char(key, modifiers);
         guitest::Yield(100);
-        EXPECT_EQ(counter.values.size(), 1u) << keys << " " << item->GetItemLabelText() << " (" << item->GetId() << ")";
-        reached.insert(keys);
+        const bool kept = walk.keptKeys.count(keys) > 0;
+        EXPECT_EQ(counter.values.size(), kept ? 0u : 1u)
+            << keys << " " << item->GetItemLabelText() << " (" << id << ") at the " << (toView ? "view" : "frame");
+        if (kept) {
+            EXPECT_NE(std::find(keysSeen.begin(), keysSeen.end(), std::make_pair(accel->GetKeyCode(), modifiers)),
+                      keysSeen.end())
+                << keys << " did not reach the focused window";
+        }
+        pressed.insert(keys);
     }
+    if (walk.keyWindow)
+        walk.keyWindow->Unbind(wxEVT_KEY_DOWN, spy);
+    return pressed;
+}
+
+} // namespace
+
+// Every item of the start-up menus that shows a shortcut is reached by pressing
+// that key on the window: its command arrives at the frame once.
+TEST_F(CommandTable, StartMenuShortcutsReachTheirCommands)
+{
+    frame->SetMenuBar(MakeMenuBar_NoDoc());
+    frame->Raise();
+    guitest::Yield(100);
+    wxUIActionSimulator sim;
+    wxWindow* client = frame->GetClientWindow();
+    sim.MouseMove(client->ClientToScreen(wxPoint(client->GetSize().x / 2, client->GetSize().y / 2)));
+    guitest::Yield(100);
+
+    const std::set<wxString> pressed = PressEveryShortcut(frame, ShortcutWalk());
     for (const char* keys : {"Ctrl+N", "Ctrl+O", "Alt+X", "F1"})
-        EXPECT_EQ(reached.count(keys), 1u) << keys << " was not pressed: its item was disabled";
+        EXPECT_EQ(pressed.count(keys), 1u) << keys << " was not pressed: its item was disabled";
+}
+
+// With a modified project and the ladder view open, every shortcut of the
+// document's menus reaches its command, whether the ladder canvas or the
+// views' tab strip has the focus.
+TEST_F(CommandTable, ProjectMenuShortcutsReachTheirCommands)
+{
+    InstallProjectViewFrames();
+    env.NewProject()->SetModified(true);
+    Post(Cmd::ViewLadder);
+    auto* ladder = dynamic_cast<CLadderChildFrame*>(frame->FindChildView(ViewKey::Ladder));
+    ASSERT_NE(ladder, nullptr);
+    ASSERT_NE(ladder->GetCurrentPanel(), nullptr);
+    CProgramBlock* block = ladder->ShownBlock();
+    ASSERT_NE(block, nullptr);
+    CLadderCanvas* canvas = block->GetLadderCanvas();
+    ASSERT_NE(canvas, nullptr);
+    // The active view's menus (the document's) are the frame's.
+    ASSERT_EQ(frame->GetMenuBar(), ladder->GetMenuBar());
+    frame->Raise();
+    guitest::Yield(200);
+    // The focus where a click puts it; each key is pressed with it there.
+    wxUIActionSimulator sim;
+    auto clickAndKeepFocus = [&](wxWindow* window, wxPoint at) {
+        sim.MouseMove(window->ClientToScreen(at));
+        guitest::Yield(100);
+        sim.MouseClick();
+        guitest::Yield(200);
+        EXPECT_EQ(wxWindow::FindFocus(), window) << "the click did not focus the " << window->GetClassInfo()->GetClassName();
+        return [window] {
+            EXPECT_EQ(wxWindow::FindFocus(), window) << "a key moved the focus";
+            window->SetFocus();
+            guitest::Yield(20);
+        };
+    };
+
+    // The ladder view takes its editing, clipboard and find commands.
+    ShortcutWalk walk;
+    walk.view = ladder;
+    walk.viewCommand = [](int id) {
+        return (id >= Cmd::LadderEditFirst && id <= Cmd::LadderEditLast) || id == LadderCommand::Undo ||
+               id == LadderCommand::Cut || id == LadderCommand::Copy || id == LadderCommand::Paste ||
+               id == LadderCommand::Find || id == LadderCommand::Replace || id == LadderCommand::FindNext;
+    };
+    // The focused canvas makes the same edits as these shortcuts itself.
+    walk.focus = clickAndKeepFocus(canvas, wxPoint(canvas->GetSize().x / 2, canvas->GetSize().y / 2));
+    walk.keyWindow = canvas;
+    walk.keptKeys = {"Delete", "Ctrl+Left", "Ctrl+Right", "Ctrl+Up", "Ctrl+Down",
+                     "Ctrl+Shift+Left", "Ctrl+Shift+Right", "Ctrl+Shift+Up", "Ctrl+Shift+Down"};
+    const std::set<wxString> onCanvas = PressEveryShortcut(frame, walk);
+
+    wxAuiTabCtrl* tabs = nullptr;
+    for (wxWindow* child : frame->GetClientWindow()->GetChildren())
+        if ((tabs = dynamic_cast<wxAuiTabCtrl*>(child)))
+            break;
+    ASSERT_NE(tabs, nullptr);
+    walk.focus = clickAndKeepFocus(tabs, wxPoint(20, tabs->GetSize().y / 2));
+    walk.keyWindow = nullptr;
+    walk.keptKeys.clear();
+    const std::set<wxString> onTabs = PressEveryShortcut(frame, walk);
+    for (const char* keys : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Alt+X", "F1", "Delete", "Insert", "F5", "F6", "F7",
+                             "F8", "F9", "Ctrl+Left", "Ctrl+Shift+Down", "Ctrl+F", "Ctrl+R", "Ctrl+G"}) {
+        EXPECT_EQ(onCanvas.count(keys), 1u) << keys << " was not pressed on the canvas: its item was disabled";
+        EXPECT_EQ(onTabs.count(keys), 1u) << keys << " was not pressed on the tab strip: its item was disabled";
+    }
 }
