@@ -1,5 +1,6 @@
 #!/bin/bash
-# Runs a GUI test program on a display of its own (Xvfb, 1280x1024x24).
+# Runs a GUI test program on a display of its own (Xvfb, 1280x1024x24, or the
+# screen given in KAVEL_XVFB_SCREEN as WIDTHxHEIGHTxDEPTH).
 # Listing the tests needs no display.
 # The program's output goes through a file and the program runs in a session
 # of its own, so that nothing it leaves behind can hold CTest's output pipe
@@ -12,9 +13,14 @@ if ! command -v Xvfb >/dev/null; then
   echo "Xvfb is not installed" >&2
   exit 1
 fi
+screen=${KAVEL_XVFB_SCREEN:-1280x1024x24}
+if ! [[ $screen =~ ^[0-9]+x[0-9]+x[0-9]+$ ]]; then
+  echo "KAVEL_XVFB_SCREEN must look like 1280x1024x24, not \"$screen\"" >&2
+  exit 1
+fi
 dir=$(mktemp -d)
 mkfifo "$dir/fd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/fd" >"$dir/log" 2>&1 </dev/null &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/fd" >"$dir/log" 2>&1 </dev/null &
 xpid=$!
 tpid=""
 
