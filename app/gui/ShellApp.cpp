@@ -158,6 +158,9 @@ CMainFrame* ShellApp_Start(bool splash)
     g_PageSetupData = new wxPageSetupDialogData(*g_PrintData);
     g_PageSetupData->SetMarginTopLeft(wxPoint(15, 15));
     g_PageSetupData->SetMarginBottomRight(wxPoint(15, 15));
+    // The views' printouts print on the application's settings.
+    InstallViewPrintData(g_PrintData);
+    InstallViewPageSetupData(g_PageSetupData);
 
     auto* frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxDefaultPosition, wxSize(780, 450),
                                  wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
@@ -187,6 +190,8 @@ void ShellApp_Exit()
     AppState& s = State();
     SaveEditSettings();
     SaveRunSettings();
+    InstallViewPrintData(nullptr);
+    InstallViewPageSetupData(nullptr);
     delete g_PrintData;
     g_PrintData = nullptr;
     delete g_PageSetupData;

@@ -8,6 +8,7 @@
 
 #include "config/gui/TagGridTable.h"
 #include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/views/ViewFrameServices.h"
 #include "editor/style/LadderColours.h"
 #include "support/gui/grid/MyBMPGridCellAttr.h"
 #include "support/gui/grid/MyGridCellTextEditor.h"
@@ -34,9 +35,9 @@ wxBitmap Over(const wxBitmap& image, const wxColour& background)
 
 } // namespace
 
-int TagPrint_TextHeight(wxDC& dc)
+int TagPrint_TextHeight()
 {
-    return dc.GetCharHeight();
+    return ViewTextHeight();
 }
 
 CTagEditGrid::CTagEditGrid(wxWindow* parent, const wxString& name) : TagGrid(parent)
@@ -77,9 +78,9 @@ CTagGridTable* CTagEditGrid::Table() const
     return dynamic_cast<CTagGridTable*>(GetTable());
 }
 
-int CTagEditGrid::PrintRowPitch(wxDC& dc) const
+int CTagEditGrid::PrintRowPitch() const
 {
-    return TagPrint_TextHeight(dc) + 3;
+    return TagPrint_TextHeight() + 3;
 }
 
 int CTagEditGrid::PrintRowCount()
@@ -126,7 +127,7 @@ void CTagEditGrid::MeasurePrintColumns(wxDC& dc)
 void CTagEditGrid::DrawPrintHeader(wxDC& dc)
 {
     const int n = GetNumberCols();
-    const int h = TagPrint_TextHeight(dc);
+    const int h = TagPrint_TextHeight();
     std::vector<int> x(static_cast<size_t>(n) + 1, m_X0);
     for (int c = 0; c < n; ++c)
         x[static_cast<size_t>(c) + 1] = x[static_cast<size_t>(c)] + m_PrintWidths[static_cast<size_t>(c)];
@@ -172,7 +173,7 @@ void CTagEditGrid::DrawPrintCells(wxDC& dc)
     if (!table)
         return;
     const int n = GetNumberCols();
-    const int h = TagPrint_TextHeight(dc);
+    const int h = TagPrint_TextHeight();
     std::vector<int> x(static_cast<size_t>(n) + 1, m_X0);
     for (int c = 0; c < n; ++c)
         x[static_cast<size_t>(c) + 1] = x[static_cast<size_t>(c)] + m_PrintWidths[static_cast<size_t>(c)];

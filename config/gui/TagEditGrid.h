@@ -23,7 +23,7 @@ public:
     CTagGridTable* Table() const;
 
     // Printing, in the printout's drawing units.
-    int PrintRowPitch(wxDC& dc) const;
+    int PrintRowPitch() const;
     int PrintRowCount();
     int PrintContentWidth() const;
     void DrawPrintPage(wxDC& dc, CLadderViewStyle* style, const TagPrintSlice& slice);
@@ -45,5 +45,6 @@ private:
     TagPrintSlice m_Slice;
 };
 
-// The standard text height of printouts on a DC.
-int TagPrint_TextHeight(wxDC& dc);
+// The standard text height of printouts: the main frame's measured text
+// height, in the printout's drawing units.
+int TagPrint_TextHeight();

@@ -74,7 +74,7 @@ void CTagPrintout::GetPageInfo(int* minPage, int* maxPage, int* firstPage, int* 
     if (dc)
         dc->SetUserScale(scaleX, scaleY);
     m_PageTitle = TagPrint_Title(TagPrint_ProjectTitle(), m_Grid ? m_Grid->GetName() : wxString());
-    const int pitch = m_Grid && dc ? m_Grid->PrintRowPitch(*dc) : 1;
+    const int pitch = m_Grid ? m_Grid->PrintRowPitch() : 1;
     const int rows = TagPrint_RowsPerPage(m_Printable.height, m_Scale, pitch);
     m_Slices = TagPrint_Slices(m_Grid ? m_Grid->PrintRowCount() : 0, rows);
     m_PageCount = TagPrint_PageCount(m_Slices);
@@ -99,7 +99,7 @@ bool CTagPrintout::OnPrintPage(int page)
     dc->SetBrush(*wxTRANSPARENT_BRUSH);
     const int logicalHeight = static_cast<int>(static_cast<float>(m_Printable.height) / m_Scale);
     dc->SetDeviceOrigin(m_Printable.x, m_Printable.y);
-    const int t = TagPrint_TextHeight(*dc);
+    const int t = TagPrint_TextHeight();
     dc->DrawText(m_PageTitle, 0, -(3 * t) / 2);
     dc->DrawText(wxString::Format("Page: %d", page), 0, t / 2 + logicalHeight);
     m_Grid->DrawPrintPage(*dc, style, m_Slices[static_cast<size_t>(page) - 1]);

@@ -22,6 +22,8 @@ public:
 
     const std::vector<TagPrintSlice>& Slices() const { return m_Slices; }
     const wxString& PageTitle() const { return m_PageTitle; }
+    // The printable rectangle of the last layout, in device pixels.
+    const wxRect& PrintableRect() const { return m_Printable; }
 
 private:
     CTagEditGrid* m_Grid;

@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include <wx/cmdline.h>
 #include <wx/cmndata.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
@@ -21,6 +23,9 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/ShellGlobals.h"
+#include "config/gui/TagPrintout.h"
+#include "editor/gui/LadderPrintout.h"
+#include "editor/gui/views/ViewFrameServices.h"
 #include "editor/gui/LadderViewStyle.h"
 #include "ladder/compiler/CompileDriver.h"
 #include "ladder/compiler/CompileHost.h"
@@ -282,4 +287,55 @@ TEST_F(AppRun, CompilerSeesNoProjectWithoutOne)
     Start({});
     EXPECT_EQ(CompileHost().OpenDocument(), nullptr);
     EXPECT_FALSE(CompileHost().DeveloperMode());
+}
+
+// The views' printouts print on the shell's print data and page setup: the
+// margins Print Setup leaves there set the printable rectangle of the ladder
+// and tag printouts; after exit the views are back on their own settings.
+TEST_F(AppRun, PrintSetupReachesThePrintoutsOfTheViews)
+{
+    const std::string path = home.path() + "/p.devx";
+    MakeProject(path);
+    Start({path});
+    ASSERT_NE(frame->GetDocument(), nullptr);
+    EXPECT_EQ(&ViewPrintData(), g_PrintData);
+    EXPECT_EQ(&ViewPageSetupData(), g_PageSetupData);
+
+    // What the page setup dialog leaves: left 25, top 10, right 20, bottom 30 mm.
+    g_PageSetupData->SetMarginTopLeft(wxPoint(25, 10));
+    g_PageSetupData->SetMarginBottomRight(wxPoint(20, 30));
+    CLadderPrintout ladder(frame->GetDocument(), "ladder");
+    CTagPrintout tags(nullptr, "tags");
+    const struct {
+        const char* name;
+        wxPrintout* printout;
+        std::function<wxRect()> printable;
+    } cases[] = {
+        {"ladder", &ladder,
+         [&] {
+             const PrintRect& r = ladder.GetPrintRect();
+             return wxRect(r.x, r.y, r.width, r.height);
+         }},
+        {"tags", &tags, [&] { return tags.PrintableRect(); }},
+    };
+    // A4 at 10 pixels a millimetre.
+    wxBitmap paper(2100, 2970);
+    for (const auto& c : cases) {
+        wxMemoryDC dc(paper);
+        c.printout->SetDC(&dc);
+        c.printout->SetPPIScreen(96, 96);
+        c.printout->SetPPIPrinter(254, 254);
+        c.printout->SetPageSizePixels(2100, 2970);
+        c.printout->SetPageSizeMM(210, 297);
+        c.printout->SetPaperRectPixels(wxRect(0, 0, 2100, 2970));
+        int minPage = 0, maxPage = 0, from = 0, to = 0;
+        c.printout->GetPageInfo(&minPage, &maxPage, &from, &to);
+        EXPECT_EQ(c.printable(), wxRect(250, 100, 2100 - 250 - 200, 2970 - 100 - 300)) << c.name;
+        c.printout->SetDC(nullptr);
+    }
+
+    Stop();
+    EXPECT_EQ(g_PageSetupData, nullptr);
+    EXPECT_EQ(ViewPageSetupData().GetMarginTopLeft(), wxPoint(15, 15));
+    EXPECT_EQ(ViewPageSetupData().GetMarginBottomRight(), wxPoint(15, 15));
 }

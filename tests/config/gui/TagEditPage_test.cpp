@@ -6,6 +6,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -31,6 +32,7 @@
 #include "config/gui/TagPrintout.h"
 #include "config/gui/WidgetsPage.h"
 #include "editor/gui/views/ViewFrameServices.h"
+#include "editor/style/EditorShellValues.h"
 #include "config/tag/TagModel.h"
 #include "config/tag/TagNameCheck.h"
 #include "tests/common/LogRecorder.h"
@@ -394,7 +396,7 @@ TEST_F(TagEditTest, PrintedPageOnABitmap)
     EXPECT_EQ(w[3], dc.GetTextExtent(wxString(120, 'd')).GetWidth() + 15);
     EXPECT_EQ(w[0], grid->GetColSize(0));
     // Image 97 in column 0 of both duplicate rows, none in the others.
-    const int h = TagPrint_TextHeight(dc);
+    const int h = TagPrint_TextHeight();
     dc.SelectObject(wxNullBitmap);
     const wxImage image = bitmap.ConvertToImage();
     auto inked = [&](int row) {
@@ -548,6 +550,9 @@ TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
     const std::string pdf = home.file("tags.pdf");
     const wxPrintData saved = ViewPrintData();
     ASSERT_TRUE(gtkprint::PrintToPdfFile(ViewPrintData(), pdf));
+    // The main frame's measured text height, unlike the printer font's 16.
+    const int shellTextHeight = 22;
+    const int savedTextHeight = std::exchange(guiTextHeight, shellTextHeight);
     {
         // The page's Print goes through GTK's print dialog, answered with Print.
         gtkprint::DialogAnswer answer;
@@ -557,6 +562,7 @@ TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
     }
     ViewPrintData() = saved;
     TagPrint_SetProjectTitle(nullptr);
+    guiTextHeight = savedTextHeight;
 
     const std::vector<PdfPage> pages = PdfWords(pdf, home.file("tags.html"));
     ASSERT_GE(pages.size(), 2u);
@@ -596,6 +602,22 @@ TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
     EXPECT_GT(markInk(*t1), 20);
     EXPECT_GT(markInk(*t1again), 20);
     EXPECT_EQ(markInk(*t2), 0);
+
+    // Rows and title stand at the shell's text height t, in the printout's
+    // units (the tag-name column's printed width gives their size in points):
+    // rows t + 3 apart, the first row t + 4 below the table's top and the
+    // title 3t / 2 above it.
+    const PdfWord* tagLabel = pages[0].Find("tag");
+    const PdfWord* valueLabel = pages[0].Find("value");
+    const PdfWord* title = pages[0].Find("plant");
+    ASSERT_TRUE(tagLabel && valueLabel && title);
+    const double unit = (valueLabel->x0 - tagLabel->x0) / page->Grid()->PrintColumnWidths()[1];
+    const int t = shellTextHeight;
+    EXPECT_NEAR(t2->y0 - t1->y0, (t + 3) * unit, 0.5);
+    EXPECT_NEAR(t1again->y0 - t2->y0, (t + 3) * unit, 0.5);
+    EXPECT_NEAR(t1->y0 - title->y0, (t + 4 + 3 * t / 2) * unit, 0.5);
+    // The printed text fits its row.
+    EXPECT_LT(t1->y1 - t1->y0, (t + 3) * unit);
 
     // The long description on the last page widens its column on every
     // page: the table's right border stands as far right on each page, just
