@@ -154,7 +154,27 @@ inline int FreePort()
     return port;
 }
 
+// Waits until something accepts connections on 127.0.0.1:port.
+inline bool WaitListening(int port, int timeoutMs)
+{
+    for (int t = 0; t < timeoutMs; t += 10) {
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        const bool up = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        close(s);
+        if (up)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 inline std::string MbSlave() { return testutil::BuildDir() + "/bin/mbslave"; }
 inline std::string PySlave() { return testutil::PeersDir() + "/pymbslave.py"; }
+// The analogue output module and its reference device at two stations.
+inline std::string PyAoStations() { return testutil::PeersDir() + "/pymbaostations.py"; }
 
 } // namespace peers

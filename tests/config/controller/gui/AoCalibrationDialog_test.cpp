@@ -1,6 +1,10 @@
 // The analogue output workbench on real windows against the controller
-// simulator over loopback TCP: the refresh, the step buttons, the line check
-// with and without a reference device, "cal", a closed link and the end.
+// simulator over loopback TCP and a pseudo-terminal: the refresh, the step buttons, the line check
+// with and without a reference device, "cal", a closed link and the end; then
+// the same requests at a standard Modbus slave with the module and a reference
+// device that measures its outputs at two stations.
+#include <cstring>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/spinbutt.h>
@@ -9,6 +13,7 @@
 #include <wx/timer.h>
 
 #include "config/controller/gui/AoCalibrationDialog.h"
+#include "tests/comm/Peers.h"
 #include "tests/comm/link/LinkFixture.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
@@ -21,29 +26,16 @@ struct Seen {
     int value;  // the written value of a write, else -1
     bool operator==(const Seen&) const = default;
 };
+std::ostream& operator<<(std::ostream& os, const Seen& s)
+{
+    return os << "{" << s.station << " fc" << s.function << " " << s.start << "/" << s.quantity << " " << s.value
+              << "}";
+}
 
-class AoDialogTest : public LinkOnSimulator
+// The dialog driven as the user would, its timer ticked by the test.
+class AoDialogBase : public LinkOnSimulator
 {
 protected:
-    void SetUp() override
-    {
-        LinkOnSimulator::SetUp();
-        if (!InProcess())
-            GTEST_SKIP() << "needs the simulator in process";
-        Serve(MB_MODE_TCP);
-        ASSERT_TRUE(link().TryOpen());
-        SetPlcOnLine(true);
-        const std::pair<int, uint16_t> regs[] = {{100, 400}, {101, 4000}, {102, 1234}, {103, 0},
-                                                 {561, 0xFFFE}, {570, 0x0000}, {571, 0x3F80},
-                                                 {572, 0xCCCD}, {573, 0x3F8C}, {2, 0xFFF0}};
-        for (const auto& [a, v] : regs)
-            sim.device().setHolding(a, v);
-        dialog = new dlg_ao_adj(nullptr, AoCalId::Dialog, "dlg_ao_adj");
-        dialog->Timer()->Stop();  // the test ticks it
-        dialog->Show();
-        guitest::Yield(20);
-        sim.ClearRequests();
-    }
     void TearDown() override
     {
         if (dialog)
@@ -51,15 +43,12 @@ protected:
         guitest::Yield(20);
         LinkOnSimulator::TearDown();
     }
-    std::vector<Seen> Seen_()
+    void ShowDialog()
     {
-        std::vector<Seen> out;
-        for (const ctrlsim::LoggedRequest& r : sim.Requests()) {
-            const auto& p = r.pdu;
-            const int start = p[1] << 8 | p[2], quantity = p[3] << 8 | p[4];
-            out.push_back({r.station, p[0], start, quantity, p[0] == 16 ? (p[6] << 8 | p[7]) : -1});
-        }
-        return out;
+        dialog = new dlg_ao_adj(nullptr, AoCalId::Dialog, "dlg_ao_adj");
+        dialog->Timer()->Stop();
+        dialog->Show();
+        guitest::Yield(20);
     }
     void Tick()
     {
@@ -89,13 +78,60 @@ protected:
         dialog->ProcessWindowEvent(e);
         return e.GetSetEnabled() && e.GetEnabled();
     }
+    // The requests of a line check of channel n at the reference station.
+    static std::vector<Seen> LineRequests(int module, int reference, int n)
+    {
+        std::vector<Seen> out;
+        for (int k = 0; k < AoCal_Steps; ++k) {
+            out.push_back({module, 16, 100 + n, 1, 400 * k});
+            out.push_back({reference, 3, n, 1, -1});
+        }
+        return out;
+    }
 
     dlg_ao_adj* dialog = nullptr;
 };
 
+// Over loopback TCP and over a pseudo-terminal (RTU).
+class AoDialogTest : public AoDialogBase, public ::testing::WithParamInterface<uint32_t>
+{
+protected:
+    void SetUp() override
+    {
+        AoDialogBase::SetUp();
+        if (!InProcess())
+            GTEST_SKIP() << "needs the simulator in process";
+        Serve(GetParam());
+        ASSERT_TRUE(link().TryOpen());
+        SetPlcOnLine(true);
+        const std::pair<int, uint16_t> regs[] = {{100, 400}, {101, 4000}, {102, 1234}, {103, 0},
+                                                 {561, 0xFFFE}, {570, 0x0000}, {571, 0x3F80},
+                                                 {572, 0xCCCD}, {573, 0x3F8C}, {2, 0xFFF0}};
+        for (const auto& [a, v] : regs)
+            sim.device().setHolding(a, v);
+        ShowDialog();
+        sim.ClearRequests();
+    }
+    std::vector<Seen> Seen_()
+    {
+        std::vector<Seen> out;
+        for (const ctrlsim::LoggedRequest& r : sim.Requests()) {
+            const auto& p = r.pdu;
+            const int start = p[1] << 8 | p[2], quantity = p[3] << 8 | p[4];
+            out.push_back({r.station, p[0], start, quantity, p[0] == 16 ? (p[6] << 8 | p[7]) : -1});
+        }
+        return out;
+    }
+};
+
 } // namespace
 
-TEST_F(AoDialogTest, RefreshReadsTheTickedColumns)
+INSTANTIATE_TEST_SUITE_P(Links, AoDialogTest, ::testing::Values(MB_MODE_TCP, MB_MODE_RTU),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return std::string(info.param == MB_MODE_TCP ? "Tcp" : "Rtu");
+                         });
+
+TEST_P(AoDialogTest, RefreshReadsTheTickedColumns)
 {
     Tick();
     EXPECT_TRUE(sim.Requests().empty());
@@ -131,7 +167,7 @@ TEST_F(AoDialogTest, RefreshReadsTheTickedColumns)
     EXPECT_EQ(dialog->InputCell(5)->GetValue(), "16");  // 3 * 5 + 1
 }
 
-TEST_F(AoDialogTest, StepButtons)
+TEST_P(AoDialogTest, StepButtons)
 {
     EXPECT_FALSE(StepEnabled(0));  // the fourth box is clear
     Tickbox(3, true);
@@ -152,16 +188,13 @@ TEST_F(AoDialogTest, StepButtons)
     EXPECT_EQ(dialog->SetCell(1)->GetValue(), "3600 (9v)");
 }
 
-TEST_F(AoDialogTest, LineCheck)
+TEST_P(AoDialogTest, LineCheck)
 {
     dialog->Uid()->SetValue(1);
     Click(AoCalId::Line + 1);
     const std::vector<ctrlsim::LoggedRequest> log = sim.Requests();
-    const std::vector<Seen> seen = Seen_();
-    ASSERT_EQ(seen.size(), 22u);
-    for (int k = 0; k < 11; ++k) {
-        EXPECT_EQ(seen[2 * k], (Seen{1, 16, 101, 1, 400 * k}));
-        EXPECT_EQ(seen[2 * k + 1], (Seen{1, 3, 1, 1, -1}));
+    ASSERT_EQ(Seen_(), LineRequests(1, 1, 1));
+    for (int k = 0; k < AoCal_Steps; ++k) {
         EXPECT_GE(log[2 * k + 1].ms - log[2 * k].ms, 200.0);
         EXPECT_EQ(dialog->LineCell(1, k)->GetValue(), "4");
     }
@@ -183,7 +216,7 @@ TEST_F(AoDialogTest, LineCheck)
     EXPECT_TRUE(sim.Requests().empty());
 }
 
-TEST_F(AoDialogTest, ClosedLinkAndTheEnd)
+TEST_P(AoDialogTest, ClosedLinkAndTheEnd)
 {
     link().Close();
     SetPlcOnLine(false);
@@ -211,4 +244,110 @@ TEST_F(AoDialogTest, ClosedLinkAndTheEnd)
     EXPECT_GE(during, 1u);
     guitest::Yield(1500);
     EXPECT_EQ(sim.Requests().size(), during);
+}
+
+namespace {
+
+// The module at station 1 (the link's) and the reference device at 2 on the
+// pymodbus slave, which logs "req UNIT FC ADDRESS QUANTITY[ VALUES]".
+class AoDialogAtPeer : public AoDialogBase
+{
+protected:
+    void SetUp() override
+    {
+        AoDialogBase::SetUp();
+        port = peers::FreePort();
+        ASSERT_GT(port, 0);
+        ASSERT_TRUE(slave.Start({testutil::Python(), peers::PyAoStations(), std::to_string(port), "1", "2", "60"},
+                                dir.file("slave.log")));
+        ASSERT_TRUE(peers::WaitListening(port, 15000)) << slave.Output();
+        LinkSettings& s = link().Settings();
+        s.eMode = MB_MODE_TCP;
+        s.TimerOutRec = 1000;
+        s.nSlaveUid = 1;
+        std::strcpy(s.m_sHost, "127.0.0.1");
+        s.m_wPort = static_cast<uint16_t>(port);
+        ASSERT_EQ(link().OpenLink(s), 0) << link().LastOpenError();
+        SetPlcOnLine(true);
+        ShowDialog();
+    }
+    void TearDown() override
+    {
+        AoDialogBase::TearDown();
+        slave.Stop();
+    }
+    // The requests the slave logged since the last call.
+    std::vector<Seen> Served()
+    {
+        std::vector<Seen> all;
+        std::istringstream lines(slave.Output());
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream in(line);
+            std::string tag;
+            Seen s{0, 0, 0, 0, -1};
+            if (!(in >> tag >> s.station >> s.function >> s.start >> s.quantity) || tag != "req")
+                continue;
+            in >> s.value;
+            all.push_back(s);
+        }
+        std::vector<Seen> fresh(all.begin() + static_cast<long>(std::min(taken, all.size())), all.end());
+        taken = all.size();
+        return fresh;
+    }
+
+    testutil::TempDir dir;
+    peers::Process slave;
+    int port = 0;
+    size_t taken = 0;
+};
+
+} // namespace
+
+TEST_F(AoDialogAtPeer, SameRequestsAndValuesAtAStandardSlave)
+{
+    Tick();
+    EXPECT_EQ(Served(), std::vector<Seen>{});
+
+    for (int i = 0; i < 4; ++i)
+        Tickbox(i, true);
+    Tick();
+    EXPECT_EQ(Served(), (std::vector<Seen>{{2, 3, 0, 6, -1}, {1, 3, 560, 4, -1}, {1, 3, 570, 8, -1},
+                                           {1, 3, 100, 4, -1}}));
+    const char* inputs[] = {"1000", "10000", "3085", "0", "12000", "-5"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(dialog->InputCell(i)->GetValue(), inputs[i]) << i;
+    const char* offsets[] = {"0", "-2", "3", "0"}, *scales[] = {"1", "1.1", "0.5", "2"},
+               *set[] = {"0400 (1v)", "4000 (10v)", "1234 (3.085v)", "0000 (0v)"};
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(dialog->OffsetCell(n)->GetValue(), offsets[n]) << n;
+        EXPECT_EQ(dialog->ScaleCell(n)->GetValue(), scales[n]) << n;
+        EXPECT_EQ(dialog->SetCell(n)->GetValue(), set[n]) << n;
+    }
+
+    for (int i = 0; i < 3; ++i)
+        Tickbox(i, false);
+    Step(1, true);
+    Step(1, false);
+    Step(3, true);
+    Tick();
+    EXPECT_EQ(Served(), (std::vector<Seen>{{1, 16, 101, 1, 4000}, {1, 16, 101, 1, 3600}, {1, 16, 103, 1, 400},
+                                           {1, 3, 100, 4, -1}}));
+    EXPECT_EQ(dialog->SetCell(1)->GetValue(), "3600 (9v)");
+    EXPECT_EQ(dialog->SetCell(3)->GetValue(), "0400 (1v)");
+
+    // The reference device measures each step of the line before it is read.
+    Tickbox(3, false);
+    Click(AoCalId::Line + 2);
+    EXPECT_EQ(Served(), LineRequests(1, 2, 2));
+    for (int k = 0; k < AoCal_Steps; ++k)
+        EXPECT_EQ(dialog->LineCell(2, k)->GetValue(), wxString::Format("%d", 1000 * k)) << k;
+
+    // "UID:" moves the reference reads; "cal" and "save" send nothing.
+    dialog->Uid()->SetValue(1);
+    Tickbox(0, true);
+    Tick();
+    Click(AoCalId::Cal + 0);
+    Click(AoCalId::Save);
+    EXPECT_EQ(Served(), (std::vector<Seen>{{1, 3, 0, 6, -1}}));
+    EXPECT_EQ(dialog->InputCell(2)->GetValue(), "0");
 }
