@@ -123,6 +123,19 @@ protected:
         ASSERT_NE(path, "");
         std::strcpy(s.m_sComPath, path.c_str());
     }
+    // Opens the link on a standard Modbus slave on 127.0.0.1:port at `station`
+    // and sets it on line (such a slave does not greet).
+    void OpenOnTcpPeer(int port, uint8_t station = 1)
+    {
+        LinkSettings& s = link().Settings();
+        s.eMode = MB_MODE_TCP;
+        s.TimerOutRec = 1000;
+        s.nSlaveUid = station;
+        std::strcpy(s.m_sHost, "127.0.0.1");
+        s.m_wPort = static_cast<uint16_t>(port);
+        ASSERT_EQ(link().OpenLink(s), 0) << link().LastOpenError();
+        SetPlcOnLine(true);
+    }
     // Waits up to ms for a condition.
     template <class F>
     static bool WaitFor(F condition, int ms = 3000)

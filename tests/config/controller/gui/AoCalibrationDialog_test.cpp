@@ -3,7 +3,6 @@
 // with and without a reference device, "cal", a closed link and the end; then
 // the same requests at a standard Modbus slave with the module and a reference
 // device that measures its outputs at two stations.
-#include <cstring>
 #include <sstream>
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -261,14 +260,9 @@ protected:
         ASSERT_TRUE(slave.Start({testutil::Python(), peers::PyAoStations(), std::to_string(port), "1", "2", "60"},
                                 dir.file("slave.log")));
         ASSERT_TRUE(peers::WaitListening(port, 15000)) << slave.Output();
-        LinkSettings& s = link().Settings();
-        s.eMode = MB_MODE_TCP;
-        s.TimerOutRec = 1000;
-        s.nSlaveUid = 1;
-        std::strcpy(s.m_sHost, "127.0.0.1");
-        s.m_wPort = static_cast<uint16_t>(port);
-        ASSERT_EQ(link().OpenLink(s), 0) << link().LastOpenError();
-        SetPlcOnLine(true);
+        OpenOnTcpPeer(port);
+        if (HasFatalFailure())
+            return;
         ShowDialog();
     }
     void TearDown() override

@@ -50,17 +50,7 @@ protected:
         LinkOnSimulator::TearDown();
     }
     // The link on the peer (a standard slave does not greet: opened and set on line).
-    void Connect()
-    {
-        LinkSettings& s = link().Settings();
-        s.eMode = MB_MODE_TCP;
-        s.TimerOutRec = 1000;
-        s.nSlaveUid = 1;
-        std::strcpy(s.m_sHost, "127.0.0.1");
-        s.m_wPort = static_cast<uint16_t>(port);
-        ASSERT_EQ(link().OpenLink(s), 0) << link().LastOpenError();
-        SetPlcOnLine(true);
-    }
+    void Connect() { OpenOnTcpPeer(port); }
     // Writes holding registers with pymodbus's client: "address:w0,w1 ..." pairs.
     void WriteRegisters(const std::string& writes)
     {
