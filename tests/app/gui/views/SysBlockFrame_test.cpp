@@ -1,16 +1,20 @@
 // The system block frame over a fake device model and fake pages: the node
 // order, the first page built alone, the selection commands, the refusals of
-// a modified page and a model with more nodes than commands.
+// a modified page, a model with more nodes than commands, and "ADJ AO...".
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include <wx/defs.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/aui/tabmdi.h>
 
 #include "app/gui/SysBlockTreebook.h"
 #include "app/gui/views/SysBlockFrame.h"
+#include "config/controller/gui/AoCalibrationDialog.h"
 #include "config/doc/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
 #include "tests/common/LogRecorder.h"
@@ -214,4 +218,53 @@ TEST_F(SysBlockFrameTest, InstancesEmptyModelsAndUnreachableNodes)
     for (const wxString& line : log.lines)
         named = named || (line.Contains("Page101") && line.Contains("Page110"));
     EXPECT_TRUE(named);
+}
+
+// "ADJ AO..." opens the analogue output workbench modally, whether the Tools
+// menu's item is chosen or the command reaches the frame; no link is needed,
+// and the dialog is gone once its close box ends it.
+TEST_F(SysBlockFrameTest, AdjAoOpensTheOutputWorkbench)
+{
+    CSysBlockFrame* sysblock = Open();
+    wxMenuBar* bar = new wxMenuBar;
+    auto* tools = new wxMenu;
+    AoAdj_AppendToolsMenuItem(tools);
+    bar->Append(tools, "&Tools");
+    main->SetMenuBar(bar);
+    ASSERT_NE(bar->FindItem(ID_AO_ADJ), nullptr);
+    EXPECT_EQ(bar->FindItem(ID_AO_ADJ)->GetItemLabelText(), "ADJ AO...");
+
+    const struct {
+        const char* route;
+        std::function<void()> choose;
+    } routes[] = {{"Tools menu item", [&] { tools->SendEvent(ID_AO_ADJ); }},
+                  {"frame command", [&] {
+                       Command(sysblock, ID_AO_ADJ);
+                   }}};
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.route);
+        int opened = 0;
+        bool modal = false, refreshing = false;
+        wxString caption;
+        wxTimer closer;
+        closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<dlg_ao_adj*>(w); d && !d->IsBeingDeleted()) {
+                    ++opened;
+                    modal = d->IsModal();
+                    refreshing = d->Timer() && d->Timer()->IsRunning();
+                    caption = d->GetTitle();
+                    d->Close();
+                }
+        });
+        closer.StartOnce(300);
+        r.choose();
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(modal);
+        EXPECT_TRUE(refreshing);
+        EXPECT_EQ(caption, "dlg_ao_adj");
+        guitest::Yield(50);
+        for (wxWindow* w : wxTopLevelWindows)
+            EXPECT_EQ(dynamic_cast<dlg_ao_adj*>(w), nullptr) << "destroyed after the modal loop";
+    }
 }
