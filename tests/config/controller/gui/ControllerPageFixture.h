@@ -1,8 +1,10 @@
 // What the controller parameter page tests share: a device model with the
-// controller blocks, a document, a main window that counts applied pages, and
-// the block reads and writes the cases check bytes with.
+// controller blocks, a document, a main window that counts applied pages, the
+// block reads and writes the cases check bytes with, and an open ladder
+// project of a test model whose parameter record the pages mirror into.
 #pragma once
 
+#include <memory>
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
@@ -12,9 +14,14 @@
 #include "config/controller/gui/EthernetPortPage.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParamOps.h"
+#include "ladder/InstallPoints.h"
+#include "ladder/compiler/CompileHost.h"
+#include "ladder/doc/LadderDoc.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 #include "tests/config/gui/PageTestEnv.h"
+#include "tests/ladder/compiler/CompilerTestModels.h"
+#include "tests/ladder/doc/DocTestEnv.h"
 
 inline const char kModel[] = "[NAME]\nDevice=D\n[MACHINE]\nMCU_EN=1\nCOMM_EN=1\n[MCU]\nmcuEn=1\ninfillter=1\n";
 inline const wxString kNotConfigured = "One of the parameters of the current page is not configured correctly, please check!";
@@ -117,3 +124,43 @@ protected:
 };
 
 using V = std::vector<uint8_t>;
+
+// Test models: V = 1000, M = 256, C = 64, and the same with V = 1001.
+constexpr int kV1000 = 71, kV1001 = 72;
+
+// The pages with an open ladder project of a test model, given by the compile host.
+class ProjectPageTest : public ControllerPageTest
+{
+protected:
+    struct ProjectHost : ICompileHost {
+        CLadderDoc* doc = nullptr;
+        CLadderDoc* OpenDocument() override { return doc; }
+    };
+
+    void TearDown() override
+    {
+        InstallCompileHost(nullptr);
+        project.reset();
+        ControllerPageTest::TearDown();
+    }
+    void OpenProject(int model)
+    {
+        ASSERT_TRUE(models.ok());
+        project = std::make_unique<CLadderDoc>(&docHost);
+        project->SetPlcType(model);
+        compileHost.doc = project.get();
+        InstallCompileHost(&compileHost);
+    }
+    // Bytes [at, at + n) of the project's controller parameter record.
+    V Record(size_t at, size_t n) const
+    {
+        const auto& rec = project->PlcParam().bytes;
+        return V(rec.begin() + static_cast<long>(at), rec.begin() + static_cast<long>(at + n));
+    }
+
+    compilertest::TestModelTable models{{kV1000, "mcu_Normal", "vb,1000\nmb,256\nc,64\n"},
+                                        {kV1001, "mcu_Normal", "vb,1001\nmb,256\nc,64\n"}};
+    doctest::RecordingDocHost docHost;
+    ProjectHost compileHost;
+    std::unique_ptr<CLadderDoc> project;
+};

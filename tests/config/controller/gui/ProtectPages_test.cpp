@@ -1,5 +1,6 @@
-// The password protection and output freeze pages on real windows: levels,
-// marks, the masked fields, the stored forms, and the output boxes' order.
+// The password protection and output freeze pages on real windows, with an
+// open project: levels, marks, the masked fields, the stored forms, the output
+// boxes' order, and the project's record after each Apply.
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <wx/combobox.h>
 
 #include "comm/modbus/ParamPassword.h"
+#include "ladder/compiler/ParamHead.h"
 #include "config/controller/gui/OutputFreezePage.h"
 #include "config/controller/gui/SecretProtectPage.h"
 #include "support/gui/PasswordTextCtrl.h"
@@ -14,9 +16,16 @@
 
 namespace {
 
-class ProtectPageTest : public ControllerPageTest
+class ProtectPageTest : public ProjectPageTest
 {
 protected:
+    void SetUp() override
+    {
+        ProjectPageTest::SetUp();
+        OpenProject(kV1000);
+    }
+    // The record carries the password block as stored.
+    void ExpectPasswordInRecord() { EXPECT_EQ(Record(ParamRecOfs::Pwd, 10), Block(0x10600, 10)); }
     void Choose(SecretProtect* page, int level)
     {
         page->LevelList()->SetSelection(level);
@@ -60,9 +69,11 @@ TEST_F(ProtectPageTest, LevelsMarksAndApply)
     EXPECT_EQ(page->PasswordMark(), 1);
     EXPECT_EQ(page->ConfirmMark(), 1);
     const V before = Block(0x10600, 10);
+    const V recordBefore = Record(0, ParamHead_RecordBytes);
     Click(page, wxID_APPLY);
     EXPECT_EQ(log.Count(wxLOG_Warning, kNotConfigured), 1);
     EXPECT_EQ(Block(0x10600, 10), before);
+    EXPECT_EQ(Record(0, ParamHead_RecordBytes), recordBefore);
 
     Type(page->PasswordField(), "abcdefgh");
     Type(page->ConfirmField(), "abcdefgH");
@@ -75,6 +86,7 @@ TEST_F(ProtectPageTest, LevelsMarksAndApply)
     EXPECT_EQ(stored[0], 1);
     EXPECT_NE(stored[9], 0);
     EXPECT_NE(std::memcmp(&stored[1], "abcdefgh", 8), 0);
+    ExpectPasswordInRecord();
     EXPECT_FALSE(Enabled(page, wxID_APPLY));
     page->LoadFromDoc();
     EXPECT_EQ(page->PasswordField()->GetValue(), "abcdefgh");
@@ -89,6 +101,7 @@ TEST_F(ProtectPageTest, LevelsMarksAndApply)
     Click(page, wxID_APPLY);
     V off = Block(0x10600, 10);
     EXPECT_EQ(off[0], 0);
+    ExpectPasswordInRecord();
     SecretProtect_PwdUnscramble(&off[1], 9);
     EXPECT_EQ(V(off.begin() + 1, off.end()), V(9, 0));
     EXPECT_TRUE(NoSecretIn("abcdefgh"));
@@ -120,6 +133,7 @@ TEST_F(ProtectPageTest, StoredFormsShowAndWideText)
     Type(page->PasswordField(), wide);
     Type(page->ConfirmField(), wide);
     Click(page, wxID_APPLY);
+    ExpectPasswordInRecord();
     page->LoadFromDoc();
     EXPECT_EQ(page->PasswordField()->GetValue(), wxString::FromUTF8("密码密码"));
     EXPECT_EQ(page->PasswordMark(), 1);
@@ -149,6 +163,7 @@ TEST_F(ProtectPageTest, OutputFreezeBoxesAndApply)
 {
     auto* page = Make<outputfreeze>(0x10300);
     EXPECT_EQ(page->m_Title, "outputfreeze");
+    Put(0x10600, {1, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0});
     V block(18, 0);
     block[0] = 1;
     block[1] = 0x81;
@@ -175,6 +190,9 @@ TEST_F(ProtectPageTest, OutputFreezeBoxesAndApply)
     Click(page, wxID_APPLY);
     block[17] = 0;
     EXPECT_EQ(Block(0x10300, 18), block);
+    // The record takes bytes 0-16; the password block behind them stays its own.
+    EXPECT_EQ(Record(ParamRecOfs::OutFreeze, ParamRec_OutFreezeBytes), V(block.begin(), block.begin() + 17));
+    ExpectPasswordInRecord();
 
     // Off: the boxes still show the mask, greyed; Apply stores sixteen zero masks.
     block[0] = 2;
@@ -187,6 +205,7 @@ TEST_F(ProtectPageTest, OutputFreezeBoxesAndApply)
     EXPECT_TRUE(Enabled(page, wxID_APPLY));
     Click(page, wxID_APPLY);
     EXPECT_EQ(Block(0x10300, 18), V(18, 0));
+    EXPECT_EQ(Record(ParamRecOfs::OutFreeze, ParamRec_OutFreezeBytes), V(17, 0));
     page->SetModified(true);
     page->LoadFromDoc();
     EXPECT_TRUE(Enabled(page, wxID_APPLY));  // a refresh keeps a modified page modified

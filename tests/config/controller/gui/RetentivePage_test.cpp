@@ -3,24 +3,17 @@
 // limits, edits that apply at once, the block and the project's record, a
 // refused check, loads that write only what changed, and no project at all.
 #include <cstring>
-#include <memory>
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/spinctrl.h>
 
 #include "config/controller/gui/RetentiveRangePage.h"
-#include "ladder/InstallPoints.h"
-#include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/ParamHead.h"
 #include "ladder/compiler/RetentiveRanges.h"
-#include "ladder/doc/LadderDoc.h"
 #include "tests/config/controller/gui/ControllerPageFixture.h"
-#include "tests/ladder/compiler/CompilerTestModels.h"
-#include "tests/ladder/doc/DocTestEnv.h"
 
 namespace {
 
-constexpr int kV1000 = 71, kV1001 = 72;
 constexpr uint32_t kBlock = 0x10100;
 
 struct Row {
@@ -32,27 +25,9 @@ std::ostream& operator<<(std::ostream& os, const Row& r)
     return os << "{" << r.type << "," << r.offset << "," << r.quantity << "}";
 }
 
-class RetentivePageTest : public ControllerPageTest
+class RetentivePageTest : public ProjectPageTest
 {
 protected:
-    struct ProjectHost : ICompileHost {
-        CLadderDoc* doc = nullptr;
-        CLadderDoc* OpenDocument() override { return doc; }
-    };
-
-    void TearDown() override
-    {
-        InstallCompileHost(nullptr);
-        project.reset();
-        ControllerPageTest::TearDown();
-    }
-    void OpenProject(int model)
-    {
-        project = std::make_unique<CLadderDoc>(&docHost);
-        project->SetPlcType(model);
-        compileHost.doc = project.get();
-        InstallCompileHost(&compileHost);
-    }
     retentiverange* Page()
     {
         auto* page = Make<retentiverange>(kBlock);
@@ -90,9 +65,8 @@ protected:
     }
     void ExpectRecordMirrors(const V& block)
     {
-        const auto& rec = project->PlcParam().bytes;
-        EXPECT_TRUE(std::equal(block.begin(), block.begin() + 30, rec.begin() + ParamRecOfs::Entries));
-        EXPECT_TRUE(std::equal(block.begin() + 30, block.end(), rec.begin() + ParamRecOfs::Segments));
+        EXPECT_EQ(Record(ParamRecOfs::Entries, ParamRec_EntryBytes), V(block.begin(), block.begin() + 30));
+        EXPECT_EQ(Record(ParamRecOfs::Segments, ParamRec_SegmentBytes), V(block.begin() + 30, block.end()));
     }
     int Applied()
     {
@@ -100,12 +74,6 @@ protected:
         return main->applied;
     }
     static void Type(retentiverange* page, int r, int type) { Pick(page->TypeChoice(r), type); }
-
-    compilertest::TestModelTable models{{kV1000, "mcu_Normal", "vb,1000\nmb,256\nc,64\n"},
-                                        {kV1001, "mcu_Normal", "vb,1001\nmb,256\nc,64\n"}};
-    doctest::RecordingDocHost docHost;
-    ProjectHost compileHost;
-    std::unique_ptr<CLadderDoc> project;
 };
 
 } // namespace
