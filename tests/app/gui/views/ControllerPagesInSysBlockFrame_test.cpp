@@ -31,6 +31,7 @@
 #include "config/livestate/gui/LiveStatePages.h"
 #include "config/livestate/gui/McuStatePage.h"
 #include "support/gui/PasswordTextCtrl.h"
+#include "tests/app/gui/views/SysBlockFrameEnv.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 
@@ -41,7 +42,7 @@ const char kControllerModel[] = "[NAME]\nDevice=D\n[MACHINE]\nMCU_EN=1\nCOMM_EN=
                                 "[MCU]\nmcuEn=1\nRetenRage=1\ninfillter=1\noutFreeze=1\nsecret=1\nstate=1\n"
                                 "[COMM]\neNetHw=1\n";
 
-class ControllerPagesInFrame : public ModelTest
+class ControllerPagesInFrame : public ModelTest, protected SysBlockFrameEnv
 {
 protected:
     void SetUp() override
@@ -53,27 +54,13 @@ protected:
         cfgMachine_LoadAll();
         doc = ConfigDoc_Create("T");
         ASSERT_NE(doc, nullptr);
-        main = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1100, 800));
-        main->Show();
-        g_PageVetoCount = 0;
-        sysblock = new CSysBlockFrame(main, wxID_ANY, "SysBlock");
-        guitest::Yield(30);
+        OpenFrame();
     }
     void TearDown() override
     {
-        delete sysblock;
-        main->Destroy();
-        guitest::Yield(30);
-        g_PageVetoCount = 0;
+        CloseFrame();
         ConfigDoc_Release();
         ModelTest::TearDown();
-    }
-    // Selects node `node` through the frame's command, as its menu does.
-    void Select(int node)
-    {
-        wxCommandEvent e(wxEVT_MENU, SysBlock_SelectFirst + node);
-        sysblock->GetEventHandler()->ProcessEvent(e);
-        guitest::Yield(10);
     }
     // Selects the node of the page titled `title` and answers the page.
     template <class Page>
@@ -95,8 +82,6 @@ protected:
     }
 
     ConfigDoc* doc = nullptr;
-    wxAuiMDIParentFrame* main = nullptr;
-    CSysBlockFrame* sysblock = nullptr;
 };
 
 template <class Page>
@@ -173,6 +158,7 @@ TEST_F(ControllerPagesInFrame, TypedPasswordIsInNoFileLogOrPaneLineInClear)
     ASSERT_NE(page, nullptr);
     page->LevelList()->SetSelection(2);
     wxCommandEvent level(wxEVT_COMBOBOX, SecretProtectId::Level);
+    level.SetInt(2);
     level.SetEventObject(page->LevelList());
     page->LevelList()->ProcessWindowEvent(level);
     main->Raise();

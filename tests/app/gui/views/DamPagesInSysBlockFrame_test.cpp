@@ -13,42 +13,25 @@
 #include "config/io/gui/DamDiPage.h"
 #include "config/io/gui/DamDoPage.h"
 #include "tests/common/RecordingHost.h"
+#include "tests/app/gui/views/SysBlockFrameEnv.h"
 #include "tests/config/io/gui/DamPageFixture.h"
 
 namespace {
 
-constexpr int kSelectNode0 = 6402; // the frame's commands select node n with 6402 + n
-
-class DamPagesInSysBlockFrame : public damtest::DamPageTest
+class DamPagesInSysBlockFrame : public damtest::DamPageTest, protected SysBlockFrameEnv
 {
 protected:
     void SetUp() override
     {
         DamPageTest::SetUp();
-        main = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1100, 800));
-        main->Show();
-        g_PageVetoCount = 0;
         ASSERT_TRUE(LoadBaseIo("DICards=1\nDICard0=IB0,FF,0F,F0\nDOCards=2\nDOCard0=QB0,FF,FF\nDOCard1=QB1\n"));
-        sysblock = new CSysBlockFrame(main, wxID_ANY, "SysBlock");
-        guitest::Yield(30);
+        OpenFrame();
     }
     void TearDown() override
     {
-        delete sysblock;
-        main->Destroy();
-        guitest::Yield(30);
-        g_PageVetoCount = 0;
+        CloseFrame();
         DamPageTest::TearDown();
     }
-    void Select(int node)
-    {
-        wxCommandEvent e(wxEVT_MENU, kSelectNode0 + node);
-        sysblock->GetEventHandler()->ProcessEvent(e);
-        guitest::Yield(10);
-    }
-
-    wxAuiMDIParentFrame* main = nullptr;
-    CSysBlockFrame* sysblock = nullptr;
     RecordingHost host;
 };
 

@@ -87,15 +87,6 @@ protected:
         block[0] = 1;
         Put(0x10300, block);
     }
-    void Choose(SecretProtect* page, int level)
-    {
-        page->LevelList()->SetSelection(level);
-        wxCommandEvent e(wxEVT_COMBOBOX, SecretProtectId::Level);
-        e.SetInt(level);
-        e.SetEventObject(page->LevelList());
-        page->LevelList()->ProcessWindowEvent(e);
-        guitest::Yield();
-    }
     void ExpectTabReachesEveryControl(wxWindow* page)
     {
         std::vector<wxWindow*> controls;
@@ -114,7 +105,8 @@ TEST_F(ControllerKeyboardTest, PasswordPageTabOrderSurvivesShowPassword)
 {
     auto* page = Make<SecretProtect>(0x10600);
     main->Raise();
-    Choose(page, 1); // the fields open, the page modified: Apply takes the focus too
+    Pick(page->LevelList(), 1); // the fields open, the page modified: Apply takes the focus too
+    guitest::Yield(30);
     wxWindow* apply = page->FindWindow(wxID_APPLY);
     ASSERT_TRUE(apply->IsEnabled());
     for (int pass = 0; pass < 3; ++pass) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/spinctrl.h>
 
 #include "config/InstallPoints.h"
@@ -102,6 +103,15 @@ protected:
     {
         c->SetSelection(n);
         wxCommandEvent e(wxEVT_CHOICE, c->GetId());
+        e.SetInt(n);
+        e.SetEventObject(c);
+        c->ProcessWindowEvent(e);
+    }
+    // A user's choice in a drop-down list.
+    static void Pick(wxComboBox* c, int n)
+    {
+        c->SetSelection(n);
+        wxCommandEvent e(wxEVT_COMBOBOX, c->GetId());
         e.SetInt(n);
         e.SetEventObject(c);
         c->ProcessWindowEvent(e);

@@ -26,14 +26,6 @@ protected:
     }
     // The record carries the password block as stored.
     void ExpectPasswordInRecord() { EXPECT_EQ(Record(ParamRecOfs::Pwd, 10), Block(0x10600, 10)); }
-    void Choose(SecretProtect* page, int level)
-    {
-        page->LevelList()->SetSelection(level);
-        wxCommandEvent e(wxEVT_COMBOBOX, SecretProtectId::Level);
-        e.SetInt(level);
-        e.SetEventObject(page->LevelList());
-        page->LevelList()->ProcessWindowEvent(e);
-    }
     static void Type(wxTextCtrl* field, const wxString& text) { field->SetValue(text); }
     static void Toggle(wxCheckBox* box)
     {
@@ -62,7 +54,7 @@ TEST_F(ProtectPageTest, LevelsMarksAndApply)
     auto* page = Make<SecretProtect>(0x10600);
     EXPECT_EQ(page->m_Title, "SecretProtect");
 
-    Choose(page, 1);
+    Pick(page->LevelList(), 1);
     EXPECT_TRUE(page->PasswordField()->IsEnabled());
     Type(page->PasswordField(), "abcdefg");  // 7 characters
     Type(page->ConfirmField(), "abcdefg");
@@ -93,7 +85,7 @@ TEST_F(ProtectPageTest, LevelsMarksAndApply)
     EXPECT_EQ(page->ConfirmField()->GetValue(), "abcdefgh");
 
     // Level 1 empties and closes both fields; the area holds an empty password.
-    Choose(page, 0);
+    Pick(page->LevelList(), 0);
     EXPECT_EQ(page->PasswordField()->GetValue(), "");
     EXPECT_FALSE(page->PasswordField()->IsEnabled());
     EXPECT_EQ(page->PasswordMark(), 0);
@@ -128,7 +120,7 @@ TEST_F(ProtectPageTest, StoredFormsShowAndWideText)
     EXPECT_EQ(log.Count(wxLOG_Warning, kNotConfigured), 1);
 
     // Sixteen CP936 bytes are stored cut to eight: four characters, a cross.
-    Choose(page, 2);
+    Pick(page->LevelList(), 2);
     const wxString wide = wxString::FromUTF8("密码密码密码密码");
     Type(page->PasswordField(), wide);
     Type(page->ConfirmField(), wide);
@@ -142,7 +134,7 @@ TEST_F(ProtectPageTest, StoredFormsShowAndWideText)
 TEST_F(ProtectPageTest, ShowPasswordKeepsTextsMarksAndFlag)
 {
     auto* page = Make<SecretProtect>(0x10600);
-    Choose(page, 1);
+    Pick(page->LevelList(), 1);
     Type(page->PasswordField(), "abcdefgh");
     Type(page->ConfirmField(), "abcdefgX");
     EXPECT_TRUE(page->PasswordField()->HasFlag(wxTE_PASSWORD));
