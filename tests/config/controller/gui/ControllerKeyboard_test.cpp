@@ -18,7 +18,7 @@
 #include "config/controller/gui/SecretProtectPage.h"
 #include "support/gui/PasswordTextCtrl.h"
 #include "tests/config/controller/gui/ControllerPageFixture.h"
-#include "tests/config/gui/KeyboardFocus.h"
+#include "tests/config/channels/gui/FocusWalk.h"
 
 namespace {
 
@@ -54,25 +54,6 @@ protected:
         ProjectPageTest::SetUp();
         OpenProject(kV1000);
     }
-    // Presses Tab from `first` on and lists the controls of `controls` in the
-    // order the focus reaches them (each once).
-    static std::vector<wxWindow*> TabWalk(wxWindow* first, const std::vector<wxWindow*>& controls, size_t presses)
-    {
-        first->SetFocus();
-        guitest::Yield(100);
-        std::vector<wxWindow*> reached;
-        wxUIActionSimulator keys;
-        for (size_t k = 0; k <= presses; ++k) {
-            for (wxWindow* w : controls)
-                if (pagetest::HoldsFocus(w) && std::find(reached.begin(), reached.end(), w) == reached.end())
-                    reached.push_back(w);
-            if (reached.size() == controls.size())
-                break;
-            keys.Char(WXK_TAB);
-            guitest::Yield(20);
-        }
-        return reached;
-    }
     static std::string Names(const std::vector<wxWindow*>& windows)
     {
         std::string out;
@@ -89,10 +70,9 @@ protected:
     }
     void ExpectTabReachesEveryControl(wxWindow* page)
     {
-        std::vector<wxWindow*> controls;
-        pagetest::Focusable(page, controls);
+        const std::vector<wxWindow*> controls = focuswalk::Focusable(page);
         ASSERT_FALSE(controls.empty());
-        const std::vector<wxWindow*> reached = TabWalk(controls.front(), controls, 2 * controls.size() + 6);
+        const std::vector<wxWindow*> reached = focuswalk::TabWalk(controls);
         const std::set<wxWindow*> got(reached.begin(), reached.end());
         for (wxWindow* w : controls)
             EXPECT_TRUE(got.count(w)) << w->GetClassInfo()->GetClassName() << " id " << w->GetId();
@@ -113,7 +93,7 @@ TEST_F(ControllerKeyboardTest, PasswordPageTabOrderSurvivesShowPassword)
         SCOPED_TRACE(pass);
         const std::vector<wxWindow*> order = {page->LevelList(), apply, page->PasswordField(), page->ConfirmField(),
                                               page->ShowBox()};
-        const std::vector<wxWindow*> reached = TabWalk(order.front(), order, 12);
+        const std::vector<wxWindow*> reached = focuswalk::TabWalk(order);
         EXPECT_EQ(reached, order) << Names(reached);
         // The swapped fields keep their places in the order.
         page->ShowBox()->SetValue(!page->ShowBox()->GetValue());
