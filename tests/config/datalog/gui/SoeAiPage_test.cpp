@@ -1,7 +1,8 @@
 // The analogue-input event recording page on real windows: a new
 // configuration's ranges and rows, range changes with their names, labels and
 // offset limits, the enable clicks, limits through Apply and reload, the
-// model's channel counts and the grid's height on the test screen.
+// model's channel counts, the grid's height on the test screen, and the
+// key/value form its ranges give.
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
@@ -131,7 +132,9 @@ TEST_F(SoeAiPageTest, ChannelCountsAreasAndHeight)
         EXPECT_EQ(block.substr(80 + 2 * i, 2), std::string(2, '\0')) << i;
     }
     page->Destroy();
-    EXPECT_EQ(Page("[SOE]\naiChannelCount=40\n")->Grid()->GetNumberRows(), 32);
+    page = Page("[SOE]\naiChannelCount=40\n");
+    EXPECT_EQ(page->Grid()->GetNumberRows(), 32);
+    page->Destroy();
 
     // A stored area beyond the model's list shows as entry 0.
     std::string stored(144, '\0');
@@ -144,9 +147,52 @@ TEST_F(SoeAiPageTest, ChannelCountsAreasAndHeight)
     EXPECT_EQ(odd->Area1()->GetSelection(), 0);
     EXPECT_EQ(odd->Grid()->GetCellValue(0, 0), "<None>");
 
-    // On the test screen the 32 rows are cut to the screen height less 420.
-    const int screen = wxDisplay(0u).GetGeometry().GetHeight();
-    const int rows = odd->Grid()->GetRowSize(0) * 32;
-    if (rows > screen - 420)
-        EXPECT_LE(odd->Grid()->GetSize().GetHeight(), screen - 420);
+    // On the 1280 x 1024 test screen the 32 rows do not fit: the grid is cut
+    // to the screen height less 420 and scrolls to its last row.
+    ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1280, 1024));
+    wxGrid* grid = odd->Grid();
+    ASSERT_GT(grid->GetRowSize(0) * 32, 1024 - 420);
+    EXPECT_EQ(grid->GetMinSize().GetHeight(), 1024 - 420);
+    // A frame just as tall as the page needs shows the grid at that height.
+    frame->SetClientSize(frame->GetClientSize().GetWidth(), odd->GetBestSize().GetHeight());
+    frame->Layout();
+    guitest::Yield(50);
+    EXPECT_EQ(grid->GetSize().GetHeight(), 1024 - 420);
+    EXPECT_FALSE(grid->IsVisible(31, 0));
+    grid->MakeCellVisible(31, 0);
+    guitest::Yield(50);
+    EXPECT_TRUE(grid->IsVisible(31, 0));
+    EXPECT_GT(grid->GetViewStart().y, 0);
+}
+
+TEST_F(SoeAiPageTest, KeyValueFormPacksTheUsedChannels)
+{
+    // The form the page's ranges give: its size and the two group counts.
+    auto form = [](int& count1, int& count2) {
+        DevParamOpReq req(DevBlk::SoeAi, DevOp::key_val_pack);
+        EXPECT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
+        count1 = req.buffer[0];
+        count2 = req.buffer[4];
+        const uint32_t size = req.len;
+        if (req.flag == 1)
+            delete[] req.buffer;
+        return size;
+    };
+    soeai* page = Page();
+    Spin(page->Count1(), 8);
+    Choose(page->Area1(), 1);
+    Choose(page->Area2(), 2);
+    ASSERT_TRUE(page->Apply());
+    int count1 = -1, count2 = -1;
+    EXPECT_EQ(form(count1, count2), 8u + 2 * 4 + 4 * 32) << "32 channels";
+    EXPECT_EQ(count1, 8);
+    EXPECT_EQ(count2, 24);
+
+    // Range 1 on "<None>" takes range 2 off: no channel is packed.
+    Choose(page->Area1(), 0);
+    EXPECT_FALSE(page->Area2()->IsEnabled());
+    ASSERT_TRUE(page->Apply());
+    EXPECT_EQ(form(count1, count2), 8u);
+    EXPECT_EQ(count1, 0);
+    EXPECT_EQ(count2, 0);
 }
