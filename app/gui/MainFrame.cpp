@@ -5,9 +5,11 @@
 
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/numdlg.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include "app/InstallPoints.h"
 #include "app/gui/MainFrameHost.h"
@@ -194,6 +196,11 @@ bool IShellDialogs::AskNumber(wxWindow* parent, const wxString& message, const w
 IShellDialogs* InstallShellDialogs(IShellDialogs* dialogs)
 {
     return std::exchange(g_dialogs, dialogs);
+}
+
+bool IShellDialogs::OpenInBrowser(const wxString& path)
+{
+    return wxLaunchDefaultBrowser(wxFileName(path).GetFullPath());
 }
 
 IShellDialogs& CMainFrame::Dialogs()

@@ -26,7 +26,7 @@ class MainLogTarget;
 class wxTextCtrl;
 class wxToolBar;
 
-// The file selectors and number entry the frame shows; tests install their own.
+// The file selectors, number entry and browser the frame shows; tests install their own.
 class IShellDialogs
 {
 public:
@@ -39,6 +39,8 @@ public:
     // False when cancelled.
     virtual bool AskNumber(wxWindow* parent, const wxString& message, const wxString& prompt,
                            const wxString& caption, long value, long min, long max, long& result);
+    // Shows a local file in the default web browser; false when none could.
+    virtual bool OpenInBrowser(const wxString& path);
 };
 
 class CMainFrame : public wxAuiMDIParentFrame, public ILadderDocHost, public IIOConfigShell

@@ -503,7 +503,10 @@ void CMainFrame::OnHelp(wxCommandEvent& /*event*/)
                        IHost::StyleOk | IHost::IconInfo);
         return;
     }
-    wxLaunchDefaultBrowser(wxFileName(manual).GetFullPath());
+    if (!Dialogs().OpenInBrowser(manual))
+        Host().Message(wxString::Format(U8("The manual %s could not be opened: no web browser is set up.\n无法打开帮助文件。"),
+                                        manual),
+                       "KavelStudio", IHost::StyleOk | IHost::IconWarning);
 }
 
 // Update rules.

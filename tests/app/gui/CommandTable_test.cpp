@@ -13,6 +13,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/accel.h>
 #include <wx/aui/auibook.h>
 #include <wx/menu.h>
@@ -32,14 +34,18 @@
 #include "app/shell/AppFolders.h"
 #include "app/shell/CommandRules.h"
 #include "comm/link/Rs232.h"
+#include "config/doc/ConfigShell.h"
 #include "comm/link/VirtualPlc.h"
 #include "editor/editing/LadderCommands.h"
 #include "editor/gui/LadderCanvas.h"
 #include "editor/gui/LadderChildFrame.h"
 #include "editor/gui/LadderViewStyle.h"
+#include "ladder/InstallPoints.h"
+#include "ladder/compiler/CompileHost.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
+#include "ladder/model/catalogue/PlcModuleDump.h"
 #include "tests/app/gui/ShellTestEnv.h"
 #include "tests/comm/sim/Simulator.h"
 #include "tests/common/LogRecorder.h"
@@ -613,6 +619,113 @@ TEST_F(CommandTable, FirmwareImageIsRemovedOnlyFromTheProgramsTempFolder)
     EXPECT_TRUE(wxFileExists(other));
     Post(Cmd::FirmwareUpgrade, CmdValue::FirmwareFromPage, own);
     EXPECT_FALSE(wxFileExists(own));
+}
+
+// Help shows the manual in the browser; without the manual, or without a
+// browser that can show it, the user is told so.
+TEST_F(CommandTable, HelpShowsTheManualOrSaysWhyNot)
+{
+    class Browser : public FileDialogsDouble
+    {
+    public:
+        bool OpenInBrowser(const wxString& path) override
+        {
+            shown.push_back(path);
+            return works;
+        }
+        std::vector<wxString> shown;
+        bool works = true;
+    } browser;
+    testutil::TempDir dir;
+    wxString share;
+    const bool hadShare = wxGetEnv("KAVEL_SHARE", &share);
+    wxSetEnv("KAVEL_SHARE", wxString::FromUTF8(dir.path()));
+    const wxString manual = wxString::FromUTF8(dir.file("help/index.html"));
+    RecordingHost host;
+
+    Post(Cmd::Help);
+    EXPECT_TRUE(browser.shown.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].text.Contains(manual) && host.messages[0].text.Contains("not installed"))
+        << host.messages[0].text;
+
+    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(dir.file("help")), wxS_DIR_DEFAULT));
+    ASSERT_TRUE(testutil::WriteFile(dir.file("help/index.html"), "<html></html>"));
+    Post(Cmd::Help);
+    EXPECT_EQ(browser.shown, std::vector<wxString> {manual});
+    EXPECT_EQ(host.messages.size(), 1u) << "a shown manual needs no message";
+
+    browser.works = false;
+    Post(Cmd::Help);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_TRUE(host.messages[1].text.Contains(manual) && host.messages[1].text.Contains("could not be opened"))
+        << host.messages[1].text;
+
+    if (hadShare)
+        wxSetEnv("KAVEL_SHARE", share);
+    else
+        wxUnsetEnv("KAVEL_SHARE");
+}
+
+// 6047 in developer mode writes the models' RAM maps and both key-list dumps
+// into the developer folder before the parameter image is rebuilt; outside it
+// the rebuild alone runs and nothing is written.
+TEST_F(CommandTable, DeviceConfigWritesTheDeveloperDumpsBeforeTheRebuild)
+{
+    class DeveloperHost : public ICompileHost
+    {
+    public:
+        CLadderDoc* OpenDocument() override { return GetLadderDoc(); }
+        wxString DeveloperFolder() const override { return folder; }
+        wxString folder;
+    } compileHost;
+    class Rebuilds : public shelltest::ConfigDocDouble
+    {
+    public:
+        void RebuildFromDevice() override { filesAtRebuild.push_back(Files()); }
+        std::set<wxString> Files() const
+        {
+            std::set<wxString> names;
+            wxArrayString found;
+            if (wxFileName::DirExists(folder))
+                wxDir::GetAllFiles(folder, &found, wxEmptyString, wxDIR_FILES);
+            for (const wxString& path : found)
+                names.insert(wxFileName(path).GetFullName());
+            return names;
+        }
+        wxString folder;
+        std::vector<std::set<wxString>> filesAtRebuild;
+    } config;
+    RecordingHost host;
+    ICompileHost* previousHost = InstallCompileHost(&compileHost);
+    const bool devMode = g_DevMode;
+    const bool recordDevMode = ConfigShellRecord().devMode;
+    testutil::TempDir dir;
+    const Str_PlcModule* model = PlcModule_Get(8);
+    ASSERT_NE(model, nullptr);
+
+    for (bool developer : {false, true}) {
+        SCOPED_TRACE(developer ? "developer mode" : "normal mode");
+        g_DevMode = developer;
+        ConfigShellRecord().devMode = developer;
+        compileHost.folder = config.folder = wxString::FromUTF8(dir.file(developer ? "dev/out" : "plain"));
+        config.filesAtRebuild.clear();
+        Post(Cmd::DeviceConfig);
+        ASSERT_EQ(config.filesAtRebuild.size(), 1u) << "the rebuild runs once";
+        const std::set<wxString>& files = config.filesAtRebuild[0];
+        if (!developer) {
+            EXPECT_TRUE(files.empty());
+            EXPECT_FALSE(wxFileName::DirExists(config.folder));
+            continue;
+        }
+        for (const wxString& name : {wxString("S_DevParam.txt"), wxString("S_DevParam.hash"),
+                                     wxString("S_DevParam_src.txt"), wxString("S_DevParam_src.hash"),
+                                     plc_module_DumpFileName(*model)})
+            EXPECT_EQ(files.count(name), 1u) << name << " was not written before the rebuild";
+    }
+    g_DevMode = devMode;
+    ConfigShellRecord().devMode = recordDevMode;
+    InstallCompileHost(previousHost);
 }
 
 namespace {
