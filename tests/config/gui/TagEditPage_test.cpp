@@ -1,6 +1,7 @@
 // The tag editor page on real windows: the grid of the configuration's tags,
-// the Apply rules into the tag area, CSV import and export, the tag-name
-// expression dialog, and a printed page drawn on a bitmap.
+// the Apply rules into the tag area, applied tags in a saved and reopened
+// project, CSV import and export, the tag-name expression dialog, and the
+// printed pages.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -21,6 +22,7 @@
 #include "config/doc/ConfigDoc.h"
 #include "config/InstallPoints.h"
 #include "config/doc/ConfigShell.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/PageRegistry.h"
 #include "config/doc/RunDat.h"
 #include "config/doc/TagArea.h"
@@ -33,6 +35,8 @@
 #include "config/gui/WidgetsPage.h"
 #include "editor/gui/views/ViewFrameServices.h"
 #include "editor/style/EditorShellValues.h"
+#include "ladder/doc/LadderDoc.h"
+#include "ladder/doc/ProjectConfig.h"
 #include "config/tag/TagModel.h"
 #include "config/tag/TagNameCheck.h"
 #include "tests/common/LogRecorder.h"
@@ -684,4 +688,43 @@ TEST_F(TagEditTest, PreviewFrameShowsEveryPage)
     guitest::Yield(50);
     for (wxWindow* w : wxTopLevelWindows)
         EXPECT_EQ(dynamic_cast<wxPreviewFrame*>(w), nullptr);
+}
+
+TEST_F(TagEditTest, AppliedTagsComeBackWithTheReopenedProject)
+{
+    tagedit* page = Page(kFive);
+    page->Grid()->SetCellValue(1, 1, "T9");
+    guitest::Yield();
+    Click(page, wxID_APPLY);
+    guitest::Yield();
+    ASSERT_EQ(main->applied, 1);
+    ConfigDoc_InstallServices();
+    const std::string path = home.file("tags.devx");
+    {
+        CLadderDoc project;
+        ASSERT_TRUE(project.SaveFile(wxString::FromUTF8(path)));
+    }
+    page->Destroy();
+    guitest::Yield();
+    ProjectConfig_Release();
+    ASSERT_TRUE(DevPm_TagHash_make(nullptr, "", nullptr));
+
+    CLadderDoc reopened;
+    ASSERT_TRUE(reopened.OpenFile(wxString::FromUTF8(path)));
+    ASSERT_NE(ConfigDoc_Get(), nullptr);
+    const PageRegistry* r = PageRegistry_Find(0xA0000);
+    ASSERT_NE(r, nullptr);
+    auto* again = dynamic_cast<tagedit*>(r->factory(main, 0, 0xA0000, 0));
+    ASSERT_NE(again, nullptr);
+    again->m_pDoc = ConfigDoc_Get();
+    again->CreateControls();
+    guitest::Yield();
+    CTagEditGrid* grid = again->Grid();
+    ASSERT_EQ(grid->GetNumberRows(), 15);
+    const char* names[] = {"T1", "T9", "T1", "T4", "T5"};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(grid->GetCellValue(row, 1), names[row]) << row;
+    EXPECT_EQ(grid->GetCellValue(1, 3), "second");
+    EXPECT_FALSE(Enabled(again, wxID_APPLY));
+    ConfigDoc_RemoveServices();
 }
