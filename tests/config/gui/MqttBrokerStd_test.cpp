@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -14,11 +15,13 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "config/gui/DlgMqttBrokerStd.h"
 #include "config/gui/MqttBrokerDialog.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/config/gui/KeyboardFocus.h"
 #include "tests/config/gui/MqttBrokerTestEnv.h"
 
 namespace {
@@ -200,29 +203,70 @@ TEST(MqttBrokerStd, RefusedTextsKeepTheDialogOpen)
     EXPECT_EQ(std::memcmp(&before, &env.page->records[0], sizeof before), 0);
 }
 
-TEST(MqttBrokerStd, TabReachesTheFieldsInOrder)
+TEST(MqttBrokerStd, TheKeyboardAloneFillsAndEndsTheDialog)
 {
+    using keyfocus::Key;
+    using keyfocus::Type;
     Env env;
-    env.Open(0, [&](dlg_mqtt_broker_std* d) {
-        d->m_Auth->SetValue(true);
-        wxCommandEvent tick(wxEVT_CHECKBOX, dlg_mqtt_broker_std::ID_AUTH);
-        tick.SetEventObject(d->m_Auth);
-        d->m_Auth->GetEventHandler()->ProcessEvent(tick);
+    const int result = env.Open(0, [&](dlg_mqtt_broker_std* d) {
         EXPECT_TRUE(d->HasFlag(wxTAB_TRAVERSAL));
-        // Tab follows the order of the dialog's children.
-        const std::vector<wxWindow*> fields = {
-            d->m_ServerUrl, d->m_Port,     d->m_ClientId,     d->m_KeepAlive,    d->m_Auth,
-            d->m_User,      d->m_Password, d->m_PublishTopic, d->m_PublishInterval, d->m_CommandTopic,
-            d->m_ResponseDelay, d->m_ResponseTopic};
-        std::vector<wxWindow*> order;
-        for (wxWindow* child : d->GetChildren())
-            for (wxWindow* f : fields)
-                if (child == f)
-                    order.push_back(child);
-        EXPECT_EQ(order, fields);
-        for (wxWindow* f : fields) {
-            EXPECT_TRUE(f->IsEnabled()) << f->GetId();
-            EXPECT_TRUE(f->AcceptsFocusFromKeyboard()) << f->GetId();
-        }
+        d->Raise();
+        guitest::Yield(100);
+        wxWindow* test = d->FindWindow(MqttBrokerDialog::ID_TEST);
+        wxWindow* ok = d->FindWindow(wxID_OK);
+        wxWindow* cancel = d->FindWindow(wxID_CANCEL);
+        const std::vector<wxWindow*> windows = {
+            d->m_ServerUrl,    d->m_Port,          d->m_ClientId,     d->m_KeepAlive, d->m_Auth,
+            d->m_User,         d->m_Password,      d->m_PublishTopic, d->m_PublishInterval,
+            d->m_CommandTopic, d->m_ResponseDelay, d->m_ResponseTopic, test,          ok,
+            cancel};
+        // The dialog opens in its first field; Tab walks the fields in their
+        // order, past the user fields while "Auth Enable" is off, then the
+        // buttons once "OK" and "test" are on, and comes round again.
+        EXPECT_EQ(keyfocus::Holder(windows), d->m_ServerUrl);
+        const std::vector<keyfocus::Step> steps = {
+            Type("broker.example", d->m_ServerUrl), Key(WXK_TAB, d->m_Port),
+            Key(WXK_TAB, d->m_ClientId),            Type("c1", d->m_ClientId),
+            Key(WXK_TAB, d->m_KeepAlive),           Key(WXK_TAB, d->m_Auth),
+            Key(WXK_TAB, d->m_PublishTopic),        Key(WXK_TAB, d->m_Auth, wxMOD_SHIFT),
+            Key(WXK_SPACE, d->m_Auth),              Key(WXK_TAB, d->m_User),
+            Type("u", d->m_User),                   Key(WXK_TAB, d->m_Password),
+            Type("pw", d->m_Password),              Key(WXK_TAB, d->m_PublishTopic),
+            Key(WXK_TAB, d->m_PublishInterval),     Key(WXK_TAB, d->m_CommandTopic),
+            Key(WXK_TAB, d->m_ResponseDelay),       Key(WXK_TAB, d->m_ResponseTopic),
+            Key(WXK_TAB, test),                     Key(WXK_TAB, ok),
+            Key(WXK_TAB, cancel),                   Key(WXK_TAB, d->m_ServerUrl),
+            Key(WXK_TAB, cancel, wxMOD_SHIFT),      Key(WXK_TAB, ok, wxMOD_SHIFT)};
+        keyfocus::Press(steps, windows, [&](size_t i, wxWindow* holder) {
+            EXPECT_EQ(holder, steps[i].expected) << "step " << i << ": " << (holder ? holder->GetId() : -1);
+        });
+        EXPECT_TRUE(d->m_Auth->GetValue());
+        EXPECT_TRUE(d->m_Password->IsEnabled());
+        // Space on "OK" stores what was typed.
+        wxUIActionSimulator().Char(WXK_SPACE);
+        guitest::Yield(100);
     });
+    EXPECT_EQ(result, wxID_OK);
+    const _MqttBrokerStd& r = env.page->records[0];
+    EXPECT_STREQ(r.ServerUrl, "broker.example");
+    EXPECT_STREQ(r.ClientId, "c1");
+    EXPECT_EQ(r.AuthEnable, 1);
+    EXPECT_STREQ(r.UserName, "u");
+    EXPECT_STREQ(r.Password, "pw");
+    EXPECT_EQ(r.Port, 1883);
+
+    // Escape from a field ends the dialog with Cancel and keeps the record.
+    _MqttBrokerStd before;
+    std::memcpy(&before, &r, sizeof before);
+    EXPECT_EQ(env.Open(0, [&](dlg_mqtt_broker_std* d) {
+        d->Raise();
+        guitest::Yield(100);
+        EXPECT_TRUE(keyfocus::HoldsFocus(d->m_ServerUrl));
+        wxUIActionSimulator keys;
+        keys.Text("x");
+        keys.Char(WXK_ESCAPE);
+        guitest::Yield(100);
+        EXPECT_FALSE(d->IsModal());
+    }), wxID_CANCEL);
+    EXPECT_EQ(std::memcmp(&before, &r, sizeof before), 0);
 }

@@ -14,6 +14,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/TagArea.h"
@@ -24,6 +25,7 @@
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 #include "tests/config/doc/ModelEnv.h"
+#include "tests/config/gui/KeyboardFocus.h"
 
 namespace {
 
@@ -249,6 +251,89 @@ TEST_F(MqttCmdTest, AddEditAndCancel)
     EXPECT_EQ(page->commands[1]->Tags, "C,B");
     EXPECT_EQ(list->GetItemText(1, 1), "C,B");
     EXPECT_EQ(page->choices, 2);
+}
+
+TEST_F(MqttCmdTest, TheKeyboardAloneAddsACommand)
+{
+    using keyfocus::Key;
+    using keyfocus::Type;
+    auto* list = new MqttCmdList(&page->commands, page, 10096, wxDefaultPosition, wxSize(400, 200));
+    frame->Raise();
+    list->SetFocus();
+    guitest::Yield(100);
+    ASSERT_TRUE(keyfocus::HoldsFocus(list));
+    wxUIActionSimulator keys;
+    int sessions = 0;
+    ScriptedDialogs dialogs;
+    dialogs.Then(Acting([&](MqttCmdEditDlog* d) {
+        ++sessions;
+        EXPECT_TRUE(d->HasFlag(wxTAB_TRAVERSAL));
+        d->Raise();
+        guitest::Yield(100);
+        wxWindow* clearNoDefine = d->FindWindow(MqttCmdEditDlog::ID_CLEAR_NO_DEFINE);
+        wxWindow* clearAll = d->FindWindow(MqttCmdEditDlog::ID_CLEAR_ALL);
+        wxWindow* jsonView = d->FindWindow(MqttCmdEditDlog::ID_JSON_VIEW);
+        wxWindow* ok = d->FindWindow(wxID_OK);
+        wxWindow* cancel = d->FindWindow(wxID_CANCEL);
+        const std::vector<wxWindow*> windows = {d->m_Name, d->m_PollTime, clearNoDefine, clearAll, jsonView,
+                                                d->m_Tags, d->m_List,     ok,            cancel};
+        // Tab leaves the tag text instead of writing into it; the clear
+        // buttons are reached once there is something to clear.
+        EXPECT_EQ(keyfocus::Holder(windows), d->m_Name);
+        const std::vector<keyfocus::Step> steps = {
+            Key(WXK_TAB, d->m_PollTime),             Key(WXK_TAB, jsonView),
+            Key(WXK_TAB, d->m_Tags),                 Type("a, X", d->m_Tags),
+            Key(WXK_TAB, d->m_List),                 Key(WXK_TAB, ok),
+            Key(WXK_TAB, cancel),                    Key(WXK_TAB, d->m_Name),
+            Key(WXK_TAB, cancel, wxMOD_SHIFT),       Key(WXK_TAB, ok, wxMOD_SHIFT),
+            Key(WXK_TAB, d->m_List, wxMOD_SHIFT),    Key(WXK_TAB, d->m_Tags, wxMOD_SHIFT),
+            Key(WXK_TAB, jsonView, wxMOD_SHIFT),     Key(WXK_TAB, clearAll, wxMOD_SHIFT),
+            Key(WXK_TAB, clearNoDefine, wxMOD_SHIFT)};
+        keyfocus::Press(steps, windows, [&](size_t i, wxWindow* holder) {
+            EXPECT_EQ(holder, steps[i].expected) << "step " << i << ": " << (holder ? holder->GetId() : -1);
+        });
+        EXPECT_EQ(d->m_Tags->GetValue(), "a, X");
+        EXPECT_EQ(d->Undefined(), "X");
+        // Space on "Clear NoDefine Tags" keeps the defined name; OK from the keyboard.
+        keys.Char(WXK_SPACE);
+        guitest::Yield(60);
+        EXPECT_EQ(d->m_Tags->GetValue(), "A");
+        ok->SetFocus();
+        guitest::Yield(60);
+        ASSERT_TRUE(keyfocus::HoldsFocus(ok));
+        keys.Char(WXK_SPACE);
+        guitest::Yield(100);
+    }));
+    dialogs.Then(Acting([&](MqttCmdEditDlog* d) {
+        ++sessions;
+        d->Raise();
+        guitest::Yield(100);
+        EXPECT_TRUE(keyfocus::HoldsFocus(d->m_Name));
+        keys.Char(WXK_TAB);
+        keys.Char(WXK_TAB);
+        keys.Char(WXK_TAB);
+        keys.Text("B");
+        keys.Char(WXK_ESCAPE);
+        guitest::Yield(100);
+        EXPECT_FALSE(d->IsModal());
+    }));
+    // F2 on the list opens the dialog each time.
+    keys.Char(WXK_F2);
+    guitest::Yield(100);
+    ASSERT_EQ(sessions, 1);
+    guitest::Yield();
+    ASSERT_EQ(page->commands.size(), 1u);
+    EXPECT_EQ(page->commands[0]->Tags, "A");
+    EXPECT_EQ(page->commands[0]->PollTime, 10);
+    EXPECT_EQ(page->choices, 1);
+    list->SetFocus();
+    guitest::Yield(60);
+    keys.Char(WXK_F2);
+    guitest::Yield(100);
+    EXPECT_EQ(sessions, 2);
+    guitest::Yield();
+    EXPECT_EQ(page->commands.size(), 1u);
+    EXPECT_EQ(page->choices, 1);
 }
 
 TEST_F(MqttCmdTest, MenuDeleteClearAndSort)
