@@ -269,4 +269,11 @@ TEST(MqttBrokerStd, TheKeyboardAloneFillsAndEndsTheDialog)
         EXPECT_FALSE(d->IsModal());
     }), wxID_CANCEL);
     EXPECT_EQ(std::memcmp(&before, &r, sizeof before), 0);
+    // So does the close box.
+    EXPECT_EQ(env.Open(0, [&](dlg_mqtt_broker_std* d) {
+        d->m_ClientId->ChangeValue("other");
+        d->Close();
+        EXPECT_FALSE(d->IsModal());
+    }), wxID_CANCEL);
+    EXPECT_EQ(std::memcmp(&before, &r, sizeof before), 0);
 }

@@ -230,7 +230,7 @@ TEST_F(MqttCmdTest, AddEditAndCancel)
     EXPECT_EQ(page->choices, 1);
     EXPECT_EQ(page->lastId, wxID_ANY);
     EXPECT_EQ(list->GetItemCount(), 4);
-    // F3 edits through a copy: Cancel keeps, OK writes back; a double click does the same.
+    // F3 edits through a copy: Cancel and the close box keep, OK writes back; a double click does the same.
     {
         ScriptedDialogs dialogs;
         dialogs.Then(Acting([](MqttCmdEditDlog* d) {
@@ -239,13 +239,22 @@ TEST_F(MqttCmdTest, AddEditAndCancel)
             Click(d, wxID_CANCEL);
         }));
         dialogs.Then(Acting([](MqttCmdEditDlog* d) {
+            d->m_Tags->SetValue("A");
+            d->m_PollTime->SetValue(99);
+            d->Close(); // the close box
+            EXPECT_FALSE(d->IsModal());
+        }));
+        dialogs.Then(Acting([](MqttCmdEditDlog* d) {
             d->m_Tags->SetValue("C, B");
             Click(d, wxID_OK);
         }));
-        ListEvent(list, wxEVT_LIST_KEY_DOWN, 1, WXK_F3);
-        EXPECT_EQ(page->commands[1]->Tags, "B,C");
+        for (int i = 0; i < 2; ++i) {
+            ListEvent(list, wxEVT_LIST_KEY_DOWN, 1, WXK_F3);
+            EXPECT_EQ(page->commands[1]->Tags, "B,C");
+            EXPECT_EQ(page->commands[1]->PollTime, 10);
+        }
         ListEvent(list, wxEVT_LIST_ITEM_ACTIVATED, 1);
-        EXPECT_EQ(dialogs.Shown(), 2);
+        EXPECT_EQ(dialogs.Shown(), 3);
     }
     guitest::Yield();
     EXPECT_EQ(page->commands[1]->Tags, "C,B");
