@@ -2,6 +2,7 @@
 // against the controller simulator's SD card over loopback TCP: registration,
 // the Full Path, reading the list, the folder dialog, the busy flag, the list's
 // height, and a copy of three files with its progress.
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -286,6 +287,54 @@ TEST_F(StatePageTest, AFailedFetchShowsItsNameAndKeepsThePercent)
     guitest::Yield(100);
     EXPECT_EQ(page->Status()->GetLabel(), "230302 failed");
     EXPECT_EQ(list->GetItemText(1, 2), "75") << "240 of 320 bytes";
+}
+
+TEST_F(StatePageTest, APageDestroyedDuringACopyGetsNoReport)
+{
+    OnLine();
+    // Alone, and with an earlier page still open, which takes the reports from then on.
+    for (bool earlierPage : {false, true}) {
+        SCOPED_TRACE(earlierPage);
+        const std::string month = tmp.path() + "/logs/Demo/202303/";
+        wxFileName::Rmdir(month, wxPATH_RMDIR_RECURSIVE);
+        dlogAndFileState* earlier = earlierPage ? FileState() : nullptr;
+        std::vector<int> reachedEarlier;
+        if (earlier)
+            earlier->Bind(wxEVT_MENU, [&](wxCommandEvent& e) {
+                reachedEarlier.push_back(fs_ReadProgressEvent(e).kind);
+                e.Skip();
+            }, FsProgress_Id);
+        dlogAndFileState* page = FileState();
+        sim.device().Update([](ctrlsim::ControllerState& s) { s.sd.busyReads = 3; });
+        Click(page->ReadList());
+        SdFileListCtrl* list = page->FileList();
+        ASSERT_EQ(list->GetItemCount(), 3);
+        for (long i = 0; i < 3; ++i)
+            list->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        list->SetCurrentRow(0);
+        wxCommandEvent start(wxEVT_MENU, SdListId::StartUpload);
+        list->ProcessWindowEvent(start);
+        guitest::Yield(20);
+        // The page goes while the copy waits for the busy device; the copy goes on.
+        ASSERT_TRUE(FsUploadRunning());
+        delete page;
+        guitest::Yield(20);
+        ASSERT_TRUE(WaitFor([] { return !FsUploadRunning(); }, 15000));
+        FsUploadJoin();
+        guitest::Yield(100);
+        for (const auto& f : sim.device().State().sd.files) {
+            std::ifstream in(month + Cfsname(f.first, 0).GetFileName().utf8_string(), std::ios::binary);
+            EXPECT_EQ(ctrlsim::Bytes(std::istreambuf_iterator<char>(in), {}), f.second) << std::hex << f.first;
+        }
+        EXPECT_FALSE(comApp_IsFsBusy());
+        if (earlier) {
+            // Each of the three files ends with its report there.
+            EXPECT_EQ(std::count(reachedEarlier.begin(), reachedEarlier.end(), FsProgress_Done), 3);
+            EXPECT_EQ(earlier->Status()->GetLabel(), "");
+            earlier->Destroy();
+            guitest::Yield(20);
+        }
+    }
 }
 
 TEST_F(StatePageTest, TheMailStatePageShowsItsTextAndSendsNothing)
