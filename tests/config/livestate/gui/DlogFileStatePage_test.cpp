@@ -95,6 +95,15 @@ protected:
         e.SetEventObject(w);
         w->ProcessWindowEvent(e);
     }
+    // Selects `rows` of the page's list and starts the copy as its menu does.
+    static void StartCopy(SdFileListCtrl* list, std::initializer_list<long> rows)
+    {
+        for (long i : rows)
+            list->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        list->SetCurrentRow(*rows.begin());
+        wxCommandEvent start(wxEVT_MENU, SdListId::StartUpload);
+        list->ProcessWindowEvent(start);
+    }
     static bool Enabled(wxWindow* page, wxWindow* w)
     {
         page->UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -241,11 +250,7 @@ TEST_F(StatePageTest, ACopyOfThreeFilesReportsEachRoad)
     Click(page->ReadList());
     SdFileListCtrl* list = page->FileList();
     ASSERT_EQ(list->GetItemCount(), 3);
-    for (long i = 0; i < 3; ++i)
-        list->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    list->SetCurrentRow(0);
-    wxCommandEvent start(wxEVT_MENU, SdListId::StartUpload);
-    list->ProcessWindowEvent(start);
+    StartCopy(list, {0, 1, 2});
     ASSERT_TRUE(WaitFor([] { return !FsUploadRunning(); }, 10000));
     FsUploadJoin();
     guitest::Yield(100);
@@ -278,10 +283,7 @@ TEST_F(StatePageTest, AFailedFetchShowsItsNameAndKeepsThePercent)
     dlogAndFileState* page = FileState();
     Click(page->ReadList());
     SdFileListCtrl* list = page->FileList();
-    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    list->SetCurrentRow(1);
-    wxCommandEvent start(wxEVT_MENU, SdListId::StartUpload);
-    list->ProcessWindowEvent(start);
+    StartCopy(list, {1});
     ASSERT_TRUE(WaitFor([] { return !FsUploadRunning(); }, 10000));
     FsUploadJoin();
     guitest::Yield(100);
@@ -309,11 +311,7 @@ TEST_F(StatePageTest, APageDestroyedDuringACopyGetsNoReport)
         Click(page->ReadList());
         SdFileListCtrl* list = page->FileList();
         ASSERT_EQ(list->GetItemCount(), 3);
-        for (long i = 0; i < 3; ++i)
-            list->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        list->SetCurrentRow(0);
-        wxCommandEvent start(wxEVT_MENU, SdListId::StartUpload);
-        list->ProcessWindowEvent(start);
+        StartCopy(list, {0, 1, 2});
         guitest::Yield(20);
         // The page goes while the copy waits for the busy device; the copy goes on.
         ASSERT_TRUE(FsUploadRunning());
