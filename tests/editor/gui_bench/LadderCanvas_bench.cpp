@@ -28,23 +28,15 @@
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungRow.h"
 #include "ladder/model/rungs/RungText.h"
+#include "tests/common/gui/GuiBench.h"
 #include "tests/ladder/model/LadderTestEnv.h"
 #include "tests/ladder/model/RungTestUtil.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using guibench::Clock;
+using guibench::Median;
+using guibench::Ms;
 
 double Time(const std::function<void()>& f, int repeat, const std::function<void()>& before = {})
 {
@@ -89,18 +81,11 @@ void Fill(CNetworkList& networks, int count)
     }
 }
 
-class App : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new App);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    if (!guibench::Start(argc, argv))
         return 2;
     int rc = 0;
     {

@@ -42,24 +42,16 @@
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungText.h"
 #include "support/file/AppPaths.h"
+#include "tests/common/gui/GuiBench.h"
 #include "tests/comm/ShippedModels.h"
 #include "tests/comm/sim/Simulator.h"
 #include "tests/ladder/model/RungTestUtil.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using guibench::Clock;
+using guibench::Median;
+using guibench::Ms;
 
 void Fill(CNetworkList& networks, int count)
 {
@@ -122,18 +114,11 @@ public:
     void Line(const wxString&) override {}
 };
 
-class App : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new App);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    if (!guibench::Start(argc, argv))
         return 2;
     bool ok = true;
     {
