@@ -65,10 +65,13 @@ void DamDebugThread::Stop()
         worker_.join();
 }
 
+// Steps of 1 ms aimed at t0 + k ms, so that a step woken late does not make the
+// whole pause longer; the end is checked after every step.
 bool DamDebugThread::Sleep(int ms)
 {
-    for (int i = 0; i < ms; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int k = 1; k <= ms; ++k) {
+        std::this_thread::sleep_until(t0 + std::chrono::milliseconds(k));
         if (stop_)
             return false;
     }
