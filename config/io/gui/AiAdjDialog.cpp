@@ -37,6 +37,7 @@ wxBEGIN_EVENT_TABLE(dlg_ai_adj, wxDialog)
     EVT_BUTTON(AiAdjId_AutoPga, dlg_ai_adj::OnInertClick)
     EVT_BUTTON(AiAdjId_Save, dlg_ai_adj::OnInertClick)
     EVT_TIMER(wxID_ANY, dlg_ai_adj::OnTimer)
+    EVT_CHAR_HOOK(dlg_ai_adj::OnCharHook)
 wxEND_EVENT_TABLE()
 
 void dlg_ai_adj::SetReader(Reader reader)
@@ -279,6 +280,16 @@ void dlg_ai_adj::OnInertClick(wxCommandEvent& event)
 void dlg_ai_adj::OnTimer(wxTimerEvent&)
 {
     Tick();
+}
+
+// The window has no Cancel button for the library's Escape to press.
+void dlg_ai_adj::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+        Close();
+        return;
+    }
+    event.Skip();
 }
 
 void dlg_ai_adj::OnRefDClick(wxMouseEvent& event)

@@ -75,6 +75,7 @@ private:
     void OnInertClick(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnRefDClick(wxMouseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     wxTextCtrl* m_raw[16];
     wxTextCtrl* m_mv[16];

@@ -1,14 +1,17 @@
 // The calibration window on real windows over a register map: what each tick
 // reads for the ticked groups, the value texts, the chosen channel's
-// registers, a refused block, the inert buttons and the reference prompt.
+// registers, a refused block, the inert buttons and the reference prompt;
+// the window shown from the menu closes with Escape.
 #include <map>
 #include <set>
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "config/io/gui/AiAdjDialog.h"
 #include "tests/common/gui/GuiTestUtil.h"
@@ -149,4 +152,32 @@ TEST(AiAdjMenu, ToolsItem)
     wxMenuItem* item = tools.FindItem(ID_AI_ADJ);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetItemLabelText(), "ADJ AI...");
+}
+
+TEST(AiAdjKeys, EscapeClosesTheWindow)
+{
+    dlg_ai_adj::SetReader([](const MbmRequestDesc&, uint16_t*) { return false; });
+    bool found = false, closed = false;
+    wxTheApp->CallAfter([&] {
+        for (int i = 0; i < 100 && !found; ++i) {
+            guitest::Yield(20);
+            for (wxWindow* w : wxTopLevelWindows) {
+                auto* d = dynamic_cast<dlg_ai_adj*>(w);
+                if (!d || !d->IsModal() || !d->IsShown())
+                    continue;
+                found = true;
+                guitest::Yield(80);
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+                guitest::Yield(100);
+                closed = !d->IsModal();
+                if (!closed)
+                    d->EndModal(wxID_CANCEL); // let the test go on
+                break;
+            }
+        }
+    });
+    dlg_ai_adj_Show();
+    dlg_ai_adj::SetReader({});
+    EXPECT_TRUE(found) << "the window came up";
+    EXPECT_TRUE(closed) << "Escape closed it";
 }
