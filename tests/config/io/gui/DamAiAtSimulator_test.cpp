@@ -216,7 +216,11 @@ TEST_F(DamAiStartAtSimulator, StartUploadsTheDownloadedRecordsAndCancelCountsAsA
         EXPECT_EQ(RecordsMatch(), !c.comparisonFails);
         ASSERT_EQ(page->Monitoring(), c.monitors);
         if (c.monitors) {
+            // 2000 on a 12-bit "+/- 2V" channel in format 0.
             EXPECT_TRUE(WaitShown([&] { return page->Grid()->GetCellValue(0, DamAiCol_Read) == "0x07D0, 2000"; }));
+            const wxString value = page->Grid()->GetCellValue(0, DamAiCol_Value);
+            EXPECT_NE(value.Find("-0.0475"), wxNOT_FOUND) << value;
+            EXPECT_NE(value.Find("V, -2.319"), wxNOT_FOUND) << value;
             page->StopMonitor();
         }
     }
