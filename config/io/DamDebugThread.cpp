@@ -28,6 +28,20 @@ public:
 
 } // namespace
 
+std::unique_ptr<DamRequest> DamRequest_Read(const DamRun& run, void* owner,
+                                            std::function<void(DamRequest& request, const uint8_t* data)> onReply)
+{
+    auto r = std::make_unique<DamRequest>();
+    r->read = 1;
+    r->area = run.area;
+    r->address = run.address;
+    r->count = run.count;
+    r->first = run.first;
+    r->owner = owner;
+    r->onReply = std::move(onReply);
+    return r;
+}
+
 IDamLink& DamLink()
 {
     static ProgramLink link;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "comm/device/DeviceRequests.h"
+#include "config/io/DamArea.h"
 
 // One request of a page: the link's request record plus the page's own
 // reply handler and the first item the request covers.
@@ -24,6 +25,10 @@ struct DamRequest : _damComReq {
     std::function<void(DamRequest& request, const uint8_t* data)> onReply;
 };
 using DamRequestList = std::vector<std::unique_ptr<DamRequest>>;
+
+// A read request over a run; `onReply` runs on the worker.
+std::unique_ptr<DamRequest> DamRequest_Read(const DamRun& run, void* owner,
+                                            std::function<void(DamRequest& request, const uint8_t* data)> onReply);
 
 // The way to the device: the link in the program, a fake in tests.
 class IDamLink

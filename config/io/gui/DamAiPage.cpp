@@ -242,7 +242,7 @@ bool DamAi::ParamComp()
 void DamAi::BuildRequests(DamRequestList& list)
 {
     for (const DamRun& run : DamAi_DebugRuns())
-        list.push_back(ReadRequest(run, this, [this](DamRequest& r, const uint8_t* data) {
+        list.push_back(DamRequest_Read(run, this, [this](DamRequest& r, const uint8_t* data) {
             if (DamAi_OnDebugWords(r.first, r.count, data))
                 AskRepaint();
         }));

@@ -210,7 +210,7 @@ bool DamAo::Apply()
 void DamAo::BuildRequests(DamRequestList& list)
 {
     for (const DamRun& run : DamAo_DebugRuns())
-        list.push_back(ReadRequest(run, this, [this](DamRequest& r, const uint8_t* data) {
+        list.push_back(DamRequest_Read(run, this, [this](DamRequest& r, const uint8_t* data) {
             if (DamAo_OnDebugWords(r.first, r.count, data))
                 AskRepaint();
         }));

@@ -367,12 +367,12 @@ bool DamDi::ParamComp()
 void DamDi::BuildRequests(DamRequestList& list)
 {
     for (const DamRun& run : DamDi_CardRuns())
-        list.push_back(ReadRequest(run, this, [this](DamRequest& r, const uint8_t* data) {
+        list.push_back(DamRequest_Read(run, this, [this](DamRequest& r, const uint8_t* data) {
             if (DamDi_OnCardBytes(r.first, r.count, data))
                 AskRepaint();
         }));
     for (const DamRun& run : DamDi_CntRuns())
-        list.push_back(ReadRequest(run, this, [this](DamRequest& r, const uint8_t* data) {
+        list.push_back(DamRequest_Read(run, this, [this](DamRequest& r, const uint8_t* data) {
             if (DamDi_OnCntValues(r.first, r.count, data))
                 AskRepaint();
         }));

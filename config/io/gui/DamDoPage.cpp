@@ -217,7 +217,7 @@ bool DamDo::ParamComp()
 void DamDo::BuildRequests(DamRequestList& list)
 {
     for (const DamRun& run : DamDo_CardRuns())
-        list.push_back(ReadRequest(run, this, [this](DamRequest& r, const uint8_t* data) {
+        list.push_back(DamRequest_Read(run, this, [this](DamRequest& r, const uint8_t* data) {
             if (DamDo_OnCardBytes(r.first, r.count, data))
                 AskRepaint();
         }));

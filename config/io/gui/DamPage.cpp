@@ -117,20 +117,6 @@ void DamPage::SetModeImage(int image)
     m_toolBar->SetToolNormalBitmap(ID_MONITOR_MODE, ImageXpm_ToBitmap(myXpm_Monitor(image), 16, m_toolBar));
 }
 
-std::unique_ptr<DamRequest> DamPage::ReadRequest(const DamRun& run, void* owner,
-                                                 std::function<void(DamRequest&, const uint8_t*)> onReply)
-{
-    auto r = std::make_unique<DamRequest>();
-    r->read = 1;
-    r->area = run.area;
-    r->address = run.address;
-    r->count = run.count;
-    r->first = run.first;
-    r->owner = owner;
-    r->onReply = std::move(onReply);
-    return r;
-}
-
 void DamPage::CloseEditor(wxGrid* grid)
 {
     grid->ClearSelection();

@@ -79,9 +79,6 @@ protected:
     static void ApplyWidths(wxGrid* grid, const DamGridMetrics& m);
     // The toolbar in the grid's corner with tool 6101 showing `image`.
     void CreateToolBar(wxGrid* grid, int image);
-    // A read request for a run; `onReply` runs on the worker.
-    static std::unique_ptr<DamRequest> ReadRequest(const DamRun& run, void* owner,
-                                                   std::function<void(DamRequest&, const uint8_t*)> onReply);
     // Clears the selection and closes an open cell editor (label clicks).
     static void CloseEditor(wxGrid* grid);
     // True for Space on the current cell of a check-box column, no editor open.

@@ -46,14 +46,7 @@ DamRequestList Requests(uint16_t area, int n, std::atomic<uint64_t>& replies)
              address = i;
              return true;
          })) {
-        auto r = std::make_unique<DamRequest>();
-        r->read = 1;
-        r->area = run.area;
-        r->address = run.address;
-        r->count = run.count;
-        r->first = run.first;
-        r->onReply = [&replies](DamRequest&, const uint8_t*) { ++replies; };
-        list.push_back(std::move(r));
+        list.push_back(DamRequest_Read(run, nullptr, [&replies](DamRequest&, const uint8_t*) { ++replies; }));
     }
     return list;
 }

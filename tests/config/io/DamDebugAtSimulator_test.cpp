@@ -39,16 +39,10 @@ protected:
     static DamRequestList Requests()
     {
         DamRequestList list;
-        for (const DamRun& run : DamAi_DebugRuns()) {
-            auto r = std::make_unique<DamRequest>();
-            r->read = 1;
-            r->area = run.area;
-            r->address = run.address;
-            r->count = run.count;
-            r->first = run.first;
-            r->onReply = [](DamRequest& q, const uint8_t* data) { DamAi_OnDebugWords(q.first, q.count, data); };
-            list.push_back(std::move(r));
-        }
+        for (const DamRun& run : DamAi_DebugRuns())
+            list.push_back(DamRequest_Read(run, nullptr, [](DamRequest& q, const uint8_t* data) {
+                DamAi_OnDebugWords(q.first, q.count, data);
+            }));
         return list;
     }
 };
@@ -103,15 +97,10 @@ TEST_F(DamDebugAtSimulator, StopWaitsForADelayedReply)
     sim.device().Update([](ctrlsim::ControllerState& c) { c.ioAreas[DamArea::AI] = {0xD0, 0x07}; });
     std::atomic<int> replies{0};
     DamRequestList list;
-    auto r = std::make_unique<DamRequest>();
-    r->read = 1;
-    r->area = DamArea::AI;
-    r->count = 1;
-    r->onReply = [&replies](DamRequest&, const uint8_t* data) {
+    list.push_back(DamRequest_Read({0, DamArea::AI, 0, 1}, nullptr, [&replies](DamRequest&, const uint8_t* data) {
         if (data[0] == 0xD0 && data[1] == 0x07)
             ++replies;
-    };
-    list.push_back(std::move(r));
+    }));
 
     sim.DelayNextReply(500);
     const size_t before = sim.RequestCount();
