@@ -3,9 +3,11 @@
 // the Full Path, reading the list, the folder dialog, the busy flag, the list's
 // height, and a copy of three files with its progress.
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <unistd.h>
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/filename.h>
@@ -161,6 +163,38 @@ TEST_F(StatePageTest, TheListIsAsHighAsTheScreenAllows)
     // The list starts at that height and stretches with the page.
     EXPECT_EQ(page->FileList()->GetMinSize().GetHeight(), page->FromDIP(DlogFileState_ListHeight(screen)));
     EXPECT_GE(page->FileList()->GetSize().GetHeight(), page->FromDIP(DlogFileState_ListHeight(screen)));
+
+    // On displays of other heights: this program again, each time on a display of its own.
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = 0;
+    for (const Case& c : {Case {720, 300}, Case {800, 400}, Case {1024, 500}}) {
+        const std::string h = std::to_string(c.screen);
+        std::string out;
+        const int rc = testutil::Run("KAVEL_XVFB_SCREEN=1280x" + h + "x24 KAVEL_TEST_SCREEN_HEIGHT=" + h +
+                                         " KAVEL_TEST_LIST_HEIGHT=" + std::to_string(c.list) + " " +
+                                         testutil::ShellQuote(testutil::TestsDir() + "/common/gui/run-on-xvfb.sh") +
+                                         " " + testutil::ShellQuote(self) +
+                                         " --gtest_filter=StatePageTest.TheListFollowsTheDisplayItOpensOn 2>&1",
+                                     &out);
+        EXPECT_EQ(rc, 0) << c.screen << "\n" << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << c.screen << "\n" << out;
+    }
+}
+
+// Run by the case above on a display of the height it gives; skipped on its own.
+TEST_F(StatePageTest, TheListFollowsTheDisplayItOpensOn)
+{
+    const char* screen = std::getenv("KAVEL_TEST_SCREEN_HEIGHT");
+    const char* list = std::getenv("KAVEL_TEST_LIST_HEIGHT");
+    if (!screen || !list)
+        GTEST_SKIP() << "run by TheListIsAsHighAsTheScreenAllows with a display height";
+    ASSERT_EQ(wxDisplay(0u).GetGeometry().GetHeight(), std::atoi(screen));
+    dlogAndFileState* page = FileState();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->FileList()->GetMinSize().GetHeight(), page->FromDIP(std::atoi(list)));
+    EXPECT_GE(page->FileList()->GetSize().GetHeight(), page->FromDIP(std::atoi(list)));
 }
 
 TEST_F(StatePageTest, ReadFileListShowsWhatWasReadAndNothingWhileACopyRuns)
