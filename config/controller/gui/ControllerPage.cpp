@@ -21,10 +21,9 @@ void ControllerPage::SetModified(bool on)
         m_Flags &= ~static_cast<uint32_t>(WidgetsPage_Modified);
 }
 
-void ControllerPage::OnApplyClick(wxCommandEvent& event)
+void ControllerPage::OnApplyClick(wxCommandEvent&)
 {
     ApplyButton();
-    event.Skip();
 }
 
 void ControllerPage::OnUpdateApply(wxUpdateUIEvent& event)

@@ -228,6 +228,12 @@ bool ethNethw::CanPaste()
     return PageClipboard_Has(EthPageId::ClipFormat);
 }
 
+void ethNethw::OnApplyClick(wxCommandEvent& event)
+{
+    ControllerPage::OnApplyClick(event);
+    event.Skip();
+}
+
 void ethNethw::OnUpdateAddress(wxUpdateUIEvent& event)
 {
     event.Enable(m_dhcp && !m_dhcp->GetValue());

@@ -44,6 +44,8 @@ public:
     bool _Paste() override;
     bool CanPaste() override;
 
+    // Applies, then lets the click go on to the parent.
+    void OnApplyClick(wxCommandEvent& event);
     void OnUpdateAddress(wxUpdateUIEvent& event);
     void OnCheckChanged(wxCommandEvent& event);
     void OnTextChanged(wxCommandEvent& event);

@@ -1,18 +1,22 @@
 // The MCU, input filter and Ethernet port pages on real windows, on a device
-// model of their own: registrations, load, apply with the block's bytes, the
-// modified flag, copy and paste through the display's clipboard, and the
-// firmware rows.
+// model of their own: registrations, load, apply with the block's bytes and the
+// open project's record, the modified flag, each page's event table, the title
+// under a Chinese catalogue, copy and paste through the display's clipboard,
+// and the firmware rows.
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/spinctrl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include "config/InstallPoints.h"
 #include "config/controller/ControllerBlocks.h"
@@ -29,6 +33,8 @@
 #include "config/doc/PageRegistry.h"
 #include "config/livestate/gui/LiveStatePages.h"
 #include "config/livestate/gui/McuStatePage.h"
+#include "ladder/compiler/ParamHead.h"
+#include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/controller/gui/ControllerPageFixture.h"
 
@@ -159,6 +165,29 @@ TEST_F(ControllerPageTest, InputFilterChoicesDefaultAndUnknownCodes)
     EXPECT_EQ(Block(0x10200, 8), (V{3, 2, 3, 4, 5, 6, 9, 0xFF}));
 }
 
+TEST_F(ProjectPageTest, InputFilterApplyFillsTheProjectsRecord)
+{
+    OpenProject(kV1000);
+    Put(0x10200, {1, 1, 1, 1, 2, 2, 2, 2});
+    auto* page = Make<inputfillter>(0x10200);
+    EXPECT_EQ(Record(ParamRecOfs::InFilter, 8), V(8, 0));  // the image alone does not reach it
+    Pick(page->Choice(5), 7);
+    Click(page, wxID_APPLY);
+    EXPECT_EQ(Block(0x10200, 8), (V{1, 1, 1, 1, 2, 7, 2, 2}));
+    EXPECT_EQ(Record(ParamRecOfs::InFilter, 8), (V{1, 1, 1, 1, 2, 7, 2, 2}));
+
+    // A write the block operation refuses (an instance the image has no room
+    // for) still refreshes the record, with the codes the image holds.
+    Put(0x10200, {3, 3, 3, 3, 0, 0, 0, 0});
+    auto* other = Make<inputfillter>(0x10201);
+    Pick(other->Choice(0), 4);
+    Click(other, wxID_APPLY);
+    EXPECT_EQ(log.Count(wxLOG_Warning, kNotConfigured), 1);
+    EXPECT_TRUE(Enabled(other, wxID_APPLY));
+    EXPECT_EQ(Block(0x10200, 8), (V{3, 3, 3, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(Record(ParamRecOfs::InFilter, 8), (V{3, 3, 3, 3, 0, 0, 0, 0}));
+}
+
 TEST_F(ControllerPageTest, EthernetPageLoadAndApply)
 {
     auto* page = Make<ethNethw>(0x30100);
@@ -214,6 +243,52 @@ TEST_F(ControllerPageTest, EthernetPageLoadAndApply)
     EXPECT_FALSE(Enabled(page, wxID_APPLY));
 }
 
+// A Chinese catalogue of the test's own with one text, compiled with msgfmt and
+// in use while the object lives.
+class ChineseCatalogue
+{
+public:
+    ChineseCatalogue(const std::string& id, const std::string& text)
+    {
+        const std::string folder = dir_.path() + "/zh_CN/LC_MESSAGES";
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        std::ofstream po(folder + "/pagetest.po");
+        po << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+        po << "msgid \"" << id << "\"\nmsgstr \"" << text << "\"\n\n";
+        po.close();
+        EXPECT_EQ(testutil::Run("msgfmt --check -o " + testutil::ShellQuote(folder + "/pagetest.mo") + " " +
+                                testutil::ShellQuote(folder + "/pagetest.po")),
+                  0);
+        auto* translations = new wxTranslations;
+        wxTranslations::Set(translations);
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxString::FromUTF8(dir_.path()));
+        translations->SetLanguage("zh_CN");
+        EXPECT_TRUE(translations->AddCatalog("pagetest"));
+    }
+    ~ChineseCatalogue() { wxTranslations::Set(nullptr); }
+    ChineseCatalogue(const ChineseCatalogue&) = delete;
+    ChineseCatalogue& operator=(const ChineseCatalogue&) = delete;
+
+private:
+    testutil::TempDir dir_;
+};
+
+// The registry keeps the name it got at start-up; the page shows the catalogue's.
+TEST_F(ControllerPageTest, EthernetPageTitleUnderAChineseCatalogue)
+{
+    const wxString chinese = wxString::FromUTF8("以太网端口");
+    ChineseCatalogue catalogue("ethNethwPort", "以太网端口");
+    ASSERT_EQ(wxGetTranslation("ethNethwPort"), chinese);
+    ControllerPages_Register();
+    const PageRegistry* record = Registered(0x30100, ethNethw::CreatePage);
+    ASSERT_NE(record, nullptr);
+    auto* page = dynamic_cast<ethNethw*>(record->factory(main, 0, 0x30100, 0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_Title, chinese);
+    EXPECT_EQ(record->name, "ethNethwPort");
+    page->Destroy();
+}
+
 TEST_F(ControllerPageTest, EthernetCopyAndPaste)
 {
     auto* page = Make<ethNethw>(0x30100);
@@ -263,6 +338,98 @@ TEST_F(ControllerPageTest, EthernetCopyAndPaste)
     EXPECT_FALSE(page->CanPaste());
     EXPECT_TRUE(page->_Paste());
     EXPECT_EQ(Block(0x30100, TcpHwBytes), V(TcpHwBytes, 0));
+}
+
+// One row of a page's event table: an event as a control of the page sends it
+// (the page's own control of that id, else a bare child window with the id),
+// the modified flag before and after, and whether the parent receives it.
+struct EventRow {
+    const char* what;
+    wxEventType type;
+    int id;
+    bool markedBefore;
+    bool markedAfter;
+    bool travels;
+};
+
+constexpr int kAnyId = 4321;
+
+class PageEventTableTest : public ControllerPageTest
+{
+protected:
+    void ExpectRows(ControllerPage* page, std::initializer_list<EventRow> rows)
+    {
+        bool arrived = false;
+        const auto seen = [&arrived](wxCommandEvent& e) {
+            arrived = true;
+            e.Skip();
+        };
+        const auto eachType = [](const auto& act) {
+            act(wxEVT_CHOICE);
+            act(wxEVT_SPINCTRL);
+            act(wxEVT_BUTTON);
+            act(wxEVT_CHECKBOX);
+            act(wxEVT_TEXT);
+        };
+        eachType([&](const auto& type) { main->Bind(type, seen); });
+        for (const EventRow& r : rows) {
+            SCOPED_TRACE(page->m_Title + ": " + r.what);
+            page->m_Flags = WidgetsPage_Built | (r.markedBefore ? WidgetsPage_Modified : 0u);
+            wxWindow* from = page->FindWindow(r.id);
+            std::unique_ptr<wxWindow> standIn;
+            if (!from) {
+                standIn = std::make_unique<wxWindow>(page, r.id);
+                from = standIn.get();
+            }
+            std::unique_ptr<wxCommandEvent> e(r.type == wxEVT_SPINCTRL ? new wxSpinEvent(r.type, r.id)
+                                                                      : new wxCommandEvent(r.type, r.id));
+            e->SetEventObject(from);
+            arrived = false;
+            from->ProcessWindowEvent(*e);
+            EXPECT_EQ(page->IsModified(), r.markedAfter);
+            EXPECT_EQ(Enabled(page, wxID_APPLY), r.markedAfter);
+            EXPECT_EQ(arrived, r.travels);
+        }
+        eachType([&](const auto& type) { main->Unbind(type, seen); });
+        guitest::Yield();
+    }
+};
+
+TEST_F(PageEventTableTest, McuPage)
+{
+    ExpectRows(Make<mcu>(0x10000),
+               {{"choice marks, stops", wxEVT_CHOICE, kAnyId, false, true, false},
+                {"spin marks, goes on", wxEVT_SPINCTRL, McuPageId::ScanTime, false, true, true},
+                {"spin of any id", wxEVT_SPINCTRL, kAnyId, false, true, true},
+                {"apply clears, stops", wxEVT_BUTTON, wxID_APPLY, true, false, false},
+                {"check box not in the table", wxEVT_CHECKBOX, kAnyId, false, false, true},
+                {"text not in the table", wxEVT_TEXT, kAnyId, false, false, true},
+                {"no Default button", wxEVT_BUTTON, wxID_DEFAULT, false, false, true}});
+}
+
+TEST_F(PageEventTableTest, InputFilterPage)
+{
+    auto* page = Make<inputfillter>(0x10200);
+    ExpectRows(page,
+               {{"choice marks, goes on", wxEVT_CHOICE, page->Choice(3)->GetId(), false, true, true},
+                {"choice of any id", wxEVT_CHOICE, kAnyId, false, true, true},
+                {"Default marks, stops", wxEVT_BUTTON, wxID_DEFAULT, false, true, false},
+                {"apply clears, stops", wxEVT_BUTTON, wxID_APPLY, true, false, false},
+                {"spin not in the table", wxEVT_SPINCTRL, kAnyId, false, false, true},
+                {"check box not in the table", wxEVT_CHECKBOX, kAnyId, false, false, true},
+                {"other button", wxEVT_BUTTON, kAnyId, true, true, true}});
+}
+
+TEST_F(PageEventTableTest, EthernetPortPage)
+{
+    ExpectRows(Make<ethNethw>(0x30100),
+               {{"DHCP box marks, goes on", wxEVT_CHECKBOX, EthPageId::Dhcp, false, true, true},
+                {"check box of any id", wxEVT_CHECKBOX, kAnyId, false, true, true},
+                {"address text marks, goes on", wxEVT_TEXT, EthPageId::Ip, false, true, true},
+                {"text of any id", wxEVT_TEXT, kAnyId, false, true, true},
+                {"apply clears, goes on", wxEVT_BUTTON, wxID_APPLY, true, false, true},
+                {"choice not in the table", wxEVT_CHOICE, kAnyId, false, false, true},
+                {"no Default button", wxEVT_BUTTON, wxID_DEFAULT, false, false, true}});
 }
 
 namespace {
