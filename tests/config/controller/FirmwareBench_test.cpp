@@ -56,13 +56,8 @@ protected:
     void SetUp() override
     {
         bench.folder = dir_.file("work/");
-        PackSection app = AppImage().Make();
-        const std::string spec = "{\"type\":\"image_App\",\"name\":\"Fw.romx\",\"carried\":\"K1,ETH\","
-                                 "\"sections\":[{\"kind\":32,\"address\":" +
-                                 std::to_string(app.address) + ",\"hex\":\"" + HexOf(app.data) +
-                                 "\",\"desc\":\"App(code)\"}]}";
         firmware = dir_.file("Fw.romx");
-        ASSERT_TRUE(fwcheck::Build("romx-build", spec, firmware));
+        ASSERT_TRUE(WriteFirmwarePackage(firmware, AppImage().Make(), "K1,ETH"));
         WebFileSpec w;
         w.data = std::string(64, 'W');
         web = Write("site.cb", w);
@@ -71,20 +66,10 @@ protected:
     }
     void TearDown() override { romx_Load("/nonexistent/x.romx"); }
 
-    static std::string HexOf(const std::string& bytes)
-    {
-        static const char* digits = "0123456789abcdef";
-        std::string h;
-        for (unsigned char c : bytes) {
-            h += digits[c >> 4];
-            h += digits[c & 15];
-        }
-        return h;
-    }
     std::string Write(const std::string& name, const WebFileSpec& spec)
     {
         const std::string path = dir_.file(name);
-        std::ofstream(path, std::ios::binary) << WebFileBytes(spec);
+        EXPECT_TRUE(WriteWebFile(path, spec));
         return path;
     }
     std::vector<std::string> WorkFiles() const

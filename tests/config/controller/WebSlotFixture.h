@@ -8,6 +8,8 @@
 
 #include "config/controller/WebContent.h"
 #include "support/firmware/PackStore.h"
+#include "tests/common/TestUtil.h"
+#include "tests/support/firmware/FwCheck.h"
 
 namespace webtest {
 
@@ -72,5 +74,31 @@ struct AppImage {
         return s;
     }
 };
+
+inline std::string HexOf(const std::string& bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string h;
+    for (unsigned char c : bytes) {
+        h += digits[c >> 4];
+        h += digits[c & 15];
+    }
+    return h;
+}
+
+// A firmware package at `path` whose one section is `app` (kind image_App),
+// written by the independent package writer, with `carried` as its carried text.
+inline bool WriteFirmwarePackage(const std::string& path, const PackSection& app, const std::string& carried)
+{
+    const std::string spec = "{\"type\":\"image_App\",\"name\":\"Fw.romx\",\"carried\":\"" + carried +
+                             "\",\"sections\":[{\"kind\":32,\"address\":" + std::to_string(app.address) +
+                             ",\"hex\":\"" + HexOf(app.data) + "\",\"desc\":\"App(code)\"}]}";
+    return fwcheck::Build("romx-build", spec, path);
+}
+
+inline bool WriteWebFile(const std::string& path, const WebFileSpec& spec)
+{
+    return testutil::WriteFile(path, WebFileBytes(spec));
+}
 
 } // namespace webtest
