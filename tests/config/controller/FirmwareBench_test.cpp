@@ -72,15 +72,7 @@ protected:
         EXPECT_TRUE(WriteWebFile(path, spec));
         return path;
     }
-    std::vector<std::string> WorkFiles() const
-    {
-        std::vector<std::string> names;
-        if (fs::exists(dir_.file("work")))
-            for (const auto& e : fs::directory_iterator(dir_.file("work")))
-                names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> WorkFiles() const { return FileNamesIn(dir_.file("work")); }
 
     RecordingHost host;
     testutil::TempDir dir_;

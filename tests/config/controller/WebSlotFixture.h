@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "config/controller/WebContent.h"
 #include "support/firmware/PackStore.h"
@@ -94,6 +96,17 @@ inline bool WriteFirmwarePackage(const std::string& path, const PackSection& app
                              "\",\"sections\":[{\"kind\":32,\"address\":" + std::to_string(app.address) +
                              ",\"hex\":\"" + HexOf(app.data) + "\",\"desc\":\"App(code)\"}]}";
     return fwcheck::Build("romx-build", spec, path);
+}
+
+// The names of the files in `dir`, sorted; none when it does not exist.
+inline std::vector<std::string> FileNamesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (std::filesystem::exists(dir))
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline bool WriteWebFile(const std::string& path, const WebFileSpec& spec)

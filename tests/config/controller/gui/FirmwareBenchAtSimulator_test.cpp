@@ -135,15 +135,7 @@ protected:
             out.push_back(ctrlsim::Hex(r.pdu.data(), std::min<size_t>(r.pdu.size(), r.pdu[0] == 0x45 ? 2 : 1)));
         return out;
     }
-    std::vector<std::string> TempFiles() const
-    {
-        std::vector<std::string> names;
-        if (fs::exists(files.file("tmp")))
-            for (const auto& e : fs::directory_iterator(files.file("tmp")))
-                names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> TempFiles() const { return FileNamesIn(files.file("tmp")); }
     std::string Tmp(const std::string& name) const { return files.file("tmp/" + name); }
     static std::string Lines(const std::vector<wxString>& lines)
     {
