@@ -256,9 +256,30 @@ TEST_F(FsOnSimulator, ListingsAreBounded)
     EXPECT_TRUE(fs_FileList().empty()) << "skipped";
     ASSERT_EQ(host.lines.size(), 1u);
     EXPECT_TRUE(host.lines[0].Contains("1 SD card files are not listed"));
-    sim.ClearRequests();
-    EXPECT_FALSE(fs_dirUpdata_formSD(std::string(240, 'x') + "*.*"));
-    EXPECT_EQ(sim.RequestCount(), 0u);
+    // Patterns too short or too long for a request: refused with a line, nothing sent.
+    for (const std::string& pattern : {std::string("*."), std::string(240, 'x') + "*.*"}) {
+        sim.ClearRequests();
+        host.lines.clear();
+        EXPECT_FALSE(fs_dirUpdata_formSD(pattern)) << pattern.size();
+        EXPECT_EQ(sim.RequestCount(), 0u) << pattern.size();
+        ASSERT_EQ(host.lines.size(), 1u) << pattern.size();
+        EXPECT_TRUE(host.lines[0].Contains("3 to 242")) << host.lines[0];
+    }
+}
+
+TEST_F(FsOnSimulator, AFullLastPageIsFollowedByOneMoreAsk)
+{
+    Open(MB_MODE_TCP);
+    // 35 files: January 2023 days 1..28, February days 1..7.
+    sim.device().Update([](ctrlsim::ControllerState& s) {
+        for (uint32_t month : {0x2301u, 0x2302u})
+            for (uint32_t d = 1; d <= (month == 0x2301u ? 28u : 7u); ++d)
+                s.sd.files[month << 8 | (d / 10) << 4 | d % 10] = ctrlsim::Bytes(20, 1);
+    });
+    ASSERT_TRUE(fs_ListDirs_formSD());
+    // The second ask starts at the first reply's next position; its empty page ends the listing.
+    EXPECT_EQ(FsWire(), (std::vector<std::string> {"47 34 00 00", "47 34 00 23"}));
+    EXPECT_EQ(fs_FileList().size(), 35u);
 }
 
 TEST_F(FsOnSimulator, ReadsCopiesAndDeletes)
