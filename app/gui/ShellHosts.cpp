@@ -138,6 +138,9 @@ ShellHosts::ShellHosts()
     InstallCompileHost(&compile);
     InstallConfigShell(&config);
     InstallFsUploadFolderSettings(&upload);
+    InstallFirmwareLink(&firmware);
+    // Applied pages and the firmware workbench post to the main frame.
+    InstallWidgetsPageMainWindow([] { return GetMainWindow(); });
 }
 
 ShellHosts::~ShellHosts()
@@ -145,5 +148,7 @@ ShellHosts::~ShellHosts()
     InstallCompileHost(nullptr);
     InstallConfigShell(nullptr);
     InstallFsUploadFolderSettings(nullptr);
+    InstallFirmwareLink(nullptr);
+    InstallWidgetsPageMainWindow(nullptr);
     InstallShellConfigDoc(nullptr);
 }

@@ -1,12 +1,14 @@
 // What the application shell answers the other layers once it runs: the
 // compiler's open project and settings, the configuration's developer mode,
-// project path and image folder, and the SD upload folder of config.dat.
+// project path and image folder, the SD upload folder of config.dat, the
+// firmware download over the link and the pages' main window.
 // Made by construction, installed for their lifetime.
 #pragma once
 
 #include "comm/device/FsUpload.h"
 #include "app/shell/ConfigDocAccess.h"
 #include "config/doc/ConfigShell.h"
+#include "config/doc/FirmwareLinkOnComm.h"
 #include "ladder/compiler/CompileHost.h"
 
 class CShellCompileHost : public ICompileHost
@@ -59,4 +61,5 @@ struct ShellHosts {
     CShellConfigShell config;
     CShellUploadFolder upload;
     CShellConfigDocAccess configDoc;
+    FirmwareLinkOnComm firmware;
 };
