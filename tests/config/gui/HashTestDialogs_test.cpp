@@ -25,6 +25,7 @@
 #include "config/tag/TagNameCheck.h"
 #include "support/firmware/JsonText.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 
@@ -38,12 +39,7 @@ bool Enabled(wxWindow* dialog, int id)
     return event.GetSetEnabled() ? event.GetEnabled() : dialog->FindWindow(id)->IsEnabled();
 }
 
-void Click(wxWindow* dialog, int id)
-{
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(dialog->FindWindow(id));
-    dialog->ProcessWindowEvent(event);
-}
+using guitest::Click;
 
 struct Env {
     Env() : frame(new wxFrame(nullptr, wxID_ANY, "host"))

@@ -14,17 +14,13 @@
 #include "config/mqtt/JsonParseTest.h"
 #include "config/tag/TagModel.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 
 namespace {
 
-void Click(wxWindow* dialog, int id)
-{
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(dialog->FindWindow(id));
-    dialog->ProcessWindowEvent(event);
-}
+using guitest::Click;
 
 struct Bench {
     Bench() : frame(new wxFrame(nullptr, wxID_ANY, "host"))

@@ -39,14 +39,7 @@ wxString Value(D* d, D::Role role)
     return d->Text(role)->GetValue();
 }
 
-void Tick(D* d, bool on)
-{
-    d->m_Ssl->SetValue(on);
-    wxCommandEvent event(wxEVT_CHECKBOX, d->m_Ssl->GetId());
-    event.SetInt(on);
-    event.SetEventObject(d->m_Ssl);
-    d->m_Ssl->GetEventHandler()->ProcessEvent(event);
-}
+void Tick(D* d, bool on) { guitest::Check(d->m_Ssl, on); }
 
 bool HasLabel(wxWindow* d, const wxString& label)
 {

@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 
 #include "config/gui/MqttBrokerDialog.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 
@@ -29,12 +30,7 @@ inline bool Enabled(wxWindow* dialog, int id)
     return event.GetSetEnabled() ? event.GetEnabled() : dialog->FindWindow(id)->IsEnabled();
 }
 
-inline void Click(wxWindow* dialog, int id)
-{
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(dialog->FindWindow(id));
-    dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(event);
-}
+using guitest::Click;
 
 struct MqttBrokerEnv {
     MqttBrokerEnv() : frame(new wxFrame(nullptr, wxID_ANY, "host")), page(new MqttOwnerPage(frame)) { frame->Show(); }

@@ -22,6 +22,7 @@
 #include "config/gui/MqttCmdList.h"
 #include "config/tag/TagModel.h"
 #include "config/tag/TagNameCheck.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 #include "tests/config/doc/ModelEnv.h"
@@ -54,13 +55,7 @@ bool Enabled(wxWindow* dialog, int id)
     return event.GetSetEnabled() ? event.GetEnabled() : w->IsEnabled();
 }
 
-void Click(wxWindow* dialog, int id)
-{
-    wxWindow* w = dialog->FindWindow(id);
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(event);
-}
+using guitest::Click;
 
 void ListEvent(wxListCtrl* list, wxEventType type, long index, int key = 0, int column = -1)
 {

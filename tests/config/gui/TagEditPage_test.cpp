@@ -42,6 +42,7 @@
 #include "tests/common/LogRecorder.h"
 #include "tests/common/TestUtil.h"
 #include "tests/config/gui/GtkPrintToFile.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 
@@ -65,12 +66,7 @@ bool Enabled(wxWindow* page, int id)
     return event.GetSetEnabled() ? event.GetEnabled() : page->FindWindow(id)->IsEnabled();
 }
 
-void Click(wxWindow* page, int id)
-{
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(page->FindWindow(id));
-    page->ProcessWindowEvent(event);
-}
+using guitest::Click;
 
 const char kFive[] = "T1,vw0,first\r\nT2,vw2,second\r\nT1,vw4,again\r\nT4,v0.1,\r\nT5,vd8,fifth\r\n";
 

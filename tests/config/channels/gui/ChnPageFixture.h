@@ -22,6 +22,7 @@
 #include "config/doc/DevParamOps.h"
 #include "config/doc/MachineComm.h"
 #include "support/gui/menu/ItemUpDownMenu.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 #include "tests/config/gui/PageTestEnv.h"
@@ -109,12 +110,7 @@ protected:
         page->ProcessWindowEvent(event);
         return !event.GetSetEnabled() || event.GetEnabled();
     }
-    static bool Click(wxWindow* page, int id = wxID_APPLY)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(page->FindWindow(id));
-        return page->ProcessWindowEvent(click);
-    }
+    static bool Click(wxWindow* page, int id = wxID_APPLY) { return guitest::Click(page, id); }
     static std::vector<uint8_t> Block(uint32_t id, size_t n)
     {
         std::vector<uint8_t> out(8196, 0);
@@ -134,13 +130,10 @@ protected:
         const uint8_t* p = DevParam_LiveImage();
         return std::vector<uint8_t>(p, p + 0x2AC4);
     }
+    // A choice, with the events it queues run.
     static void Pick(wxChoice* c, int n)
     {
-        c->SetSelection(n);
-        wxCommandEvent pick(wxEVT_CHOICE, c->GetId());
-        pick.SetInt(n);
-        pick.SetEventObject(c);
-        c->ProcessWindowEvent(pick);
+        guitest::Pick(c, n);
         guitest::Yield();
     }
 

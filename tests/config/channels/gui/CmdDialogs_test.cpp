@@ -30,6 +30,7 @@
 #include "config/doc/McmdArea.h"
 #include "tests/common/FixedClock.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/FocusWalk.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
@@ -56,12 +57,6 @@ protected:
     {
         dlg.UpdateWindowUI(wxUPDATE_UI_RECURSE);
         return dlg.FindWindow(wxID_OK)->IsEnabled();
-    }
-    static void Click(wxDialog& dlg, int id)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(dlg.FindWindow(id));
-        dlg.FindWindow(id)->GetEventHandler()->ProcessEvent(click);
     }
     static void Radio(dlg_mbmcmdtrig& dlg, wxRadioButton* button)
     {
@@ -103,7 +98,7 @@ TEST_F(CmdDialogTest, TriggerDialogOpensOnTheWord)
         EXPECT_EQ(dlg.AreaChoice()->GetStringSelection(), "VW");
         // Address 0 is accepted as it came.
         EXPECT_TRUE(OkEnabled(dlg));
-        EXPECT_EQ(RunModal(dlg, [&] { Click(dlg, wxID_OK); }), wxID_OK);
+        EXPECT_EQ(RunModal(dlg, [&] { guitest::Click(&dlg, wxID_OK); }), wxID_OK);
         EXPECT_EQ(dlg.ScanWord(), 0x8000);
     }
     {
@@ -117,7 +112,7 @@ TEST_F(CmdDialogTest, TriggerDialogOpensOnTheWord)
         EXPECT_EQ(dlg.AddressLabel()->GetLabel(), "Modubs HoldReg Addr: 4x02500 ( VW:01000 )");
         EXPECT_FALSE(OkEnabled(dlg));
         // OK that cannot be taken leaves the dialog open.
-        EXPECT_EQ(RunModal(dlg, [&] { Click(dlg, wxID_OK); }), -2);
+        EXPECT_EQ(RunModal(dlg, [&] { guitest::Click(&dlg, wxID_OK); }), -2);
         EXPECT_EQ(dlg.ScanWord(), 0);
     }
 }
@@ -149,7 +144,7 @@ TEST_F(CmdDialogTest, TriggerDialogFieldsAndOk)
         EXPECT_EQ(dlg.AddressLabel()->GetLabel(), wxString::FromUTF8(c.label)) << c.text;
         EXPECT_EQ(OkEnabled(dlg), c.ok) << c.text;
     }
-    EXPECT_EQ(RunModal(dlg, [&] { Click(dlg, wxID_OK); }), wxID_OK);
+    EXPECT_EQ(RunModal(dlg, [&] { guitest::Click(&dlg, wxID_OK); }), wxID_OK);
     EXPECT_EQ(dlg.ScanWord(), 0xFFFE);
 
     Radio(dlg, dlg.ScanRadio());
@@ -160,7 +155,7 @@ TEST_F(CmdDialogTest, TriggerDialogFieldsAndOk)
     EXPECT_FALSE(OkEnabled(dlg));
     dlg.ScanField()->SetValue("32766");
     EXPECT_TRUE(OkEnabled(dlg));
-    EXPECT_EQ(RunModal(dlg, [&] { Click(dlg, wxID_OK); }), wxID_OK);
+    EXPECT_EQ(RunModal(dlg, [&] { guitest::Click(&dlg, wxID_OK); }), wxID_OK);
     EXPECT_EQ(dlg.ScanWord(), 0x7FFE);
 }
 
@@ -233,7 +228,7 @@ TEST_F(RouteDialogTest, LoadsAndGivesBackTheRoute)
         EXPECT_EQ(dlg.MasterChoice()->GetSelection(), wxNOT_FOUND);
         EXPECT_EQ(dlg.MasterChoice()->FindString("COM1", true), wxNOT_FOUND);
         EXPECT_EQ(dlg.MasterChoice()->GetCount() + 1, names.size());
-        EXPECT_EQ(RunModal(dlg, [&] { Click(dlg, wxID_OK); }), wxID_OK);
+        EXPECT_EQ(RunModal(dlg, [&] { guitest::Click(&dlg, wxID_OK); }), wxID_OK);
         EXPECT_EQ(dlg.Result(), empty);
     }
     {
@@ -243,7 +238,7 @@ TEST_F(RouteDialogTest, LoadsAndGivesBackTheRoute)
         EXPECT_EQ(dlg.FirstUid(), 33);
         dlg.UidBox(0)->SetValue(true);
         dlg.MasterChoice()->SetStringSelection("COM2");
-        EXPECT_EQ(RunModal(dlg, [&] { Click(dlg, wxID_OK); }), wxID_OK);
+        EXPECT_EQ(RunModal(dlg, [&] { guitest::Click(&dlg, wxID_OK); }), wxID_OK);
         EXPECT_EQ(dlg.Result(), "1000-0000 0000-0000 0000-0000 0000-0000|0x00000001|COM2");
     }
     {
@@ -253,12 +248,12 @@ TEST_F(RouteDialogTest, LoadsAndGivesBackTheRoute)
         for (int i = 0; i < 32; ++i)
             EXPECT_EQ(dlg.UidBox(i)->GetValue(), i < 5) << i;
         EXPECT_EQ(dlg.MasterChoice()->GetStringSelection(), "COM2");
-        Click(dlg, RouteEditId::SelectAll);
-        EXPECT_EQ(RunModal(dlg, [&] { Click(dlg, wxID_OK); }), wxID_OK);
+        guitest::Click(&dlg, RouteEditId::SelectAll);
+        EXPECT_EQ(RunModal(dlg, [&] { guitest::Click(&dlg, wxID_OK); }), wxID_OK);
         EXPECT_EQ(dlg.Result(), "1111-1111 1111-1111 1111-1111 1111-1111|0xFFFFFFFF|COM2");
-        Click(dlg, RouteEditId::ClearAll);
+        guitest::Click(&dlg, RouteEditId::ClearAll);
         dlg.MasterChoice()->SetSelection(wxNOT_FOUND);
-        EXPECT_EQ(RunModal(dlg, [&] { Click(dlg, wxID_OK); }), wxID_OK);
+        EXPECT_EQ(RunModal(dlg, [&] { guitest::Click(&dlg, wxID_OK); }), wxID_OK);
         EXPECT_EQ(dlg.Result(), empty);
     }
 }
@@ -379,11 +374,7 @@ TEST_F(RouteDialogTest, UidLabelsAndTheInstalledOpener)
         r->OnOkClick(ok);
         return wxID_OK;
     });
-    route->SetSelection(1);
-    wxCommandEvent pick(wxEVT_CHOICE, route->GetId());
-    pick.SetInt(1);
-    pick.SetEventObject(route);
-    route->ProcessWindowEvent(pick);
+    guitest::Pick(route, 1);
     EXPECT_EQ(dialogs.Shown(), 1);
     EXPECT_EQ(dialogs.titles[0], RouteEdit_Title());
     EXPECT_EQ(route->GetUidMask(), 2u);

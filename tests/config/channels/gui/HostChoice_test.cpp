@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include "config/channels/gui/HostChoice.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 
@@ -38,11 +39,7 @@ protected:
     // The user picks item n: the selection changes, then the control hears of it.
     void Pick(int n)
     {
-        choice->SetSelection(n);
-        wxCommandEvent pick(wxEVT_CHOICE, choice->GetId());
-        pick.SetInt(n);
-        pick.SetEventObject(choice);
-        choice->ProcessWindowEvent(pick);
+        guitest::Pick(choice, n);
         guitest::Yield();
     }
     // An answer that checks the dialog, enters `text` and presses `button`.

@@ -15,10 +15,13 @@
 #include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/MbmCmdDialog.h"
 #include "config/channels/gui/ScanTriggerDialog.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/FocusWalk.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 #include "tests/config/doc/DevParamFixture.h"
+
+using guitest::Pick;
 
 namespace {
 
@@ -42,22 +45,12 @@ protected:
         ASSERT_TRUE(dlg.Create(record, frame, CmdListId::MbmCmdEditWindowId, "modbus command", wxDefaultPosition,
                                wxSize(400, 300), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL, 288));
     }
-    static void Pick(wxChoice* choice, int n)
-    {
-        choice->SetSelection(n);
-        wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
-        e.SetInt(n);
-        e.SetEventObject(choice);
-        choice->GetEventHandler()->ProcessEvent(e);
-    }
     // Presses OK inside the modal loop; the answer of ShowModal (-2: still open).
     static int PressOk(wxDialog& dlg)
     {
         wxTimer timer;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-            click.SetEventObject(dlg.FindWindow(wxID_OK));
-            dlg.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(click);
+            guitest::Click(&dlg, wxID_OK);
             if (dlg.IsModal())
                 dlg.EndModal(-2);
         });

@@ -8,6 +8,7 @@
 #include "config/channels/ChnRecords.h"
 #include "config/channels/gui/RouteChoice.h"
 #include "tests/common/ScopedInstall.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/DevParamFixture.h"
 
@@ -53,11 +54,7 @@ protected:
     }
     void Pick(RouteChoice* c, int n)
     {
-        c->SetSelection(n);
-        wxCommandEvent pick(wxEVT_CHOICE, c->GetId());
-        pick.SetInt(n);
-        pick.SetEventObject(c);
-        c->ProcessWindowEvent(pick);
+        guitest::Pick(c, n);
         guitest::Yield();
     }
     // An opener that records its calls and answers with `answer` (empty: Cancel).

@@ -14,6 +14,7 @@
 #include "config/controller/gui/AoCalibrationDialog.h"
 #include "tests/comm/Peers.h"
 #include "tests/comm/link/LinkFixture.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
 using namespace linktest;
@@ -58,12 +59,7 @@ protected:
     {
         dialog->UpdateBox(i)->SetValue(on);
     }
-    void Click(int id)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(dialog->FindWindow(id));
-        dialog->FindWindow(id)->ProcessWindowEvent(click);
-    }
+    void Click(int id) { guitest::Click(dialog, id); }
     void Step(int n, bool up)
     {
         wxSpinEvent e(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, AoCalId::Step + n);

@@ -96,10 +96,7 @@ TEST_F(ControllerKeyboardTest, PasswordPageTabOrderSurvivesShowPassword)
         const std::vector<wxWindow*> reached = focuswalk::TabWalk(order);
         EXPECT_EQ(reached, order) << Names(reached);
         // The swapped fields keep their places in the order.
-        page->ShowBox()->SetValue(!page->ShowBox()->GetValue());
-        wxCommandEvent e(wxEVT_CHECKBOX, SecretProtectId::ShowPassword);
-        e.SetEventObject(page->ShowBox());
-        page->ShowBox()->ProcessWindowEvent(e);
+        Toggle(page->ShowBox());
         guitest::Yield();
     }
 }

@@ -18,6 +18,7 @@
 #include "ladder/InstallPoints.h"
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/doc/LadderDoc.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 #include "tests/config/gui/PageTestEnv.h"
@@ -27,6 +28,9 @@
 inline const char kModel[] = "[NAME]\nDevice=D\n[MACHINE]\nMCU_EN=1\nCOMM_EN=1\n[MCU]\nmcuEn=1\ninfillter=1\n";
 inline const wxString kNotConfigured = "One of the parameters of the current page is not configured correctly, please check!";
 
+using guitest::Pick;
+using guitest::Spin;
+using guitest::Toggle;
 using Log = pagetest::LevelLog;
 using MainStub = pagetest::AppliedFrame;
 
@@ -84,37 +88,11 @@ protected:
         return page;
     }
     static bool Enabled(wxWindow* page, int id) { return pagetest::Enabled(page, id); }
+    // A click, with the events it queues run.
     static void Click(wxWindow* page, int id)
     {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(page->FindWindow(id));
-        page->FindWindow(id)->ProcessWindowEvent(click);
+        guitest::Click(page, id);
         guitest::Yield();
-    }
-    static void Spin(wxSpinCtrl* s, int v)
-    {
-        s->SetValue(v);
-        wxSpinEvent e(wxEVT_SPINCTRL, s->GetId());
-        e.SetEventObject(s);
-        e.SetPosition(v);
-        s->ProcessWindowEvent(e);
-    }
-    static void Pick(wxChoice* c, int n)
-    {
-        c->SetSelection(n);
-        wxCommandEvent e(wxEVT_CHOICE, c->GetId());
-        e.SetInt(n);
-        e.SetEventObject(c);
-        c->ProcessWindowEvent(e);
-    }
-    // A user's choice in a drop-down list.
-    static void Pick(wxComboBox* c, int n)
-    {
-        c->SetSelection(n);
-        wxCommandEvent e(wxEVT_COMBOBOX, c->GetId());
-        e.SetInt(n);
-        e.SetEventObject(c);
-        c->ProcessWindowEvent(e);
     }
     static std::vector<uint8_t> Block(uint32_t id, size_t n)
     {

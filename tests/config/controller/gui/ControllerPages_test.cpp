@@ -214,10 +214,7 @@ TEST_F(ControllerPageTest, EthernetPageLoadAndApply)
     EXPECT_EQ(main->applied, 1);
 
     // DHCP off: the trimmed address in its place, the mask before the gateway.
-    page->DhcpBox()->SetValue(false);
-    wxCommandEvent check(wxEVT_CHECKBOX, EthPageId::Dhcp);
-    check.SetEventObject(page->DhcpBox());
-    page->DhcpBox()->ProcessWindowEvent(check);
+    Toggle(page->DhcpBox());
     EXPECT_TRUE(Enabled(page, EthPageId::Ip));
     page->Address(EthPageId::Ip)->SetValue(" 10.0.0.5 ");
     page->Address(EthPageId::Mask)->SetValue("255.255.255.0");

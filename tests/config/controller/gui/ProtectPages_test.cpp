@@ -27,14 +27,6 @@ protected:
     // The record carries the password block as stored.
     void ExpectPasswordInRecord() { EXPECT_EQ(Record(ParamRecOfs::Pwd, 10), Block(0x10600, 10)); }
     static void Type(wxTextCtrl* field, const wxString& text) { field->SetValue(text); }
-    static void Toggle(wxCheckBox* box)
-    {
-        box->SetValue(!box->GetValue());
-        wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
-        e.SetInt(box->GetValue());
-        e.SetEventObject(box);
-        box->ProcessWindowEvent(e);
-    }
     bool NoSecretIn(const wxString& secret)
     {
         for (const auto& l : log.lines)
@@ -173,10 +165,7 @@ TEST_F(ProtectPageTest, OutputFreezeBoxesAndApply)
 
     // A change and its undo leave the page modified; Apply writes byte 17 as 0.
     for (int i = 0; i < 2; ++i) {
-        boxes[9]->SetValue(!boxes[9]->GetValue());
-        wxCommandEvent e(wxEVT_CHECKBOX, boxes[9]->GetId());
-        e.SetEventObject(boxes[9]);
-        boxes[9]->ProcessWindowEvent(e);
+        Toggle(boxes[9]);
     }
     EXPECT_TRUE(Enabled(page, wxID_APPLY));
     Click(page, wxID_APPLY);

@@ -34,7 +34,7 @@ std::string Bytes(const _str_eMailTox1& r)
     return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
-using eventpage::Choose;
+using eventpage::Pick;
 
 void Press(wxDialog* dialog, int id)
 {
@@ -152,7 +152,7 @@ TEST_F(ReceiverDialogTest, TheTimeFollowsTheTriggerMode)
     EXPECT_EQ(time->GetValue(), 10);
 
     // "Hour_Ex" of the model goes to 5000: the range ends at 1000, the time stays.
-    Choose(d->TriggerChoice(), 3);
+    Pick(d->TriggerChoice(), 3);
     EXPECT_EQ(time->GetMin(), 1);
     EXPECT_EQ(time->GetMax(), 1000);
     EXPECT_EQ(time->GetValue(), 10);
@@ -164,7 +164,7 @@ TEST_F(ReceiverDialogTest, TheTimeFollowsTheTriggerMode)
     // "<None>" takes the time to 0.
     d = Open(&record, kModes);
     EXPECT_EQ(d->TimeSpin()->GetValue(), 999);
-    Choose(d->TriggerChoice(), 0);
+    Pick(d->TriggerChoice(), 0);
     EXPECT_EQ(d->TimeSpin()->GetMax(), 0);
     Press(d, wxID_OK);
     EXPECT_EQ(record.triggerMode, 0);
@@ -204,7 +204,7 @@ TEST_F(ReceiverDialogTest, OkChecksTheAddress)
         dlg_emailrecive* d = Open(&record);
         d->AddressText()->ChangeValue(wxString::FromUTF8(c.typed));
         d->EventBox(1)->SetValue(true);
-        Choose(d->TriggerChoice(), 3);
+        Pick(d->TriggerChoice(), 3);
         Press(d, wxID_OK);
         if (c.stored) {
             EXPECT_FALSE(d->IsShown());
@@ -251,7 +251,7 @@ TEST_F(ReceiverDialogTest, WithoutARecordOkAndTheChoiceDoNothing)
     dlg_emailrecive* d = Open(nullptr, kModes);
     EXPECT_EQ(d->TriggerChoice()->GetCount(), 4u);
     EXPECT_EQ(d->TimeSpin()->GetMax(), 4095);
-    Choose(d->TriggerChoice(), 2);
+    Pick(d->TriggerChoice(), 2);
     EXPECT_EQ(d->TimeSpin()->GetMin(), 0);
     EXPECT_EQ(d->TimeSpin()->GetMax(), 4095);
     d->AddressText()->ChangeValue("a@b.c");

@@ -46,7 +46,7 @@ public:
 };
 
 using eventpage::Click;
-using eventpage::Choose;
+using eventpage::Pick;
 using eventpage::Enabled;
 
 // Runs `action` inside the modal loop of the next object dialog shown.
@@ -214,8 +214,8 @@ TEST_F(DlogPageTest, NewConfigurationLoadsAndAppliesZeros)
 
     // Each kind of edit enables Apply; a reload leaves the bit as it was.
     const std::vector<std::function<void()>> edits = {
-        [&] { Choose(page->MarkChoice(), 1); },
-        [&] { Choose(page->ModeChoice(), 1); },
+        [&] { Pick(page->MarkChoice(), 1); },
+        [&] { Pick(page->ModeChoice(), 1); },
         [&] {
             wxSpinEvent e(wxEVT_SPINCTRL, DlogFileId::Time);
             e.SetEventObject(page->TimeSpin());
@@ -240,16 +240,16 @@ TEST_F(DlogPageTest, NewConfigurationLoadsAndAppliesZeros)
         int lowest, highest;
     } ranges[] = {{2, 100, 4095}, {3, 1, 4095}, {0, 0, 0}, {1, 0, 0}};
     for (const auto& r : ranges) {
-        Choose(page->TriggerChoice(), r.trigger);
+        Pick(page->TriggerChoice(), r.trigger);
         EXPECT_EQ(page->TimeSpin()->GetMin(), r.lowest) << r.trigger;
         EXPECT_EQ(page->TimeSpin()->GetMax(), r.highest) << r.trigger;
     }
     EXPECT_EQ(cfgMachine().dlogfs.dlog[0].triggers[2].highest, 4095);
 
     // A successful Apply: the block, the button off, the document modified and one 6401.
-    Choose(page->TriggerChoice(), 2);
+    Pick(page->TriggerChoice(), 2);
     page->TimeSpin()->SetValue(4095);
-    Choose(page->MarkChoice(), 2);
+    Pick(page->MarkChoice(), 2);
     g_PageVetoCount = 4;
     Click(page, wxID_APPLY);
     guitest::Yield();
@@ -310,7 +310,7 @@ TEST_F(DlogPageTest, RefusedWriteLogsOnceAndStaysModified)
     ASSERT_NE(page, nullptr);
     page->m_pDoc = ConfigDoc_Get();
     page->CreateControls();
-    Choose(page->MarkChoice(), 1);
+    Pick(page->MarkChoice(), 1);
     testutil::LogRecorder log;
     Click(page, wxID_APPLY);
     guitest::Yield();
@@ -646,7 +646,7 @@ TEST_F(DlogPageTest, PageCopyAndPasteBetweenDefinitions)
     SetBlock(1, BlockOf(0));
     dlog_file* first = Page(0);
     EXPECT_TRUE(Enabled(first, wxID_COPY));
-    Choose(first->MarkChoice(), 1);
+    Pick(first->MarkChoice(), 1);
     EXPECT_FALSE(Enabled(first, wxID_COPY)) << "unapplied changes";
     Click(first, wxID_APPLY);
     EXPECT_TRUE(Enabled(first, wxID_COPY));

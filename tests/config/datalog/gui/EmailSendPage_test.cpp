@@ -543,7 +543,7 @@ TEST_F(EmailSendPageTest, AddAndEditThroughTheReceiverDialog)
             EXPECT_EQ(d->TimeSpin()->GetValue(), 30);
             d->AddressText()->ChangeValue("changed@x.y");
             d->EventBox(1)->SetValue(true);
-            eventpage::Choose(d->TriggerChoice(), 3);
+            eventpage::Pick(d->TriggerChoice(), 3);
             d->TimeSpin()->SetValue(500);
             ends[i](d);
         });
@@ -558,7 +558,7 @@ TEST_F(EmailSendPageTest, AddAndEditThroughTheReceiverDialog)
         EXPECT_EQ(d->AddressText()->GetValue(), "");
         EXPECT_EQ(d->TriggerChoice()->GetStringSelection(), "<None>");
         d->AddressText()->ChangeValue(" new@x.y ");
-        eventpage::Choose(d->TriggerChoice(), 2);
+        eventpage::Pick(d->TriggerChoice(), 2);
         d->EventBox(8)->SetValue(true);
         Click(d, wxID_OK);
     });
@@ -571,7 +571,7 @@ TEST_F(EmailSendPageTest, AddAndEditThroughTheReceiverDialog)
     list->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
     InDialog([](dlg_emailrecive* d) {
         d->AddressText()->ChangeValue("e@x.y");
-        eventpage::Choose(d->TriggerChoice(), 1);
+        eventpage::Pick(d->TriggerChoice(), 1);
         Click(d, wxID_OK);
     });
     Key(list, WXK_F3);

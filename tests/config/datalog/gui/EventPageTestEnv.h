@@ -1,7 +1,7 @@
 // What the event recording page tests share: a page of the registry made on a
-// shown frame over a model written for the test, the stored block's bytes, and
-// the enabled state an update handler gives a control, clicks, choices and
-// typing, and a hand in the modal loop of a dialog.
+// shown frame over a model written for the test, the stored block's bytes, the
+// enabled state an update handler gives a control, clicks and choices (the
+// common ones), typing, and a hand in the modal loop of a dialog.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "config/doc/DevParamOps.h"
 #include "config/doc/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 
@@ -33,23 +34,8 @@ inline bool Enabled(wxWindow* page, int id)
     return event.GetSetEnabled() ? event.GetEnabled() : page->FindWindow(id)->IsEnabled();
 }
 
-// A button press as its window would send it, handled by `window`.
-inline void Click(wxWindow* window, int id)
-{
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(window->FindWindow(id));
-    window->ProcessWindowEvent(event);
-}
-
-// A choice of item `n` as the user makes it.
-inline void Choose(wxChoice* choice, int n)
-{
-    choice->SetSelection(n);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(n);
-    choice->ProcessWindowEvent(event);
-}
+using guitest::Click;
+using guitest::Pick;
 
 // `n` characters typed one by one into an emptied field.
 inline void Type(wxTextCtrl* text, int n)

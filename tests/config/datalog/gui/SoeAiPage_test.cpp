@@ -23,17 +23,9 @@
 
 namespace {
 
-using eventpage::Choose;
+using eventpage::Pick;
+using guitest::Spin;
 using eventpage::Enabled;
-
-void Spin(wxSpinCtrl* spin, int value)
-{
-    spin->SetValue(value);
-    wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
-    event.SetEventObject(spin);
-    event.SetPosition(value);
-    spin->ProcessWindowEvent(event);
-}
 
 std::string Block() { return eventpage::StoredBlock(DevBlk::SoeAi, 144); }
 
@@ -80,11 +72,11 @@ TEST_F(SoeAiPageTest, NewConfigurationAndItsRanges)
 
     // Range 1 on AIW with 8 channels, range 2 on VW with 24.
     Spin(page->Count1(), 8);
-    Choose(page->Area1(), 1);
+    Pick(page->Area1(), 1);
     EXPECT_EQ(page->Offset1()->GetMax(), 24);
     EXPECT_TRUE(page->Area2()->IsEnabled());
     Spin(page->Offset1(), 3);
-    Choose(page->Area2(), 2);
+    Pick(page->Area2(), 2);
     EXPECT_EQ(page->Offset2()->GetMax(), 5072);
     Spin(page->Offset2(), 100);
     EXPECT_EQ(grid->GetCellValue(0, 0), "AIW3");
@@ -180,8 +172,8 @@ TEST_F(SoeAiPageTest, KeyValueFormPacksTheUsedChannels)
     };
     soeai* page = Page();
     Spin(page->Count1(), 8);
-    Choose(page->Area1(), 1);
-    Choose(page->Area2(), 2);
+    Pick(page->Area1(), 1);
+    Pick(page->Area2(), 2);
     ASSERT_TRUE(page->Apply());
     int count1 = -1, count2 = -1;
     EXPECT_EQ(form(count1, count2), 8u + 2 * 4 + 4 * 32) << "32 channels";
@@ -189,7 +181,7 @@ TEST_F(SoeAiPageTest, KeyValueFormPacksTheUsedChannels)
     EXPECT_EQ(count2, 24);
 
     // Range 1 on "<None>" takes range 2 off: no channel is packed.
-    Choose(page->Area1(), 0);
+    Pick(page->Area1(), 0);
     EXPECT_FALSE(page->Area2()->IsEnabled());
     ASSERT_TRUE(page->Apply());
     EXPECT_EQ(form(count1, count2), 8u);

@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "config/io/gui/AiAdjDialog.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
 namespace {
@@ -113,11 +114,7 @@ TEST_F(AiAdjDialogTest, RefusedBlockLeavesOnlyItsGroup)
 TEST_F(AiAdjDialogTest, ButtonsAndTheReferencePrompt)
 {
     registers = {{590, 0xFFFF}, {591, 0xFFFF}, {592, 0x0001}, {593, 0x0000}};
-    auto click = [&](int id) {
-        wxCommandEvent e(wxEVT_BUTTON, id);
-        e.SetEventObject(dialog->FindWindow(id));
-        dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(e);
-    };
+    const auto click = [&](int id) { guitest::Click(dialog, id); };
     for (int id : {AiAdjId_LoadPga, AiAdjId_ClearPga, AiAdjId_AutoPga, AiAdjId_Save})
         click(id);
     EXPECT_TRUE(reads.empty());

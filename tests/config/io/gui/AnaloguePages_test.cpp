@@ -145,8 +145,7 @@ TEST_F(AnaloguePages, OutputApplyWritesZeroRecordsAndFormatsChange)
     ASSERT_NE(page, nullptr);
     page->SetModified();
     EXPECT_FALSE(ToolEnabled(page, ID_MONITOR_START));
-    wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
-    page->GetEventHandler()->ProcessEvent(apply);
+    guitest::Click(page, wxID_APPLY);
     EXPECT_FALSE(page->Modified());
     EXPECT_EQ(Image(0x3B40, 18), std::string(18, '\0'));
 
@@ -181,8 +180,7 @@ TEST_F(AnaloguePages, InputEditsApplyAndModified)
     Type(grid, 0, DamAiCol_Offset, "12.5(mV)");
     EXPECT_DOUBLE_EQ(DamAiModel().channels[0].offsetMv, 12.5);
 
-    wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
-    page->GetEventHandler()->ProcessEvent(apply);
+    guitest::Click(page, wxID_APPLY);
     EXPECT_FALSE(page->Modified());
     const std::string ch1 = Image(kAiOffset + 12, 12);
     EXPECT_EQ(uint8_t(ch1[0]) & 0x80, 0x80) << "disabled channel";

@@ -175,8 +175,7 @@ TEST_F(DamAiStartAtSimulator, StartUploadsTheDownloadedRecordsAndCancelCountsAsA
     ASSERT_NE(page, nullptr);
     // Channel 1 disabled and applied, then the configuration downloaded.
     page->ClickCell(1, DamAiCol_Disable, false);
-    wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
-    page->GetEventHandler()->ProcessEvent(apply);
+    guitest::Click(page, wxID_APPLY);
     ASSERT_FALSE(page->Modified());
     ASSERT_EQ(DevParam_LiveImage()[kRecords + 12] & 0x80, 0x80);
     ASSERT_FALSE(comApp_DevParamDownload());

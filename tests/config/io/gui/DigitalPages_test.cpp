@@ -128,8 +128,7 @@ TEST_F(DigitalPages, InputModesClicksAndApply)
     page->NextMode();
     EXPECT_EQ(page->Mode(), DamDiMode_Monitor);
 
-    wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
-    page->GetEventHandler()->ProcessEvent(apply);
+    guitest::Click(page, wxID_APPLY);
     EXPECT_FALSE(page->Modified());
     EXPECT_EQ(Image(kDiOffset, 8), std::string("\x01\xC0\xFF\xFF\x00\x00\xFF\xFF", 8));
 }
@@ -212,8 +211,7 @@ TEST_F(DigitalPages, OutputColumnsPowerOnAndApply)
     EXPECT_EQ(DamDo_Cards()[0].powerOn, 0x02);
     EXPECT_TRUE(page->Modified());
     EXPECT_FALSE(ToolEnabled(page, ID_MONITOR_START));
-    wxCommandEvent apply(wxEVT_BUTTON, wxID_APPLY);
-    page->GetEventHandler()->ProcessEvent(apply);
+    guitest::Click(page, wxID_APPLY);
     EXPECT_EQ(Image(kDoOffset, 2), std::string("\x02\x00", 2));
     Screenshot(page, "digital-output-page");
 

@@ -5,6 +5,7 @@
 #include <wx/window.h>
 
 #include "config/doc/PageRegistry.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
 namespace damtest {

@@ -27,10 +27,12 @@
 #include "config/doc/PageRegistry.h"
 #include "tests/comm/link/LinkFixture.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/sdlog/gui/SdGuiFixture.h"
 
 using namespace linktest;
+using guitest::Click;
 
 namespace {
 
@@ -90,12 +92,6 @@ protected:
         ASSERT_TRUE(link().TryOpen());
         SetPlcOnLine(true);
         sim.ClearRequests();
-    }
-    static void Click(wxWindow* w)
-    {
-        wxCommandEvent e(wxEVT_BUTTON, w->GetId());
-        e.SetEventObject(w);
-        w->ProcessWindowEvent(e);
     }
     // Selects `rows` of the page's list and starts the copy as its menu does.
     static void StartCopy(SdFileListCtrl* list, std::initializer_list<long> rows)
