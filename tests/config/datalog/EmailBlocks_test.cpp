@@ -8,6 +8,7 @@
 #include "config/datalog/EmailBlocks.h"
 #include "config/doc/MachineComm.h"
 #include "tests/common/TestUtil.h"
+#include "tests/config/datalog/EmailReceiverRecord.h"
 #include "tests/config/doc/ModelEnv.h"
 
 namespace {
@@ -23,14 +24,7 @@ EmailAccount Good()
     return a;
 }
 
-_str_eMailTox1 To(const char* address, uint8_t mode = 0, uint32_t mask = 0)
-{
-    _str_eMailTox1 r{};
-    r.triggerMode = mode;
-    r.eventMask = mask;
-    std::strncpy(r.toAddr, address, sizeof r.toAddr);
-    return r;
-}
+using emailtest::Receiver;
 
 std::vector<std::string> Addresses(const std::vector<_str_eMailTox1>& v)
 {
@@ -141,7 +135,8 @@ TEST(EmailFoot, CutOnACharacterBoundary)
 
 TEST(EmailTo, BlockEventsAndSorts)
 {
-    std::vector<_str_eMailTox1> four = {To("b@x.y", 2, 1), To("a@x.y", 1), To("ab@x.y", 3), To("a@x.y", 2)};
+    std::vector<_str_eMailTox1> four = {Receiver("b@x.y", 2, 0, 1), Receiver("a@x.y", 1), Receiver("ab@x.y", 3),
+                                        Receiver("a@x.y", 2)};
     uint8_t block[EmailTo_Bytes];
     std::memset(block, 0xEE, sizeof block);
     EmailTo_Encode(four, block);
@@ -177,10 +172,10 @@ TEST(EmailTo, BlockEventsAndSorts)
     EmailTo_SortByTrigger(v, false);
     EXPECT_EQ(Addresses(v), (std::vector<std::string>{"ab@x.y", "b@x.y", "a@x.y", "a@x.y"}));
     // Bytes compare unsigned, and a full 32-byte address has no NUL.
-    _str_eMailTox1 high = To("\xC7\xA9@x.y");
+    _str_eMailTox1 high = Receiver("\xC7\xA9@x.y");
     _str_eMailTox1 full{};
     std::memset(full.toAddr, 'z', sizeof full.toAddr);
-    v = {high, To("z@x.y"), full};
+    v = {high, Receiver("z@x.y"), full};
     EmailTo_SortByAddress(v, true);
     EXPECT_EQ(v[0].toAddr[1], '@');
     EXPECT_EQ(v[1].toAddr[31], 'z');
@@ -189,7 +184,7 @@ TEST(EmailTo, BlockEventsAndSorts)
 
 TEST(EmailTo, ClipboardRecord)
 {
-    const std::vector<_str_eMailTox1> four = {To("a@x.y"), To("b@x.y"), To("c@x.y"), To("d@x.y")};
+    const std::vector<_str_eMailTox1> four = {Receiver("a@x.y"), Receiver("b@x.y"), Receiver("c@x.y"), Receiver("d@x.y")};
     const std::string record = EmailToClip_Build(four, {0, 2, 3});
     ASSERT_EQ(record.size(), 12u + 120u);
     EXPECT_EQ(testutil::Hex(record.substr(0, 12)), "01 00 00 00 84 00 00 00 03 00 00 00");

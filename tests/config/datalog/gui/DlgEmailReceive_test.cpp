@@ -13,27 +13,15 @@
 #include <wx/textctrl.h>
 
 #include "config/datalog/gui/DlgEmailReceive.h"
+#include "tests/config/datalog/EmailReceiverRecord.h"
 #include "tests/config/datalog/gui/EventPageTestEnv.h"
 
 namespace {
 
 const char kModes[] = "[EMAIL]\ntoTriggerProp=<None>,0,0|ExTrigger,0,0|Minute_Ex,10,1000|Hour_Ex,1,5000\n";
 
-_str_eMailTox1 Record(const char* address, uint8_t mode, uint16_t time, uint32_t mask)
-{
-    _str_eMailTox1 r{};
-    r.triggerMode = mode;
-    r.triggerTime = time;
-    r.eventMask = mask;
-    std::strncpy(r.toAddr, address, sizeof r.toAddr);
-    return r;
-}
-
-std::string Bytes(const _str_eMailTox1& r)
-{
-    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-
+using emailtest::Bytes;
+using emailtest::Receiver;
 using eventpage::Pick;
 
 void Press(wxDialog* dialog, int id)
@@ -99,7 +87,7 @@ TEST_F(ReceiverDialogTest, ARecordOpensWithinTheModel)
         SCOPED_TRACE(c.section);
         // Bits 24-31 set, a trigger mode beyond the table, every event bit set
         // but the reserved event 3.
-        _str_eMailTox1 record = Record("a@b.c", 4, 77, 0xFFFFFFF7u);
+        _str_eMailTox1 record = Receiver("a@b.c", 4, 77, 0xFFFFFFF7u);
         dlg_emailrecive* d = Open(&record, c.section);
         EXPECT_EQ(d->GetName(), "dialog");
         EXPECT_EQ(record.triggerMode, 0) << "reset on load";
@@ -143,7 +131,7 @@ TEST_F(ReceiverDialogTest, ARecordOpensWithinTheModel)
 
 TEST_F(ReceiverDialogTest, TheTimeFollowsTheTriggerMode)
 {
-    _str_eMailTox1 record = Record("a@b.c", 2, 10, 0);
+    _str_eMailTox1 record = Receiver("a@b.c", 2, 10, 0);
     dlg_emailrecive* d = Open(&record, kModes);
     wxSpinCtrl* time = d->TimeSpin();
     EXPECT_EQ(d->TriggerChoice()->GetStringSelection(), "Minute_Ex");
@@ -171,7 +159,7 @@ TEST_F(ReceiverDialogTest, TheTimeFollowsTheTriggerMode)
     EXPECT_EQ(record.triggerTime, 0);
 
     // A stored time outside its mode's range opens inside it.
-    record = Record("a@b.c", 2, 4000, 0);
+    record = Receiver("a@b.c", 2, 4000, 0);
     d = Open(&record, kModes);
     EXPECT_EQ(d->TimeSpin()->GetValue(), 1000);
     Press(d, wxID_OK);
@@ -198,7 +186,7 @@ TEST_F(ReceiverDialogTest, OkChecksTheAddress)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         // Bytes after the stored address's NUL are not all zero.
-        _str_eMailTox1 record = Record("old@x.y", 2, 20, 1);
+        _str_eMailTox1 record = Receiver("old@x.y", 2, 20, 1);
         std::memset(record.toAddr + 20, 0xEE, 12);
         const std::string before = Bytes(record);
         dlg_emailrecive* d = Open(&record);

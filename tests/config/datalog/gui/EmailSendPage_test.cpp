@@ -24,10 +24,13 @@
 #include "config/doc/DevParam.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
+#include "tests/config/datalog/EmailReceiverRecord.h"
 #include "tests/config/datalog/gui/EventPageTestEnv.h"
 
 namespace {
 
+using emailtest::Bytes;
+using emailtest::Receiver;
 using eventpage::Click;
 using eventpage::Enabled;
 using eventpage::Type;
@@ -50,16 +53,6 @@ void Store(int32_t code, const uint8_t* bytes)
 {
     DevParamOpReq req(code, DevOp::ap_w, const_cast<uint8_t*>(bytes));
     ASSERT_TRUE(DevParam_Operate(DevParam_LiveImage(), req));
-}
-
-_str_eMailTox1 Receiver(const char* address, uint8_t mode, uint16_t time = 0, uint32_t mask = 0)
-{
-    _str_eMailTox1 r{};
-    r.triggerMode = mode;
-    r.triggerTime = time;
-    r.eventMask = mask;
-    std::strncpy(r.toAddr, address, sizeof r.toAddr);
-    return r;
 }
 
 void StoreReceivers(const std::vector<_str_eMailTox1>& receivers, uint8_t count)
@@ -468,11 +461,6 @@ std::vector<wxString> Row(wxListCtrl* list, long row)
     for (int col = 0; col < list->GetColumnCount(); ++col)
         texts.push_back(list->GetItemText(row, col));
     return texts;
-}
-
-std::string Bytes(const _str_eMailTox1& r)
-{
-    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
 void Activate(EmailToList* list, long row)
