@@ -86,15 +86,9 @@ public:
     void Fill(CProgramBlock& block, const std::vector<Rows>& rungs)
     {
         CNetworkList& list = *block.GetNetworks();
-        if (static_cast<int>(rungs.size()) > list.GetRungCount())
-            list.AppendRungs(static_cast<int>(rungs.size()) - list.GetRungCount());
         while (list.GetRungCount() > static_cast<int>(rungs.size()) && list.GetRungCount() > 1)
             list.DeleteRungByNumber(list.GetRungCount());
-        for (size_t i = 0; i < rungs.size(); ++i) {
-            CRung& rung = *list.GetRung(static_cast<int>(i));
-            rung.ClearGrid();
-            compilertest::FillRung(rung, rungs[i]);
-        }
+        compilertest::FillRungs(list, rungs);
     }
     // A whole-project compile; 0 on success.
     int Compile()

@@ -97,13 +97,7 @@ public:
     CProgramBlocks& Blocks() { return *doc->GetBlocks(); }
     void Fill(CProgramBlock& block, const std::vector<Rows>& rungs)
     {
-        CNetworkList& list = *block.GetNetworks();
-        list.AppendRungs(static_cast<int>(rungs.size()) - list.GetRungCount());
-        for (size_t i = 0; i < rungs.size(); ++i) {
-            CRung& rung = *list.GetRung(static_cast<int>(i));
-            rung.ClearGrid();
-            compilertest::FillRung(rung, rungs[i]);
-        }
+        compilertest::FillRungs(*block.GetNetworks(), rungs);
     }
     int Compile(std::vector<std::string>& lines)
     {

@@ -164,13 +164,7 @@ struct Project {
 
     void Block(CProgramBlock& block, const std::vector<std::vector<std::string>>& rungs)
     {
-        CNetworkList& list = *block.GetNetworks();
-        list.AppendRungs(static_cast<int>(rungs.size()) - list.GetRungCount());
-        for (size_t i = 0; i < rungs.size(); ++i) {
-            CRung& rung = *list.GetRung(static_cast<int>(i));
-            rung.ClearGrid();
-            compilertest::FillRung(rung, rungs[i]);
-        }
+        compilertest::FillRungs(*block.GetNetworks(), rungs);
     }
     CProgramBlock& Main() { return *doc->GetBlocks()->MainList().front(); }
     CProgramBlock& Add(int type)

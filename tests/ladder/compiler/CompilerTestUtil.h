@@ -84,6 +84,18 @@ inline void FillRung(CRung& rung, const std::vector<std::string>& rows)
         }
 }
 
+// Rung i of the list cleared and filled from rungs[i]; rungs are added while
+// the list has fewer.
+inline void FillRungs(CNetworkList& list, const std::vector<std::vector<std::string>>& rungs)
+{
+    list.AppendRungs(static_cast<int>(rungs.size()) - list.GetRungCount());
+    for (size_t i = 0; i < rungs.size(); ++i) {
+        CRung& rung = *list.GetRung(static_cast<int>(i));
+        rung.ClearGrid();
+        FillRung(rung, rungs[i]);
+    }
+}
+
 // A target whose record function is the test's own (false while none is set):
 // installed into a compiler for the object's life.
 class RecordTarget

@@ -109,14 +109,7 @@ protected:
     // The main block's rungs.
     void SetProgram(const std::vector<std::vector<std::string>>& rungs)
     {
-        CNetworkList& list = *project->GetBlocks()->MainList().front()->GetNetworks();
-        while (list.GetRungCount() < static_cast<int>(rungs.size()))
-            list.AppendRungs(1);
-        for (size_t i = 0; i < rungs.size(); ++i) {
-            CRung& rung = *list.GetRung(static_cast<int>(i));
-            rung.ClearGrid();
-            compilertest::FillRung(rung, rungs[i]);
-        }
+        compilertest::FillRungs(*project->GetBlocks()->MainList().front()->GetNetworks(), rungs);
     }
     // Presses "Firmware &Upgrad..." with the target set to something else first.
     void Press()
