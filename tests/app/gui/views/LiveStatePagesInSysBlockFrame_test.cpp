@@ -20,19 +20,18 @@
 #include "config/livestate/gui/MailStatePage.h"
 #include "config/livestate/gui/McuStatePage.h"
 #include "config/livestate/gui/SoeStatePage.h"
+#include "tests/app/gui/views/SysBlockFrameEnv.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 #include "tests/config/gui/PageTestEnv.h"
 
 namespace {
 
-constexpr int kSelectNode0 = 6402; // the frame's commands select node n with 6402 + n
-
 // Every category with a live state page offers it, and nothing else that has a page here.
 const char kModel[] = "[NAME]\nDevice=D\n[MACHINE]\nMCU_EN=1\nEMAIL_EN=1\nSOE_EN=1\nDLOGFS_EN=1\n"
                       "[MCU]\nstate=1\n[EMAIL]\nstate=1\n[SOE]\nstate=1\n[DLOGFS]\ncount=0\nstate=1\n";
 
-class LiveStatePagesInSysBlockFrame : public ModelTest
+class LiveStatePagesInSysBlockFrame : public ModelTest, protected SysBlockFrameEnv
 {
 protected:
     pagetest::LevelLog log;
@@ -45,39 +44,21 @@ protected:
         WriteModel("S", "T", kModel);
         cfgMachine_LoadAll();
         ASSERT_NE(ConfigDoc_Create("T"), nullptr);
-        g_PageVetoCount = 0;
-        main = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1100, 800));
-        main->Show();
-        guitest::Yield(30);
+        OpenFrame();
     }
     void TearDown() override
     {
-        for (wxWindow* w : wxWindowList(main->GetClientWindow()->GetChildren()))
-            if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(w))
-                delete child;
-        main->Destroy();
-        guitest::Yield(30);
-        g_PageVetoCount = 0;
+        CloseFrame();
         ConfigDoc_Release();
         ModelTest::TearDown();
     }
-    static void Select(CSysBlockFrame* frame, int node)
-    {
-        wxCommandEvent e(wxEVT_MENU, kSelectNode0 + node);
-        frame->GetEventHandler()->ProcessEvent(e);
-        guitest::Yield(10);
-    }
-
-    wxAuiMDIParentFrame* main = nullptr;
 };
 
 } // namespace
 
 TEST_F(LiveStatePagesInSysBlockFrame, EachCategoryShowsItsStatePage)
 {
-    auto* frame = new CSysBlockFrame(main, wxID_ANY, "SysBlock", wxDefaultPosition, wxDefaultSize,
-                                     wxDEFAULT_FRAME_STYLE | wxMAXIMIZE);
-    guitest::Yield(30);
+    CSysBlockFrame* frame = sysblock;
     std::vector<wxString> labels;
     for (int n = 0; n < frame->NodeCount(); ++n)
         labels.push_back(frame->Book()->GetPageText(static_cast<size_t>(n)));
@@ -107,7 +88,7 @@ TEST_F(LiveStatePagesInSysBlockFrame, EachCategoryShowsItsStatePage)
     }
     // Each shows its controls when selected, is never modified, and lets the frame move on.
     for (const Case& c : cases) {
-        Select(frame, c.node);
+        Select(c.node);
         ASSERT_EQ(frame->Book()->GetSelection(), c.node);
         _WidgetsPage* page = frame->GetCurrentPage();
         ASSERT_NE(page, nullptr);
@@ -116,7 +97,7 @@ TEST_F(LiveStatePagesInSysBlockFrame, EachCategoryShowsItsStatePage)
         EXPECT_EQ(page->FindWindow(wxID_APPLY), nullptr) << c.node;
     }
     guitest::Yield(1100); // a tick of the controller page, off line
-    Select(frame, 1);
+    Select(1);
     EXPECT_EQ(frame->Book()->GetSelection(), 1);
     EXPECT_EQ(g_PageVetoCount, 0);
     EXPECT_EQ(frame->GetCurrentPage()->m_Flags & WidgetsPage_Modified, 0u);
