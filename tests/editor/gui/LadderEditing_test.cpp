@@ -579,7 +579,7 @@ TEST_F(CanvasEditing, RungsOnTheSystemClipboard)
     std::string out;
     ASSERT_EQ(guitest::RunPumping("xclip -selection clipboard -t " +
                                       std::string(LadderClipboard_FormatName(RungClipFormat).utf8_str()) + " -o | " +
-                                      KAVEL_PYTHON + " " + script,
+                                      testutil::Python() + " " + script,
                                   &out),
               0);
     EXPECT_EQ(out, "02000000\n4:1x4:20 0 0 55:I0.0,Q0.0|4:1x4:0 0 0 61:\nend\n");

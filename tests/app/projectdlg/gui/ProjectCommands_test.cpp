@@ -81,7 +81,7 @@ protected:
     bool Read(const char* what, const std::string& project, std::string& bytes)
     {
         const std::string out = dir.file(std::string(what) + ".bin");
-        return testutil::Run(testutil::Python() + " " KAVEL_TESTS_DIR "/app/projectdlg/tools/ram_res_block.py " + what +
+        return testutil::Run(testutil::Python() + " " + testutil::TestsDir() + "/app/projectdlg/tools/ram_res_block.py " + what +
                              " '" + project + "' '" + out + "'") == 0 &&
                testutil::ReadFile(out, bytes);
     }
