@@ -61,6 +61,9 @@ int wxFunctionParser::Parse(const wxString& function, const wxString& vars, bool
     m_degrees = useDegrees;
     m_varCount = CountVars(m_utf8Vars);
     m_nested.clear();
+    // Comparisons are exact: the library's default tolerance (1e-12) makes x<0
+    // false for x = -1e-13. The tolerance is the library's, one for the process.
+    FunctionParser::setEpsilon(0);
     // eval() takes one argument per variable, so it is bound anew for this list.
     m_parser->RemoveIdentifier("eval");
     m_parser->AddFunctionWrapper("eval", EvalWrapper(this, 0), m_varCount);

@@ -277,6 +277,21 @@ TEST_F(SdExcelTest, ValuesRawAndThroughScripts)
     EXPECT_EQ(z.at(0, 12 + 1 + 3, 0), "") << "the info sheet lists the file's values only";
 }
 
+// Scripts compare exactly: near-zero values are not taken for zero.
+TEST_F(SdExcelTest, ScriptComparisonsAreExact)
+{
+    StoreSet("E", "[colinfo]\ncols=3\n[col0]\nparas=if(x<0,-x,x)+z\n[col1]\nparas=x=0\n[col2]\nparas=x<0\n");
+    // Floats -3.468856619646064e-21, 1e-13 and -1e-13.
+    OpenLog("--version 0 --stamp 0 --col VB:float:0:3 --record 'b9 0c 83 9d 13 2e e1 29 13 2e e1 a9'", "E");
+    const std::string xls = g.file("exact.xls");
+    ASSERT_EQ(Export(xls), Xls_Ok);
+    const sdtest::XlsContent x = sdtest::ReadXls(xls);
+    ASSERT_TRUE(x.ok) << x.output;
+    EXPECT_EQ(x.at(1, 4, 2), "N:3.468856619646064e-21");
+    EXPECT_EQ(x.at(1, 4, 3), "N:0.0");
+    EXPECT_EQ(x.at(1, 4, 4), "N:1.0");
+}
+
 TEST_F(SdExcelTest, AtMost254EnabledValues)
 {
     OpenLog("--version 2 --stamp 0 --col VB:uint_8:0:255 --records 2");

@@ -144,3 +144,26 @@ TEST(ColumnExpression, SharedTestInstanceKeepsItsLastScript)
     ASSERT_EQ(g_ParserTestInstance.Parse("x+1", SD_EXPRESSION_VARS, false), -1);
     EXPECT_EQ(EvalAt(g_ParserTestInstance, 1), 2);
 }
+
+TEST(ColumnExpression, ComparisonsAreExact)
+{
+    struct Case {
+        const char* function;
+        double x;
+        double result;
+    } cases[] = {
+        {"x<0", -1e-13, 1},   {"x<0", 0, 0},       {"x<=0", 1e-13, 0},      {"x=0", 1e-13, 0},
+        {"x=0", 0, 1},        {"x!=0", 1e-13, 1},  {"x>100", 100.0000000000001, 1},
+        {"x>=1", 1 - 1e-13, 0}, {"if(x<0,-x,x)", -3.468856619646064e-21, 3.468856619646064e-21},
+        {"1/x", 1e-13, 1e13},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.function + std::string(" x=") + std::to_string(c.x));
+        wxFunctionParser p;
+        ASSERT_EQ(p.Parse(c.function, SD_EXPRESSION_VARS, false), -1);
+        EXPECT_EQ(EvalAt(p, c.x), c.result);
+    }
+    // The shared instance of the test dialog compares the same way.
+    ASSERT_EQ(g_ParserTestInstance.Parse("x<0", SD_EXPRESSION_VARS, false), -1);
+    EXPECT_EQ(EvalAt(g_ParserTestInstance, -1e-13), 1);
+}

@@ -228,6 +228,18 @@ TEST_F(FrameTest, RecordListColumns)
     EXPECT_GE(list->GetColumnWidth(2), dc.GetTextExtent("wide alias text").x);
 }
 
+TEST_F(FrameTest, RecordListScriptsCompareExactly)
+{
+    fs::create_directories(g.setDir());
+    ASSERT_TRUE(testutil::WriteFile(g.setDir() + "E.txls", "[colinfo]\ncols=3\n[col0]\nparas=if(x<0,-x,x)+z\n"
+                                                           "[col1]\nparas=x=0\n[col2]\nparas=x<0\n"));
+    NewFrame();
+    ASSERT_EQ(SdCfg_CurName(), "E");
+    // Floats -3.468856619646064e-21, 1e-13 and -1e-13.
+    Open(Log("e0", "--version 2 --stamp 0 --col VB:float:0:3 --record 'b9 0c 83 9d 13 2e e1 29 13 2e e1 a9'"));
+    EXPECT_EQ(Row(frame->RecordList(), 1), (std::vector<wxString>{"0", "\n", "3.46886e-21", "0", "1"}));
+}
+
 TEST_F(FrameTest, SingleInstanceOpenerAndAFreshStart)
 {
     frame->Destroy();
