@@ -385,6 +385,16 @@ wxArrayString DamAi_RangeChoices(int ch, int32_t type, bool* offered)
     return si ? si->names : wxArrayString();
 }
 
+namespace {
+
+// The engineering value and the span are single precision; the per-cent is not.
+double PerCentOfSpan(float engineering, float span, float factor)
+{
+    return double(engineering) / double(span) * 100.0 * double(factor);
+}
+
+} // namespace
+
 void DamAiData_convert(DamAiChannel& ch, int32_t rawWord)
 {
     const STypeItem* r = ch.range;
@@ -439,11 +449,11 @@ void DamAiData_convert(DamAiChannel& ch, int32_t rawWord)
         case DamAiFormat_Adc:
             out.adc = v;
             eng = static_cast<float>(v) * span / full + offset;
-            out.perCent = static_cast<float>(eng / span * 100.0f * factor);
+            out.perCent = PerCentOfSpan(eng, span, factor);
             break;
         case DamAiFormat_Engineering:
             eng = static_cast<float>(v) / static_cast<float>(r->scale);
-            out.perCent = static_cast<float>(eng / span * 100.0f * factor);
+            out.perCent = PerCentOfSpan(eng, span, factor);
             out.adc = adcOf(eng);
             break;
         default: {
@@ -451,7 +461,7 @@ void DamAiData_convert(DamAiChannel& ch, int32_t rawWord)
             eng = t * span;
             if (bipolar)
                 eng /= 2.0f;
-            out.perCent = t * 100.0f;
+            out.perCent = double(t) * 100.0;
             out.adc = adcOf(eng);
             break;
         }

@@ -91,6 +91,13 @@ TEST_F(AiPageRulesTest, CellTextsAndEdits)
     EXPECT_EQ(DamAi_CellText(4, DamAiCol_Value).BeforeFirst(','), "0x07D0");
     EXPECT_NE(DamAi_CellText(4, DamAiCol_Value).Find("-0.0475"), wxNOT_FOUND);
     EXPECT_NE(DamAi_CellText(4, DamAiCol_Value).Find("V, -2.319"), wxNOT_FOUND);
+    // The per-cent from the single-precision value at double precision:
+    // 8.2821274 / 10.24 * 100 = 80.880152.
+    Ch(7).range = FindSTypeSub(1, 1);
+    Ch(7).adcBits = -16;
+    Ch(7).valueFormat = 0;
+    DamAiData_convert(Ch(7), 26502);
+    EXPECT_EQ(DamAi_CellText(7, DamAiCol_Value), "0x6786, 8.28213V, 80.8802%");
     Ch(5).adcBits = -16;
     Ch(5).valueFormat = 1;
     DamAiData_convert(Ch(5), 0xFFFE);
