@@ -1,5 +1,6 @@
 #include "editor/editing/LadderClipData.h"
 
+#include "ladder/model/elements/ElemDesc.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/rungs/Rung.h"
@@ -17,17 +18,35 @@ bool IsCellType(int type)
     return type == ElemId::FREE || type == ElemId::HLINE || (type >= ElemType_First && type < ElemType_End);
 }
 
+// The PIN cells below the multi-row box at (row, column): the column is walked
+// down over PIN and BODY cells, as the box claimed them.
+uint32_t PinsBelow(const CRung& rung, int row, int column)
+{
+    uint32_t pins = 0;
+    for (int i = row + 1; i < rung.GetRowCount(); ++i) {
+        const int type = rung.GetElementAt(i, column)->GetType();
+        if (!IsBoxCellType(static_cast<uint32_t>(type)))
+            break;
+        if (type == ElemId::PIN)
+            ++pins;
+    }
+    return pins;
+}
+
 // A pasted rung must be one the editor can hold: a head cell, at least one
-// row and column, cells of grid types and box cells that belong to a box.
+// row and column, every row as wide as the rung, cells of grid types, box
+// cells that belong to a box, and each multi-row box with one PIN cell below
+// it per further input row.
 bool IsWellFormed(const CRung& rung)
 {
     const CElement* head = rung.GetHeadElement();
     if (!head || head->GetType() != ElemId::RUNLABLE || rung.GetRowCount() < 1 || rung.GetColumnCount() < 1)
         return false;
+    for (int i = 0; i < rung.GetRowCount(); ++i)
+        if (rung.GetRow(i)->GetCount() != rung.GetColumnCount())
+            return false;
     for (int i = 0; i < rung.GetRowCount(); ++i) {
         const CRungRow* row = rung.GetRow(i);
-        if (row->GetCount() < 1)
-            return false;
         for (int j = 0; j < row->GetCount(); ++j) {
             const CElement* e = row->GetAt(j);
             const int type = e->GetType();
@@ -35,6 +54,8 @@ bool IsWellFormed(const CRung& rung)
                 if (!e->GetBoxOwner())
                     return false;
             } else if (!IsCellType(type)) {
+                return false;
+            } else if (e->IsBox() && PinsBelow(rung, i, j) + 1 != ElemDesc_GetInputs(type)) {
                 return false;
             }
         }

@@ -103,6 +103,34 @@ TEST_F(ClipData, RefusedRungBlobs)
         EXPECT_EQ(Decode(c.bytes), 0u) << c.what;
 }
 
+// Rungs whose rows differ in width, or whose multi-row box lacks its PIN cells,
+// are refused whole; the same boxes with their cells (BODY cells passed over) pass.
+TEST_F(ClipData, RungsTheModelCannotHold)
+{
+    struct Case {
+        std::vector<std::string> rows;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"K H O", "K"}, false},
+        {{"K H O", "K H O H"}, false},
+        {{"K H U"}, false},
+        {{"K H U", "K F F"}, false},
+        {{"K H D", "K F P"}, false},
+        {{"K H U", "K F P", "K F P"}, false},
+        {{"K H U", "K F P"}, true},
+        {{"K H D", "K F B", "C F P", "K F P"}, true},
+        {{"K H O", "K H O"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.rows));
+        auto rung = laddertest::MakeRung(c.rows);
+        std::string bytes;
+        ASSERT_TRUE(LadderClip_EncodeRungs({&e.Rung(1), rung.get()}, bytes));
+        EXPECT_EQ(Decode(bytes), c.accepted ? 2u : 0u);
+    }
+}
+
 TEST_F(ClipData, Elements)
 {
     CElement* box = e.At(0, 0, 2);

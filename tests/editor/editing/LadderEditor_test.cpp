@@ -602,6 +602,27 @@ TEST_F(Editing, ClipboardOfElementsAndRungs)
     EXPECT_EQ(e.view.busy, 0);
 }
 
+TEST_F(Editing, PastedRungsOfUnevenRowsOrABoxWithoutPinsAreRefused)
+{
+    e.SetRungs({{"K H O"}, {"C H O"}}, {"I0.0", "Q0.0"});
+    for (const std::vector<std::string>& rows : {std::vector<std::string>{"K H O", "K"},
+                                                 std::vector<std::string>{"K H U"}}) {
+        SCOPED_TRACE(testing::PrintToString(rows));
+        auto rung = laddertest::MakeRung(rows);
+        std::string bytes;
+        ASSERT_TRUE(LadderClip_EncodeRungs({rung.get()}, bytes));
+        e.view.clipboard = {{RungClipFormat, bytes}};
+        const std::string before = Bytes(*e.main);
+        const int beeps = e.view.beeps;
+        e.Cursor(1, 0, 1);
+        e.editor.Paste();
+        EXPECT_EQ(Bytes(*e.main), before);
+        EXPECT_EQ(e.List().GetRungCount(), 2);
+        EXPECT_EQ(e.view.beeps, beeps + 1);
+        EXPECT_EQ(e.Steps(), 0u);
+    }
+}
+
 TEST_F(Editing, CutWithACursorAndSelectedRungsRemovesTheElement)
 {
     e.SetRungs({{"K H O"}, {"C H O"}}, {"I0.0", "Q0.0"});
