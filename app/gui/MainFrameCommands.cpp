@@ -34,6 +34,8 @@
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/doc/ProjectRecords.h"
+#include "ladder/model/symbols/MemoryTables.h"
+#include "ladder/model/symbols/SymbolTables.h"
 #include "ladder/model/catalogue/PlcModule.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/catalogue/PlcModuleDump.h"
@@ -349,9 +351,28 @@ void CMainFrame::OnViewToggle(wxCommandEvent& event)
     }
     if (!m_doc)
         return;
+    // The project views open through the document, which attaches its tables.
     switch (event.GetId()) {
     case Cmd::ViewSymbol:
-        m_doc->EnsureSymbolView();
+        // The tables show their pages only in a symbol view that exists.
+        OpenView(key);
+        if (CSymbolTables* tables = m_doc->GetSymbolTables())
+            tables->OpenView(nullptr);
+        break;
+    case Cmd::ViewCross:
+        if (auto* cross = dynamic_cast<CCrossRefTable*>(&m_doc->GetCrossReference()))
+            cross->ShowView();
+        OpenView(key);
+        break;
+    case Cmd::ViewMemory:
+        if (CMemoryTables* tables = m_doc->GetMemoryTables())
+            tables->OpenView(nullptr);
+        OpenView(key);
+        break;
+    case Cmd::ViewStatus:
+        if (CStatusTables* tables = m_doc->GetStatusTables())
+            tables->OpenView(nullptr);
+        OpenView(key);
         break;
     case Cmd::ViewLadder:
         if (CProgramBlocks* blocks = m_doc->GetBlocks())

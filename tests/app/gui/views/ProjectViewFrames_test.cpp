@@ -25,7 +25,16 @@
 #include "editor/views/CrossRefTable.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
+#include "app/gui/OutputListBox.h"
+#include "app/shell/CommandIds.h"
+#include "editor/gui/views/CrossCanvas.h"
+#include "editor/views/CrossGridText.h"
+#include "editor/gui/views/StatusChildFrame.h"
+#include "ladder/InstallPoints.h"
+#include "ladder/compiler/DevParamAccess.h"
 #include "tests/app/gui/ShellTestEnv.h"
+#include "tests/common/ScopedInstall.h"
+#include "tests/ladder/model/StreamTestUtil.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 
 using namespace shelltest;
@@ -72,6 +81,70 @@ TEST(ProjectViewFrames, CompiledProjectFillsTheCrossAndInstructionListViews)
     doc->GetBlocks()->RemoveAll();
     guitest::Yield(50);
     EXPECT_EQ(frame->FindChildView("stlv"), nullptr);
+}
+
+// View > Symbol, Cross reference, Memory and Status open the views of the
+// document's tables, as the workspace tree does; the same command closes them.
+TEST(ProjectViewFrames, ViewCommandsOpenTheDocumentsViewsAndCloseThem)
+{
+    // Device parameters that hash, so that the whole compile succeeds.
+    CDevParamBlocks device;
+    device.hash = {0x48, 0x41, 0x53, 0x48, 0x01};
+    device.hashResult = 0;
+    ScopedInstall devParam(InstallDevParamImage, static_cast<IDevParamImage*>(&device));
+    ShellEnv env;
+    InstallProjectViewFrames();
+    CMainFrame* frame = env.MakeFrame();
+    CLadderDoc* doc = env.NewProject();
+    CProgramBlock* main = doc->GetBlocks()->MainList().front();
+    CRung& rung = *main->GetNetworks()->GetRung(0);
+    rung.ClearGrid();
+    streamtest::FillSample(rung, {"K H O"}, {"I0.3", "Q0.5"}, "");
+    main->GetNetworks()->Renumber();
+    main->GetNetworks()->LayoutRungs();
+    doc->SetModified(true);
+    PostCommand(frame, Cmd::CompileProject);
+    auto* table = dynamic_cast<CCrossRefTable*>(&doc->GetCrossReference());
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->IsValid()) << shelltest::Lines(frame->GetOutputPane()).back();
+
+    PostCommand(frame, Cmd::ViewCross);
+    auto* cross = dynamic_cast<CCrossChildFrame*>(frame->FindChildView("cross"));
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ(cross->GetTable(), table);
+    EXPECT_EQ(table->GetView(), cross);
+    CCrossCanvas* index = cross->GetPage(CrossPage::Index)->GetGrid();
+    EXPECT_TRUE(index->IsTableValid());
+    std::vector<wxString> operands;
+    for (int r = 0; r < index->GetNumberRows(); ++r)
+        operands.push_back(index->GetCellValue(r, 0));
+    EXPECT_EQ(operands, (std::vector<wxString>{"I0.3", "Q0.5"}));
+
+    PostCommand(frame, Cmd::ViewSymbol);
+    auto* symbols = dynamic_cast<CSymbolViewFrame*>(frame->FindChildView("symbol"));
+    ASSERT_NE(symbols, nullptr);
+    ASSERT_GE(doc->GetSymbolTables()->GetCount(), 2);
+    for (int i = 0; i < doc->GetSymbolTables()->GetCount(); ++i)
+        EXPECT_NE(symbols->PageOf(doc->GetSymbolTables()->GetTable(i)), nullptr) << i;
+
+    PostCommand(frame, Cmd::ViewMemory);
+    auto* memory = dynamic_cast<CMemoryChildFrame*>(frame->FindChildView("memory"));
+    ASSERT_NE(memory, nullptr);
+    ASSERT_GE(doc->GetMemoryTables()->GetCount(), 1);
+    EXPECT_NE(memory->PageOf(*doc->GetMemoryTables()->GetTable(0)), nullptr);
+
+    PostCommand(frame, Cmd::ViewStatus);
+    auto* status = dynamic_cast<CStatusChildFrame*>(frame->FindChildView("status"));
+    ASSERT_NE(status, nullptr);
+    ASSERT_GE(doc->GetStatusTables()->GetCount(), 1);
+    EXPECT_NE(status->PageOf(*doc->GetStatusTables()->GetTable(0)), nullptr);
+
+    for (const auto& [id, key] : {std::pair<int, const char*>{Cmd::ViewCross, "cross"}, {Cmd::ViewSymbol, "symbol"},
+                                  {Cmd::ViewMemory, "memory"}, {Cmd::ViewStatus, "status"}}) {
+        PostCommand(frame, id);
+        EXPECT_EQ(frame->FindChildView(key), nullptr) << key;
+    }
+    EXPECT_EQ(table->GetView(), nullptr);
 }
 
 TEST(ProjectViewFrames, LadderKeyOpensTheLadderFrameWithAPagePerBlock)
