@@ -814,6 +814,8 @@ CProgramBlock* CMainFrame::ShownBlock(const wxString& key) const
 
 void CMainFrame::ShowSymbolTablePage(CSymbolTable& table, bool activate)
 {
+    if (!FindChildView(ViewKey::Symbol))
+        OpenView(ViewKey::Symbol);
     if (auto* view = dynamic_cast<ISymbolPagesView*>(FindChildView(ViewKey::Symbol)))
         view->ShowSymbolTablePage(table, activate);
 }

@@ -354,10 +354,9 @@ void CMainFrame::OnViewToggle(wxCommandEvent& event)
     // The project views open through the document, which attaches its tables.
     switch (event.GetId()) {
     case Cmd::ViewSymbol:
-        // The tables show their pages only in a symbol view that exists.
-        OpenView(key);
         if (CSymbolTables* tables = m_doc->GetSymbolTables())
             tables->OpenView(nullptr);
+        OpenView(key);
         break;
     case Cmd::ViewCross:
         if (auto* cross = dynamic_cast<CCrossRefTable*>(&m_doc->GetCrossReference()))

@@ -147,6 +147,30 @@ TEST(ProjectViewFrames, ViewCommandsOpenTheDocumentsViewsAndCloseThem)
     EXPECT_EQ(table->GetView(), nullptr);
 }
 
+// A symbol table of the tree opens the symbol view, when it is closed, on its page.
+TEST(ProjectViewFrames, TreeSymbolTableOpensTheClosedSymbolView)
+{
+    ShellEnv env;
+    InstallProjectViewFrames();
+    InstallWorkspaceTree();
+    CMainFrame* frame = env.MakeFrame();
+    auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
+    ASSERT_NE(panel, nullptr);
+    CLadderDoc* doc = env.NewProject();
+    panel->RefreshTree();
+    CProjectTreeCtrl& tree = *panel->Tree();
+    CSymbolTable* user = doc->GetSymbolTables()->GetTable(1);
+    ASSERT_EQ(frame->FindChildView("symbol"), nullptr);
+    const wxTreeItemId item = tree.FindChild(tree.FindNode("SymbolTable"), user->GetTitle());
+    ASSERT_TRUE(item.IsOk()) << user->GetTitle();
+    tree.OnItemActivated(item);
+    guitest::Yield(50);
+    auto* symbols = dynamic_cast<CSymbolViewFrame*>(frame->FindChildView("symbol"));
+    ASSERT_NE(symbols, nullptr);
+    ASSERT_NE(symbols->PageOf(user), nullptr);
+    EXPECT_EQ(symbols->GetCurrentPage(), symbols->PageOf(user));
+}
+
 TEST(ProjectViewFrames, LadderKeyOpensTheLadderFrameWithAPagePerBlock)
 {
     ShellEnv env;
