@@ -62,8 +62,11 @@ int wxFunctionParser::Parse(const wxString& function, const wxString& vars, bool
     m_varCount = CountVars(m_utf8Vars);
     m_nested.clear();
     // Comparisons are exact: the library's default tolerance (1e-12) makes x<0
-    // false for x = -1e-13. The tolerance is the library's, one for the process.
-    FunctionParser::setEpsilon(0);
+    // false for x = -1e-13. The tolerance is one for the whole process; it is
+    // set once, before the first script compiles, so evaluations on the export
+    // thread never race with a write of it.
+    static const bool exactComparisons = (FunctionParser::setEpsilon(0), true);
+    (void)exactComparisons;
     // eval() takes one argument per variable, so it is bound anew for this list.
     m_parser->RemoveIdentifier("eval");
     m_parser->AddFunctionWrapper("eval", EvalWrapper(this, 0), m_varCount);
