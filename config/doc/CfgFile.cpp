@@ -11,7 +11,7 @@ const char* const CfgHeader_Signature = "Kave300 config file version 2";
 
 namespace {
 
-uint8_t g_header[CfgHeader_Bytes] = {};
+CfgHeader g_header = {};
 
 int32_t Get32(const uint8_t* p)
 {
@@ -27,21 +27,22 @@ void Put32(uint8_t* p, int32_t v)
 
 } // namespace
 
-uint8_t* CfgHeader_Buffer()
+CfgHeader& CfgHeader_Buffer()
 {
     return g_header;
 }
 
 void CfgHeader_Fill(const wxString& plcType)
 {
-    Put32(g_header, CfgHeader_Format);
-    Put32(g_header + 4, CfgHeader_Version);
-    std::memset(g_header + 8, 0, 30);
-    std::memcpy(g_header + 8, CfgHeader_Signature, std::strlen(CfgHeader_Signature));
-    StrToCharArray(reinterpret_cast<char*>(g_header + CfgHeader_TypeAt), plcType, CfgHeader_TypeBytes);
+    uint8_t* h = g_header.bytes;
+    Put32(h, CfgHeader_Format);
+    Put32(h + 4, CfgHeader_Version);
+    std::memset(h + 8, 0, 30);
+    std::memcpy(h + 8, CfgHeader_Signature, std::strlen(CfgHeader_Signature));
+    StrToCharArray(reinterpret_cast<char*>(h + CfgHeader_TypeAt), plcType, CfgHeader_TypeBytes);
 }
 
-CfgHeaderCheck CfgHeader_Check(const uint8_t* h, size_t available)
+CfgHeaderCheck CfgHeader_Read(const uint8_t* h, size_t available)
 {
     if (available < CfgHeader_Bytes || Get32(h) != CfgHeader_Format)
         return CfgHeaderCheck::Mismatch;
@@ -91,10 +92,10 @@ std::vector<CfgRegion> CfgFile_Regions(int32_t v)
     return r;
 }
 
-std::string CfgFile_Bytes(const wxString& plcType, const uint8_t* image)
+std::string CfgFile_Write(const wxString& plcType, const uint8_t* image)
 {
     CfgHeader_Fill(plcType);
-    std::string out(reinterpret_cast<const char*>(g_header), CfgHeader_Bytes);
+    std::string out(reinterpret_cast<const char*>(g_header.bytes), CfgHeader_Bytes);
     out.append(reinterpret_cast<const char*>(image), DevParam_ImageBytes);
     return out;
 }

@@ -241,7 +241,7 @@ bool ConfigDoc::DetachViews()
 
 bool ConfigDoc::WriteFile(const wxString& path)
 {
-    const std::string bytes = CfgFile_Bytes(plcType_, DevParam_LiveImage());
+    const std::string bytes = CfgFile_Write(plcType_, DevParam_LiveImage());
     // A new file is private (a configuration can hold device secrets); an old one keeps its mode.
     const int mode = wxFileName::FileExists(path) ? 0644 : 0600;
     wxString why;
@@ -264,7 +264,7 @@ bool ConfigDoc::Open(const wxString& path)
         return false;
     }
     const uint8_t* header = reinterpret_cast<const uint8_t*>(file.data());
-    const CfgHeaderCheck check = CfgHeader_Check(header, file.size());
+    const CfgHeaderCheck check = CfgHeader_Read(header, file.size());
     if (check != CfgHeaderCheck::Ok) {
         if (check == CfgHeaderCheck::TooNew)
             VersionBox(CfgHeader_VersionOf(header));
@@ -282,7 +282,7 @@ bool ConfigDoc::Open(const wxString& path)
     plcType_ = type;
     if (!type.empty()) {
         hasModel_ = 1;
-        std::memcpy(CfgHeader_Buffer(), header, CfgHeader_Bytes);
+        std::memcpy(CfgHeader_Buffer().bytes, header, CfgHeader_Bytes);
     }
     fileName_ = path;
     title_ = path;
@@ -405,11 +405,11 @@ bool ConfigDoc::LoadImage(const void* block, size_t length)
     if (!UnpackCfgBlock(block, length, plain))
         return false;
     const size_t head = std::min(plain.size(), CfgHeader_Bytes);
-    std::memcpy(CfgHeader_Buffer(), plain.data(), head);
+    std::memcpy(CfgHeader_Buffer().bytes, plain.data(), head);
     if (plain.size() < CfgHeader_Bytes)
         return true;
-    const uint8_t* header = CfgHeader_Buffer();
-    const CfgHeaderCheck check = CfgHeader_Check(header, CfgHeader_Bytes);
+    const uint8_t* header = CfgHeader_Buffer().bytes;
+    const CfgHeaderCheck check = CfgHeader_Read(header, CfgHeader_Bytes);
     if (check == CfgHeaderCheck::TooNew)
         VersionBox(CfgHeader_VersionOf(header));
     if (check != CfgHeaderCheck::Ok)
@@ -429,6 +429,6 @@ bool ConfigDoc::LoadImage(const void* block, size_t length)
 
 bool ConfigDoc::MakeDeviceImage(std::string& block)
 {
-    const std::string bytes = CfgFile_Bytes(plcType_, DevParam_LiveImage());
+    const std::string bytes = CfgFile_Write(plcType_, DevParam_LiveImage());
     return PackCfgBlock(bytes.data(), bytes.size(), 0, block);
 }

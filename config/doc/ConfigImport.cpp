@@ -87,7 +87,7 @@ bool _OnKavelConfigFileExport(const wxString& projectCore, wxString& plcType, wx
     }
     chosenPath = path;
     const uint8_t* header = reinterpret_cast<const uint8_t*>(file.data());
-    const CfgHeaderCheck check = CfgHeader_Check(header, file.size());
+    const CfgHeaderCheck check = CfgHeader_Read(header, file.size());
     if (check == CfgHeaderCheck::TooNew)
         Host().Message(wxString::Format(_("App support file version %d, this file version is %d"), CfgHeader_Version,
                                         CfgHeader_VersionOf(header)),

@@ -58,12 +58,19 @@ struct CommSection;
 struct EmailCfg;
 struct SoeCfg;
 struct DlogCfg;
+struct DlogDef;
 void ConfiglMachineInit_machine(wxFileConfig& ini, MachineEn& section);
 void ConfiglMachineInit_mcu(wxFileConfig& ini, McuCfg& section);
 void ConfiglMachineInit_comm(wxFileConfig& ini, CommSection& comm);
 void ConfiglMachineInit_email(wxFileConfig& ini, EmailCfg& section);
 void ConfiglMachineInit_soe(wxFileConfig& ini, SoeCfg& section);
 void ConfiglMachineInit_dlogfs(wxFileConfig& ini, DlogCfg& section);
+// Items 0, 1 and 2 of one "/DLOGFS/dlog%d" value: the trigger modes (split at
+// "@", at most 4), the time marks and the file modes (split at ",", at most 3),
+// appended after what the definition already counts.
+void DlogDef_ReadTriggers(DlogDef& def, const wxString& item);
+void DlogDef_ReadMarks(DlogDef& def, const wxString& item);
+void DlogDef_ReadModes(DlogDef& def, const wxString& item);
 
 // Tests see the steps of a load in order ("MACHINE", "MCU", ...).
 using ModelLoadTrace = void (*)(const char* step);

@@ -166,6 +166,33 @@ void ConfiglMachineInit_soe(wxFileConfig& ini, SoeCfg& s)
     }
 }
 
+void DlogDef_ReadTriggers(DlogDef& def, const wxString& item)
+{
+    wxArrayString parts;
+    StrSplitAt(parts, item);
+    for (const wxString& p : parts)
+        if (def.triggerCount < 4)
+            def.triggers[def.triggerCount++] = ReadNameTwo(p);
+}
+
+void DlogDef_ReadMarks(DlogDef& def, const wxString& item)
+{
+    wxArrayString parts;
+    StrSplitComma(parts, item);
+    for (const wxString& p : parts)
+        if (def.markCount < 3)
+            def.marks[def.markCount++] = p;
+}
+
+void DlogDef_ReadModes(DlogDef& def, const wxString& item)
+{
+    wxArrayString parts;
+    StrSplitComma(parts, item);
+    for (const wxString& p : parts)
+        if (def.modeCount < 3)
+            def.modes[def.modeCount++] = p;
+}
+
 void ConfiglMachineInit_dlogfs(wxFileConfig& ini, DlogCfg& s)
 {
     s.viewEn = ModelIni_Int(ini, "/DLOGFS/viewEn", 1);
@@ -174,27 +201,15 @@ void ConfiglMachineInit_dlogfs(wxFileConfig& ini, DlogCfg& s)
     for (int d = 0; d < s.count; ++d) {
         DlogDef& def = s.dlog[d];
         const wxString key = wxString::Format("/DLOGFS/dlog%d", d);
-        wxArrayString items, parts;
+        wxArrayString items;
         StrSplitBar(items, ModelIni_Text(ini, key, d == 0 ? kDlog0 : kDlogN));
         def.triggerCount = def.markCount = def.modeCount = 0;
-        if (items.size() > 0) {
-            StrSplitAt(parts, items[0]);
-            for (const wxString& p : parts)
-                if (def.triggerCount < 4)
-                    def.triggers[def.triggerCount++] = ReadNameTwo(p);
-        }
-        if (items.size() > 1) {
-            StrSplitComma(parts, items[1]);
-            for (const wxString& p : parts)
-                if (def.markCount < 3)
-                    def.marks[def.markCount++] = p;
-        }
-        if (items.size() > 2) {
-            StrSplitComma(parts, items[2]);
-            for (const wxString& p : parts)
-                if (def.modeCount < 3)
-                    def.modes[def.modeCount++] = p;
-        }
+        if (items.size() > 0)
+            DlogDef_ReadTriggers(def, items[0]);
+        if (items.size() > 1)
+            DlogDef_ReadMarks(def, items[1]);
+        if (items.size() > 2)
+            DlogDef_ReadModes(def, items[2]);
         int objects = 1;
         if (items.size() > 3) {
             size_t at = 0;

@@ -26,7 +26,7 @@ protected:
         ModelTest::SetUp();
         ConfigDoc_Release();
         InstallConfigSaveChooser(nullptr);
-        std::memset(CfgHeader_Buffer(), 0, CfgHeader_Bytes);
+        std::memset(CfgHeader_Buffer().bytes, 0, CfgHeader_Bytes);
     }
     void TearDown() override
     {

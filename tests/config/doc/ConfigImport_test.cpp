@@ -24,7 +24,7 @@ protected:
         for (const char* type : {"A", "B", "Unknown"}) {
             std::string file(CfgHeader_Bytes + DevParam_ImageBytes, '\0');
             CfgHeader_Fill(type);
-            file.replace(0, CfgHeader_Bytes, reinterpret_cast<const char*>(CfgHeader_Buffer()), CfgHeader_Bytes);
+            file.replace(0, CfgHeader_Bytes, reinterpret_cast<const char*>(CfgHeader_Buffer().bytes), CfgHeader_Bytes);
             ASSERT_TRUE(testutil::WriteFile(home.file(std::string(type) + ".cfg"), file));
         }
     }
