@@ -46,7 +46,7 @@ bool CTagPrintout::HasPage(int page)
 
 void CTagPrintout::GetPageInfo(int* minPage, int* maxPage, int* firstPage, int* lastPage)
 {
-    m_Slices.clear();
+    m_Page = TagPrintOjb();
     wxDC* dc = GetDC();
     const wxRect paper = GetPaperRectPixels();
     int mmW = 0, mmH = 0;
@@ -73,22 +73,32 @@ void CTagPrintout::GetPageInfo(int* minPage, int* maxPage, int* firstPage, int* 
     m_Scale = static_cast<float>(Print_FitScale(m_Printable.width, TagPrint_LadderPageWidth(), measured));
     if (dc)
         dc->SetUserScale(scaleX, scaleY);
-    m_PageTitle = TagPrint_Title(TagPrint_ProjectTitle(), m_Grid ? m_Grid->GetName() : wxString());
+    m_Page.title = TagPrint_Title(TagPrint_ProjectTitle(), m_Grid ? m_Grid->GetName() : wxString());
     const int pitch = m_Grid ? m_Grid->PrintRowPitch() : 1;
     const int rows = TagPrint_RowsPerPage(m_Printable.height, m_Scale, pitch);
-    m_Slices = TagPrint_Slices(m_Grid ? m_Grid->PrintRowCount() : 0, rows);
-    m_PageCount = TagPrint_PageCount(m_Slices);
+    m_Page.slices = TagPrint_Slices(m_Grid ? m_Grid->PrintRowCount() : 0, rows);
+    m_PageCount = TagPrint_PageCount(m_Page.slices);
     if (dc)
         dc->SetUserScale(m_Scale, m_Scale);
     *minPage = *firstPage = 1;
     *maxPage = *lastPage = m_PageCount;
 }
 
+bool CTagPrintout::GetPageSlice(int page, TagPrintOjb*& object)
+{
+    if (page < 1 || page > static_cast<int>(m_Page.slices.size()))
+        return false;
+    m_Page.slice = m_Page.slices[static_cast<size_t>(page) - 1];
+    object = &m_Page;
+    return true;
+}
+
 bool CTagPrintout::OnPrintPage(int page)
 {
     wxDC* dc = GetDC();
+    TagPrintOjb* object = nullptr;
     // A page beyond the last draws nothing.
-    if (!dc || !m_Grid || page < 1 || page > static_cast<int>(m_Slices.size()))
+    if (!dc || !m_Grid || !GetPageSlice(page, object))
         return false;
     CLadderViewStyle* style = GetLadderViewStyle();
     if (style)
@@ -100,8 +110,8 @@ bool CTagPrintout::OnPrintPage(int page)
     const int logicalHeight = static_cast<int>(static_cast<float>(m_Printable.height) / m_Scale);
     dc->SetDeviceOrigin(m_Printable.x, m_Printable.y);
     const int t = TagPrint_TextHeight();
-    dc->DrawText(m_PageTitle, 0, -(3 * t) / 2);
+    dc->DrawText(object->title, 0, -(3 * t) / 2);
     dc->DrawText(wxString::Format("Page: %d", page), 0, t / 2 + logicalHeight);
-    m_Grid->DrawPrintPage(*dc, style, m_Slices[static_cast<size_t>(page) - 1]);
+    m_Grid->DrawPrintPage(*dc, style, object->slice);
     return true;
 }

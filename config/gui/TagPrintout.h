@@ -20,8 +20,12 @@ public:
     bool OnPrintPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* firstPage, int* lastPage) override;
 
-    const std::vector<TagPrintSlice>& Slices() const { return m_Slices; }
-    const wxString& PageTitle() const { return m_PageTitle; }
+    // The page object holding a page (counting from 1), its slice copied into
+    // the object's current slice; false for a page beyond the last.
+    bool GetPageSlice(int page, TagPrintOjb*& object);
+
+    const std::vector<TagPrintSlice>& Slices() const { return m_Page.slices; }
+    const wxString& PageTitle() const { return m_Page.title; }
     // The printable rectangle of the last layout, in device pixels.
     const wxRect& PrintableRect() const { return m_Printable; }
 
@@ -29,8 +33,7 @@ private:
     CTagEditGrid* m_Grid;
     wxRect m_Printable;
     float m_Scale = 1;
-    std::vector<TagPrintSlice> m_Slices;
-    wxString m_PageTitle;
+    TagPrintOjb m_Page;
     int m_PageCount = 1;
 };
 

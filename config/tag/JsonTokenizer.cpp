@@ -2,7 +2,7 @@
 
 namespace {
 
-JtokToken* AllocToken(JtokParser* p, JtokToken* tokens, unsigned int num)
+JtokToken* Jtok_AllocToken(JtokParser* p, JtokToken* tokens, unsigned int num)
 {
     if (p->toknext >= num)
         return nullptr;
@@ -13,7 +13,7 @@ JtokToken* AllocToken(JtokParser* p, JtokToken* tokens, unsigned int num)
     return t;
 }
 
-void FillToken(JtokToken* t, int16_t type, int start, int end)
+void Jtok_FillToken(JtokToken* t, int16_t type, int start, int end)
 {
     t->type = type;
     t->start = static_cast<int16_t>(start);
@@ -26,7 +26,7 @@ bool IsHex(unsigned char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-int ParseString(JtokParser* p, const char* js, size_t len, JtokToken* tokens, unsigned int num)
+int Jtok_ParseString(JtokParser* p, const char* js, size_t len, JtokToken* tokens, unsigned int num)
 {
     const uint32_t start = p->pos;
     p->pos++;
@@ -35,12 +35,12 @@ int ParseString(JtokParser* p, const char* js, size_t len, JtokToken* tokens, un
         if (c == '"') {
             if (!tokens)
                 return 0;
-            JtokToken* t = AllocToken(p, tokens, num);
+            JtokToken* t = Jtok_AllocToken(p, tokens, num);
             if (!t) {
                 p->pos = start;
                 return Jtok_NoMemory;
             }
-            FillToken(t, JTOK_STRING, static_cast<int>(start) + 1, static_cast<int>(p->pos));
+            Jtok_FillToken(t, JTOK_STRING, static_cast<int>(start) + 1, static_cast<int>(p->pos));
             return 0;
         }
         if (c == '\\' && p->pos + 1 < len) {
@@ -69,7 +69,7 @@ int ParseString(JtokParser* p, const char* js, size_t len, JtokToken* tokens, un
     return Jtok_Partial;
 }
 
-int ParsePrimitive(JtokParser* p, const char* js, size_t len, JtokToken* tokens, unsigned int num)
+int Jtok_ParsePrimitive(JtokParser* p, const char* js, size_t len, JtokToken* tokens, unsigned int num)
 {
     const uint32_t start = p->pos;
     for (; p->pos < len; p->pos++) {
@@ -80,12 +80,12 @@ int ParsePrimitive(JtokParser* p, const char* js, size_t len, JtokToken* tokens,
         }
         if (c == '\t' || c == '\r' || c == '\n' || c == ' ' || c == ',' || c == ']' || c == '}') {
             if (tokens) {
-                JtokToken* t = AllocToken(p, tokens, num);
+                JtokToken* t = Jtok_AllocToken(p, tokens, num);
                 if (!t) {
                     p->pos = start;
                     return Jtok_NoMemory;
                 }
-                FillToken(t, JTOK_PRIMITIVE, static_cast<int>(start), static_cast<int>(p->pos));
+                Jtok_FillToken(t, JTOK_PRIMITIVE, static_cast<int>(start), static_cast<int>(p->pos));
             }
             p->pos--;
             return 0;
@@ -100,7 +100,7 @@ int ParsePrimitive(JtokParser* p, const char* js, size_t len, JtokToken* tokens,
 }
 
 // The tokens an array spans (itself included), or a failure.
-int CheckArray(const JtokToken* t, int n, int depth, int index)
+int Jtok_CheckArray(const JtokToken* t, int n, int depth, int index)
 {
     if (depth > 2)
         return Jtok_TooDeep;
@@ -118,7 +118,7 @@ int CheckArray(const JtokToken* t, int n, int depth, int index)
         if (c != first)
             return Jtok_MixedArray;
         if (c == JTOK_ARRAY) {
-            const int inner = CheckArray(t, n, depth + 1, index + r);
+            const int inner = Jtok_CheckArray(t, n, depth + 1, index + r);
             if (inner < 1)
                 return inner;
             r += inner;
@@ -131,7 +131,7 @@ int CheckArray(const JtokToken* t, int n, int depth, int index)
     return r;
 }
 
-int CheckMembers(const JtokToken* t, int n)
+int Jtok_CheckMembers(const JtokToken* t, int n)
 {
     int i = 0;
     while (i < n) {
@@ -157,7 +157,7 @@ int CheckMembers(const JtokToken* t, int n)
             i += 2;
             break;
         case JTOK_ARRAY: {
-            const int r = CheckArray(t, n, 1, i + 1);
+            const int r = Jtok_CheckArray(t, n, 1, i + 1);
             if (r < 1)
                 return r;
             i += 1 + r;
@@ -198,7 +198,7 @@ int Jtok_Parse(JtokParser* p, const char* js, size_t len, JtokToken* tokens, uns
             count++;
             if (!tokens)
                 break;
-            JtokToken* t = AllocToken(p, tokens, num);
+            JtokToken* t = Jtok_AllocToken(p, tokens, num);
             if (!t)
                 return Jtok_NoMemory;
             if (p->toksuper != -1) {
@@ -242,7 +242,7 @@ int Jtok_Parse(JtokParser* p, const char* js, size_t len, JtokToken* tokens, uns
             break;
         }
         case '"': {
-            const int r = ParseString(p, js, len, tokens, num);
+            const int r = Jtok_ParseString(p, js, len, tokens, num);
             if (r < 0)
                 return r;
             count++;
@@ -274,7 +274,7 @@ int Jtok_Parse(JtokParser* p, const char* js, size_t len, JtokToken* tokens, uns
                 if (t.type == JTOK_OBJECT || (t.type == JTOK_STRING && t.size != 0))
                     return Jtok_Invalid;
             }
-            const int r = ParsePrimitive(p, js, len, tokens, num);
+            const int r = Jtok_ParsePrimitive(p, js, len, tokens, num);
             if (r < 0)
                 return r;
             count++;
@@ -291,7 +291,7 @@ int Jtok_Parse(JtokParser* p, const char* js, size_t len, JtokToken* tokens, uns
             if (tokens[i].start != -1 && tokens[i].end == -1)
                 return Jtok_Partial;
         if (p->toknext > 1) {
-            const int r = CheckMembers(tokens + 1, static_cast<int>(p->toknext) - 1);
+            const int r = Jtok_CheckMembers(tokens + 1, static_cast<int>(p->toknext) - 1);
             if (r < 0)
                 return r;
         }

@@ -26,7 +26,7 @@ const char* TokenText(char* text, const JtokToken& t)
     return text + t.start;
 }
 
-int Bind(const char* name)
+int TagJson_Bind(const char* name)
 {
     CTagJsonStore& s = TagJsonStore();
     const uint8_t* hash = s.Hash();
@@ -102,9 +102,9 @@ int ParseElement(const char* text, unsigned type, uint8_t* value, int fail)
     }
 }
 
-int SetString(char* text, const JtokToken* t, int i)
+int TagJson_SetString(char* text, const JtokToken* t, int i)
 {
-    const int r = Bind(TokenText(text, t[i]));
+    const int r = TagJson_Bind(TokenText(text, t[i]));
     if (r != TagJson_Ok)
         return r;
     TagJsonCursor& c = TagJsonStore().cursor;
@@ -119,9 +119,9 @@ int SetString(char* text, const JtokToken* t, int i)
     return 1;
 }
 
-int SetScalar(char* text, const JtokToken* t, int i)
+int TagJson_SetScalar(char* text, const JtokToken* t, int i)
 {
-    const int r = Bind(TokenText(text, t[i]));
+    const int r = TagJson_Bind(TokenText(text, t[i]));
     if (r != TagJson_Ok)
         return r;
     TagJsonCursor& c = TagJsonStore().cursor;
@@ -196,9 +196,9 @@ int StageElement(char* text, const JtokToken& e, size_t k, const Stage& stage, u
     return 0;
 }
 
-int SetArray1(char* text, const JtokToken* t, int i, Scratch scratch)
+int TagJson_SetArray1(char* text, const JtokToken* t, int i, Scratch scratch)
 {
-    const int r = Bind(TokenText(text, t[i]));
+    const int r = TagJson_Bind(TokenText(text, t[i]));
     if (r != TagJson_Ok)
         return r;
     TagJsonCursor& c = TagJsonStore().cursor;
@@ -221,9 +221,9 @@ int SetArray1(char* text, const JtokToken* t, int i, Scratch scratch)
     return static_cast<int>(n) + 1;
 }
 
-int SetArray2(char* text, const JtokToken* t, int i, int tokens, Scratch scratch)
+int TagJson_SetArray2(char* text, const JtokToken* t, int i, int tokens, Scratch scratch)
 {
-    const int r = Bind(TokenText(text, t[i]));
+    const int r = TagJson_Bind(TokenText(text, t[i]));
     if (r != TagJson_Ok)
         return r;
     TagJsonCursor& c = TagJsonStore().cursor;
@@ -312,15 +312,15 @@ void TagJson_SetTagsFromJson(char* text, size_t capacity)
         const JtokToken& v = t[i + 1];
         int r = 0;
         switch (v.type) {
-        case JTOK_STRING: r = SetString(text, t, i); break;
-        case JTOK_PRIMITIVE: r = SetScalar(text, t, i); break;
+        case JTOK_STRING: r = TagJson_SetString(text, t, i); break;
+        case JTOK_PRIMITIVE: r = TagJson_SetScalar(text, t, i); break;
         case JTOK_ARRAY:
             if (v.size < 1)
                 r = 1;
             else if (i + 2 < count && t[i + 2].type == JTOK_ARRAY)
-                r = SetArray2(text, t, i, count, scratch);
+                r = TagJson_SetArray2(text, t, i, count, scratch);
             else
-                r = SetArray1(text, t, i, scratch);
+                r = TagJson_SetArray1(text, t, i, scratch);
             break;
         default: r = 1; break; // an object: its members come next
         }

@@ -10,6 +10,14 @@ struct TagPrintSlice {
     int count = 0;
 };
 
+// The page object of one printed grid: the slice of the page being drawn, the
+// title line and one row slice per page.
+struct TagPrintOjb {
+    TagPrintSlice slice;
+    wxString title;
+    std::vector<TagPrintSlice> slices;
+};
+
 // Rows that fit a printable height at a scale, one row's height kept for the
 // header band; at least 1.
 int TagPrint_RowsPerPage(int printableHeight, float scale, int rowPitch);
