@@ -73,6 +73,10 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// The configuration page base under the name the page descriptions give it
+// (DocView_page::CreateControls, DocView_page::LoadFromDoc, ...).
+using DocView_page = _WidgetsPage;
+
 // The page's LoadFromDoc; nothing for null.
 void _WidgetsPage_Reload(_WidgetsPage* page);
 

@@ -1,6 +1,7 @@
 #include "config/mqtt/MqttBlock.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -274,10 +275,10 @@ bool MqttBlock_Encode(uint8_t* container, int channelNumber, int platform, const
         return Fail(why, wxString::Format(_("The MQTT password is longer than %d bytes."),
                                           static_cast<int>(MqttPassword_MaxBytes)));
 
-    std::vector<uint8_t> buffer(MqttBlock_MaxBytes, 0);
+    auto rec = std::make_unique<MqttSettingsRec>();
     _MqttBlockView view;
-    view.block = buffer.data();
-    view.size = buffer.size();
+    view.block = rec->bytes;
+    view.size = sizeof rec->bytes;
     view.head = view.block;
     BlockWriter w(view);
     uint8_t* head = w.Take(MqttBlock_HeadBytes);
@@ -367,7 +368,7 @@ bool MqttBlock_Encode(uint8_t* container, int channelNumber, int platform, const
     container[0] = static_cast<uint8_t>((channelNumber & 0x3F) | MqttContainer_Packed);
     container[1] = MqttContainer_Kind;
     Put16(container + 2, size);
-    std::memcpy(container + MqttContainer_HeadBytes, buffer.data(), size);
+    std::memcpy(container + MqttContainer_HeadBytes, rec->bytes, size);
     return true;
 }
 

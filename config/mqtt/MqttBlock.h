@@ -58,6 +58,12 @@ constexpr uint8_t MqttContainer_Packed = 0x80;
 constexpr size_t MqttCmd_MaxNames = 255;
 constexpr size_t MqttPassword_MaxBytes = 254;
 
+// The packed MQTT settings of a channel, the MQTT block: the 32-byte head and
+// the five sections after it, built in a buffer of the block's largest size.
+struct MqttSettingsRec {
+    uint8_t bytes[MqttBlock_MaxBytes];
+};
+
 // The working view over one block while it is written or read. `size` is the
 // number of bytes of `block` that may be touched.
 struct _MqttBlockView {

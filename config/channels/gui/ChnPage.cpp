@@ -109,7 +109,7 @@ void ChnPage::LoadFromDoc()
                     break;
                 }
     }
-    FillPage(set);
+    LoadChannel(set);
 }
 
 bool ChnPage::Apply()
@@ -118,7 +118,7 @@ bool ChnPage::Apply()
     if (!page)
         return false;
     ChnBlockSet set;
-    if (!SavePage(page, set))
+    if (!SaveChannel(page, set))
         return false;
     if (!ChnBlockSet_Write(Image(), places_, set))
         return false;

@@ -131,9 +131,9 @@ protected:
     // per name, a name given twice is logged) into `book_`.
     void AddProtocolPages(const wxArrayString& names);
     // Fills the stored protocol's page from the blocks read.
-    virtual void FillPage(const ChnBlockSet& set) = 0;
+    virtual void LoadChannel(const ChnBlockSet& set) = 0;
     // The selected page's controls into `set`; false when a field fails.
-    virtual bool SavePage(ProtocolPanel* page, ChnBlockSet& set) = 0;
+    virtual bool SaveChannel(ProtocolPanel* page, ChnBlockSet& set) = 0;
     // Before Apply validates the selected page.
     virtual void PrepareApply() {}
     // After a text of the page changed, before the page is marked modified.

@@ -253,11 +253,11 @@ void chntcp::TrimAddressTexts()
     }
 }
 
-void chntcp::FillPage(const ChnBlockSet& set)
+void chntcp::LoadChannel(const ChnBlockSet& set)
 {
     const uint8_t proto = set.record[0];
     if (proto == ChnProto::MqttTcp && FindControls(proto)) {
-        FillMqtt(set);
+        MqttSettings_Unpack(set);
         return;
     }
     if (!TcpForm_Knows(proto) || !FindControls(proto))
@@ -272,11 +272,11 @@ void chntcp::FillPage(const ChnBlockSet& set)
     }
 }
 
-bool chntcp::SavePage(ProtocolPanel* page, ChnBlockSet& set)
+bool chntcp::SaveChannel(ProtocolPanel* page, ChnBlockSet& set)
 {
     TrimAddressTexts();
     if (page->code == ChnProto::MqttTcp)
-        return SaveMqtt(set);
+        return MqttSettings_Pack(set);
     const TcpSaveResult r = TcpForm_Save(page->code, ReadForm(page->code), places_, set);
     if (!r.ok)
         return false;
@@ -408,7 +408,7 @@ void chntcp::OnPlatformChoice(wxCommandEvent& event)
     event.Skip();
 }
 
-void chntcp::FillMqtt(const ChnBlockSet& set)
+void chntcp::MqttSettings_Unpack(const ChnBlockSet& set)
 {
     ChnPageControls& c = Controls(ChnProto::MqttTcp);
     if (!places_.HasGroup())
@@ -431,7 +431,7 @@ void chntcp::FillMqtt(const ChnBlockSet& set)
     RefreshBroker();
 }
 
-bool chntcp::SaveMqtt(ChnBlockSet& set)
+bool chntcp::MqttSettings_Pack(ChnBlockSet& set)
 {
     std::vector<uint8_t> container(MqttContainer_Bytes, 0);
     wxString why;

@@ -62,16 +62,16 @@ public:
     void RefreshBroker();
 
 protected:
-    void FillPage(const ChnBlockSet& set) override;
-    bool SavePage(ProtocolPanel* page, ChnBlockSet& set) override;
+    void LoadChannel(const ChnBlockSet& set) override;
+    bool SaveChannel(ProtocolPanel* page, ChnBlockSet& set) override;
 
 private:
     void OnUpdateIgnored(wxUpdateUIEvent& event);
     void OnBrokerSet(wxCommandEvent& event);
     void OnBrokerInfoToggle(wxCommandEvent& event);
     void OnPlatformChoice(wxCommandEvent& event);
-    void FillMqtt(const ChnBlockSet& set);
-    bool SaveMqtt(ChnBlockSet& set);
+    void MqttSettings_Unpack(const ChnBlockSet& set);
+    bool MqttSettings_Pack(ChnBlockSet& set);
 
     _MqttBrokerStd mqttRecords_[MqttPlatform::Count] = {};
     MqttCmdVector mqttCommands_;

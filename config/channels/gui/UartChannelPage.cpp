@@ -48,7 +48,7 @@ chnuart::chnuart(wxWindow* parent, int id, int32_t blockId, int32_t param) : Chn
             m_Title = d->name;
     }
     CheckLocked();
-    Bind(wxEVT_BUTTON, &chnuart::OnIspClick, this, UartPanelId::GprsIsp);
+    Bind(wxEVT_BUTTON, &chnuart::OnBtnIspGprsClick, this, UartPanelId::GprsIsp);
     CreateControls();
 }
 
@@ -184,7 +184,7 @@ void chnuart::WriteForm(uint8_t code, const UartChnForm& f)
         c->base->SetValue(f.base);
 }
 
-void chnuart::FillPage(const ChnBlockSet& set)
+void chnuart::LoadChannel(const ChnBlockSet& set)
 {
     const _uartChnStd r = UartChn_Decode(set.record.data());
     const ChnDesc* d = ChnDesc_Of(ChnKind::Uart, places_.index);
@@ -210,7 +210,7 @@ void chnuart::FillPage(const ChnBlockSet& set)
     }
 }
 
-bool chnuart::SavePage(ProtocolPanel* page, ChnBlockSet& set)
+bool chnuart::SaveChannel(ProtocolPanel* page, ChnBlockSet& set)
 {
     const UartSaveResult r = UartForm_Save(page->code, ReadForm(page->code), ReadLine(), places_, set);
     if (!r.ok)
@@ -266,7 +266,7 @@ bool chnuart::SaveGprsText(const wxString& path)
     return true;
 }
 
-void chnuart::OnIspClick(wxCommandEvent&)
+void chnuart::OnBtnIspGprsClick(wxCommandEvent&)
 {
     const wxString path = wxFileSelector(_("Save as"), wxString(), wxString(), "ctext", "*.ctxt",
                                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, nullptr);

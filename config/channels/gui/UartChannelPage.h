@@ -38,13 +38,13 @@ public:
     bool SaveGprsText(const wxString& path);
 
 protected:
-    void FillPage(const ChnBlockSet& set) override;
-    bool SavePage(ProtocolPanel* page, ChnBlockSet& set) override;
+    void LoadChannel(const ChnBlockSet& set) override;
+    bool SaveChannel(ProtocolPanel* page, ChnBlockSet& set) override;
     void PrepareApply() override;
     void TextEdited() override;
 
 private:
-    void OnIspClick(wxCommandEvent& event);
+    void OnBtnIspGprsClick(wxCommandEvent& event);
     uint8_t SelectedCode() const;
 
     wxChoice* baud_ = nullptr;
