@@ -3,6 +3,7 @@
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
 #include "config/io/AoTables.h"
+#include "config/io/DamDebugThread.h"
 
 std::vector<DamRun> DamAo_DebugRuns()
 {
@@ -13,7 +14,7 @@ std::vector<DamRun> DamAo_DebugRuns()
     });
 }
 
-bool DamAo_OnDebugWords(int first, uint16_t count, const uint8_t* words)
+bool DamAo_OnDebugReply(int first, uint16_t count, const uint8_t* words)
 {
     bool changed = false;
     for (int k = 0; k < count && first + k >= 0 && first + k < DamAo_ChnCount(); ++k) {
@@ -34,7 +35,21 @@ uint32_t DamAo_WriteValue(int n)
     return static_cast<uint32_t>(DamAo_Channels()[n].dac) & 0xFFFF;
 }
 
-void DamAo_OnWritten(int n, int32_t dac)
+void DamAo_MakeWriteReq(DamRequest& request, int n, void* owner)
+{
+    const _damAoChn& c = DamAo_Channels()[n];
+    request.read = 0;
+    request.area = c.area;
+    request.address = static_cast<uint16_t>(c.address);
+    request.count = 1;
+    request.value = DamAo_WriteValue(n);
+    request.first = n;
+    request.owner = owner;
+    const int32_t sent = c.dac;
+    request.onReply = [n, sent](DamRequest&, const uint8_t*) { DamAo_OnWriteReply(n, sent); };
+}
+
+void DamAo_OnWriteReply(int n, int32_t dac)
 {
     if (n < 0 || n >= DamAo_ChnCount())
         return;

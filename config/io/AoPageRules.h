@@ -8,14 +8,19 @@
 
 #include "config/io/DamArea.h"
 
+struct DamRequest;
+
 std::vector<DamRun> DamAo_DebugRuns();
 // One signed 16-bit little-endian word per channel of a run; true when a DAC
 // value changed.
-bool DamAo_OnDebugWords(int first, uint16_t count, const uint8_t* words);
+bool DamAo_OnDebugReply(int first, uint16_t count, const uint8_t* words);
 // The data word of the one-unit write of channel n's DAC value.
 uint32_t DamAo_WriteValue(int n);
+// The one-unit write of channel n (which must exist) from `owner`; its reply
+// handler is DamAo_OnWriteReply with the DAC value sent.
+void DamAo_MakeWriteReq(DamRequest& request, int n, void* owner);
 // The write was answered: the channel shows the written value.
-void DamAo_OnWritten(int n, int32_t dac);
+void DamAo_OnWriteReply(int n, int32_t dac);
 // The write failed: the channel goes back to the DAC value last read.
 void DamAo_OnWriteFailed(int n, int32_t lastRead);
 // A zero record for every channel below the count.

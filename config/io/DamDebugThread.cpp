@@ -113,3 +113,9 @@ void DamDebugThread::Entry()
     if (onEnd_)
         onEnd_();
 }
+
+std::unique_ptr<DamDebugThread> DamDebugThread_Create(IDamLink& link, const DamRequestList& requests,
+                                                      const std::string& pageName)
+{
+    return std::make_unique<DamDebugThread>(link, requests, pageName);
+}

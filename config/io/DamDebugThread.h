@@ -68,3 +68,7 @@ private:
     std::atomic<uint64_t> cycles_{0};
     std::thread worker_;
 };
+
+// A page's worker over its requests under the page's name, not yet running.
+std::unique_ptr<DamDebugThread> DamDebugThread_Create(IDamLink& link, const DamRequestList& requests,
+                                                      const std::string& pageName);

@@ -205,32 +205,32 @@ void dlg_ai_adj::ReadBlock(AiAdjBlock block, wxTextCtrl* const* fields, int n)
     ReadInto(r.start, r.count, static_cast<int>(block), fields, n);
 }
 
-void dlg_ai_adj::ReadRaw()
+void dlg_ai_adj::AiAdj_ReadRaw()
 {
     ReadBlock(AiAdjBlock::Raw, m_raw, 16);
 }
 
-void dlg_ai_adj::ReadFloatMv()
+void dlg_ai_adj::AiAdj_ReadFloatMv()
 {
     ReadBlock(AiAdjBlock::FloatMv, m_mv, 16);
 }
 
-void dlg_ai_adj::ReadFloatT()
+void dlg_ai_adj::AiAdj_ReadFloatT()
 {
     ReadBlock(AiAdjBlock::FloatT, m_t, 16);
 }
 
-void dlg_ai_adj::ReadRefMv()
+void dlg_ai_adj::AiAdj_ReadRefMv()
 {
     ReadBlock(AiAdjBlock::RefMv, &m_ref, 1);
 }
 
-void dlg_ai_adj::ReadPgaOffset()
+void dlg_ai_adj::AiAdj_ReadPgaOffset()
 {
     ReadBlock(AiAdjBlock::PgaOffset, m_pga, 8);
 }
 
-void dlg_ai_adj::ReadCjcChannel()
+void dlg_ai_adj::AiAdj_ReadCjcChannel()
 {
     const int c = m_cjcChannel->GetValue();
     const AiAdjRange mv = AiAdj_CjcMvRange(c), t = AiAdj_CjcTRange(c);
@@ -241,15 +241,15 @@ void dlg_ai_adj::ReadCjcChannel()
 void dlg_ai_adj::Tick()
 {
     if (m_refUpdate->GetValue())
-        ReadRefMv();
+        AiAdj_ReadRefMv();
     if (m_rawUpdate->GetValue())
-        ReadRaw();
+        AiAdj_ReadRaw();
     if (m_mvUpdate->GetValue())
-        ReadFloatMv();
+        AiAdj_ReadFloatMv();
     if (m_tUpdate->GetValue())
-        ReadFloatT();
+        AiAdj_ReadFloatT();
     if (m_cjcUpdate->GetValue())
-        ReadCjcChannel();
+        AiAdj_ReadCjcChannel();
 }
 
 void dlg_ai_adj::EditReference()
@@ -269,7 +269,7 @@ void dlg_ai_adj::EditReference()
 
 void dlg_ai_adj::OnReadClick(wxCommandEvent&)
 {
-    ReadPgaOffset();
+    AiAdj_ReadPgaOffset();
 }
 
 void dlg_ai_adj::OnInertClick(wxCommandEvent& event)

@@ -41,12 +41,12 @@ public:
                 long style);
     void CreateControls();
 
-    void ReadRaw();
-    void ReadFloatMv();
-    void ReadFloatT();
-    void ReadRefMv();
-    void ReadPgaOffset();
-    void ReadCjcChannel();
+    void AiAdj_ReadRaw();
+    void AiAdj_ReadFloatMv();
+    void AiAdj_ReadFloatT();
+    void AiAdj_ReadRefMv();
+    void AiAdj_ReadPgaOffset();
+    void AiAdj_ReadCjcChannel();
     // One tick of the poll timer.
     void Tick();
     void EditReference();

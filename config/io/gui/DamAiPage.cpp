@@ -239,7 +239,7 @@ bool DamAi::ParamComp()
     return DamAi_ParamComp(DevParam_LiveImage(), DevParam_RefImage());
 }
 
-void DamAi::BuildRequests(DamRequestList& list)
+void DamAi::BuildDebugReqs(DamRequestList& list)
 {
     for (const DamRun& run : DamAi_DebugRuns())
         list.push_back(DamRequest_Read(run, this, [this](DamRequest& r, const uint8_t* data) {

@@ -55,7 +55,7 @@ public:
 protected:
     const char* PageName() const override { return "analog input"; }
     bool ParamComp() override;
-    void BuildRequests(DamRequestList& list) override;
+    void BuildDebugReqs(DamRequestList& list) override;
     void OnMonitorStart() override;
     void OnMonitorStopping() override;
     void OnMonitorStopped() override;

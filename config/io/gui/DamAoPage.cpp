@@ -123,6 +123,7 @@ wxString DamAoTable::GetColLabelValue(int col)
 
 wxBEGIN_EVENT_TABLE(DamAo, DamPage)
     EVT_GRID_CELL_CHANGED(DamAo::OnCellChanged)
+    EVT_GRID_EDITOR_SHOWN(DamAo::OnEditorShown)
     EVT_GRID_CELL_LEFT_CLICK(DamAo::OnCellLeftClick)
     EVT_GRID_CELL_LEFT_DCLICK(DamAo::OnCellLeftClick)
     EVT_GRID_LABEL_LEFT_CLICK(DamAo::OnLabelLeftClick)
@@ -207,11 +208,11 @@ bool DamAo::Apply()
     return true;
 }
 
-void DamAo::BuildRequests(DamRequestList& list)
+void DamAo::BuildDebugReqs(DamRequestList& list)
 {
     for (const DamRun& run : DamAo_DebugRuns())
         list.push_back(DamRequest_Read(run, this, [this](DamRequest& r, const uint8_t* data) {
-            if (DamAo_OnDebugWords(r.first, r.count, data))
+            if (DamAo_OnDebugReply(r.first, r.count, data))
                 AskRepaint();
         }));
 }
@@ -248,15 +249,7 @@ void DamAo::WriteNewValue(int row)
         return;
     }
     DamRequest write;
-    write.read = 0;
-    write.area = c->area;
-    write.address = static_cast<uint16_t>(c->address);
-    write.count = 1;
-    write.value = DamAo_WriteValue(row);
-    write.first = row;
-    write.owner = this;
-    const int32_t sent = c->dac;
-    write.onReply = [row, sent](DamRequest&, const uint8_t*) { DamAo_OnWritten(row, sent); };
+    DamAo_MakeWriteReq(write, row, this);
     if (!Link().Ask(write)) {
         const int32_t last = n < m_table->lastRead.size() ? m_table->lastRead[n] : 0;
         wxLogWarning(_("%s: the new output value was not written."), c->label);
@@ -271,6 +264,11 @@ void DamAo::OnCellChanged(wxGridEvent& event)
         WriteNewValue(event.GetRow());
     else if (event.GetCol() == DamAoCol_Format)
         m_grid->ForceRefresh();
+    event.Skip();
+}
+
+void DamAo::OnEditorShown(wxGridEvent& event)
+{
     event.Skip();
 }
 

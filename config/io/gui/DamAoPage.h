@@ -53,12 +53,13 @@ public:
 protected:
     const char* PageName() const override { return "analog output"; }
     bool UploadsAndCompares() const override { return false; }
-    void BuildRequests(DamRequestList& list) override;
+    void BuildDebugReqs(DamRequestList& list) override;
     void OnMonitorStart() override;
     void OnMonitorStopped() override;
     void Repaint() override;
 
     void OnCellChanged(wxGridEvent& event);
+    void OnEditorShown(wxGridEvent& event);
     void OnCellLeftClick(wxGridEvent& event);
     void OnLabelLeftClick(wxGridEvent& event);
     void OnLabelLeftDClick(wxGridEvent& event);

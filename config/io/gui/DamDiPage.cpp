@@ -364,7 +364,7 @@ bool DamDi::ParamComp()
     return DamDi_ParamComp(DevParam_LiveImage(), DevParam_RefImage());
 }
 
-void DamDi::BuildRequests(DamRequestList& list)
+void DamDi::BuildDebugReqs(DamRequestList& list)
 {
     for (const DamRun& run : DamDi_CardRuns())
         list.push_back(DamRequest_Read(run, this, [this](DamRequest& r, const uint8_t* data) {

@@ -93,7 +93,7 @@ public:
 protected:
     const char* PageName() const override { return "digital input"; }
     bool ParamComp() override;
-    void BuildRequests(DamRequestList& list) override;
+    void BuildDebugReqs(DamRequestList& list) override;
     void OnMonitorStart() override;
     void OnMonitorStopped() override;
     void Repaint() override;

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kDoTitles[10] = {"7", "6", "5", "4", "3", "2", "1", "0", "Current Val", "Power On Set 1"};
+const char* const DamDo_ColTitles[10] = {"7", "6", "5", "4", "3", "2", "1", "0", "Current Val", "Power On Set 1"};
 
 _damDoCard* Card(int row)
 {
@@ -81,12 +81,12 @@ bool DamDoGridTable::CanSetValueAs(int, int col, const wxString& type)
 
 bool DamDoGridTable::GetValueAsBool(int row, int col)
 {
-    return GetCellFlag(row, col, DamDoBit_Current);
+    return GetBit(row, col, DamDoBit_Current);
 }
 
 void DamDoGridTable::SetValueAsBool(int row, int col, bool value)
 {
-    SetCellFlag(row, col, value, DamDoBit_Current);
+    SetBit(row, col, value, DamDoBit_Current);
 }
 
 wxString DamDoGridTable::GetRowLabelValue(int row)
@@ -97,24 +97,29 @@ wxString DamDoGridTable::GetRowLabelValue(int row)
 
 wxString DamDoGridTable::GetColLabelValue(int col)
 {
-    return col >= 0 && col < 10 ? wxGetTranslation(kDoTitles[col]) : wxString();
+    return col >= 0 && col < 10 ? wxGetTranslation(DamDo_ColTitles[col]) : wxString();
 }
 
-int DamDoGridTable::GetCellIcon(int row, int col)
+bool DamDoGridTable::IsBitPresent(int row, int col)
 {
-    if (col > 7 || !GetCellFlag(row, col, DamDoBit_PowerOnMask))
-        return -1;
-    return GetCellFlag(row, col, DamDoBit_PowerOn) ? 1 : 0;
+    return GetBit(row, col, DamDoBit_Present);
 }
 
-bool DamDoGridTable::GetCellFlag(int row, int col, int kind)
+int DamDoGridTable::GetBitImage(int row, int col)
+{
+    if (col > 7 || !GetBit(row, col, DamDoBit_PowerOnMask))
+        return -1;
+    return GetBit(row, col, DamDoBit_PowerOn) ? 1 : 0;
+}
+
+bool DamDoGridTable::GetBit(int row, int col, int kind)
 {
     _damDoCard* c = Card(row);
     const uint8_t* byte = c && col >= 0 && col <= 7 ? ByteOf(*c, kind) : nullptr;
     return byte && (*byte >> (7 - col) & 1);
 }
 
-void DamDoGridTable::SetCellFlag(int row, int col, bool value, int kind)
+void DamDoGridTable::SetBit(int row, int col, bool value, int kind)
 {
     _damDoCard* c = Card(row);
     if (!c || col < 0 || col > 7 || (kind != DamDoBit_Current && kind != DamDoBit_PowerOn))
@@ -214,7 +219,7 @@ bool DamDo::ParamComp()
     return DamDo_ParamComp(DevParam_LiveImage(), DevParam_RefImage());
 }
 
-void DamDo::BuildRequests(DamRequestList& list)
+void DamDo::BuildDebugReqs(DamRequestList& list)
 {
     for (const DamRun& run : DamDo_CardRuns())
         list.push_back(DamRequest_Read(run, this, [this](DamRequest& r, const uint8_t* data) {
@@ -285,13 +290,13 @@ void DamDo::Force(int row, int col)
 void DamDo::ClickCell(int row, int col, bool twice)
 {
     m_grid->ClearSelection();
-    if (m_table->IsCheckColumn(col)) {
+    if (m_table->IsBitCol(col)) {
         if (m_DebugStep == DamDoMode_Monitor && Monitoring()) {
             // A double click forces once: its first click has sent the write.
             if (!twice)
                 Force(row, col);
         } else if (m_DebugStep == DamDoMode_PowerOn && !Monitoring()) {
-            m_table->SetCellFlag(row, col, !m_table->GetCellFlag(row, col, DamDoBit_PowerOn), DamDoBit_PowerOn);
+            m_table->SetBit(row, col, !m_table->GetBit(row, col, DamDoBit_PowerOn), DamDoBit_PowerOn);
         }
     }
     m_grid->SetGridCursor(row, col);

@@ -30,10 +30,27 @@ public:
     void SetValueAsBool(int row, int col, bool value) override;
     wxString GetRowLabelValue(int row) override;
     wxString GetColLabelValue(int col) override;
-    bool IsCheckColumn(int col) override { return col >= 0 && col < 8; }
-    int GetCellIcon(int row, int col) override;
-    bool GetCellFlag(int row, int col, int kind) override;
-    void SetCellFlag(int row, int col, bool value, int kind) override;
+
+    // The card bits behind the cells: columns 0 to 7 are bits 7 to 0 of the
+    // byte of `kind` (DamDoBit_*).
+    static bool IsBitCol(int col) { return col >= 0 && col < 8; }
+    bool IsBitPresent(int row, int col);
+    // The power-on icon (0 or 1) of a bit the card can set at power-on, else -1.
+    int GetBitImage(int row, int col);
+    bool GetBit(int row, int col, int kind);
+    // Changes a present current bit or a settable power-on bit and redraws the
+    // row; a power-on change also marks the page modified.
+    void SetBit(int row, int col, bool value, int kind);
+    // The change without drawing: not used by this page, nothing to refresh.
+    int SetBitQuiet(int, int, bool, int) { return 0; }
+
+    // The monitor grid's operations are the card bits'.
+    bool IsCheckColumn(int col) override { return IsBitCol(col); }
+    bool IsBoolCell(int row, int col) override { return IsBitPresent(row, col); }
+    int GetCellIcon(int row, int col) override { return GetBitImage(row, col); }
+    bool GetCellFlag(int row, int col, int kind) override { return GetBit(row, col, kind); }
+    void SetCellFlag(int row, int col, bool value, int kind) override { SetBit(row, col, value, kind); }
+    int ApplyCellFlag(int row, int col, bool value, int kind) override { return SetBitQuiet(row, col, value, kind); }
 };
 
 class DamDo : public DamPage
@@ -57,7 +74,7 @@ public:
 protected:
     const char* PageName() const override { return "digital output"; }
     bool ParamComp() override;
-    void BuildRequests(DamRequestList& list) override;
+    void BuildDebugReqs(DamRequestList& list) override;
     void OnMonitorStart() override;
     void OnMonitorStopped() override;
     void Repaint() override;

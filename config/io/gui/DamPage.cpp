@@ -24,10 +24,10 @@ DamPage::UploadFn g_upload;
 } // namespace
 
 wxBEGIN_EVENT_TABLE(DamPage, _WidgetsPage)
-    EVT_TOOL(ID_MONITOR_START, DamPage::OnStartTool)
-    EVT_TOOL(ID_MONITOR_STOP, DamPage::OnStopTool)
-    EVT_UPDATE_UI(ID_MONITOR_START, DamPage::OnUpdateStartTool)
-    EVT_UPDATE_UI(ID_MONITOR_STOP, DamPage::OnUpdateStopTool)
+    EVT_TOOL(ID_MONITOR_START, DamPage::OnDataDubge)
+    EVT_TOOL(ID_MONITOR_STOP, DamPage::OnDataStop)
+    EVT_UPDATE_UI(ID_MONITOR_START, DamPage::OnUpdateDataDubge)
+    EVT_UPDATE_UI(ID_MONITOR_STOP, DamPage::OnUpdateDataStop)
     EVT_BUTTON(wxID_APPLY, DamPage::OnApplyClick)
     EVT_UPDATE_UI(wxID_APPLY, DamPage::OnUpdateApply)
     EVT_CHOICE(wxID_ANY, DamPage::OnModified)
@@ -166,10 +166,10 @@ void DamPage::StartMonitor()
     }
     OnMonitorStart();
     m_Debugging = true;
-    BuildRequests(m_requests);
+    BuildDebugReqs(m_requests);
     if (m_worker)
         return;
-    m_worker = std::make_unique<DamDebugThread>(Link(), m_requests, std::string(name.utf8_str()));
+    m_worker = DamDebugThread_Create(Link(), m_requests, std::string(name.utf8_str()));
     if (!m_worker->Run()) {
         // Back to idle rather than "monitoring" without a worker.
         m_worker.reset();
@@ -204,22 +204,22 @@ void DamPage::StopMonitor()
     OnMonitorStopped();
 }
 
-void DamPage::OnStartTool(wxCommandEvent&)
+void DamPage::OnDataDubge(wxCommandEvent&)
 {
     StartMonitor();
 }
 
-void DamPage::OnStopTool(wxCommandEvent&)
+void DamPage::OnDataStop(wxCommandEvent&)
 {
     StopMonitor();
 }
 
-void DamPage::OnUpdateStartTool(wxUpdateUIEvent& event)
+void DamPage::OnUpdateDataDubge(wxUpdateUIEvent& event)
 {
     event.Enable(!m_Debugging && !Modified());
 }
 
-void DamPage::OnUpdateStopTool(wxUpdateUIEvent& event)
+void DamPage::OnUpdateDataStop(wxUpdateUIEvent& event)
 {
     event.Enable(m_Debugging);
 }

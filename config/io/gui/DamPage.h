@@ -59,7 +59,7 @@ protected:
     virtual const char* PageName() const = 0;
     virtual bool UploadsAndCompares() const { return true; }
     virtual bool ParamComp() { return true; }
-    virtual void BuildRequests(DamRequestList& list) = 0;
+    virtual void BuildDebugReqs(DamRequestList& list) = 0;
     // Display changes of a start (after the comparison) and of a stop (before
     // and after the worker ended).
     virtual void OnMonitorStart() {}
@@ -93,10 +93,12 @@ protected:
     // the display left alone (the page may never have been built).
     void EndPolling();
 
-    void OnStartTool(wxCommandEvent& event);
-    void OnStopTool(wxCommandEvent& event);
-    void OnUpdateStartTool(wxUpdateUIEvent& event);
-    void OnUpdateStopTool(wxUpdateUIEvent& event);
+    // Tools 6099 "Start monitor" and 6100 "Stop monitor": StartMonitor and
+    // StopMonitor, the first while neither monitoring nor modified.
+    void OnDataDubge(wxCommandEvent& event);
+    void OnDataStop(wxCommandEvent& event);
+    void OnUpdateDataDubge(wxUpdateUIEvent& event);
+    void OnUpdateDataStop(wxUpdateUIEvent& event);
     void OnApplyClick(wxCommandEvent& event);
     void OnUpdateApply(wxUpdateUIEvent& event);
     void OnModified(wxCommandEvent& event);

@@ -42,18 +42,18 @@ TEST_F(AoPageRulesTest, RunsRepliesAndWrites)
     EXPECT_EQ(runs[0].count, 3);
 
     const uint8_t words[] = {0x00, 0x08, 0x00, 0x80, 0x00, 0x00};
-    EXPECT_TRUE(DamAo_OnDebugWords(0, 3, words));
+    EXPECT_TRUE(DamAo_OnDebugReply(0, 3, words));
     const _damAoChn* c = DamAo_Channels();
     EXPECT_EQ(c[0].dac, 2048);
     EXPECT_DOUBLE_EQ(c[0].real, 12);
     EXPECT_EQ(c[1].dac, -32768);
     EXPECT_EQ(c[1].real, -32768);
-    EXPECT_FALSE(DamAo_OnDebugWords(0, 3, words));
+    EXPECT_FALSE(DamAo_OnDebugReply(0, 3, words));
 
     // A new value 12 on 4..20 is written as 00 08.
     ASSERT_TRUE(DamAo_SetNewValue(2, 12));
     EXPECT_EQ(DamAo_WriteValue(2), 0x0800u);
-    DamAo_OnWritten(2, 2048);
+    DamAo_OnWriteReply(2, 2048);
     EXPECT_DOUBLE_EQ(c[2].real, 12);
     // Over the DAC range: trunc(-32768 + 32766 / 65535 * 65536) = trunc(-1.5) = -1.
     ASSERT_TRUE(DamAo_SetNewValue(1, -2));

@@ -118,7 +118,7 @@ TEST_F(AiAdjDialogAtPeer, DecodesThePeersRegisters)
     EXPECT_EQ(dialog->RawFields()[2]->GetValue(), "7");
     EXPECT_EQ(dialog->MvFields()[0]->GetValue(), "1");
     EXPECT_EQ(dialog->MvFields()[1]->GetValue(), "2.27795e-41");
-    dialog->ReadPgaOffset();
+    dialog->AiAdj_ReadPgaOffset();
     EXPECT_EQ(dialog->PgaFields()[0]->GetValue(), "-1");
     EXPECT_EQ(dialog->PgaFields()[1]->GetValue(), "1");
 }

@@ -92,7 +92,7 @@ TEST_F(AiAdjDialogTest, TicksReadTheTickedGroups)
 
     reads.clear();
     dialog->CjcChannel()->SetValue(17);
-    dialog->ReadCjcChannel();
+    dialog->AiAdj_ReadCjcChannel();
     EXPECT_EQ(Ranges(), (RangeList{{434, 2}, {484, 2}}));
 }
 
