@@ -1,6 +1,7 @@
 #include "config/controller/ControllerBlocks.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "config/doc/MachineComm.h"
@@ -123,16 +124,16 @@ int InputFilter_Selection(uint8_t code)
 TcpHwValues TcpHw_Read(const uint8_t* block)
 {
     TcpHwValues v;
-    v.dhcp = block[TcpHwAt::Dhcp] == 1;
-    v.hostName = NameOf(block + TcpHwAt::HostName);
-    v.userName = NameOf(block + TcpHwAt::UserName);
+    v.dhcp = block[TcpHwDhcp] == 1;
+    v.hostName = NameOf(block + TcpHwHostName);
+    v.userName = NameOf(block + TcpHwUserName);
     if (v.userName.empty())
         v.userName = TcpHw_DefaultUserName;
-    v.ip = Ipv4ToStr(block + TcpHwAt::Ip);
-    v.mask = Ipv4ToStr(block + TcpHwAt::Mask);
-    v.gateway = Ipv4ToStr(block + TcpHwAt::Gateway);
-    v.dns1 = Ipv4ToStr(block + TcpHwAt::Dns1);
-    v.dns2 = Ipv4ToStr(block + TcpHwAt::Dns2);
+    v.ip = Ipv4ToStr(block + TcpHwIp);
+    v.mask = Ipv4ToStr(block + TcpHwMask);
+    v.gateway = Ipv4ToStr(block + TcpHwGateway);
+    v.dns1 = Ipv4ToStr(block + TcpHwDns1);
+    v.dns2 = Ipv4ToStr(block + TcpHwDns2);
     return v;
 }
 
@@ -141,17 +142,17 @@ bool TcpHw_Write(TcpHwValues& values, uint8_t* block)
     for (wxString* t : {&values.ip, &values.mask, &values.gateway, &values.dns1, &values.dns2})
         t->Trim(true).Trim(false);
     uint8_t out[TcpHwBytes] = {};
-    const bool hostOk = StoreName(values.hostName, TcpHw_DefaultHostName, out + TcpHwAt::HostName);
-    const bool userOk = StoreName(values.userName, TcpHw_DefaultUserName, out + TcpHwAt::UserName);
+    const bool hostOk = StoreName(values.hostName, TcpHw_DefaultHostName, out + TcpHwHostName);
+    const bool userOk = StoreName(values.userName, TcpHw_DefaultUserName, out + TcpHwUserName);
     if (!hostOk || !userOk)
         return false;
-    out[TcpHwAt::Dhcp] = values.dhcp ? 1 : 0;
+    out[TcpHwDhcp] = values.dhcp ? 1 : 0;
     if (!values.dhcp) {
-        const std::pair<const wxString*, size_t> fields[] = {{&values.ip, TcpHwAt::Ip},
-                                                             {&values.mask, TcpHwAt::Mask},
-                                                             {&values.gateway, TcpHwAt::Gateway},
-                                                             {&values.dns1, TcpHwAt::Dns1},
-                                                             {&values.dns2, TcpHwAt::Dns2}};
+        const std::pair<const wxString*, size_t> fields[] = {{&values.ip, TcpHwIp},
+                                                             {&values.mask, TcpHwMask},
+                                                             {&values.gateway, TcpHwGateway},
+                                                             {&values.dns1, TcpHwDns1},
+                                                             {&values.dns2, TcpHwDns2}};
         for (const auto& [text, at] : fields)
             if (!StrToIpv4(*text, out + at))
                 return false;
@@ -163,8 +164,8 @@ bool TcpHw_Write(TcpHwValues& values, uint8_t* block)
 std::string ClipRecord_Pack(const uint8_t* block, size_t blockBytes, size_t totalBytes)
 {
     std::string record(std::max(totalBytes, ClipRecord_HeadBytes + blockBytes), '\0');
-    PutU32(record.data(), ClipRecord_Kind);
-    PutU32(record.data() + 4, static_cast<uint32_t>(record.size()));
+    PutU32(record.data() + offsetof(ClipRecord, kind), ClipRecord_Kind);
+    PutU32(record.data() + offsetof(ClipRecord, totalBytes), static_cast<uint32_t>(record.size()));
     std::memcpy(record.data() + ClipRecord_HeadBytes, block, blockBytes);
     return record;
 }
@@ -173,7 +174,8 @@ bool ClipRecord_Unpack(const std::string& record, size_t blockBytes, size_t tota
 {
     if (totalBytes < ClipRecord_HeadBytes + blockBytes || record.size() < totalBytes)
         return false;
-    if (GetU32(record.data()) != ClipRecord_Kind || GetU32(record.data() + 4) != totalBytes)
+    if (GetU32(record.data() + offsetof(ClipRecord, kind)) != ClipRecord_Kind ||
+        GetU32(record.data() + offsetof(ClipRecord, totalBytes)) != totalBytes)
         return false;
     std::memcpy(block, record.data() + ClipRecord_HeadBytes, blockBytes);
     return true;
@@ -181,6 +183,6 @@ bool ClipRecord_Unpack(const std::string& record, size_t blockBytes, size_t tota
 
 void TcpHw_ForceTerminators(uint8_t* block)
 {
-    block[TcpHwAt::HostName + TcpHwAt::NameChars] = 0;
-    block[TcpHwAt::UserName + TcpHwAt::NameChars] = 0;
+    block[TcpHwHostName + TcpHwAt::NameChars] = 0;
+    block[TcpHwUserName + TcpHwAt::NameChars] = 0;
 }

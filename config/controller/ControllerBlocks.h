@@ -49,8 +49,18 @@ int InputFilter_Selection(uint8_t code);
 
 // com.TcpHw.
 constexpr size_t TcpHwBytes = 54;
+// Its fields' offsets.
+enum : size_t {
+    TcpHwDhcp = 0,
+    TcpHwIp = 2,
+    TcpHwGateway = 6,
+    TcpHwMask = 10,
+    TcpHwDns1 = 14,
+    TcpHwDns2 = 18,
+    TcpHwHostName = 22,
+    TcpHwUserName = 38,
+};
 namespace TcpHwAt {
-enum : size_t { Dhcp = 0, Ip = 2, Gateway = 6, Mask = 10, Dns1 = 14, Dns2 = 18, HostName = 22, UserName = 38 };
 constexpr size_t NameBytes = 16;
 constexpr size_t NameChars = 15;
 }
@@ -73,10 +83,15 @@ TcpHwValues TcpHw_Read(const uint8_t* block);
 // name that has no 8-bit form.
 bool TcpHw_Write(TcpHwValues& values, uint8_t* block);
 
-// The clipboard record of a page's block: u32 1, u32 total size, the block,
-// spare bytes up to the total size.
+// The clipboard record of a page's block: this head (little-endian), the
+// block, spare bytes up to the total size.
+struct ClipRecord {
+    uint32_t kind;       // ClipRecord_Kind
+    uint32_t totalBytes; // of the whole record
+};
 constexpr uint32_t ClipRecord_Kind = 1;
-constexpr size_t ClipRecord_HeadBytes = 8;
+constexpr size_t ClipRecord_HeadBytes = sizeof(ClipRecord);
+static_assert(ClipRecord_HeadBytes == 8, "the record's head is two u32");
 std::string ClipRecord_Pack(const uint8_t* block, size_t blockBytes, size_t totalBytes);
 // The block of a record, checked before anything is taken: kind 1, the total
 // size the page uses, and at least that many bytes.

@@ -50,7 +50,7 @@ int BuildPackage(const FirmwareBenchFiles& f, const wxString& firmware, const wx
     if (!romx_Load(firmware))
         return Fail(FirmwareBenchResult::LoadFailed,
                     wxString::Format(_("Firmware package cannot be read: %s"), firmware));
-    const int patched = WebSlot_Patch(AppSection(), webFile);
+    const int patched = PatchWebFile(AppSection(), webFile);
     if (patched != WebPatch::Ok)
         return Fail(FirmwareBenchResult::PatchFailed,
                     wxString::Format(_("Web content cannot be put into the firmware (%d): %s"), patched, webFile));

@@ -42,13 +42,14 @@ bool InFlash(uint32_t address)
     return (address & 0x08FC0000u) == 0x08000000u;
 }
 
-struct WebHeader {
+// What is read of a web content file's header: where its data starts and how long it is.
+struct WebFileHeader {
     uint32_t offset = 0;
     uint32_t length = 0;
 };
 
 // Opens the file and reads its header: 0 or a WebFileError code.
-int ReadHeader(const wxString& path, wxFFile& file, WebHeader& header)
+int ReadHeader(const wxString& path, wxFFile& file, WebFileHeader& header)
 {
     if (!file.Open(path, "rb")) {
         Host().Message(_("Could not open this file for saving doc struct."), path,
@@ -72,7 +73,7 @@ int ReadHeader(const wxString& path, wxFFile& file, WebHeader& header)
 int64_t WebFile_DataLength(const wxString& path)
 {
     wxFFile file;
-    WebHeader header;
+    WebFileHeader header;
     const int rc = ReadHeader(path, file, header);
     return rc ? rc : int64_t(header.length);
 }
@@ -80,7 +81,7 @@ int64_t WebFile_DataLength(const wxString& path)
 bool WebFile_ReadData(const wxString& path, std::string& data)
 {
     wxFFile file;
-    WebHeader header;
+    WebFileHeader header;
     if (ReadHeader(path, file, header) != 0)
         return false;
     const wxFileOffset total = file.Length();
@@ -95,7 +96,7 @@ bool WebFile_ReadData(const wxString& path, std::string& data)
     return true;
 }
 
-uint32_t WebSlot_Find(const uint8_t* image, size_t size, size_t tableOffset, uint32_t& capacity)
+uint32_t FindWebSlot(const uint8_t* image, size_t size, size_t tableOffset, uint32_t& capacity)
 {
     capacity = 0;
     for (uint64_t at = tableOffset; at <= size && size - at >= 12; at += 12) {
@@ -110,7 +111,7 @@ uint32_t WebSlot_Find(const uint8_t* image, size_t size, size_t tableOffset, uin
     return 0;
 }
 
-int WebSlot_Patch(PackSection* appSection, const wxString& webFile)
+int PatchWebFile(PackSection* appSection, const wxString& webFile)
 {
     if (!appSection)
         return WebPatch::NoAppSection;
@@ -142,7 +143,7 @@ int WebSlot_Patch(PackSection* appSection, const wxString& webFile)
         !OffsetOf(table, load, size, tableAt))
         return WebPatch::NoWebSlot;
     uint32_t capacity = 0;
-    const uint32_t slot = WebSlot_Find(image, size, static_cast<size_t>(tableAt), capacity);
+    const uint32_t slot = FindWebSlot(image, size, static_cast<size_t>(tableAt), capacity);
     uint64_t slotAt = 0;
     if (capacity == 0 || !OffsetOf(slot, load, size, slotAt))
         return WebPatch::NoWebSlot;

@@ -32,9 +32,9 @@ constexpr uint32_t WebSlotTag = 0x00626577;
 // The web slot's entry in a slot table that starts at `tableOffset` of an image
 // of `size` bytes: its image address, with its capacity; capacity 0 when the
 // table ends, or runs past the image, first.
-uint32_t WebSlot_Find(const uint8_t* image, size_t size, size_t tableOffset, uint32_t& capacity);
+uint32_t FindWebSlot(const uint8_t* image, size_t size, size_t tableOffset, uint32_t& capacity);
 
-// Results of WebSlot_Patch, in the order of its checks.
+// Results of PatchWebFile, in the order of its checks.
 namespace WebPatch {
 enum : int {
     Ok = 0,
@@ -51,4 +51,4 @@ enum : int {
 // Copies the data of the web content file into the web slot of an application
 // image section (null: NoAppSection). Every offset the walk and the copy use is
 // checked against the section; on failure the section is unchanged.
-int WebSlot_Patch(PackSection* appSection, const wxString& webFile);
+int PatchWebFile(PackSection* appSection, const wxString& webFile);

@@ -174,7 +174,12 @@ bool ethNethw::Apply()
     v.dns2 = m_dns2->GetValue();
     uint8_t block[TcpHwBytes];
     const bool built = TcpHw_Write(v, block);
-    // The fields show the trimmed texts and the defaults put into empty names.
+    TrimFields(v);
+    return built && WriteBlock(block);
+}
+
+void ethNethw::TrimFields(const TcpHwValues& v)
+{
     const std::pair<wxTextCtrl*, const wxString*> shown[] = {{m_hostName, &v.hostName}, {m_userName, &v.userName},
                                                             {m_ip, &v.ip},             {m_mask, &v.mask},
                                                             {m_gateway, &v.gateway},   {m_dns1, &v.dns1},
@@ -182,7 +187,6 @@ bool ethNethw::Apply()
     for (const auto& [field, text] : shown)
         if (field->GetValue() != *text)
             field->ChangeValue(*text);
-    return built && WriteBlock(block);
 }
 
 bool ethNethw::_Copy()

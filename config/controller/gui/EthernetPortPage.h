@@ -7,6 +7,7 @@
 #include "config/controller/gui/ControllerPage.h"
 
 class IFirmwareBench;
+struct TcpHwValues;
 class wxCheckBox;
 class wxTextCtrl;
 
@@ -69,6 +70,9 @@ public:
     wxTextCtrl* WebField() const { return m_web; }
 
 private:
+    // The seven text fields show the texts as Apply took them: trimmed at both
+    // ends, with the defaults put into empty names.
+    void TrimFields(const TcpHwValues& taken);
     void Browse(wxTextCtrl* field, const wxString& wildcard);
 
     wxTextCtrl* m_hostName = nullptr;

@@ -85,13 +85,13 @@ TEST(InputFilter, TextsLabelsAndWriteBack)
 
 TEST(TcpHw, ReadShowsPageOrderAndBoundedNames)
 {
-    const auto b = Block({{TcpHwAt::Dhcp, "\x00"s},
-                          {TcpHwAt::Ip, "\x0A\x00\x00\x05"s},
-                          {TcpHwAt::Gateway, "\x0A\x00\x00\x01"s},
-                          {TcpHwAt::Mask, "\xFF\xFF\xFF\x00"s},
-                          {TcpHwAt::Dns1, "\x08\x08\x08\x08"s},
-                          {TcpHwAt::Dns2, "\x01\x01\x01\x01"s},
-                          {TcpHwAt::HostName, "ABCDEFGHIJKLMNOP"}});  // 16 bytes, no zero
+    const auto b = Block({{TcpHwDhcp, "\x00"s},
+                          {TcpHwIp, "\x0A\x00\x00\x05"s},
+                          {TcpHwGateway, "\x0A\x00\x00\x01"s},
+                          {TcpHwMask, "\xFF\xFF\xFF\x00"s},
+                          {TcpHwDns1, "\x08\x08\x08\x08"s},
+                          {TcpHwDns2, "\x01\x01\x01\x01"s},
+                          {TcpHwHostName, "ABCDEFGHIJKLMNOP"}});  // 16 bytes, no zero
     const TcpHwValues v = TcpHw_Read(b.data());
     EXPECT_FALSE(v.dhcp);
     EXPECT_EQ(v.ip, "10.0.0.5");
@@ -138,19 +138,19 @@ TEST(TcpHw, WriteTable)
 
     const Case cases[] = {
         {"dhcp on ignores the addresses", dhcp, true,
-         Block({{0, "\x01"s}, {TcpHwAt::HostName, "pump"}, {TcpHwAt::UserName, "Dolmar"}}), "pump", "Dolmar"},
+         Block({{0, "\x01"s}, {TcpHwHostName, "pump"}, {TcpHwUserName, "Dolmar"}}), "pump", "Dolmar"},
         {"static addresses in block order", fixed, true,
-         Block({{TcpHwAt::Ip, "\x0A\x00\x00\x05"s},
-                {TcpHwAt::Mask, "\xFF\xFF\xFF\x00"s},
-                {TcpHwAt::Gateway, "\x0A\x00\x00\x01"s},
-                {TcpHwAt::Dns1, "\x08\x08\x08\x08"s},
-                {TcpHwAt::HostName, "_blank_name"},
-                {TcpHwAt::UserName, "op"}}),
+         Block({{TcpHwIp, "\x0A\x00\x00\x05"s},
+                {TcpHwMask, "\xFF\xFF\xFF\x00"s},
+                {TcpHwGateway, "\x0A\x00\x00\x01"s},
+                {TcpHwDns1, "\x08\x08\x08\x08"s},
+                {TcpHwHostName, "_blank_name"},
+                {TcpHwUserName, "op"}}),
          "_blank_name", "op"},
         {"a gateway above 255", badGateway, false, {}, "_blank_name", "op"},
         {"a short mask", badMask, false, {}, "_blank_name", "op"},
         {"a wide name cut on a character boundary", wide, true,
-         Block({{0, "\x01"s}, {TcpHwAt::UserName, "Dolmar"}}), wxString::FromUTF8("水泵水泵水泵水"), "Dolmar"},
+         Block({{0, "\x01"s}, {TcpHwUserName, "Dolmar"}}), wxString::FromUTF8("水泵水泵水泵水"), "Dolmar"},
         {"a name without an 8-bit form", unconvertible, false, {}, "pump", ""},
     };
     for (Case c : cases) {
@@ -161,9 +161,9 @@ TEST(TcpHw, WriteTable)
         EXPECT_EQ(c.in.hostName, c.host) << c.what;
         if (c.ok) {
             if (c.host == wxString::FromUTF8("水泵水泵水泵水")) {
-                std::string bytes(reinterpret_cast<const char*>(out.data() + TcpHwAt::HostName), 16);
+                std::string bytes(reinterpret_cast<const char*>(out.data() + TcpHwHostName), 16);
                 EXPECT_EQ(bytes.find('\0'), 14u) << c.what;  // 14 bytes, then zeros
-                std::memset(out.data() + TcpHwAt::HostName, 0, 16);
+                std::memset(out.data() + TcpHwHostName, 0, 16);
             }
             EXPECT_EQ(out, c.want) << c.what;
             EXPECT_EQ(c.in.userName, c.user) << c.what;
@@ -176,10 +176,10 @@ TEST(TcpHw, WriteTable)
 
 TEST(ClipRecord, PackAndCheckedUnpack)
 {
-    auto block = Block({{TcpHwAt::HostName, "ABCDEFGHIJKLMNOP"}, {TcpHwAt::UserName, "QRSTUVWXYZ012345"}});
+    auto block = Block({{TcpHwHostName, "ABCDEFGHIJKLMNOP"}, {TcpHwUserName, "QRSTUVWXYZ012345"}});
     TcpHw_ForceTerminators(block.data());
-    EXPECT_EQ(block[TcpHwAt::HostName + 15], 0);
-    EXPECT_EQ(block[TcpHwAt::UserName + 15], 0);
+    EXPECT_EQ(block[TcpHwHostName + 15], 0);
+    EXPECT_EQ(block[TcpHwUserName + 15], 0);
     const std::string record = ClipRecord_Pack(block.data(), TcpHwBytes, TcpHwClipBytes);
     ASSERT_EQ(record.size(), 64u);
     EXPECT_EQ(record.substr(0, 8), std::string("\x01\0\0\0\x40\0\0\0", 8));

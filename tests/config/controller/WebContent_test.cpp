@@ -72,11 +72,11 @@ TEST_F(WebContentTest, SlotTableWalk)
     const PackSection s = AppImage().Make();
     const auto* image = reinterpret_cast<const uint8_t*>(s.data.data());
     uint32_t capacity = 1;
-    EXPECT_EQ(WebSlot_Find(image, s.data.size(), 0x500, capacity), Load + 0x600);
+    EXPECT_EQ(FindWebSlot(image, s.data.size(), 0x500, capacity), Load + 0x600);
     EXPECT_EQ(capacity, 64u);
-    EXPECT_EQ(WebSlot_Find(image, s.data.size(), 0x518, capacity), 0u);  // ends first
+    EXPECT_EQ(FindWebSlot(image, s.data.size(), 0x518, capacity), 0u);  // ends first
     EXPECT_EQ(capacity, 0u);
-    EXPECT_EQ(WebSlot_Find(image, 0x514, 0x500, capacity), 0u);  // entry cut by the end
+    EXPECT_EQ(FindWebSlot(image, 0x514, 0x500, capacity), 0u);  // entry cut by the end
     EXPECT_EQ(capacity, 0u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(WebContentTest, PatchTable)
     for (const Case& c : cases) {
         PackSection s = c.image.Make();
         const std::string before = s.data;
-        EXPECT_EQ(WebSlot_Patch(&s, c.file), c.result) << c.what;
+        EXPECT_EQ(PatchWebFile(&s, c.file), c.result) << c.what;
         if (c.result == WebPatch::Ok) {
             const size_t at = c.image.slot - Load;
             EXPECT_EQ(s.data.substr(at, 64), std::string(64, 'W')) << c.what;
@@ -133,8 +133,8 @@ TEST_F(WebContentTest, PatchTable)
             EXPECT_EQ(s.data, before) << c.what;
         }
     }
-    EXPECT_EQ(WebSlot_Patch(nullptr, fullPath), WebPatch::NoAppSection);
+    EXPECT_EQ(PatchWebFile(nullptr, fullPath), WebPatch::NoAppSection);
     PackSection ram = AppImage().Make();
     ram.address = 0x20000000;
-    EXPECT_EQ(WebSlot_Patch(&ram, fullPath), WebPatch::NotInFlash);
+    EXPECT_EQ(PatchWebFile(&ram, fullPath), WebPatch::NotInFlash);
 }
