@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kTimeCap = 4095;
 constexpr uint32_t kClipFormatWord = 1;
-constexpr size_t kClipHead = 12;
+constexpr size_t kClipHead = sizeof(DlogCmdClip);
+static_assert(kClipHead == 12, "the record's head is three u32");
 constexpr size_t kClipSpare = 2;
 
 const unsigned kAllFormats = (1u << DlogVal_Count) - 1;
@@ -183,10 +184,10 @@ std::string DlogCmdClip_Build(const DlogObjects& objects, const std::vector<long
 
 bool DlogCmdClip_Parse(const std::string& record, DlogObjects& objects)
 {
-    if (record.size() < kClipHead || LeBytes_GetU32(record, 0) != kClipFormatWord)
+    if (record.size() < kClipHead || LeBytes_GetU32(record, offsetof(DlogCmdClip, format)) != kClipFormatWord)
         return false;
     const size_t held = (record.size() - kClipHead) / DlogCmdDef_Size;
-    const size_t n = std::min<size_t>(LeBytes_GetU32(record, 8), held);
+    const size_t n = std::min<size_t>(LeBytes_GetU32(record, offsetof(DlogCmdClip, count)), held);
     objects.clear();
     for (size_t i = 0; i < n; ++i)
         objects.push_back(DlogCmdDef_Decode(reinterpret_cast<const uint8_t*>(record.data()) + kClipHead +

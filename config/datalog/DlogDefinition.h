@@ -69,8 +69,13 @@ void DlogObjects_Remove(DlogObjects& objects, std::vector<long> rows);
 // Appends `pasted` while below the capacity; answers the number appended.
 int DlogObjects_Append(DlogObjects& objects, int capacity, const DlogObjects& pasted);
 
-// The object clipboard record: u32 1, u32 size (6n + 14), u32 n, the n
-// objects, two zero bytes.
+// The head of the object clipboard record (little-endian); the n objects and
+// two zero bytes follow it.
+struct DlogCmdClip {
+    uint32_t format; // 1
+    uint32_t size;   // of the whole record: 6n + 14
+    uint32_t count;  // n
+};
 std::string DlogCmdClip_Build(const DlogObjects& objects, const std::vector<long>& rows);
 // The objects of a record: it must carry format word 1 and its head; n is
 // taken no further than the objects the data holds.

@@ -10,6 +10,7 @@
 wxBEGIN_EVENT_TABLE(DlogCmdList, wxListCtrl)
     EVT_LIST_COL_CLICK(wxID_ANY, DlogCmdList::OnColClick)
     EVT_LIST_KEY_DOWN(wxID_ANY, DlogCmdList::OnKeyDown)
+    EVT_LIST_ITEM_SELECTED(wxID_ANY, DlogCmdList::OnItemSelected)
     EVT_LIST_ITEM_ACTIVATED(wxID_ANY, DlogCmdList::OnItemActivated)
     EVT_CONTEXT_MENU(DlogCmdList::OnContextMenu)
     EVT_MENU(DlogCmdListId::Add, DlogCmdList::OnAdd)
@@ -18,10 +19,11 @@ wxBEGIN_EVENT_TABLE(DlogCmdList, wxListCtrl)
     EVT_MENU(wxID_CUT, DlogCmdList::OnCut)
     EVT_MENU(wxID_COPY, DlogCmdList::OnCopy)
     EVT_MENU(wxID_PASTE, DlogCmdList::OnPaste)
-    EVT_UPDATE_UI_RANGE(DlogCmdListId::Add, DlogCmdListId::Sort, DlogCmdList::OnUpdateCommand)
-    EVT_UPDATE_UI(wxID_CUT, DlogCmdList::OnUpdateCommand)
-    EVT_UPDATE_UI(wxID_COPY, DlogCmdList::OnUpdateCommand)
-    EVT_UPDATE_UI(wxID_PASTE, DlogCmdList::OnUpdateCommand)
+    EVT_UPDATE_UI(DlogCmdListId::Add, DlogCmdList::OnUpdateAdd)
+    EVT_UPDATE_UI_RANGE(DlogCmdListId::Edit, DlogCmdListId::Sort, DlogCmdList::OnUpdateItemCmd)
+    EVT_UPDATE_UI(wxID_CUT, DlogCmdList::OnUpdateCut)
+    EVT_UPDATE_UI(wxID_COPY, DlogCmdList::OnUpdateCopy)
+    EVT_UPDATE_UI(wxID_PASTE, DlogCmdList::OnUpdatePaste)
 wxEND_EVENT_TABLE()
 
 DlogCmdList::DlogCmdList(DlogObjects* objects, wxWindow* parent, wxWindowID id, const wxPoint& pos,
@@ -117,9 +119,34 @@ bool DlogCmdList::CanDo(int id)
     }
 }
 
-void DlogCmdList::OnUpdateCommand(wxUpdateUIEvent& event)
+void DlogCmdList::OnUpdateAdd(wxUpdateUIEvent& event)
+{
+    event.Enable(CanDo(DlogCmdListId::Add));
+}
+
+void DlogCmdList::OnUpdateItemCmd(wxUpdateUIEvent& event)
 {
     event.Enable(CanDo(event.GetId()));
+}
+
+void DlogCmdList::OnUpdateCut(wxUpdateUIEvent& event)
+{
+    event.Enable(CanDo(wxID_CUT));
+}
+
+void DlogCmdList::OnUpdateCopy(wxUpdateUIEvent& event)
+{
+    event.Enable(CanDo(wxID_COPY));
+}
+
+void DlogCmdList::OnUpdatePaste(wxUpdateUIEvent& event)
+{
+    event.Enable(CanDo(wxID_PASTE));
+}
+
+void DlogCmdList::OnItemSelected(wxListEvent& event)
+{
+    event.Skip();
 }
 
 void DlogCmdList::BuildMenu(wxMenu& menu)

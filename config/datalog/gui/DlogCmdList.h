@@ -44,9 +44,17 @@ public:
     void OnPaste(wxCommandEvent& event);
     void OnColClick(wxListEvent& event);
     void OnKeyDown(wxListEvent& event);
+    void OnItemSelected(wxListEvent& event);
     void OnItemActivated(wxListEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
-    void OnUpdateCommand(wxUpdateUIEvent& event);
+    // Add while below the capacity; Edit and Delete with a current row (Clear
+    // all and Sort never); Cut and Copy with a selection; Paste with room and
+    // objects on the clipboard.
+    void OnUpdateAdd(wxUpdateUIEvent& event);
+    void OnUpdateItemCmd(wxUpdateUIEvent& event);
+    void OnUpdateCut(wxUpdateUIEvent& event);
+    void OnUpdateCopy(wxUpdateUIEvent& event);
+    void OnUpdatePaste(wxUpdateUIEvent& event);
 
 protected:
     virtual void ShowMenu(wxMenu& menu, const wxPoint& at);
