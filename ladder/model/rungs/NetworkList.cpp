@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/rungs/LadderLayout.h"
@@ -41,6 +42,8 @@ void CNetworkList::Clear()
 
 bool CNetworkList::AppendRungs(int count)
 {
+    if (count > 0)
+        rungs_.reserve(rungs_.size() + static_cast<size_t>(count));
     for (int n = 0; n < count; ++n) {
         CRung* rung = new CRung(this);
         rungs_.push_back(rung);
@@ -60,17 +63,16 @@ bool CNetworkList::InsertRungs(CElement** cursor, int where, int count)
         return false;
     if (where == 1)
         ++i;
-    CRung* first = nullptr;
-    CRung* last = nullptr;
+    // Made apart and put in at once: the rungs below move once, not once per new rung.
+    std::vector<CRung*> made;
+    made.reserve(static_cast<size_t>(count));
     for (int n = 0; n < count; ++n) {
         CRung* rung = new CRung(this);
-        rungs_.insert(rungs_.begin() + i, rung);
         rung->InitGrid();
-        if (!first)
-            first = rung;
-        last = rung;
+        made.push_back(rung);
     }
-    CRung* target = where == 1 ? first : last;
+    rungs_.insert(rungs_.begin() + i, made.begin(), made.end());
+    CRung* target = where == 1 ? made.back() : made.front();
     *cursor = target->GetElementAt(0, 0);
     DropAnalysis();
     LayoutRungs();
@@ -89,15 +91,18 @@ bool CNetworkList::InsertRungList(CElement* cursor, const std::vector<CRung*>& r
     const int at = IndexOfRung(cursor->GetRung());
     if (at < 0)
         return false;
-    for (size_t k = 0; k < rungs.size(); ++k)
-        if (!Adoptable(rungs[k]) || std::find(rungs.begin(), rungs.begin() + k, rungs[k]) != rungs.begin() + k)
+    // One look-up per pasted rung, whatever the length of the list.
+    std::unordered_set<const CRung*> taken(rungs_.begin(), rungs_.end());
+    for (const CRung* rung : rungs)
+        if (!rung || !CRung::IsSizeAllowed(rung->GetRowCount(), rung->GetColumnCount()) ||
+            !taken.insert(rung).second)
             return false;
     for (size_t k = 0; k < rungs.size(); ++k) {
         CRung* rung = rungs[k];
         rung->SetOwner(this);
         rung->SetNumber(at + static_cast<int>(k) + 1);
-        rungs_.insert(rungs_.begin() + at + k, rung);
     }
+    rungs_.insert(rungs_.begin() + at, rungs.begin(), rungs.end());
     DropAnalysis();
     Notify(ViewCode::Refresh);
     LayoutRungs();
@@ -128,18 +133,17 @@ void CNetworkList::DeleteRung(CRung* rung)
 
 int CNetworkList::DeleteRungs(int first, int count)
 {
-    int deleted = 0;
-    if (first < 1)
+    if (first < 1 || count < 1 || first > GetRungCount())
         return 0;
-    while (deleted < count && first - 1 < GetRungCount()) {
-        CRung* rung = rungs_[first - 1];
-        rungs_.erase(rungs_.begin() + (first - 1));
+    const int deleted = std::min(count, GetRungCount() - (first - 1));
+    const auto from = rungs_.begin() + (first - 1);
+    std::vector<CRung*> gone(from, from + deleted);
+    rungs_.erase(from, from + deleted);
+    for (CRung* rung : gone) {
         rung->BeforeDelete();
         delete rung;
-        ++deleted;
     }
-    if (deleted)
-        DropAnalysis();
+    DropAnalysis();
     return deleted;
 }
 
@@ -172,22 +176,28 @@ bool CNetworkList::ReplaceRung(int number, CRung* rung)
 
 int CNetworkList::RemoveEmptyRungs()
 {
-    int deleted = 0;
-    for (size_t i = 0; i < rungs_.size();) {
-        CRung* rung = rungs_[i];
+    for (CRung* rung : rungs_)
         rung->RemoveEmptyRows();
-        if (rung->GetRowCount() > 0) {
-            ++i;
-            continue;
-        }
-        rungs_.erase(rungs_.begin() + i);
+    // The rungs left with rows close up in one pass.
+    std::vector<CRung*> gone;
+    size_t kept = 0;
+    for (CRung* rung : rungs_) {
+        if (rung->GetRowCount() > 0)
+            rungs_[kept++] = rung;
+        else
+            gone.push_back(rung);
+    }
+    if (gone.empty())
+        return 0;
+    rungs_.resize(kept);
+    for (CRung* rung : gone) {
         rung->BeforeDelete();
         delete rung;
-        ++deleted;
-        DropAnalysis();
-        Notify(ViewCode::Refresh);
     }
-    return deleted;
+    DropAnalysis();
+    for (size_t n = 0; n < gone.size(); ++n)
+        Notify(ViewCode::Refresh);
+    return static_cast<int>(gone.size());
 }
 
 void CNetworkList::Renumber()
@@ -216,6 +226,9 @@ int CNetworkList::IndexOfRung(const CRung* rung) const
 {
     if (!rung)
         return -1;
+    // A numbered list finds its rungs by their number.
+    if (CRung* r = GetRung(rung->GetNumber() - 1); r == rung)
+        return rung->GetNumber() - 1;
     auto it = std::find(rungs_.begin(), rungs_.end(), rung);
     return it == rungs_.end() ? -1 : static_cast<int>(it - rungs_.begin());
 }
@@ -359,8 +372,11 @@ void CNetworkList::Dump(wxString& text) const
 
 void CNetworkList::DropAnalysis()
 {
-    for (CRung* r : rungs_)
-        r->DropAnalysis();
+    if (analysisHeld_) {
+        for (CRung* r : rungs_)
+            r->DropAnalysis();
+        analysisHeld_ = false;
+    }
     compileMsg_.Clear();
 }
 

@@ -126,7 +126,11 @@ public:
 
     // Every edit drops what the last compile left pointing into the grid: the
     // rungs' row vectors, net groups and context elements, and the message.
+    // Only a list whose rungs made some since the last drop walks its rungs,
+    // so an edit costs the same in a long list as in a short one.
     void DropAnalysis();
+    // A rung of the list made compile snapshots (the rungs call it).
+    void NoteAnalysisHeld() { analysisHeld_ = true; }
 
     void Notify(int code);
 
@@ -147,4 +151,5 @@ private:
     wxArrayString secondLines_;
     CSymbolHash symbols_;
     INetworkListOwner* sink_ = nullptr;
+    bool analysisHeld_ = false;
 };

@@ -151,12 +151,20 @@ bool CRung::Load(ByteReader& in)
     for (uint32_t j = 0; j < columns; ++j)
         if (!in.skip(ColumnRecordSize) || !AppendColumn(width))
             return false;
-    for (uint32_t i = 0; i < rows; ++i) {
+    // The rows go in as they are read and their cells are bound once, at the end.
+    bool rowsRead = true;
+    for (uint32_t i = 0; i < rows && rowsRead; ++i) {
         auto row = std::make_unique<CRungRow>(this);
-        if (!row->Load(in) || !AppendRow(row.get()))
-            return false;
-        row.release();
+        rowsRead = row->Load(in);
+        if (rowsRead) {
+            rows_.push_back(row.release());
+            OnRowCells(rows_.back());
+        }
     }
+    BindCells();
+    OnGridChanged();
+    if (!rowsRead)
+        return false;
     wxString comment;
     if (!head_->Load(in) || !ReadStreamText(in, comment))
         return false;

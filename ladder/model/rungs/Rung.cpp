@@ -33,6 +33,13 @@ CRung::~CRung()
     delete head_;
 }
 
+void CRung::SetOwner(CNetworkList* owner)
+{
+    owner_ = owner;
+    if (HoldsAnalysis())
+        AnalysisMade();
+}
+
 void CRung::FillSavedCounts()
 {
     savedColumns_ = GetColumnCount();
@@ -458,6 +465,7 @@ void CRung::BuildRowArrays()
             cells.push_back(r->GetAt(j));
         rowArrays_.push_back(std::move(cells));
     }
+    AnalysisMade();
 }
 
 void CRung::RegisterCrossRefs(ICrossRefSink& crossRef, CProgramBlock* block) const
@@ -480,6 +488,32 @@ void CRung::DropAnalysis()
     groupsFresh_ = false;
     mcsContext_ = nullptr;
     scrContext_ = nullptr;
+}
+
+bool CRung::HoldsAnalysis() const
+{
+    return !rowArrays_.empty() || !netIds_.empty() || !groups_.empty() || groupsFresh_ || mcsContext_ ||
+           scrContext_;
+}
+
+void CRung::AnalysisMade()
+{
+    if (owner_)
+        owner_->NoteAnalysisHeld();
+}
+
+void CRung::SetMcsContext(CElement* e)
+{
+    mcsContext_ = e;
+    if (e)
+        AnalysisMade();
+}
+
+void CRung::SetScrContext(CElement* e)
+{
+    scrContext_ = e;
+    if (e)
+        AnalysisMade();
 }
 
 void CRung::OnGridChanged()
@@ -520,6 +554,7 @@ void CRung::BuildCellArrays()
         }
     netPowered_.assign(netIds_.size(), false);
     groupsFresh_ = !rowArrays_.empty();
+    AnalysisMade();
 }
 
 void CRung::PrintGrid(wxString& text) const

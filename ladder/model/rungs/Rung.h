@@ -69,7 +69,8 @@ public:
     CRung& operator=(const CRung&) = delete;
 
     CNetworkList* GetOwner() const { return owner_; }
-    void SetOwner(CNetworkList* owner) { owner_ = owner; }
+    // A rung that still holds compile snapshots tells its new list so.
+    void SetOwner(CNetworkList* owner);
     int GetNumber() const { return number_; }
     void SetNumber(int number) { number_ = number; }
     bool IsSelected() const { return selected_ != 0; }
@@ -179,8 +180,8 @@ public:
     void RegisterCrossRefs(ICrossRefSink& crossRef, CProgramBlock* block) const;
     CElement* GetMcsContext() const { return mcsContext_; }
     CElement* GetScrContext() const { return scrContext_; }
-    void SetMcsContext(CElement* e) { mcsContext_ = e; }
-    void SetScrContext(CElement* e) { scrContext_ = e; }
+    void SetMcsContext(CElement* e);
+    void SetScrContext(CElement* e);
 
     // Net groups and the power flow.
     // Groups the cells of the row vectors by their left net id.
@@ -199,6 +200,8 @@ public:
 
     // Drops the snapshots, net groups and context elements of this rung.
     void DropAnalysis();
+    // Whether the rung holds any of them.
+    bool HoldsAnalysis() const;
     // Rows report every change of their cells; the block's snapshots go.
     void OnGridChanged();
     // A row of the rung got cells: column records are added up to its width and
@@ -207,6 +210,8 @@ public:
 
 private:
     void DeleteRowAt(int index);
+    // The owner learns that this rung holds snapshots again.
+    void AnalysisMade();
     // Points each cell at its column record and each box cell at its box.
     void BindCells();
     int NetIndex(int netId) const;

@@ -12,6 +12,7 @@
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/operands/OperandTypes.h"
 #include "ladder/model/project/BlockType.h"
+#include "tests/common/FixedClock.h"
 #include "tests/ladder/codegen/Mcs51TestUtil.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 
@@ -24,6 +25,9 @@ namespace {
 class Mcs51Project : public ::testing::Test
 {
 protected:
+    // The source image carries the project's save time: a compile a second
+    // later packs other bytes, and may pack fewer of them.
+    FixedClock clock{1700000000};
     moduletest::ModuleTable models; // the shipped models
     laddertest::LayoutEnv layout;
 };

@@ -356,3 +356,38 @@ TEST(NetworkList, EditsDropWhatTheCompileLeftPointingIntoTheGrid)
         }
     }
 }
+
+// The snapshots of a second compile go with the next edit as those of the
+// first did, and so do those a rung brought with it into the list.
+TEST(NetworkList, EverySnapshotGoesWithTheNextEdit)
+{
+    LadderEnv ladder;
+    LayoutEnv layout;
+    auto compiled = [](CRung& r) {
+        r.BuildRowArrays();
+        r.BuildCellArrays();
+        r.SetMcsContext(r.GetElementAt(0, 0));
+    };
+    auto holds = [](const CRung& r) { return !r.GetRowArrays().empty() || r.GetMcsContext() != nullptr; };
+    CNetworkList list;
+    Fill(list, 4);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        compiled(*list.GetRung(0));
+        compiled(*list.GetRung(3));
+        list.GetRung(1)->GetRow(0)->FillFree();
+        EXPECT_FALSE(holds(*list.GetRung(0)));
+        EXPECT_FALSE(holds(*list.GetRung(3)));
+    }
+    // Compiled while in no list, then pasted, then another rung is edited.
+    CRung* pasted = NewRung({"K O"});
+    compiled(*pasted);
+    ASSERT_TRUE(list.InsertRungList(list.GetRung(1)->GetElementAt(0, 0), {pasted}));
+    list.GetRung(3)->GetRow(0)->FillFree();
+    EXPECT_FALSE(holds(*pasted));
+    CRung* appended = NewRung({"K O"});
+    compiled(*appended);
+    ASSERT_TRUE(list.InsertRungAt(appended, list.GetRungCount() + 1));
+    list.GetRung(0)->GetRow(0)->FillFree();
+    EXPECT_FALSE(holds(*appended));
+}

@@ -1,0 +1,170 @@
+// Projects of many rungs: opening a .dev6 file the project's own writer made
+// (1,000 to 8,000 rungs in the main block, the same three rungs repeated), and
+// appending, inserting and deleting rungs of a network list of 10,000 rungs.
+// Each family fits its growth over the sizes ("BigO"); linear operations show
+// about the same time per rung at every size.
+//
+//   ladder_LargeProject_bench [benchmark options]
+#include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "ladder/doc/LadderDoc.h"
+#include "ladder/doc/ProgramBlock.h"
+#include "ladder/doc/ProgramBlocks.h"
+#include "ladder/doc/ProjectConfig.h"
+#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/NetworkList.h"
+#include "ladder/model/rungs/Rung.h"
+#include "tests/common/TestUtil.h"
+#include "tests/ladder/doc/DocTestEnv.h"
+#include "tests/ladder/doc/ProjectTestEnv.h"
+
+namespace {
+
+struct Sample {
+    std::vector<std::string> rows;
+    std::vector<wxString> operands;
+    const char* comment;
+};
+
+// A counter with a parallel branch, a set coil and a two-branch output.
+const Sample kSamples[] = {
+    {{"K H D", "K F P", "C Hv P", "F F^ O"}, {"I0.0", "C5", "10", "I0.1", "I0.2", "Q0.3"}, "counter C5"},
+    {{"K H S", "C H P"}, {"I1.0", "M2.0", "I1.1"}, ""},
+    {{"E Hv O", "F K^ O"}, {"I2.0", "Q1.0", "M0.0", "Q1.1"}, "line 1\r\nline 2"},
+};
+
+struct Env : doctest::ProjectEnv {
+    doctest::RecordingDocHost host;
+    testutil::TempDir dir;
+
+    Env() { ProjectConfig_Release(); }
+    ~Env() { ProjectConfig_Release(); }
+
+    std::unique_ptr<CLadderDoc> NewDoc()
+    {
+        auto doc = std::make_unique<CLadderDoc>(&host);
+        doc->SetPlcType(8);
+        doc->InitNew();
+        return doc;
+    }
+    static CNetworkList& MainList(CLadderDoc& doc) { return *doc.GetBlocks()->MainList().front()->GetNetworks(); }
+
+    // A project of `rungs` rungs saved by the document into a .dev6 file.
+    std::string WriteProject(int rungs)
+    {
+        auto doc = NewDoc();
+        CNetworkList& list = MainList(*doc);
+        list.AppendRungs(rungs - list.GetRungCount());
+        for (int i = 0; i < rungs; ++i) {
+            const Sample& s = kSamples[i % std::size(kSamples)];
+            CRung& rung = *list.GetRung(i);
+            rung.ClearGrid();
+            streamtest::FillSample(rung, s.rows, s.operands, s.comment);
+        }
+        list.Renumber();
+        list.LayoutRungs();
+        const std::string path = dir.file("large" + std::to_string(rungs) + ".dev6");
+        if (!doc->SaveFile(path))
+            return std::string();
+        return path;
+    }
+};
+
+void SetRungCounters(benchmark::State& state, int rungs)
+{
+    state.SetComplexityN(rungs);
+    state.counters["rungs"] = rungs;
+    state.counters["per_rung"] = benchmark::Counter(
+        static_cast<double>(rungs), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void OpenProject(benchmark::State& state)
+{
+    const int rungs = static_cast<int>(state.range(0));
+    Env env;
+    const std::string path = env.WriteProject(rungs);
+    if (path.empty()) {
+        state.SkipWithError("the project could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        auto doc = std::make_unique<CLadderDoc>(&env.host);
+        if (!doc->OpenFile(path) || Env::MainList(*doc).GetRungCount() != rungs) {
+            state.SkipWithError("the project did not open whole");
+            return;
+        }
+        state.PauseTiming();
+        doc.reset();
+        ProjectConfig_Release();
+        env.host.calls.clear();
+        state.ResumeTiming();
+    }
+    SetRungCounters(state, rungs);
+}
+
+void AppendRungs(benchmark::State& state)
+{
+    const int rungs = static_cast<int>(state.range(0));
+    Env env;
+    for (auto _ : state) {
+        auto list = std::make_unique<CNetworkList>();
+        list->AppendRungs(rungs);
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    SetRungCounters(state, rungs);
+}
+
+// Rungs one at a time through the middle of a list of `rungs`, then out again.
+void InsertAndDeleteRungs(benchmark::State& state)
+{
+    const int rungs = static_cast<int>(state.range(0));
+    const int steps = 100;
+    Env env;
+    CNetworkList list;
+    list.AppendRungs(rungs);
+    for (auto _ : state) {
+        for (int n = 0; n < steps; ++n) {
+            CElement* cursor = list.GetRung(rungs / 2)->GetElementAt(0, 0);
+            list.InsertRungs(&cursor, 1, 1);
+        }
+        for (int n = 0; n < steps; ++n)
+            list.DeleteRung(list.GetRung(rungs / 2 + 1));
+    }
+    if (list.GetRungCount() != rungs)
+        state.SkipWithError("the list did not get back to its size");
+    SetRungCounters(state, rungs);
+}
+
+} // namespace
+
+BENCHMARK(OpenProject)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(AppendRungs)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(InsertAndDeleteRungs)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+int main(int argc, char** argv)
+{
+    wxInitializer init;
+    if (!init.IsOk())
+        return 2;
+    wxLog::EnableLogging(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
