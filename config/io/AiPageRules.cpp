@@ -191,7 +191,7 @@ std::vector<DamRun> DamAi_DebugRuns()
     });
 }
 
-bool DamAi_OnDebugWords(int first, uint16_t count, const uint8_t* words)
+bool DamAi_OnDebugReply(int first, uint16_t count, const uint8_t* words)
 {
     DamAiModelRec& m = DamAiModel();
     bool changed = false;

@@ -36,6 +36,6 @@ bool DamAi_ParamComp(uint8_t* image, uint8_t* reference);
 std::vector<DamRun> DamAi_DebugRuns();
 // Stores the reply words of a run (little-endian, `count` of them) and converts
 // the channels whose word changed; true when one did.
-bool DamAi_OnDebugWords(int first, uint16_t count, const uint8_t* words);
+bool DamAi_OnDebugReply(int first, uint16_t count, const uint8_t* words);
 // Zero readings in every channel.
 void DamAi_ClearReadings();

@@ -4,6 +4,7 @@
 
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
+#include "config/io/DamDebugThread.h"
 #include "config/io/DiCards.h"
 #include "config/io/DoCards.h"
 
@@ -148,7 +149,7 @@ bool DamDi_OnCardBytes(int first, uint16_t count, const uint8_t* data)
     return changed;
 }
 
-bool DamDo_OnCardBytes(int first, uint16_t count, const uint8_t* data)
+bool DamDo_OnReadReply(int first, uint16_t count, const uint8_t* data)
 {
     bool changed = false;
     for (int k = 0; k < count && first + k >= 0 && first + k < DamDo_CardCount(); ++k) {
@@ -214,7 +215,23 @@ bool DamDo_ForceOf(int card, int bit, DamDoForce& force)
     return true;
 }
 
-void DamDo_OnForced(int card, const DamDoForce& force)
+bool DamDo_MakeWriteReq(DamRequest& request, int card, int bit, void* owner)
+{
+    DamDoForce force;
+    if (!DamDo_ForceOf(card, bit, force))
+        return false;
+    request.read = 0;
+    request.area = force.area;
+    request.address = force.address;
+    request.count = 1;
+    request.value = force.value;
+    request.first = card;
+    request.owner = owner;
+    request.onReply = [card, force](DamRequest&, const uint8_t*) { DamDo_OnWriteReply(card, force); };
+    return true;
+}
+
+void DamDo_OnWriteReply(int card, const DamDoForce& force)
 {
     if (card < 0 || card >= DamDo_CardCount())
         return;

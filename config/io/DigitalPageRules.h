@@ -10,6 +10,8 @@
 
 #include "config/io/DamArea.h"
 
+struct DamRequest;
+
 // "1010-0101 (0xA5)"
 wxString DamDio_ByteText(uint8_t value);
 
@@ -27,7 +29,7 @@ std::vector<DamRun> DamDi_CntRuns();
 std::vector<DamRun> DamDo_CardRuns();
 // Reply bytes of a card run, kept to the present inputs/outputs; true when one changed.
 bool DamDi_OnCardBytes(int first, uint16_t count, const uint8_t* data);
-bool DamDo_OnCardBytes(int first, uint16_t count, const uint8_t* data);
+bool DamDo_OnReadReply(int first, uint16_t count, const uint8_t* data);
 // Reply values of a counter run (32-bit little-endian, signed).
 bool DamDi_OnCntValues(int first, uint16_t count, const uint8_t* data);
 void DamDi_ClearLive();
@@ -45,5 +47,8 @@ struct DamDoForce {
     uint8_t value;
 };
 bool DamDo_ForceOf(int card, int bit, DamDoForce& force);
+// That write as a request from `owner`, its reply handler DamDo_OnWriteReply;
+// false as for DamDo_ForceOf.
+bool DamDo_MakeWriteReq(DamRequest& request, int card, int bit, void* owner);
 // The answered write: the card's current bit follows the written value.
-void DamDo_OnForced(int card, const DamDoForce& force);
+void DamDo_OnWriteReply(int card, const DamDoForce& force);

@@ -243,7 +243,7 @@ void DamAi::BuildDebugReqs(DamRequestList& list)
 {
     for (const DamRun& run : DamAi_DebugRuns())
         list.push_back(DamRequest_Read(run, this, [this](DamRequest& r, const uint8_t* data) {
-            if (DamAi_OnDebugWords(r.first, r.count, data))
+            if (DamAi_OnDebugReply(r.first, r.count, data))
                 AskRepaint();
         }));
 }

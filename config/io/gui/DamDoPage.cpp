@@ -35,6 +35,16 @@ uint8_t* ByteOf(_damDoCard& c, int kind)
     }
 }
 
+// The power-on state icons 0 and 1: monitor images 8 and 9 at 16 x 16.
+void DamDo_CreateStateIcons(wxGrid_* grid)
+{
+    for (int image : {8, 9}) {
+        wxIcon icon;
+        icon.CopyFromBitmap(ImageXpm_ToBitmap(myXpm_Monitor(image), 16, grid));
+        grid->AddStateIcon(icon);
+    }
+}
+
 } // namespace
 
 int DamDoGridTable::GetNumberRows()
@@ -172,11 +182,7 @@ void DamDo::CreateControls()
 
     m_grid = new wxGrid_(this, 10143, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxHSCROLL | wxVSCROLL, "grid");
     if (DamDo_HasPowerOn())
-        for (int image : {8, 9}) {
-            wxIcon icon;
-            icon.CopyFromBitmap(ImageXpm_ToBitmap(myXpm_Monitor(image), 16, m_grid));
-            m_grid->AddStateIcon(icon);
-        }
+        DamDo_CreateStateIcons(m_grid);
     m_grid->RegisterDataType(wxGRID_VALUE_BOOL, new wxGridCellBoolRenderer_, new wxGridCellBoolEditor);
     m_table = new DamDoGridTable;
     m_grid->SetTable(m_table, true, wxGrid::wxGridSelectCells);
@@ -223,7 +229,7 @@ void DamDo::BuildDebugReqs(DamRequestList& list)
 {
     for (const DamRun& run : DamDo_CardRuns())
         list.push_back(DamRequest_Read(run, this, [this](DamRequest& r, const uint8_t* data) {
-            if (DamDo_OnCardBytes(r.first, r.count, data))
+            if (DamDo_OnReadReply(r.first, r.count, data))
                 AskRepaint();
         }));
 }
@@ -271,18 +277,9 @@ void DamDo::OnUpdateModeSelect(wxUpdateUIEvent& event)
 
 void DamDo::Force(int row, int col)
 {
-    DamDoForce force;
-    if (!DamDo_ForceOf(row, 7 - col, force))
-        return;
     DamRequest write;
-    write.read = 0;
-    write.area = force.area;
-    write.address = force.address;
-    write.count = 1;
-    write.value = force.value;
-    write.first = row;
-    write.owner = this;
-    write.onReply = [row, force](DamRequest&, const uint8_t*) { DamDo_OnForced(row, force); };
+    if (!DamDo_MakeWriteReq(write, row, 7 - col, this))
+        return;
     if (Link().Ask(write))
         GridRedrawRow(m_grid, row);
 }

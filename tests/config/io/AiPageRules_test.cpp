@@ -200,8 +200,8 @@ TEST_F(AiPageRulesTest, LiveReadRunsAndReplies)
     Ch(1).range = FindSTypeSub(1, 1);
     Ch(1).adcBits = 12;
     const uint8_t words[] = {0x00, 0x00, 0xFF, 0x0F};
-    EXPECT_TRUE(DamAi_OnDebugWords(0, 2, words));
+    EXPECT_TRUE(DamAi_OnDebugReply(0, 2, words));
     EXPECT_NEAR(Ch(1).Readings().engineering, 10.24, 1e-5);
-    EXPECT_FALSE(DamAi_OnDebugWords(0, 2, words));
-    EXPECT_FALSE(DamAi_OnDebugWords(DamAi_ChannelRoom, 2, words));
+    EXPECT_FALSE(DamAi_OnDebugReply(0, 2, words));
+    EXPECT_FALSE(DamAi_OnDebugReply(DamAi_ChannelRoom, 2, words));
 }

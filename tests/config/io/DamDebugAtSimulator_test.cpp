@@ -41,7 +41,7 @@ protected:
         DamRequestList list;
         for (const DamRun& run : DamAi_DebugRuns())
             list.push_back(DamRequest_Read(run, nullptr, [](DamRequest& q, const uint8_t* data) {
-                DamAi_OnDebugWords(q.first, q.count, data);
+                DamAi_OnDebugReply(q.first, q.count, data);
             }));
         return list;
     }

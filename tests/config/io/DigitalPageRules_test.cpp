@@ -132,7 +132,7 @@ TEST_F(DigitalPageRulesTest, OutputRecordsRunsRepliesAndForcing)
     EXPECT_EQ(runs[1].count, 1);
 
     const uint8_t bytes[] = {0x00, 0xFF};
-    EXPECT_TRUE(DamDo_OnCardBytes(0, 2, bytes));
+    EXPECT_TRUE(DamDo_OnReadReply(0, 2, bytes));
     EXPECT_EQ(DamDo_Cards()[1].current, 0x0F); // bits outside the present mask never show
 
     // Output 3 of QB1: bit address 11 in "Q.", the inverted current value.
@@ -141,7 +141,7 @@ TEST_F(DigitalPageRulesTest, OutputRecordsRunsRepliesAndForcing)
     EXPECT_EQ(f.area, DamTag('Q', '.'));
     EXPECT_EQ(f.address, 11);
     EXPECT_EQ(f.value, 0);
-    DamDo_OnForced(1, f);
+    DamDo_OnWriteReply(1, f);
     EXPECT_EQ(DamDo_Cards()[1].current, 0x07);
     ASSERT_TRUE(DamDo_ForceOf(1, 3, f));
     EXPECT_EQ(f.value, 1);
