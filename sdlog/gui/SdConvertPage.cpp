@@ -83,7 +83,7 @@ bool SysSdFileConvert::Create(wxWindow* parent, wxWindowID id, const wxPoint& po
     // A notebook page is no top-level window: the dialog goes over the main frame,
     // which it disables while the export runs.
     wxWindow* dialogParent = this;
-    if (wxAuiMDIChildFrame* page = wxDynamicCast(parent, wxAuiMDIChildFrame))
+    if (auto* page = dynamic_cast<wxAuiMDIChildFrame*>(parent))
         dialogParent = page->GetMDIParentFrame();
     m_export = std::make_unique<SdExportController>(this, dialogParent);
     // The out-path field follows the folder the save-as question gave.

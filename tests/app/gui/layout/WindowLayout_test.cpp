@@ -1,0 +1,291 @@
+// Every KavelStudio window that can be made by class name, and those made
+// directly, shown at the default font and at one and a half times that size:
+// no control may be cut (best size larger than its size, or outside its
+// parent's client area) and GTK may report no critical or warning.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <ostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+
+#include "app/download/DownloadObjSel.h"
+#include "app/gui/OptionsDialog.h"
+#include "app/gui/download/DownloadObjSelDlg.h"
+#include "app/projectdlg/gui/PasswordDlg.h"
+#include "app/projectdlg/gui/PropertiesDlg.h"
+#include "comm/datalog/DlogCmdDef.h"
+#include "comm/gui/ComRS232Panel.h"
+#include "comm/gui/ComSelDlg.h"
+#include "comm/gui/ComTCPPanel.h"
+#include "comm/gui/ComUSBPanel.h"
+#include "config/channels/MbmCmd.h"
+#include "config/channels/gui/MbmCmdDialog.h"
+#include "config/channels/gui/PxmCmdEditDialog.h"
+#include "config/channels/gui/RouteEditDialog.h"
+#include "config/channels/gui/ScanTriggerDialog.h"
+#include "config/datalog/EmailBlocks.h"
+#include "config/datalog/gui/DlgEmailReceive.h"
+#include "config/datalog/gui/DlgUserdef.h"
+#include "config/gui/DlgFileNew.h"
+#include "config/gui/DlgJsonParseTest.h"
+#include "config/gui/DlgMqttBrokerCloud.h"
+#include "config/gui/DlgMqttBrokerStd.h"
+#include "config/gui/DlgTagRegex.h"
+#include "config/gui/MqttCmdEditDlog.h"
+#include "config/mqtt/MqttBlock.h"
+#include "editor/gui/LocalVarGrid.h"
+#include "sdlog/gui/ParserTestDlg.h"
+#include "sdlog/gui/SdBrownPage.h"
+#include "sdlog/gui/SdConvertPage.h"
+#include "sdlog/gui/SdFileFrame.h"
+#include "sdlog/gui/SdFormatSaveDlg.h"
+#include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/LayoutCheck.h"
+#include "tools/gui/ModelPackConvertDlg.h"
+#include "tools/gui/TemplatePackConvertDlg.h"
+
+namespace {
+
+using Factory = std::function<wxWindow*(wxFrame* owner)>;
+
+struct WindowCase {
+    const char* name; // the class name, or a name for a window made directly
+    Factory make;
+};
+
+const long kDialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
+
+// A panel placed in its owner frame, as its pages and dialogs place it.
+template <class Panel>
+wxWindow* InFrame(wxFrame* owner)
+{
+    auto* panel = new Panel(owner, wxID_ANY);
+    owner->SetClientSize(panel->GetBestSize());
+    return panel;
+}
+
+_MqttCmdStd g_mqttCommand {};
+_mbmcmdShortStd g_modbusCommand {};
+dlogCmdDef g_dlogObject {};
+_str_eMailTox1 g_receiver {};
+DownloadObjSelRec g_download {};
+
+const std::vector<WindowCase>& Windows()
+{
+    static const std::vector<WindowCase> windows = {
+        {"CComRS232Panel", InFrame<CComRS232Panel>},
+        {"CComTCPPanel", InFrame<CComTCPPanel>},
+        {"CComUSBPanel", InFrame<CComUSBPanel>},
+        {"CComSelDlg", [](wxFrame* o) -> wxWindow* { return new CComSelDlg(o, wxID_ANY, "Communication"); }},
+        {"CPasswordDlg",
+         [](wxFrame* o) -> wxWindow* { return new CPasswordDlg(o, wxID_ANY, "Password", wxDefaultPosition,
+                                                               wxSize(400, 300), kDialogStyle); }},
+        {"CPropertiesDlg",
+         [](wxFrame* o) -> wxWindow* { return new CPropertiesDlg(o, wxID_ANY, "Project Properties",
+                                                                 wxDefaultPosition, wxSize(400, 300), kDialogStyle); }},
+        {"dlg_Options", [](wxFrame* o) -> wxWindow* { return new dlg_Options(o, wxID_ANY, "Options"); }},
+        {"dlg_downloadObjSel", [](wxFrame* o) -> wxWindow* { return new dlg_downloadObjSel(o, &g_download, "Download"); }},
+        {"dlgFileNew", [](wxFrame* o) -> wxWindow* { return new dlgFileNew(o, wxID_ANY, "New"); }},
+        {"dlg_json_parse_test",
+         [](wxFrame* o) -> wxWindow* { return new dlg_json_parse_test(o, wxID_ANY, "JSON parse test"); }},
+        {"dlg_tag_regex", [](wxFrame* o) -> wxWindow* { return new dlg_tag_regex(o, wxID_ANY, "Tag rules"); }},
+        {"dlg_mqtt_broker_std",
+         [](wxFrame* o) -> wxWindow* { return new dlg_mqtt_broker_std(o, wxID_ANY, "MQTT broker"); }},
+        {"dlg_mqtt_broker_aliyun",
+         [](wxFrame* o) -> wxWindow* { return new dlg_mqtt_broker_aliyun(o, wxID_ANY, "MQTT broker"); }},
+        {"dlg_mqtt_broker_baidu",
+         [](wxFrame* o) -> wxWindow* { return new dlg_mqtt_broker_baidu(o, wxID_ANY, "MQTT broker"); }},
+        {"dlg_mqtt_broker_tencent",
+         [](wxFrame* o) -> wxWindow* { return new dlg_mqtt_broker_tencent(o, wxID_ANY, "MQTT broker"); }},
+        {"dlg_mqtt_broker_onenet",
+         [](wxFrame* o) -> wxWindow* { return new dlg_mqtt_broker_onenet(o, wxID_ANY, "MQTT broker"); }},
+        {"dlg_mqtt_broker_onenet_mqtts",
+         [](wxFrame* o) -> wxWindow* { return new dlg_mqtt_broker_onenet_mqtts(o, wxID_ANY, "MQTT broker"); }},
+        {"MqttCmdEditDlog",
+         [](wxFrame* o) -> wxWindow* {
+             auto* d = new MqttCmdEditDlog;
+             d->Create(&g_mqttCommand, o, wxID_ANY, "MQTT command");
+             return d;
+         }},
+        {"dlgpxmcmdedit", [](wxFrame* o) -> wxWindow* { return new dlgpxmcmdedit("PXM", 20, o); }},
+        {"dlg_mbmcmdtrig",
+         [](wxFrame* o) -> wxWindow* {
+             return new dlg_mbmcmdtrig(o, 0x8000, ScanTriggerId::WindowId, "Scan trigger", wxDefaultPosition,
+                                       wxSize(400, 300), kDialogStyle, 288);
+         }},
+        {"dlg_mbmcmd",
+         [](wxFrame* o) -> wxWindow* {
+             auto* d = new dlg_mbmcmd;
+             d->Create(&g_modbusCommand, o, wxID_ANY, "modbus command", wxDefaultPosition, wxSize(400, 300),
+                       kDialogStyle, 288);
+             return d;
+         }},
+        {"dlg_routerEdit",
+         [](wxFrame* o) -> wxWindow* {
+             auto* d = new dlg_routerEdit;
+             d->Create(0, wxString(), "COM1", o, wxID_ANY, "route table edit", wxDefaultPosition, wxSize(400, 300),
+                       kDialogStyle);
+             return d;
+         }},
+        {"Dlg_userdef",
+         [](wxFrame* o) -> wxWindow* {
+             auto* d = new Dlg_userdef;
+             d->Create(&g_dlogObject, o);
+             return d;
+         }},
+        {"dlg_emailrecive",
+         [](wxFrame* o) -> wxWindow* {
+             auto* d = new dlg_emailrecive;
+             d->Create(&g_receiver, o);
+             return d;
+         }},
+        {"dlg_c_plc_dataz_convert", [](wxFrame* o) -> wxWindow* { return new dlg_c_plc_dataz_convert(o); }},
+        {"dlg_plc_dataz_convert", [](wxFrame* o) -> wxWindow* { return new dlg_plc_dataz_convert(o); }},
+        {"parsertestdlg", [](wxFrame* o) -> wxWindow* { return new parsertestdlg(o); }},
+        {"sdformatsavedlg", [](wxFrame* o) -> wxWindow* { return new sdformatsavedlg(o, "SD"); }},
+        {"sdfilefram", [](wxFrame* o) -> wxWindow* { return new sdfilefram(o); }},
+        {"SysSdFileBrown", InFrame<SysSdFileBrown>},
+        {"SysSdFileConvert", InFrame<SysSdFileConvert>},
+        {"local_val_view", InFrame<local_val_view>},
+    };
+    return windows;
+}
+
+// Windows this test does not show, with the reason.
+const std::map<std::string, std::string>& Skipped()
+{
+    static const std::map<std::string, std::string> skipped = {
+        {"dlg_ai_adj", "polls the I/O module on a timer from its constructor; needs the controller simulator"},
+        {"dlg_ao_adj", "polls the controller on a timer from its constructor; needs the controller simulator"},
+        {"dlg_RamRes", "needs an open ladder project (CLadderDoc)"},
+        {"CladderFindReplaceDialog", "made by the ladder child frame over an open project"},
+        {"MqttBrokerDialog", "base class of the broker dialogs, never shown itself"},
+        {"MqttCloudDialog", "base class of the cloud broker dialogs, never shown itself"},
+        {"MqttOnenetDialog", "base class of the OneNET broker dialogs, never shown itself"},
+    };
+    return skipped;
+}
+
+// Windows that are cut today, with what is cut. A window leaves this list
+// when it is mended.
+const std::map<std::string, std::string>& KnownCut()
+{
+    static const std::map<std::string, std::string> known = {
+        {"CComRS232Panel", "the serial port choices are cut"},
+        {"CComSelDlg", "its serial port panel's choices are cut"},
+        {"SysSdFileConvert", "the \"...\" button and the spin control are cut (GtkSpinButton size >= 0 critical)"},
+        {"CPasswordDlg", "the two status pictures are cut"},
+        {"MqttCmdEditDlog", "the spin control is cut (GtkSpinButton size >= 0 critical)"},
+        {"SysSdFileBrown", "the \"...\" button and the date picker are cut"},
+        {"dlg_c_plc_dataz_convert", "the \"...\", \"updata\" and \"ext updata\" buttons are cut"},
+        {"dlg_plc_dataz_convert", "the \"...\" buttons are cut"},
+        {"dlg_mbmcmd", "the choices and the \"T.\" button are cut"},
+        {"dlg_mqtt_broker_std", "the port spin control is cut (GtkSpinButton size >= 0 critical)"},
+        {"dlg_mqtt_broker_tencent", "the port spin control is cut (GtkSpinButton size >= 0 critical)"},
+        {"dlg_mqtt_broker_onenet", "the port spin control is cut (GtkSpinButton size >= 0 critical)"},
+        {"dlg_mqtt_broker_onenet_mqtts", "the port spin control is cut (GtkSpinButton size >= 0 critical)"},
+        {"sdfilefram", "the record page controls and \">>Next\" are cut, negative GtkButton heights"},
+    };
+    return known;
+}
+
+struct LayoutCase {
+    std::string name;
+    double fontScale;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out)
+{
+    *out << c.name << " at " << c.fontScale << " times the default font";
+}
+
+std::string CaseName(const ::testing::TestParamInfo<LayoutCase>& info)
+{
+    std::string name = info.param.name + (info.param.fontScale == 1.0 ? "_DefaultFont" : "_LargeFont");
+    for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+std::vector<LayoutCase> Cases()
+{
+    std::vector<LayoutCase> cases;
+    for (const WindowCase& w : Windows())
+        for (double scale : {1.0, 1.5})
+            cases.push_back({w.name, scale});
+    return cases;
+}
+
+class WindowLayout : public ::testing::TestWithParam<LayoutCase>
+{
+protected:
+    void TearDown() override { guitest::SetFontScale(1.0); }
+};
+
+TEST_P(WindowLayout, NoControlCutNoGtkMessage)
+{
+    const LayoutCase& c = GetParam();
+    const WindowCase* window = nullptr;
+    for (const WindowCase& w : Windows())
+        if (c.name == w.name)
+            window = &w;
+    ASSERT_NE(window, nullptr);
+    guitest::SetFontScale(c.fontScale);
+    wxFrame* owner = nullptr;
+    const guitest::LayoutResult result = guitest::ShowAndCheck([&]() -> wxWindow* {
+        owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(10, 10), wxSize(200, 150));
+        owner->Show();
+        return window->make(owner);
+    }, false);
+    wxWindow* top = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w != owner && w->GetParent() == owner)
+            top = w;
+    if (top)
+        top->Destroy();
+    owner->Destroy();
+    guitest::Yield();
+
+    std::string faults;
+    for (const std::string& line : result.cut)
+        faults += "  cut: " + line + "\n";
+    for (const std::string& line : result.gtk)
+        faults += "  gtk: " + line + "\n";
+    const auto known = KnownCut().find(c.name);
+    if (known != KnownCut().end()) {
+        if (!faults.empty())
+            GTEST_SKIP() << "known cut: " << known->second << "\n" << faults;
+        std::cout << c.name << " fits at this font; it is on the known cut windows\n";
+        return;
+    }
+    EXPECT_TRUE(faults.empty()) << c.name << ":\n" << faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(KavelStudio, WindowLayout, ::testing::ValuesIn(Cases()), CaseName);
+
+// Every window class of the program registered for creation by name is shown
+// above or skipped with a reason.
+TEST(WindowLayoutCoverage, EveryRegisteredWindowClassIsWalked)
+{
+    std::set<std::string> walked;
+    for (const WindowCase& w : Windows())
+        walked.insert(w.name);
+    std::vector<std::string> missing;
+    for (const wxClassInfo* info = wxClassInfo::GetFirst(); info; info = info->GetNext()) {
+        const std::string name = wxString(info->GetClassName()).utf8_str().data();
+        if (!info->IsKindOf(wxCLASSINFO(wxWindow)) || name.rfind("wx", 0) == 0)
+            continue;
+        if (!walked.count(name) && !Skipped().count(name))
+            missing.push_back(name);
+    }
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+} // namespace
