@@ -36,4 +36,20 @@ foreach(lang ${kavel_languages})
     COMMENT "Catalogue lang for ${lang}")
   list(APPEND kavel_mo_files ${mo} ${copies})
 endforeach()
+# The library's catalogue for its generic Chinese (zh_TW) is Traditional Chinese:
+# the Simplified one of the system's wxWidgets catalogues (wx3.2-i18n) is installed
+# there as "wxstd", which is added after the library's own and wins. Only under
+# zh_TW: a zh_CN program falls back to "zh" and finds the system's Simplified one.
+find_file(KAVEL_WXSTD_ZH_CN wxstd-3.2.mo PATHS /usr/share/locale/zh_CN/LC_MESSAGES NO_DEFAULT_PATH)
+if(KAVEL_WXSTD_ZH_CN)
+  set(copy ${KAVEL_BUILD_SHARE}/locale/zh_TW/LC_MESSAGES/wxstd.mo)
+  add_custom_command(OUTPUT ${copy}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVEL_BUILD_SHARE}/locale/zh_TW/LC_MESSAGES
+    COMMAND ${CMAKE_COMMAND} -E copy ${KAVEL_WXSTD_ZH_CN} ${copy}
+    DEPENDS ${KAVEL_WXSTD_ZH_CN}
+    COMMENT "Catalogue wxstd for zh_TW")
+  list(APPEND kavel_mo_files ${copy})
+else()
+  message(STATUS "wxstd-3.2.mo for zh_CN not found (package wx3.2-i18n): the library's texts stay Traditional Chinese")
+endif()
 add_custom_target(kavel_locale ALL DEPENDS ${kavel_mo_files})

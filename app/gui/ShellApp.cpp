@@ -70,8 +70,9 @@ AppState& State()
     return state;
 }
 
-// Settings files that cannot be written: in the output pane while it is there.
-void ReportSettingsFailure(const wxString& text)
+// Start-up notes and settings files that cannot be written: in the output pane
+// while it is there, else on standard error.
+void ReportLine(const wxString& text)
 {
     if (CMainFrame* frame = GetMainFrame()) {
         frame->OutBarAppend(text);
@@ -98,12 +99,14 @@ void ShellApp_Construct()
     AppState& s = State();
     if (wxTheApp)
         wxTheApp->SetAppName("KavelStudio");
-    InstallSettingsFileReporter(ReportSettingsFailure);
+    InstallSettingsFileReporter(ReportLine);
     MakeAppFolders();
     plc_module_init(AppFolders_ModuleDir());
     LoadUserConfigDat();
     // The interface language and the status scan switch, before any window.
     InitLanguage();
+    if (!AppLanguage_LocaleNote().empty())
+        ReportLine(AppLanguage_LocaleNote());
     // DPI awareness, the 1 ms timer period and the keep-awake request have no
     // counterpart here (GTK scales; timers are not coarse; no sleep inhibitor).
     s.style = std::make_unique<CLadderViewStyle>(&s.styleHost);

@@ -9,6 +9,7 @@
 #include "app/shell/SettingsFile.h"
 #include "comm/link/StatusScan.h"
 #include "support/file/AppPaths.h"
+#include "support/text/InterfaceLanguage.h"
 
 const char* const g_LanguageNames[LanguageCount] = {
     "System Default",
@@ -24,6 +25,7 @@ wxLocale g_Locale;
 namespace {
 
 int g_chosen = 0;
+wxString g_localeNote;
 
 const char* const ScanSwitchKey = "/KavelConfig/PlcMsgScanThreadDisable";
 
@@ -123,12 +125,16 @@ void InitLanguage()
     if (initialised)
         return;
     initialised = true;
-    g_Locale.Init(g_LanguageIds[g_chosen], wxLOCALE_LOAD_DEFAULT);
     // The language folder first, so a catalogue put there wins over the installed one.
-    wxLocale::AddCatalogLookupPathPrefix(g_LocaleDir);
-    wxLocale::AddCatalogLookupPathPrefix(AppPaths_ShareDir() + "/locale");
-    g_Locale.AddCatalog("lang");
-    g_Locale.AddCatalog("wxstd");
+    wxArrayString prefixes;
+    prefixes.Add(g_LocaleDir);
+    prefixes.Add(AppPaths_ShareDir() + "/locale");
+    g_localeNote = InterfaceLanguage_Init(g_Locale, g_LanguageIds[g_chosen], prefixes);
+}
+
+wxString AppLanguage_LocaleNote()
+{
+    return g_localeNote;
 }
 
 int AppLanguage_Chosen()

@@ -36,6 +36,9 @@ bool LanguageFile_StoreLanguage(const wxString& name);
 // the "lang" and "wxstd" catalogues, and the status scan switch (a value above
 // 0 keeps the scan thread from starting). Once per process.
 void InitLanguage();
+// The line InitLanguage left for the user when the system has no locale for the
+// chosen language ("" when it has); the catalogues are loaded either way.
+wxString AppLanguage_LocaleNote();
 // The language entry InitLanguage chose (0 before).
 int AppLanguage_Chosen();
 

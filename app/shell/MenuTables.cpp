@@ -1,5 +1,7 @@
 #include "app/shell/MenuTables.h"
 
+#include <wx/translation.h>
+
 namespace {
 
 constexpr MenuPicture NoPicture {};
@@ -56,7 +58,7 @@ const MenuRow kFile[] = {
     Item(5003, "&Save Project(保存)\tCtrl+S", "Save the project(保存工程)", Own(OwnPicture::SaveProject)),
     Item(5004, "Save Project &As(另存为)...", "Save the project with a new name(以新工程名另存)"),
     Separator,
-    ItemT(6399, "Firmware &Upgrad...", "New Firmware Upgrad"),
+    ItemT(6399, wxTRANSLATE("Firmware &Upgrad..."), wxTRANSLATE("New Firmware Upgrad")),
     Separator,
     Include(MenuId::Project),
     Separator,
@@ -210,29 +212,29 @@ const MenuRow kDebug[] = {
 };
 
 const MenuRow kTools[] = {
-    ItemT(6272, "&Option...", ""),
+    ItemT(6272, wxTRANSLATE("&Option..."), ""),
     Separator,
-    ItemT(6273, "Sd file ...", ""),
+    ItemT(6273, wxTRANSLATE("Sd file ..."), ""),
     Separator,
-    CheckT(6274, "Info Out Bar", ""),
-    CheckT(6275, "TreeBrow", ""),
-    ItemT(6276, "TreeBrow Width...", "TreeBrow Width...."),
+    CheckT(6274, wxTRANSLATE("Info Out Bar"), ""),
+    CheckT(6275, wxTRANSLATE("TreeBrow"), ""),
+    ItemT(6276, wxTRANSLATE("TreeBrow Width..."), wxTRANSLATE("TreeBrow Width....")),
 };
 
-const MenuRow kExitT = ItemT(5006, "E&xit\tAlt-X", "");
+const MenuRow kExitT = ItemT(5006, wxTRANSLATE("E&xit\tAlt-X"), "");
 
 const MenuRow kDevCfgFile[] = {
-    ItemT(5002, "&New\tCtrl-N", "Create a new device configuration file"),
-    ItemT(5000, "&Open\tCtrl-O", "Open an exisiting device configuration file"),
-    ItemT(6391, "Open UpLoad(&U)\tCtrl-U", "Open device configuration data of uploaded"),
-    ItemT(5001, "File &Close", "Close an device configuration file"),
+    ItemT(5002, wxTRANSLATE("&New\tCtrl-N"), wxTRANSLATE("Create a new device configuration file")),
+    ItemT(5000, wxTRANSLATE("&Open\tCtrl-O"), wxTRANSLATE("Open an exisiting device configuration file")),
+    ItemT(6391, wxTRANSLATE("Open UpLoad(&U)\tCtrl-U"), wxTRANSLATE("Open device configuration data of uploaded")),
+    ItemT(5001, wxTRANSLATE("File &Close"), wxTRANSLATE("Close an device configuration file")),
     Separator,
-    ItemT(5003, "&Save", "Save the device configuration file"),
-    ItemT(5004, "Save &As...", "Save the device configuration file with a new name."),
+    ItemT(5003, wxTRANSLATE("&Save"), wxTRANSLATE("Save the device configuration file")),
+    ItemT(5004, wxTRANSLATE("Save &As..."), wxTRANSLATE("Save the device configuration file with a new name.")),
     Separator,
-    ItemT(6399, "Firmware &Upgrad...", "New Firmware Upgrad"),
+    ItemT(6399, wxTRANSLATE("Firmware &Upgrad..."), wxTRANSLATE("New Firmware Upgrad")),
     Separator,
-    ItemT(6271, "&Direction set...", ""),
+    ItemT(6271, wxTRANSLATE("&Direction set..."), ""),
     Separator,
     kExitT,
 };
@@ -240,21 +242,22 @@ const MenuRow kDevCfgFile[] = {
 const MenuRow kDevCfgCtrl[] = {
     Include(MenuId::PcComm),
     Separator,
-    ItemT(6070, "PowerOn Reset", "PowerOn Reset controller"),
+    ItemT(6070, wxTRANSLATE("PowerOn Reset"), wxTRANSLATE("PowerOn Reset controller")),
     Separator,
-    ItemT(6065, "Write all", "Write all parameters to controller", Main(8)),
-    ItemT(6066, "Read all", "Read all parameters to computer", Main(9)),
+    ItemT(6065, wxTRANSLATE("Write all"), wxTRANSLATE("Write all parameters to controller"), Main(8)),
+    ItemT(6066, wxTRANSLATE("Read all"), wxTRANSLATE("Read all parameters to computer"), Main(9)),
     Separator,
-    ItemT(6392, "Firmware version", "Firmware version"),
+    ItemT(6392, wxTRANSLATE("Firmware version"), wxTRANSLATE("Firmware version")),
     Separator,
     kDeviceConfigItem,
 };
 
 const MenuRow kPcComm[] = {
-    ItemT(6077, "On line", "Open Communication, place controller to on line status"),
-    ItemT(6078, "Off line", "Break Communication,  place controller to off line status"),
+    ItemT(6077, wxTRANSLATE("On line"), wxTRANSLATE("Open Communication, place controller to on line status")),
+    ItemT(6078, wxTRANSLATE("Off line"), wxTRANSLATE("Break Communication,  place controller to off line status")),
     Separator,
-    ItemT(6076, "PC Communication Set...", "Set computer communication param to communicate controller.", Main(83)),
+    ItemT(6076, wxTRANSLATE("PC Communication Set..."),
+          wxTRANSLATE("Set computer communication param to communicate controller."), Main(83)),
 };
 
 const MenuRow kHelp[] = {
@@ -268,19 +271,19 @@ const MenuRow kHelp[] = {
 };
 
 const MenuRow kWindow[] = {
-    ItemT(6518, "Cl&ose关闭当前窗口", ""),
-    ItemT(6519, "Close All关闭所有窗口", ""),
+    ItemT(6518, wxTRANSLATE("Cl&ose关闭当前窗口"), ""),
+    ItemT(6519, wxTRANSLATE("Close All关闭所有窗口"), ""),
     Separator,
-    ItemT(6520, "&Next下一窗口", ""),
-    ItemT(6521, "&Previous前一窗口", ""),
+    ItemT(6520, wxTRANSLATE("&Next下一窗口"), ""),
+    ItemT(6521, wxTRANSLATE("&Previous前一窗口"), ""),
 };
 
 const MenuRow kFileModeFile[] = {kExitT};
 
 const MenuRow kSdFile[] = {
-    ItemT(6277, "&Open\tCtrl-O", "Open an exisiting sd file..."),
+    ItemT(6277, wxTRANSLATE("&Open\tCtrl-O"), wxTRANSLATE("Open an exisiting sd file...")),
     Separator,
-    ItemT(6278, "&Export...", "Export sd file data to excel file "),
+    ItemT(6278, wxTRANSLATE("&Export..."), wxTRANSLATE("Export sd file data to excel file ")),
     Separator,
     kExitT,
 };
@@ -306,7 +309,7 @@ constexpr ToolTable Tools(const ToolRow (&rows)[N])
 const MenuBarRow kFileTitle {"&File文件", false, MenuId::File};
 const MenuBarRow kEditTitle {"&Edit编辑", false, MenuId::Edit};
 const MenuBarRow kViewTitle {"&View视图", false, MenuId::View};
-const MenuBarRow kToolsTitle {"&Tools", true, MenuId::Tools};
+const MenuBarRow kToolsTitle {wxTRANSLATE("&Tools"), true, MenuId::Tools};
 const MenuBarRow kWindowTitle {"&Window窗口", false, MenuId::Window};
 const MenuBarRow kHelpTitle {"&Help帮助", false, MenuId::Help};
 const MenuBarRow kPlcNoDocTitle {"&VN5控制器", false, MenuId::PlcNoDoc};
@@ -320,13 +323,14 @@ const MenuBarRow kSymbolBar[] = {kFileTitle, {"&Edit编辑", false, MenuId::Tabl
                                  {"&VN5控制器", false, MenuId::Plc}, {"&Debug监控", false, MenuId::Debug},
                                  kViewTitle, kToolsTitle, kWindowTitle, kHelpTitle};
 const MenuBarRow kFrameBar[] = {kFileTitle, kPlcNoDocTitle, kViewTitle, kToolsTitle, kWindowTitle, kHelpTitle};
-const MenuBarRow kFileModeBar[] = {{"&File", true, MenuId::FileModeFile}, kHelpTitle};
-const MenuBarRow kSdBrowserBar[] = {{"&File", true, MenuId::FileModeFile}, {"&VN5控制器", false, MenuId::PcComm},
-                                    kHelpTitle};
-const MenuBarRow kSdFileBar[] = {{"&File", true, MenuId::SdFile}, {"Format Set", true, MenuId::SdFormatSet},
-                                 kHelpTitle};
-const MenuBarRow kDevCfgBar[] = {{"&File", true, MenuId::DevCfgFile}, {"&Controller", true, MenuId::DevCfgCtrl},
-                                 kToolsTitle, {"&Help", true, MenuId::Help}};
+const MenuBarRow kFileModeBar[] = {{wxTRANSLATE("&File"), true, MenuId::FileModeFile}, kHelpTitle};
+const MenuBarRow kSdBrowserBar[] = {{wxTRANSLATE("&File"), true, MenuId::FileModeFile},
+                                    {"&VN5控制器", false, MenuId::PcComm}, kHelpTitle};
+const MenuBarRow kSdFileBar[] = {{wxTRANSLATE("&File"), true, MenuId::SdFile},
+                                 {wxTRANSLATE("Format Set"), true, MenuId::SdFormatSet}, kHelpTitle};
+const MenuBarRow kDevCfgBar[] = {{wxTRANSLATE("&File"), true, MenuId::DevCfgFile},
+                                 {wxTRANSLATE("&Controller"), true, MenuId::DevCfgCtrl}, kToolsTitle,
+                                 {wxTRANSLATE("&Help"), true, MenuId::Help}};
 
 constexpr ToolRow Tool(int id, const char* label, const char* shortHelp, MenuPicture picture)
 {

@@ -1,5 +1,7 @@
 #include "sdview/gui/SdViewApp.h"
 
+#include <cstdio>
+
 #include <wx/cmdline.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
@@ -16,6 +18,7 @@
 #include "support/InstallPoints.h"
 #include "support/file/AppPaths.h"
 #include "support/platform/DpiAware.h"
+#include "support/text/InterfaceLanguage.h"
 #include "support/version/ProgramVersion.h"
 #include "support/version/VersionResource.h"
 
@@ -116,12 +119,16 @@ void MyApp::LoadLanguage()
     ConfigDir();
     AppState& s = State();
     s.language = SdViewLanguage_FromText(SdViewLanguage_Read(SdViewLanguage_File(s.languageDir)));
-    g_locale.Init(s.language, wxLOCALE_LOAD_DEFAULT);
     // The language folder first, so a catalogue put there wins over the installed one.
-    wxLocale::AddCatalogLookupPathPrefix(s.languageDir);
-    wxLocale::AddCatalogLookupPathPrefix(AppPaths_ShareDir() + "/locale");
-    g_locale.AddCatalog("lang");
-    g_locale.AddCatalog("wxstd");
+    wxArrayString prefixes;
+    prefixes.Add(s.languageDir);
+    prefixes.Add(AppPaths_ShareDir() + "/locale");
+    const wxString note = InterfaceLanguage_Init(g_locale, s.language, prefixes);
+    // No window exists yet: the missing system locale is one line on standard error.
+    if (!note.empty()) {
+        std::fprintf(stderr, "%s\n", static_cast<const char*>(note.utf8_str()));
+        std::fflush(stderr);
+    }
     DataTypeNames_Init();
 }
 

@@ -22,11 +22,23 @@ public:
     LogRecorder& operator=(const LogRecorder&) = delete;
 
     std::vector<wxString> lines;
+    std::vector<wxLogLevel> levels;  // the level of each line
+
+    // The lines logged as warnings or errors (what the GUI shows in a message box).
+    std::vector<wxString> Complaints() const
+    {
+        std::vector<wxString> out;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (levels[i] <= wxLOG_Warning)
+                out.push_back(lines[i]);
+        return out;
+    }
 
 protected:
-    void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
     {
         lines.push_back(msg);
+        levels.push_back(level);
     }
 
 private:

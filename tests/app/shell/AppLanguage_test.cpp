@@ -6,11 +6,13 @@
 #include <filesystem>
 
 #include <wx/intl.h>
+#include <wx/utils.h>
 
 #include "app/shell/AppLanguage.h"
 #include "comm/link/StatusScan.h"
 #include "support/file/AppPaths.h"
 #include "tests/app/common/ShellHome.h"
+#include "tests/common/LogRecorder.h"
 
 namespace fs = std::filesystem;
 using shelltest::IniValues;
@@ -79,10 +81,16 @@ TEST_F(AppLanguage, ChineseTakesTheProgramsCatalogue)
     Store(std::string("Language=") + Chinese + "\n");
     InitLanguage();
     EXPECT_EQ(AppLanguage_Chosen(), 2);
+    EXPECT_EQ(AppLanguage_LocaleNote().empty(), wxLocale::IsAvailable(wxLANGUAGE_CHINESE));
     EXPECT_EQ(wxGetTranslation("Choose a folder"), wxString::FromUTF8("选择文件夹"));
     EXPECT_EQ(wxGetTranslation("Has not been saved."), wxString::FromUTF8("尚未保存。"));
-    // The library's own texts come from its catalogue.
+    // The library's own texts come from its catalogue, in Simplified Chinese (the
+    // library's catalogue for its generic Chinese is the Traditional one: 儲存, 檔案).
     EXPECT_NE(wxGetTranslation("&Cancel"), "&Cancel");
+    if (fs::exists("/usr/share/locale/zh_CN/LC_MESSAGES/wxstd-3.2.mo")) {
+        EXPECT_EQ(wxGetTranslation("&Save"), wxString::FromUTF8("保存(&S)"));
+        EXPECT_EQ(wxGetTranslation("Print"), wxString::FromUTF8("打印"));
+    }
     // The catalogue is installed under the Chinese canonical name and its fall-back.
     for (const char* folder : {"zh_TW", "zh"})
         EXPECT_TRUE(fs::exists(std::string(AppPaths_ShareDir().utf8_str()) + "/locale/" + folder +
@@ -91,6 +99,26 @@ TEST_F(AppLanguage, ChineseTakesTheProgramsCatalogue)
     std::string text;
     ASSERT_TRUE(testutil::ReadFile(LanguageFile(), text));
     EXPECT_NE(text.find("[KavelConfig]\nPlcMsgScanThreadDisable=0"), std::string::npos) << text;
+}
+
+TEST_F(AppLanguage, WithoutTheSystemLocaleTheCataloguesStillApplyAndNothingIsLogged)
+{
+    Store(std::string("Language=") + Chinese + "\n");
+    // No compiled locales at all: the C library cannot switch to Chinese.
+    wxSetEnv("LOCPATH", wxString::FromUTF8(home.path() + "/no-locales"));
+    testutil::LogRecorder log;
+    InitLanguage();
+    wxUnsetEnv("LOCPATH");
+    EXPECT_EQ(AppLanguage_Chosen(), 2);
+    // What the library would have logged becomes a message box in the program.
+    EXPECT_TRUE(log.Complaints().empty()) << log.Complaints().front();
+    EXPECT_EQ(wxGetTranslation("Choose a folder"), wxString::FromUTF8("选择文件夹"));
+    EXPECT_NE(wxGetTranslation("&Cancel"), "&Cancel");
+    // One line for the user instead, in the chosen language and naming it.
+    const wxString note = AppLanguage_LocaleNote();
+    EXPECT_EQ(note.Find('\n'), wxNOT_FOUND) << note;
+    EXPECT_NE(note.Find(wxLocale::GetLanguageCanonicalName(wxLANGUAGE_CHINESE)), wxNOT_FOUND) << note;
+    EXPECT_NE(note.Find(wxString::FromUTF8("区域设置")), wxNOT_FOUND) << note;
 }
 
 TEST_F(AppLanguage, EnglishLeavesTheTextsAsWritten)

@@ -1,6 +1,7 @@
 // Sanitizer defaults of the test programs, and the test environment.
 // GUI programs also suppress the memory GTK, GLib, WebKit, fontconfig and the X
-// libraries keep until exit; our own code is never suppressed.
+// libraries keep until exit, all programs what glibc's locale loader keeps; our
+// own code is never suppressed.
 #include <cstdlib>
 
 extern "C" {
@@ -15,10 +16,11 @@ const char* __ubsan_default_options()
     return "print_stacktrace=1:halt_on_error=1";
 }
 
-#ifdef KAVEL_GUI_TESTS
 const char* __lsan_default_suppressions()
 {
-    return "leak:libgtk-3\n"
+    return
+#ifdef KAVEL_GUI_TESTS
+           "leak:libgtk-3\n"
            "leak:libgdk-3\n"
            "leak:libglib-2\n"
            "leak:libgobject-2\n"
@@ -40,10 +42,10 @@ const char* __lsan_default_suppressions()
            "leak:libpixman\n"
            "leak:libfreetype\n"
            "leak:libgdk_pixbuf\n"
+#endif
            // glibc's locale loader, when LOCPATH names a folder without the locale
            "leak:__argz_add_sep\n";
 }
-#endif
 }
 
 namespace {

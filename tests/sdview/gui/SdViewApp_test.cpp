@@ -140,7 +140,10 @@ TEST_F(AppTest, ChineseAfterARestartWithoutTheSystemLocale)
     // No compiled locales at all: the catalogue still applies.
     wxSetEnv("LOCPATH", wxString::FromUTF8(g.file("no-locales")));
     MyApp::LoadLanguage();
+    wxUnsetEnv("LOCPATH");
     EXPECT_EQ(MyApp::Language(), wxLANGUAGE_CHINESE_SIMPLIFIED);
+    // The library's complaint would be a message box before the window: nothing is logged.
+    EXPECT_TRUE(log.Complaints().empty()) << log.Complaints().front();
     frame = MyApp::CreateMainFrame();
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), wxString::FromUTF8("文件(&F)"));
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(1), wxString::FromUTF8("格式设置"));

@@ -1,0 +1,57 @@
+#include "support/text/InterfaceLanguage.h"
+
+#include <wx/log.h>
+#include <wx/translation.h>
+#include <wx/utils.h>
+
+namespace {
+
+// The name of the language a locale was asked for; for the default, what the
+// environment names.
+wxString RequestedName(int language)
+{
+    if (language != wxLANGUAGE_DEFAULT && language != wxLANGUAGE_UNKNOWN)
+        return wxLocale::GetLanguageCanonicalName(language);
+    const int system = wxLocale::GetSystemLanguage();
+    if (system != wxLANGUAGE_DEFAULT && system != wxLANGUAGE_UNKNOWN)
+        return wxLocale::GetLanguageCanonicalName(system);
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        wxString value;
+        if (wxGetEnv(name, &value) && !value.empty())
+            return value;
+    }
+    return wxString();
+}
+
+} // namespace
+
+wxString InterfaceLanguage_Init(wxLocale& locale, int language, const wxArrayString& prefixes)
+{
+    bool localeSet = false;
+    {
+        // Where the system lacks the locale the library would raise a message
+        // box before any window exists; the caller tells the user instead.
+        wxLogNull quiet;
+        localeSet = locale.Init(language, wxLOCALE_LOAD_DEFAULT);
+    }
+    wxTranslations* translations = wxTranslations::Get();
+    if (!translations) {
+        // The catalogues follow the chosen language, not the C library's locale.
+        translations = new wxTranslations;
+        wxTranslations::Set(translations);
+        if (language != wxLANGUAGE_DEFAULT && language != wxLANGUAGE_UNKNOWN)
+            translations->SetLanguage(static_cast<wxLanguage>(language));
+        wxLogNull quiet;
+        translations->AddStdCatalog();
+    }
+    for (const wxString& prefix : prefixes)
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(prefix);
+    translations->AddCatalog("lang");
+    translations->AddCatalog("wxstd");
+    if (localeSet)
+        return wxString();
+    const wxString name = RequestedName(language);
+    return wxString::Format(
+        _("The system has no locale %s: the interface texts are shown in that language all the same."),
+        name.empty() ? wxString("?") : name);
+}

@@ -1,0 +1,230 @@
+// KavelStudio started in Chinese on a machine without the Chinese locale (LOCPATH
+// names an empty folder, so the C library has no locale at all): the main window
+// comes up without a message box, the missing locale is one line on standard error,
+// and the menu bar, the workspace tree and the communication settings page are
+// in Chinese. Once as a program, once in the test application.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include "app/gui/MainFrame.h"
+#include "app/gui/ShellApp.h"
+#include "app/gui/ShellWindows.h"
+#include "app/gui/SplashLogo.h"
+#include "app/shell/AppLanguage.h"
+#include "app/shell/CommandLine.h"
+#include "app/shell/ShellGlobals.h"
+#include "comm/gui/ComSelDlg.h"
+#include "comm/link/Rs232.h"
+#include "comm/modbus/ModbusTypes.h"
+#include "tests/app/common/ShellHome.h"
+#include "tests/common/LogRecorder.h"
+#include "tests/common/TestUtil.h"
+#include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/ProgramWindows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kChinese = "简体中文(Chinese Simplified)";
+
+std::string LanguageFile(const shelltest::ShellHome& home)
+{
+    return home.data() + "/KavelStudio/cfgLocale/KavelStudio.lng";
+}
+
+// The labels of a window and of everything below it.
+void CollectLabels(wxWindow* w, std::vector<wxString>& out)
+{
+    if (dynamic_cast<wxStaticText*>(w) || dynamic_cast<wxStaticBox*>(w) || dynamic_cast<wxRadioButton*>(w) ||
+        dynamic_cast<wxCheckBox*>(w))
+        out.push_back(w->GetLabel());
+    for (wxWindow* child : w->GetChildren())
+        CollectLabels(child, out);
+}
+
+bool Contains(const std::vector<wxString>& texts, const char* utf8)
+{
+    const wxString wanted = wxString::FromUTF8(utf8);
+    for (const wxString& t : texts)
+        if (t.Find(wanted) != wxNOT_FOUND)
+            return true;
+    return false;
+}
+
+wxTreeCtrl* FindTree(wxWindow* w)
+{
+    if (auto* tree = dynamic_cast<wxTreeCtrl*>(w))
+        return tree;
+    for (wxWindow* child : w->GetChildren())
+        if (wxTreeCtrl* tree = FindTree(child))
+            return tree;
+    return nullptr;
+}
+
+void CollectItems(wxTreeCtrl* tree, const wxTreeItemId& item, std::vector<wxString>& out)
+{
+    if (!item.IsOk())
+        return;
+    out.push_back(tree->GetItemText(item));
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk(); child = tree->GetNextChild(item, cookie))
+        CollectItems(tree, child, out);
+}
+
+int CountLines(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    std::string line;
+    for (std::istringstream in(text); std::getline(in, line);)
+        n += line.find(part) != std::string::npos;
+    return n;
+}
+
+} // namespace
+
+TEST(KavelStudioInChinese, TheProgramShowsItsWindowWithoutTheSystemLocale)
+{
+    shelltest::ShellHome home;
+    home.Write(LanguageFile(home), std::string("Language=") + kChinese + "\n");
+    fs::create_directories(home.path() + "/no-locales");
+    guitest::XWatch display;
+    ASSERT_TRUE(display.ok());
+    const std::string errors = home.path() + "/stderr.txt";
+    int rc = -1;
+    std::thread run([&] {
+        rc = testutil::Run(shelltest::KavelStudioEnv(home) + "LOCPATH=" +
+                           testutil::ShellQuote(home.path() + "/no-locales") + " LANG=zh_CN.UTF-8 timeout -k 5 180 " +
+                           shelltest::KavelStudioPath() + " >/dev/null 2>" + testutil::ShellQuote(errors));
+    });
+    // A message box raised before the main window would keep it from ever appearing
+    // (the program is then ended by the time limit above).
+    const Window w = display.WaitFor([](const guitest::XWatch::TopLevel& t) { return t.title == "KavelStudio"; }, 120);
+    EXPECT_NE(w, 0u);
+    if (w)
+        display.Close(w);
+    run.join();
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(rc, 0);
+    std::string text;
+    ASSERT_TRUE(testutil::ReadFile(errors, text));
+    // The one line about the locale, in Chinese, naming the language the library was asked for.
+    EXPECT_EQ(CountLines(text, "区域设置"), 1) << text;
+}
+
+namespace {
+
+// The application in this process, started as its main does with Chinese in a
+// fresh language file and no system locales.
+class ChineseRun : public ::testing::Test
+{
+protected:
+    ChineseRun()
+    {
+        home.Write(LanguageFile(home), std::string("Language=") + kChinese + "\n");
+        wxSetEnv("LOCPATH", wxString::FromUTF8(home.path() + "/no-locales"));
+        ShellApp_Construct();
+        wxUnsetEnv("LOCPATH");
+    }
+    ~ChineseRun() override
+    {
+        if (dialog)
+            dialog->Destroy();
+        while (CSplashLogo* s = FindSplash()) {
+            s->Destroy();
+            guitest::Yield(20);
+        }
+        if (alive) {
+            alive->Close(true);
+            guitest::Yield(100);
+        }
+        ShellApp_Exit();
+        ShellApp_Release();
+        g_CmdLineFiles.Clear();
+    }
+    static CSplashLogo* FindSplash()
+    {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* s = dynamic_cast<CSplashLogo*>(w))
+                if (!s->IsBeingDeleted())
+                    return s;
+        return nullptr;
+    }
+    CMainFrame* Start()
+    {
+        frame = ShellApp_Start(false);
+        alive = frame;
+        guitest::Yield(100);
+        return frame;
+    }
+
+    shelltest::ShellHome home; // before the construction above
+    testutil::LogRecorder log;
+    CMainFrame* frame = nullptr;
+    wxWeakRef<CMainFrame> alive;
+    wxWeakRef<wxDialog> dialog;
+};
+
+} // namespace
+
+TEST_F(ChineseRun, MenuBarWorkspaceTreeAndCommunicationPageInChinese)
+{
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(AppLanguage_Chosen(), 2);
+    EXPECT_FALSE(AppLanguage_LocaleNote().empty());
+    EXPECT_TRUE(log.Complaints().empty()) << log.Complaints().front();
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w))
+            EXPECT_FALSE(d->IsModal()) << d->GetTitle();
+
+    // The menu bar: the translated titles and items in Chinese.
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int tools = bar->FindMenu(wxString::FromUTF8("工具"));
+    ASSERT_NE(tools, wxNOT_FOUND);
+    EXPECT_EQ(bar->GetMenuLabel(static_cast<size_t>(tools)), wxString::FromUTF8("工具(&T)"));
+    std::vector<wxString> items;
+    for (wxMenuItem* item : bar->GetMenu(static_cast<size_t>(tools))->GetMenuItems())
+        items.push_back(item->GetItemLabel());
+    EXPECT_TRUE(Contains(items, "选项(&O)...")) << items.size();
+    EXPECT_TRUE(Contains(items, "信息输出栏"));
+
+    // The workspace tree.
+    ASSERT_NE(frame->GetWorkspacePanel(), nullptr);
+    wxTreeCtrl* tree = FindTree(frame->GetWorkspacePanel()->Window());
+    ASSERT_NE(tree, nullptr);
+    std::vector<wxString> nodes;
+    CollectItems(tree, tree->GetRootItem(), nodes);
+    EXPECT_TRUE(Contains(nodes, "上位机通讯设置")) << nodes.size();
+
+    // The communication settings page the tree's first node opens, on the serial link.
+    GetRS232().Settings().eMode = MB_MODE_RTU;
+    auto* settings = new CComSelDlg(frame, wxID_ANY, _("communication settings"));
+    dialog = settings;
+    settings->Show();
+    guitest::Yield(20);
+    EXPECT_EQ(settings->GetTitle(), wxString::FromUTF8("通讯设置"));
+    std::vector<wxString> labels;
+    CollectLabels(settings, labels);
+    EXPECT_TRUE(Contains(labels, "端口选择"));
+    EXPECT_TRUE(Contains(labels, "串口"));
+    EXPECT_TRUE(Contains(labels, "波特率"));
+    EXPECT_TRUE(Contains(labels, "校验"));
+}

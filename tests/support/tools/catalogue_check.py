@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Every text a folder's sources pass through the translation lookup has an entry
+in the joined catalogue that is translated and not fuzzy, and every folder
+catalogue passes msgfmt --check.
+
+Usage: catalogue_check.py SOURCE_DIR JOINED_PO WORK_DIR FOLDER
+
+The texts are those xgettext finds in the folder's .cpp and .h files under the
+keywords _, wxTRANSLATE, wxGetTranslation and wxPLURAL; a text that is only a
+variable at the call is not seen (its literal must be marked with wxTRANSLATE).
+"""
+import os
+import subprocess
+import sys
+
+KEYWORDS = ["-k_", "-kwxTRANSLATE", "-kwxGetTranslation", "-kwxPLURAL:1,2"]
+
+
+def run(args):
+    done = subprocess.run(args, capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.exit("%s failed (%d):\n%s%s" % (args[0], done.returncode, done.stdout, done.stderr))
+    return done.stdout
+
+
+def entries(po_text):
+    """The msgids of a catalogue, one text each (continuation lines joined)."""
+    ids, current, inside = [], None, False
+    for line in po_text.splitlines():
+        if line.startswith("msgid "):
+            current, inside = line[6:].strip()[1:-1], True
+        elif line.startswith('"') and inside:
+            current += line.strip()[1:-1]
+        else:
+            if inside and current is not None:
+                ids.append(current)
+            inside = False
+            current = None
+    if inside and current is not None:
+        ids.append(current)
+    return [i for i in ids if i]
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    source, joined, work, folder = sys.argv[1:]
+    if not os.path.isfile(joined):
+        sys.exit("the joined catalogue %s is not built (target kavel_locale)" % joined)
+    os.makedirs(work, exist_ok=True)
+
+    sources = []
+    for top, dirs, files in os.walk(os.path.join(source, folder)):
+        dirs.sort()
+        for name in sorted(files):
+            if name.endswith((".cpp", ".h")):
+                sources.append(os.path.relpath(os.path.join(top, name), source))
+    listing = os.path.join(work, folder + ".files")
+    with open(listing, "w", encoding="utf-8") as f:
+        f.write("\n".join(sources) + "\n")
+
+    pot = os.path.join(work, folder + ".pot")
+    run(["xgettext", "--from-code=UTF-8", "-C", "--no-wrap", *KEYWORDS, "-D", source,
+         "-f", listing, "-o", pot])
+    if not os.path.exists(pot):
+        print("%s passes no text through the lookup" % folder)
+        return 0
+
+    merged = os.path.join(work, folder + ".merged.po")
+    run(["msgmerge", "--quiet", "--no-fuzzy-matching", "--no-wrap", "-o", merged, joined, pot])
+    missing = entries(run(["msgattrib", "--untranslated", "--no-obsolete", "--no-wrap", merged]))
+    fuzzy = entries(run(["msgattrib", "--only-fuzzy", "--no-obsolete", "--no-wrap", merged]))
+    total = len(entries(open(pot, encoding="utf-8").read()))
+
+    failed = False
+    for text in missing:
+        print("no Chinese text: %s" % text)
+    for text in fuzzy:
+        print("fuzzy Chinese text: %s" % text)
+    failed = bool(missing or fuzzy)
+
+    own = os.path.join(source, folder, "locale", "zh_CN.po")
+    for po in [own, joined]:
+        if os.path.exists(po):
+            done = subprocess.run(["msgfmt", "--check", "-o", os.devnull, po], capture_output=True, text=True)
+            if done.returncode != 0:
+                print("msgfmt --check %s:\n%s" % (po, done.stderr))
+                failed = True
+
+    print("%s: %d texts, %d without a Chinese text, %d fuzzy" % (folder, total, len(missing), len(fuzzy)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
