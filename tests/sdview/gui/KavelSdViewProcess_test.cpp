@@ -1,5 +1,6 @@
 // KavelSdView run as a program on the test display: its command line, its
-// folders and its end when the window is closed.
+// folders, its end when the window is closed, and a start in Chinese without the
+// system locale.
 #include <gtest/gtest.h>
 #include <chrono>
 #include <filesystem>
@@ -77,4 +78,39 @@ TEST(KavelSdViewProgram, StartsInItsFoldersAndEndsWhenClosed)
     EXPECT_TRUE(fs::is_directory(dir + "/cfgLocale"));
     EXPECT_FALSE(fs::exists(dir + "/sdexcelCfg")) << "the format sets stay in the data folder";
     EXPECT_EQ(RunAndClose("--path=" + testutil::ShellQuote(dir), home.path()), 0);
+}
+
+TEST(KavelSdViewProgram, StartsInChineseWithoutTheSystemLocale)
+{
+    testutil::TempDir home;
+    const std::string dir = home.file("given");
+    fs::create_directories(dir + "/cfgLocale");
+    fs::create_directories(home.file("no-locales"));
+    ASSERT_TRUE(
+        testutil::WriteFile(dir + "/cfgLocale/KavelSD_Export.lng", "Language=简体中文(Chinese Simplified)\n"));
+    XWatch display;
+    ASSERT_TRUE(display.ok());
+    int rc = -1;
+    std::string out;
+    // LOCPATH names a folder without locales: the C library has no Chinese one. A
+    // message box before the window would keep it from appearing (the time limit
+    // then ends the program).
+    std::thread run([&] {
+        rc = testutil::Run(Env(home.path()) + "LOCPATH=" + testutil::ShellQuote(home.file("no-locales")) +
+                               " timeout -k 5 180 " + Program() + " -p " + testutil::ShellQuote(dir) +
+                               " 2>&1 >/dev/null",
+                           &out);
+    });
+    const Window w = display.WaitFor([](const XWatch::TopLevel& t) { return t.title == "SD数据文件查看"; }, 120);
+    EXPECT_NE(w, 0u);
+    if (w)
+        display.Close(w);
+    run.join();
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(rc, 0);
+    // The missing locale is one line on standard error.
+    int lines = 0;
+    for (size_t at = out.find("区域设置"); at != std::string::npos; at = out.find("区域设置", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1) << out;
 }
