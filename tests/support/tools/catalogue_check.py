@@ -6,14 +6,16 @@ catalogue passes msgfmt --check.
 Usage: catalogue_check.py SOURCE_DIR JOINED_PO WORK_DIR FOLDER
 
 The texts are those xgettext finds in the folder's .cpp and .h files under the
-keywords _, wxTRANSLATE, wxGetTranslation and wxPLURAL; a text that is only a
-variable at the call is not seen (its literal must be marked with wxTRANSLATE).
+keywords _, wxTRANSLATE, wxGetTranslation and wxPLURAL, and the folders' own
+lookup helpers Tr and U (a file's function that passes its literal to
+wxGetTranslation); a text that is only a variable at the call is not seen (its
+literal must be marked with wxTRANSLATE).
 """
 import os
 import subprocess
 import sys
 
-KEYWORDS = ["-k_", "-kwxTRANSLATE", "-kwxGetTranslation", "-kwxPLURAL:1,2"]
+KEYWORDS = ["-k_", "-kwxTRANSLATE", "-kwxGetTranslation", "-kwxPLURAL:1,2", "-kTr", "-kU"]
 
 
 def run(args):
