@@ -61,9 +61,12 @@ void CPropertiesDlg::CreateControls()
         bool editable;
     };
     const Row rows[] = {
-        {"Project Location:", ID_Location, &m_location, false}, {"Created on:", ID_CreatedOn, &m_createdOn, false},
-        {"Last saved:", ID_LastSaved, &m_lastSaved, false},     {"Version:", ID_Version, &m_version, true},
-        {"Author:", ID_Author, &m_author, true},                {"Company:", ID_Company, &m_company, true},
+        {wxTRANSLATE("Project Location:"), ID_Location, &m_location, false},
+        {wxTRANSLATE("Created on:"), ID_CreatedOn, &m_createdOn, false},
+        {wxTRANSLATE("Last saved:"), ID_LastSaved, &m_lastSaved, false},
+        {wxTRANSLATE("Version:"), ID_Version, &m_version, true},
+        {wxTRANSLATE("Author:"), ID_Author, &m_author, true},
+        {wxTRANSLATE("Company:"), ID_Company, &m_company, true},
     };
     for (const Row& row : rows) {
         grid->Add(new wxStaticText(this, wxID_STATIC, wxGetTranslation(row.label), wxDefaultPosition,

@@ -28,8 +28,9 @@ namespace {
 constexpr int kBoxIds[dlg_RamRes::LinkBoxCount] = {
     dlg_RamRes::ID_Param,   dlg_RamRes::ID_ApiOffRam, dlg_RamRes::ID_Const, dlg_RamRes::ID_PrgHead,
     dlg_RamRes::ID_RevByte, dlg_RamRes::ID_DevPm,     dlg_RamRes::ID_COut};
-const char* const kBoxCaptions[dlg_RamRes::LinkBoxCount] = {"param",    "ApiOffRam", "const", "prghead",
-                                                            "_RevByte", "_DevPm",    "_c_out"};
+const char* const kBoxCaptions[dlg_RamRes::LinkBoxCount] = {
+    wxTRANSLATE("param"),    wxTRANSLATE("ApiOffRam"), wxTRANSLATE("const"), wxTRANSLATE("prghead"),
+    wxTRANSLATE("_RevByte"), wxTRANSLATE("_DevPm"),    wxTRANSLATE("_c_out")};
 constexpr int kCOutBit = 6;
 constexpr int kTargetCount = 5;
 
@@ -106,10 +107,10 @@ void dlg_RamRes::CreateControls()
         column->Add(b, 0, wxGROW | wxALL, 5);
         return b;
     };
-    m_readModule = button(ID_ReadModule, "read module");
-    m_readComment = button(ID_ReadComment, "read comment");
-    m_cInst = button(ID_CInst, "c_inst");
-    m_demo = button(ID_Demo, "demo");
+    m_readModule = button(ID_ReadModule, wxTRANSLATE("read module"));
+    m_readComment = button(ID_ReadComment, wxTRANSLATE("read comment"));
+    m_cInst = button(ID_CInst, wxTRANSLATE("c_inst"));
+    m_demo = button(ID_Demo, wxTRANSLATE("demo"));
     m_choice = new wxChoice(this, ID_Choice, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                             "choice");
     column->Add(m_choice, 0, wxGROW | wxALL, 5);
