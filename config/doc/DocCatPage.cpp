@@ -13,8 +13,10 @@
 #include "config/doc/TagArea.h"
 #include "config/tag/TagModel.h"
 
-const char* const DocCat_CatNames[10] = {"System", "Public Set", "Communication", "eMail",  "SOE",
-                                         "Dataloger", "ExIO",      "ExBoard",       "BaseIO", "Tags"};
+const char* const DocCat_CatNames[10] = {
+    wxTRANSLATE("System"),    wxTRANSLATE("Public Set"), wxTRANSLATE("Communication"), wxTRANSLATE("eMail"),
+    wxTRANSLATE("SOE"),       wxTRANSLATE("Dataloger"),  wxTRANSLATE("ExIO"),          wxTRANSLATE("ExBoard"),
+    wxTRANSLATE("BaseIO"),    wxTRANSLATE("Tags")};
 const int DocCat_CatIcons[11] = {2, 2, 2, 0, 3, 11, 7, 2, 2, 2, 14};
 
 namespace {

@@ -1,9 +1,14 @@
 #include "editor/views/SysBlockPlan.h"
 
+#include <wx/translation.h>
+
 namespace {
 
-const char* const kCategoryNames[SysBlock_Categories] = {"System", "Public Set", "Communication", "eMail", "SOE",
-                                                        "Dataloger", "ExIO", "ExBoard", "BaseIO", "Tags"};
+// Untranslated: the frame translates a category's node when it shows it.
+const char* const kCategoryNames[SysBlock_Categories] = {
+    wxTRANSLATE("System"),    wxTRANSLATE("Public Set"), wxTRANSLATE("Communication"), wxTRANSLATE("eMail"),
+    wxTRANSLATE("SOE"),       wxTRANSLATE("Dataloger"),  wxTRANSLATE("ExIO"),          wxTRANSLATE("ExBoard"),
+    wxTRANSLATE("BaseIO"),    wxTRANSLATE("Tags")};
 
 } // namespace
 
