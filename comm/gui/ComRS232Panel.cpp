@@ -7,6 +7,7 @@
 #include "comm/settings/LinkPanelRules.h"
 #include "support/gui/ComPortChoice.h"
 #include "support/host/Host.h"
+#include "support/gui/FitSize.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,6 +58,8 @@ void CComRS232Panel::FillPortList()
     if (!path.empty() && ComPorts_NumberOf(path) == 0)
         ComPorts_AddExtraPath(path);
     EnumComPorts(m_port);
+    // The choices are as wide as their longest entry (a long device path, a larger font).
+    GrowToBestSize({m_port, m_baud, m_dataBits, m_parity, m_stopBits});
 }
 
 void CComRS232Panel::ShowSettings()

@@ -1,4 +1,5 @@
 #include "config/gui/MqttBrokerControls.h"
+#include "support/gui/FitSize.h"
 
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -30,6 +31,7 @@ wxSpinCtrl* Spin(wxWindow* parent, int id, int width, int low, int high, int ini
     auto* spin = new wxSpinCtrl(parent, id, wxString(), wxDefaultPosition,
                                 width > 0 ? parent->FromDIP(wxSize(width, -1)) : wxDefaultSize,
                                 wxSP_ARROW_KEYS, low, high, initial);
+    GrowToBestSize(spin);
     row->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     return spin;
 }

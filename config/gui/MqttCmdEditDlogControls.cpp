@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "config/gui/MqttCmdEditDlog.h"
+#include "support/gui/FitSize.h"
 
 void MqttCmdEditDlog::CreateControls()
 {
@@ -23,6 +24,7 @@ void MqttCmdEditDlog::CreateControls()
     row1->Add(new wxStaticText(this, wxID_STATIC, _("pool time")), 0, flags, 5);
     m_PollTime = new wxSpinCtrl(this, ID_NAME, wxString(), wxDefaultPosition, FromDIP(wxSize(120, -1)),
                                 wxSP_ARROW_KEYS, 1, 10000, 10);
+    GrowToBestSize(m_PollTime);
     row1->Add(m_PollTime, 0, flags, 5);
     row1->Add(new wxStaticText(this, wxID_STATIC, _("(s)")), 0, flags, 5);
     row1->Add(FromDIP(120), 5, 0, flags, 5);

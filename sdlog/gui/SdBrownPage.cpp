@@ -27,6 +27,7 @@
 #include "comm/link/VirtualPlc.h"
 #include "sdlog/gui/SdPages.h"
 #include "support/text/Cp936.h"
+#include "support/gui/FitSize.h"
 
 bool SdBrown_MonthPattern(const std::string& controllerName, int year, int month, std::string& pattern)
 {
@@ -116,7 +117,7 @@ void SysSdFileBrown::CreateControls()
     m_fullPath = new wxTextCtrl(box, SdBrown_IdFullPath, wxString(), wxDefaultPosition, wxSize(550, -1),
                                 wxTE_READONLY);
     pathRow->Add(m_fullPath, 0, wxALIGN_CENTER | wxALL, 5);
-    m_directionSet = new wxButton(box, SdBrown_IdDirectionSet, "...", wxDefaultPosition, wxSize(30, -1));
+    m_directionSet = Grown(new wxButton(box, SdBrown_IdDirectionSet, "...", wxDefaultPosition, FromDIP(wxSize(30, -1))));
     pathRow->Add(m_directionSet, 0, wxALIGN_CENTER | wxALL, 5);
 
     top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,

@@ -10,6 +10,7 @@
 
 #include "sdlog/gui/SdConvertPage.h"
 #include "sdlog/gui/SdHeadList.h"
+#include "support/gui/FitSize.h"
 
 void SysSdFileConvert::CreateControls()
 {
@@ -37,7 +38,8 @@ void SysSdFileConvert::CreateControls()
                                wxTE_READONLY);
     m_outPath->Disable();
     out->Add(m_outPath, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_outPathChoose = new wxButton(this, SdConvert_IdOutPathChoose, "...", wxDefaultPosition, wxSize(30, -1));
+    m_outPathChoose =
+        Grown(new wxButton(this, SdConvert_IdOutPathChoose, "...", wxDefaultPosition, FromDIP(wxSize(30, -1))));
     out->Add(m_outPathChoose, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     out->Add(5, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_convert = new wxButton(this, SdConvert_IdConvert, _("convert"));
@@ -60,6 +62,7 @@ void SysSdFileConvert::CreateControls()
     label(paging, _("pre<<"));
     m_pageSpin = new wxSpinButton(this, SdConvert_IdPageSpin, wxDefaultPosition, FromDIP(wxSize(64, 20)),
                                   wxSP_HORIZONTAL);
+    GrowToBestSize(m_pageSpin);
     m_pageSpin->SetRange(0, 100);
     // Each click sets it back to the middle, so both arrows always send their event.
     m_pageSpin->SetValue(50);

@@ -17,6 +17,7 @@
 #include "tools/InstallPoints.h"
 #include "tools/gui/TemplatePackConvertDlg.h"
 #include "tools/packages/ModelPackConvert.h"
+#include "support/gui/FitSize.h"
 
 namespace {
 
@@ -101,12 +102,12 @@ void dlg_plc_dataz_convert::CreateControls()
     paths->Add(new wxStaticText(this, wxID_STATIC, _("Src Path:")), centred);
     srcText_ = new wxTextCtrl(this, ModelPackId::SourceText, wxString(), wxDefaultPosition, FromDIP(wxSize(450, -1)));
     paths->Add(srcText_, centred);
-    paths->Add(new wxButton(this, ModelPackId::SourceBrowse, _("..."), wxDefaultPosition, FromDIP(wxSize(50, -1))),
+    paths->Add(Grown(new wxButton(this, ModelPackId::SourceBrowse, _("..."), wxDefaultPosition, FromDIP(wxSize(50, -1)))),
                centred);
     paths->Add(new wxStaticText(this, wxID_STATIC, _("Out Path:")), centred);
     outText_ = new wxTextCtrl(this, ModelPackId::OutputText);
     paths->Add(outText_, 0, wxGROW | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    paths->Add(new wxButton(this, ModelPackId::OutputBrowse, _("..."), wxDefaultPosition, FromDIP(wxSize(50, -1))),
+    paths->Add(Grown(new wxButton(this, ModelPackId::OutputBrowse, _("..."), wxDefaultPosition, FromDIP(wxSize(50, -1)))),
                centred);
 
     auto* lists = new wxGridBagSizer(0, 0);

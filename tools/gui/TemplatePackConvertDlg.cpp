@@ -16,6 +16,7 @@
 #include "tools/gui/ModelPackConvertDlg.h"
 #include "tools/packages/ModelPackConvert.h"
 #include "tools/packages/TemplatePackConvert.h"
+#include "support/gui/FitSize.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ void dlg_c_plc_dataz_convert::CreateControls()
     updateFiles_ =
         new wxButton(this, TemplatePackId::UpdateFiles, _("ext updata"), wxDefaultPosition, FromDIP(wxSize(75, -1)));
     paths->Add(updateFiles_, label);
+    GrowToBestSize({srcBrowse_, datzBrowse_, updateFamilies_, updateFiles_});
 
     auto* lists = new wxGridBagSizer(0, 0);
     top->Add(lists, 0, border, 5);

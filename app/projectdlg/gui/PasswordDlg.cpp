@@ -10,6 +10,7 @@
 #include "app/projectdlg/ProjectDialogRules.h"
 #include "support/gui/PasswordTextCtrl.h"
 #include "support/resources/ImageSets.h"
+#include "support/gui/FitSize.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPasswordDlg, wxDialog);
 
@@ -83,7 +84,9 @@ void CPasswordDlg::CreateControls()
                                    wxTE_PASSWORD, wxDefaultValidator, "text");
     m_first->SetTypedLimit(Password_TypedLimit);
     grid->Add(m_first, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_firstMark = new wxStaticBitmap(box, wxID_STATIC, wxNullBitmap, wxDefaultPosition, wxSize(12, 11), 0,
+    // The marks take at least the size of the pictures they show.
+    const wxSize markSize = PasswordStateBitmap(static_cast<int>(PasswordMark::Tick)).GetSize();
+    m_firstMark = new wxStaticBitmap(box, wxID_STATIC, wxNullBitmap, wxDefaultPosition, markSize, 0,
                                      "staticBitmap");
     grid->Add(m_firstMark, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
@@ -94,8 +97,9 @@ void CPasswordDlg::CreateControls()
                                     wxTE_PASSWORD, wxDefaultValidator, "text");
     m_repeat->SetTypedLimit(Password_TypedLimit);
     grid->Add(m_repeat, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_repeatMark = new wxStaticBitmap(box, wxID_STATIC, wxNullBitmap, wxDefaultPosition, wxSize(12, 11), 0,
+    m_repeatMark = new wxStaticBitmap(box, wxID_STATIC, wxNullBitmap, wxDefaultPosition, markSize, 0,
                                       "staticBitmap");
+    GrowToBestSize({m_firstMark, m_repeatMark});
     grid->Add(m_repeatMark, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     m_show = new wxCheckBox(this, ID_ShowPassword, _("Show Password"), wxDefaultPosition, wxDefaultSize,

@@ -11,6 +11,7 @@
 #include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/ScanTriggerDialog.h"
 #include "config/doc/RomMap.h"
+#include "support/gui/FitSize.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlg_mbmcmd, wxDialog);
 
@@ -84,6 +85,7 @@ void dlg_mbmcmd::CreateControls()
         area1_->Append(a);
         area2_->Append(a);
     }
+    GrowToBestSize({function_, area1_, area2_, trigger_});
     for (wxWindow* w : std::initializer_list<wxWindow*>{addressLabel_, address_, quantityLabel_, quantity_, area1Label_,
                                                         area1_, value1Label_, value1_, area2Label_, area2_,
                                                         value2Label_, value2_, scanLabel_, scan_, trigger_})

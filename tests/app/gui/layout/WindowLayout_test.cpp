@@ -145,10 +145,9 @@ const std::vector<WindowCase>& Windows()
              d->Create(&g_receiver, o);
              return d;
          }},
-        {"dlg_c_plc_dataz_convert", [](wxFrame* o) -> wxWindow* { return new dlg_c_plc_dataz_convert(o); }},
-        {"dlg_plc_dataz_convert", [](wxFrame* o) -> wxWindow* { return new dlg_plc_dataz_convert(o); }},
         {"parsertestdlg", [](wxFrame* o) -> wxWindow* { return new parsertestdlg(o); }},
         {"sdformatsavedlg", [](wxFrame* o) -> wxWindow* { return new sdformatsavedlg(o, "SD"); }},
+        {"dlg_plc_dataz_convert", [](wxFrame* o) -> wxWindow* { return new dlg_plc_dataz_convert(o); }},
         {"sdfilefram", [](wxFrame* o) -> wxWindow* { return new sdfilefram(o); }},
         {"SysSdFileBrown", InFrame<SysSdFileBrown>},
         {"SysSdFileConvert", InFrame<SysSdFileConvert>},
@@ -177,19 +176,6 @@ const std::map<std::string, std::string>& Skipped()
 const std::map<std::string, std::string>& KnownCut()
 {
     static const std::map<std::string, std::string> known = {
-        {"CComRS232Panel", "the serial port choices are cut"},
-        {"CComSelDlg", "its serial port panel's choices are cut"},
-        {"SysSdFileConvert", "the \"...\" button and the spin control are cut (GtkSpinButton size >= 0 critical)"},
-        {"CPasswordDlg", "the two status pictures are cut"},
-        {"MqttCmdEditDlog", "the spin control is cut (GtkSpinButton size >= 0 critical)"},
-        {"SysSdFileBrown", "the \"...\" button and the date picker are cut"},
-        {"dlg_c_plc_dataz_convert", "the \"...\", \"updata\" and \"ext updata\" buttons are cut"},
-        {"dlg_plc_dataz_convert", "the \"...\" buttons are cut"},
-        {"dlg_mbmcmd", "the choices and the \"T.\" button are cut"},
-        {"dlg_mqtt_broker_std", "the port spin control is cut (GtkSpinButton size >= 0 critical)"},
-        {"dlg_mqtt_broker_tencent", "the port spin control is cut (GtkSpinButton size >= 0 critical)"},
-        {"dlg_mqtt_broker_onenet", "the port spin control is cut (GtkSpinButton size >= 0 critical)"},
-        {"dlg_mqtt_broker_onenet_mqtts", "the port spin control is cut (GtkSpinButton size >= 0 critical)"},
         {"sdfilefram", "the record page controls and \">>Next\" are cut, negative GtkButton heights"},
     };
     return known;

@@ -1,0 +1,20 @@
+// Sizes given in pixels are the least a control takes: where its best size is
+// larger (a larger font, a longer translation, GTK's wider spin buttons) the
+// control grows to it.
+#pragma once
+
+#include <initializer_list>
+
+class wxWindow;
+
+// Raises the control's minimum size to its best size where that is larger.
+void GrowToBestSize(wxWindow* control);
+void GrowToBestSize(std::initializer_list<wxWindow*> controls);
+
+// The control, grown: for a control made and added in one expression.
+template <class Control>
+Control* Grown(Control* control)
+{
+    GrowToBestSize(control);
+    return control;
+}
