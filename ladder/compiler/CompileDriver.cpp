@@ -80,7 +80,7 @@ bool LDCompileDriver::Prepare()
 
     c_.ResetCompileState();
     c_.ClearMsg();
-    c_.Labels().Clear();
+    c_.Labels().LabelMap_Clear();
     s_.dumps.Clear();
     g_Copile_Init(c_, s_.TargetNumber());
     return true;
@@ -89,7 +89,7 @@ bool LDCompileDriver::Prepare()
 void LDCompileDriver::ResetBlockState()
 {
     c_.ResetBlockState();
-    c_.Labels().Clear();
+    c_.Labels().LabelMap_Clear();
 }
 
 void LDCompileDriver::FillRamResCfg()
@@ -272,7 +272,7 @@ bool LDCompileDriver::LinkLabels()
 {
     if (!c_.genOn)
         return true;
-    if (const int msg = c_.Labels().Link(c_.PatchFunction())) {
+    if (const int msg = c_.Labels().Label_Link(c_.PatchFunction())) {
         c_.CompileError(msg, nullptr);
         return false;
     }
@@ -398,7 +398,7 @@ int LDCompileDriver::compile_x(CNetworkList& list)
             result = Compile_Failed;
         }
         wxArrayString messages;
-        if (c_.Labels().Check(messages) != 0) {
+        if (c_.Labels().Label_Check(messages) != 0) {
             c_.Output(wxString::FromUTF8("LDCopileUtilites::compile_x(), Label检查 错误"));
             result = Compile_Failed;
         }

@@ -45,10 +45,12 @@ LDCopileUtilites::LDCopileUtilites(IHost* out) : out_(out)
     rec_.ForGetB = [this] { return ForGetB(); };
     rec_.ForGetA = [this] { return ForGetA(); };
     rec_.ForSet = [this](int second, int first) { ForSet(second, first); };
-    rec_.Label_SetAddressNo = [this](int label, int address) { labels_.SetAddressNo(label, address); };
-    rec_.Label_SetAddress = [this](const wxString& label, int address) { labels_.SetAddress(label, address); };
-    rec_.Label_AddJumpSiteNo = [this](int label, int position) { labels_.AddJumpSiteNo(label, position); };
-    rec_.Label_AddJumpSite = [this](const wxString& label, int position) { labels_.AddJumpSite(label, position); };
+    rec_.Label_SetAddressNo = [this](int label, int address) { labels_.Label_SetAddressNo(label, address); };
+    rec_.Label_SetAddress = [this](const wxString& label, int address) { labels_.Label_SetAddress(label, address); };
+    rec_.Label_AddJumpSiteNo = [this](int label, int position) { labels_.Label_AddJumpSiteNo(label, position); };
+    rec_.Label_AddJumpSite = [this](const wxString& label, int position) {
+        labels_.Label_AddJumpSite(label, position);
+    };
     rec_.OutputLine = [this](const wxString& line) { Output(line); };
     ResetCompileState();
 }

@@ -234,11 +234,11 @@ struct Emitter {
                 return Fail(ForPopZero, e);
             return 0;
         case ElemId::JMP:
-            if (const int msg = labels.UseNo(FirstValue(*e), Scope()))
+            if (const int msg = labels.Label_UseNo(FirstValue(*e), Scope()))
                 return Fail(msg, e);
             return 0;
         case ElemId::LBL:
-            if (const int msg = labels.DefineNo(FirstValue(*e), Scope()))
+            if (const int msg = labels.Label_DefineNo(FirstValue(*e), Scope()))
                 return Fail(msg, e);
             return 0;
         case ElemId::LSCR:

@@ -30,7 +30,7 @@ LabelEntry* CLabelTable::Lookup(const wxString& key) const
     return it == map_.end() ? nullptr : it->second.get();
 }
 
-int CLabelTable::Use(const wxString& label, const LabelScope& now)
+int CLabelTable::Label_Use(const wxString& label, const LabelScope& now)
 {
     const wxString key = Key(label);
     LabelEntry* e = Lookup(key);
@@ -52,7 +52,7 @@ int CLabelTable::Use(const wxString& label, const LabelScope& now)
     return 0;
 }
 
-int CLabelTable::Define(const wxString& label, const LabelScope& now)
+int CLabelTable::Label_Define(const wxString& label, const LabelScope& now)
 {
     const wxString key = Key(label);
     LabelEntry* e = Lookup(key);
@@ -73,19 +73,19 @@ int CLabelTable::Define(const wxString& label, const LabelScope& now)
     return 0;
 }
 
-void CLabelTable::SetAddress(const wxString& label, int address)
+void CLabelTable::Label_SetAddress(const wxString& label, int address)
 {
     if (LabelEntry* e = Lookup(Key(label)))
         e->address = address;
 }
 
-void CLabelTable::AddJumpSite(const wxString& label, int position)
+void CLabelTable::Label_AddJumpSite(const wxString& label, int position)
 {
     if (LabelEntry* e = Lookup(Key(label)))
         e->jumpSites.push_back(position);
 }
 
-int CLabelTable::Check(wxArrayString& messages) const
+int CLabelTable::Label_Check(wxArrayString& messages) const
 {
     bool error = false;
     for (const wxString& key : order_) {
@@ -100,7 +100,7 @@ int CLabelTable::Check(wxArrayString& messages) const
     return error ? CompileMsgId::LabelNotDefined : 0;
 }
 
-int CLabelTable::Link(const LabelPatchFn& patch) const
+int CLabelTable::Label_Link(const LabelPatchFn& patch) const
 {
     if (!patch)
         return CompileMsgId::LabelLinkFailed;
@@ -115,7 +115,7 @@ int CLabelTable::Link(const LabelPatchFn& patch) const
     return refused ? CompileMsgId::LabelLinkFailed : 0;
 }
 
-void CLabelTable::Clear()
+void CLabelTable::LabelMap_Clear()
 {
     map_.clear();
     order_.clear();

@@ -47,29 +47,29 @@ public:
 
     // A jump to `label` in region `now`: 0, or 28 / 29 / 30 when the label's
     // region (its definition, else its first jump) has another MCS / FOR / SCR.
-    int Use(const wxString& label, const LabelScope& now);
-    int UseNo(int label, const LabelScope& now) { return Use(wxString::Format("%d", label), now); }
+    int Label_Use(const wxString& label, const LabelScope& now);
+    int Label_UseNo(int label, const LabelScope& now) { return Label_Use(wxString::Format("%d", label), now); }
     // The label itself in region `now`: 0; 24 when defined twice; 25 / 26 / 27
     // when an earlier jump to it stands in another MCS / FOR / SCR region.
-    int Define(const wxString& label, const LabelScope& now);
-    int DefineNo(int label, const LabelScope& now) { return Define(wxString::Format("%d", label), now); }
+    int Label_Define(const wxString& label, const LabelScope& now);
+    int Label_DefineNo(int label, const LabelScope& now) { return Label_Define(wxString::Format("%d", label), now); }
 
     // From the target: a label's code address and the position of a jump's
     // address field; nothing for a label the table does not hold.
-    void SetAddress(const wxString& label, int address);
-    void SetAddressNo(int label, int address) { SetAddress(wxString::Format("%d", label), address); }
-    void AddJumpSite(const wxString& label, int position);
-    void AddJumpSiteNo(int label, int position) { AddJumpSite(wxString::Format("%d", label), position); }
+    void Label_SetAddress(const wxString& label, int address);
+    void Label_SetAddressNo(int label, int address) { Label_SetAddress(wxString::Format("%d", label), address); }
+    void Label_AddJumpSite(const wxString& label, int position);
+    void Label_AddJumpSiteNo(int label, int position) { Label_AddJumpSite(wxString::Format("%d", label), position); }
 
     // After the block: a warning line for each label defined but not used, an
     // error line for each used but not defined; 44 when there was an error.
     // Entries are listed in the order they were made.
-    int Check(wxArrayString& messages) const;
+    int Label_Check(wxArrayString& messages) const;
     // Patches every jump site of every defined and used label with its address:
     // 0; 45 without a patch function or when the target refused a patch.
-    int Link(const LabelPatchFn& patch) const;
+    int Label_Link(const LabelPatchFn& patch) const;
 
-    void Clear();
+    void LabelMap_Clear();
 
     const LabelEntry* Find(const wxString& label) const;
     size_t Count() const { return order_.size(); }

@@ -203,10 +203,10 @@ TEST_F(Encoding, JumpsAndLabelsGoThroughTheLabelTable)
         const bool word = target == &wordCode;
         SCOPED_TRACE(word ? "word code" : "byte code");
         CLabelTable& labels = session.compiler.Labels();
-        labels.Clear();
-        ASSERT_EQ(labels.UseNo(4, {}), 0);
-        ASSERT_EQ(labels.DefineNo(4, {}), 0);
-        ASSERT_EQ(labels.UseNo(9, {}), 0);
+        labels.LabelMap_Clear();
+        ASSERT_EQ(labels.Label_UseNo(4, {}), 0);
+        ASSERT_EQ(labels.Label_DefineNo(4, {}), 0);
+        ASSERT_EQ(labels.Label_UseNo(9, {}), 0);
         Code().assign(3, 0);
         const int model = word ? kWordModel : kByteModel;
         const ByteBuf jmp = Emit(*target, model, IlKind::Other, ElemId::JMP, {{T::CONST16, 4, 3}});
@@ -222,14 +222,14 @@ TEST_F(Encoding, JumpsAndLabelsGoThroughTheLabelTable)
         // stays FF FF and the check reports it.
         session.compiler.genOn = true;
         session.compiler.target = target;
-        EXPECT_EQ(labels.Link(session.compiler.PatchFunction()), 0);
+        EXPECT_EQ(labels.Label_Link(session.compiler.PatchFunction()), 0);
         const size_t site = 3 + (word ? 2 : 1);
         EXPECT_EQ(Code()[site] | (Code()[site + 1] << 8), labelAt);
         const size_t site9 = site + jmp.size();
         EXPECT_EQ(Code()[site9], 0xFF);
         EXPECT_EQ(Code()[site9 + 1], 0xFF);
         wxArrayString messages;
-        EXPECT_EQ(labels.Check(messages), CompileMsgId::LabelNotDefined);
+        EXPECT_EQ(labels.Label_Check(messages), CompileMsgId::LabelNotDefined);
     }
 }
 

@@ -331,7 +331,7 @@ TEST_F(SessionTest, RecordPointsIntoItsSession)
     one.compiler.Record().NextEuIndex();
     EXPECT_EQ(one.compiler.EuCount(), 1);
     EXPECT_EQ(two.compiler.EuCount(), 0);
-    one.compiler.Labels().DefineNo(3, {});
+    one.compiler.Labels().Label_DefineNo(3, {});
     one.compiler.Record().Label_SetAddressNo(3, 77);
     EXPECT_EQ(one.compiler.Labels().Find("3")->address, 77);
     EXPECT_EQ(two.compiler.Labels().Find("3"), nullptr);

@@ -53,7 +53,7 @@ TEST(LabelTable, JumpsAndLabelsMustShareTheirRegion)
         const wxString title = "Main(OB0)";
         CLabelTable t(title);
         for (const Step& s : c.steps)
-            EXPECT_EQ(s.op == Jmp ? t.UseNo(3, s.scope) : t.DefineNo(3, s.scope), s.result);
+            EXPECT_EQ(s.op == Jmp ? t.Label_UseNo(3, s.scope) : t.Label_DefineNo(3, s.scope), s.result);
     }
 }
 
@@ -62,15 +62,15 @@ TEST(LabelTable, RefusedStepsLeaveTheEntryAsItWas)
     Regions r;
     const wxString title = "Main(OB0)";
     CLabelTable t(title);
-    ASSERT_EQ(t.UseNo(3, r.inMcs()), 0);
-    EXPECT_EQ(t.UseNo(3, r.outside), 28);
-    EXPECT_EQ(t.DefineNo(3, r.outside), 25);
+    ASSERT_EQ(t.Label_UseNo(3, r.inMcs()), 0);
+    EXPECT_EQ(t.Label_UseNo(3, r.outside), 28);
+    EXPECT_EQ(t.Label_DefineNo(3, r.outside), 25);
     const LabelEntry* e = t.Find("3");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->useCount, 1);
     EXPECT_FALSE(e->isDefined);
     EXPECT_EQ(e->firstUse.mcsTop, &r.mcs);
-    EXPECT_EQ(t.DefineNo(3, r.inMcs()), 0);
+    EXPECT_EQ(t.Label_DefineNo(3, r.inMcs()), 0);
     EXPECT_TRUE(t.Find("3")->isDefined);
 }
 
@@ -80,31 +80,31 @@ TEST(LabelTable, CheckListsWarningsAndErrorsInOrder)
     wxString title = "Main(OB0)";
     CLabelTable t(title);
     EXPECT_EQ(t.Key("5"), "lbl-Main(OB0)-5");
-    t.DefineNo(9, r.outside);   // defined, never used
-    t.UseNo(7, r.outside);      // used, never defined
-    t.UseNo(2, r.outside);      // used and defined
-    t.DefineNo(2, r.outside);
+    t.Label_DefineNo(9, r.outside);   // defined, never used
+    t.Label_UseNo(7, r.outside);      // used, never defined
+    t.Label_UseNo(2, r.outside);      // used and defined
+    t.Label_DefineNo(2, r.outside);
     wxArrayString lines;
-    EXPECT_EQ(t.Check(lines), 44);
+    EXPECT_EQ(t.Label_Check(lines), 44);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "warring:label lbl-Main(OB0)-9 defined, but not use.");
     EXPECT_EQ(lines[1], "error: label lbl-Main(OB0)-7 not defined, but use.");
 
     // Warnings alone do not fail.
     CLabelTable warnOnly(title);
-    warnOnly.DefineNo(9, r.outside);
+    warnOnly.Label_DefineNo(9, r.outside);
     lines.clear();
-    EXPECT_EQ(warnOnly.Check(lines), 0);
+    EXPECT_EQ(warnOnly.Label_Check(lines), 0);
     EXPECT_EQ(lines.size(), 1u);
 
     // The key follows the title of the block being compiled.
     title = "SBR-3(SBR3)";
     EXPECT_EQ(t.Key("5"), "lbl-SBR-3(SBR3)-5");
     EXPECT_EQ(t.Find("9"), nullptr);
-    t.Clear();
+    t.LabelMap_Clear();
     EXPECT_EQ(t.Count(), 0u);
     lines.clear();
-    EXPECT_EQ(t.Check(lines), 0);
+    EXPECT_EQ(t.Label_Check(lines), 0);
     EXPECT_TRUE(lines.empty());
 }
 
@@ -113,35 +113,35 @@ TEST(LabelTable, LinkPatchesEveryJumpSiteOfUsedLabels)
     Regions r;
     const wxString title = "Main(OB0)";
     CLabelTable t(title);
-    t.UseNo(3, r.outside);
-    t.AddJumpSiteNo(3, 10);
-    t.DefineNo(3, r.outside);
-    t.SetAddressNo(3, 40);
-    t.UseNo(3, r.outside);
-    t.AddJumpSiteNo(3, 50);
-    t.DefineNo(4, r.outside); // defined only: not patched
-    t.SetAddressNo(4, 60);
-    t.UseNo(5, r.outside); // used only: not patched
-    t.AddJumpSiteNo(5, 70);
-    t.UseNo(6, r.outside); // its address never set: patched with -1
-    t.DefineNo(6, r.outside);
-    t.AddJumpSiteNo(6, 80);
-    t.AddJumpSiteNo(8, 90); // not registered by the emitter: nothing recorded
-    t.SetAddressNo(8, 99);
+    t.Label_UseNo(3, r.outside);
+    t.Label_AddJumpSiteNo(3, 10);
+    t.Label_DefineNo(3, r.outside);
+    t.Label_SetAddressNo(3, 40);
+    t.Label_UseNo(3, r.outside);
+    t.Label_AddJumpSiteNo(3, 50);
+    t.Label_DefineNo(4, r.outside); // defined only: not patched
+    t.Label_SetAddressNo(4, 60);
+    t.Label_UseNo(5, r.outside); // used only: not patched
+    t.Label_AddJumpSiteNo(5, 70);
+    t.Label_UseNo(6, r.outside); // its address never set: patched with -1
+    t.Label_DefineNo(6, r.outside);
+    t.Label_AddJumpSiteNo(6, 80);
+    t.Label_AddJumpSiteNo(8, 90); // not registered by the emitter: nothing recorded
+    t.Label_SetAddressNo(8, 99);
     EXPECT_EQ(t.Find("8"), nullptr);
 
     std::vector<std::pair<int, int>> patched;
-    EXPECT_EQ(t.Link([&](int pos, int value) {
+    EXPECT_EQ(t.Label_Link([&](int pos, int value) {
         patched.emplace_back(pos, value);
         return true;
     }),
               0);
     EXPECT_EQ(patched, (std::vector<std::pair<int, int>>{{10, 40}, {50, 40}, {80, -1}}));
 
-    EXPECT_EQ(t.Link(LabelPatchFn()), 45);
+    EXPECT_EQ(t.Label_Link(LabelPatchFn()), 45);
     // A patch the target refuses fails the link, after every site was tried.
     patched.clear();
-    EXPECT_EQ(t.Link([&](int pos, int value) {
+    EXPECT_EQ(t.Label_Link([&](int pos, int value) {
         patched.emplace_back(pos, value);
         return pos != 10;
     }),
