@@ -63,9 +63,14 @@ bool MainBlock(const IlInsRec& rec)
 
 } // namespace
 
-int asmCompile_Normal_x::OpcodeOf(const IlInsRec&, const char* mnemonic, Forms) const
+int asmCompile_Normal_x::GetOpcodeId_x(int, const char* mnemonic)
 {
     return IlOp_IdOf(mnemonic);
+}
+
+int asmCompile_Normal_x::OpcodeOf(const IlInsRec& rec, const char* mnemonic, Forms) const
+{
+    return GetOpcodeId_x(static_cast<int>(rec.modelIndex), mnemonic);
 }
 
 void asmCompile_Normal_x::AppendOpcode(ByteBuf& code, int opcode) const
@@ -73,7 +78,7 @@ void asmCompile_Normal_x::AppendOpcode(ByteBuf& code, int opcode) const
     code.push_back(static_cast<unsigned char>(opcode & 0xFF));
 }
 
-int asmCompile_Normal_x::EncodingByte(const IlInsRec& rec, int i) const
+int asmCompile_Normal_x::GetParamTypeEncdoe_x(const IlInsRec& rec, int i) const
 {
     const int code = IlOperand::TypeCode(rec, i);
     if (code != 2)
@@ -86,10 +91,26 @@ int asmCompile_Normal_x::EncodingByte(const IlInsRec& rec, int i) const
     return refined;
 }
 
+bool asmCompile_Normal_x::EmitParam_x(IlInsRec& rec, int i) const
+{
+    ByteBuf& code = Code(rec);
+    code.push_back(static_cast<unsigned char>(GetParamTypeEncdoe_x(rec, i)));
+    ByteBuf_AppendLE(code, static_cast<uint32_t>(IlOperand::GetParamAddr_x(rec, i)),
+                     IlOperand::GetParamWidth_x(rec, i));
+    return true;
+}
+
+bool asmCompile_Normal_x::EmitParams_x(IlInsRec& rec) const
+{
+    for (int i = 0; i < IlOperand::OperandCount(rec); ++i)
+        EmitParam_x(rec, i);
+    return true;
+}
+
 bool asmCompile_Normal_x::BlockByte(const IlInsRec& rec, bool interrupt, int& byte) const
 {
     // A block the program does not have has no place: refused, not 0xFF.
-    byte = IlOperand::IndexOfNumber(interrupt ? rec.intNumbers : rec.sbrNumbers, IlOperand::Addr(rec, 0));
+    byte = IlOperand::IndexOfNumber_x(interrupt ? rec.intNumbers : rec.sbrNumbers, IlOperand::GetParamAddr_x(rec, 0));
     return byte >= 0;
 }
 
@@ -127,7 +148,7 @@ bool asmBlockBegin_Normal_x(IlInsRec* rec)
     }
     if (rec->blockKind == BlockType::Subroutine || rec->blockKind == BlockType::Interrupt) {
         const bool sbr = rec->blockKind == BlockType::Subroutine;
-        const int i = IlOperand::IndexOfNumber(sbr ? rec->sbrNumbers : rec->intNumbers, rec->blockNo);
+        const int i = IlOperand::IndexOfNumber_x(sbr ? rec->sbrNumbers : rec->intNumbers, rec->blockNo);
         if (i < 0)
             return false;
         ByteBuf_PutLE(image, static_cast<size_t>((sbr ? rec->sbrTableOfs : rec->intTableOfs) + 2 * i),

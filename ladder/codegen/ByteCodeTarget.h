@@ -14,10 +14,24 @@ struct CompileTargetFns;
 
 class asmCompile_Normal_x : public CShapeEmitter
 {
+public:
+    // The id of a mnemonic in the 190-name opcode table; -1 when absent. The
+    // model index is not used.
+    static int GetOpcodeId_x(int modelIndex, const char* mnemonic);
+    // The encoding byte of operand i: the fixed code of its type, an indirect
+    // operand refined by its data type (4 + dt, or 14 + dt as an output's last
+    // operand).
+    virtual int GetParamTypeEncdoe_x(const IlInsRec& rec, int i) const;
+    // Operand i (encoding byte, then its address in its value width), and the
+    // operand block of every operand of the record; always true.
+    bool EmitParam_x(IlInsRec& rec, int i) const;
+    bool EmitParams_x(IlInsRec& rec) const;
+
 protected:
     int OpcodeOf(const IlInsRec& rec, const char* mnemonic, Forms forms) const override;
     void AppendOpcode(ByteBuf& code, int opcode) const override;
-    int EncodingByte(const IlInsRec& rec, int i) const override;
+    bool EmitOperand(IlInsRec& rec, int i) const override { return EmitParam_x(rec, i); }
+    bool EmitOperands(IlInsRec& rec) const override { return EmitParams_x(rec); }
     bool BlockByte(const IlInsRec& rec, bool interrupt, int& byte) const override;
 };
 

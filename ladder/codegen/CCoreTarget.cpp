@@ -172,7 +172,7 @@ void asmCompile_Normal_x_C::OnInstruction(IlInsRec& rec, const char* mnemonic, s
     }
 }
 
-int asmCompile_Normal_x_C::EncodingByte(const IlInsRec& rec, int i) const
+int asmCompile_Normal_x_C::GetParamTypeEncdoe_x(const IlInsRec& rec, int i) const
 {
     const int code = IlOperand::TypeCode(rec, i);
     const auto* state = dynamic_cast<const CCoreImage*>(rec.targetState.get());
@@ -237,7 +237,7 @@ bool asmBlockBegin_Normal_x_C(IlInsRec* rec)
     }
     if (rec->blockKind == BlockType::Subroutine || rec->blockKind == BlockType::Interrupt) {
         const bool sbr = rec->blockKind == BlockType::Subroutine;
-        const int i = IlOperand::IndexOfNumber(sbr ? rec->sbrNumbers : rec->intNumbers, rec->blockNo);
+        const int i = IlOperand::IndexOfNumber_x(sbr ? rec->sbrNumbers : rec->intNumbers, rec->blockNo);
         if (i < 0)
             return false;
         const size_t at = static_cast<size_t>((sbr ? rec->sbrTableOfs : rec->intTableOfs) + 2 * i);

@@ -16,10 +16,14 @@ struct CompileTargetFns;
 
 class asmCompile_Normal_x_C : public asmCompile_Normal_x
 {
+public:
+    // As the byte-code target's, but an indirect operand is refined only in
+    // assembly mode; nothing is logged.
+    int GetParamTypeEncdoe_x(const IlInsRec& rec, int i) const override;
+
 protected:
     ByteBuf& Code(IlInsRec& rec) const override;
     void OnInstruction(IlInsRec& rec, const char* mnemonic, size_t position) const override;
-    int EncodingByte(const IlInsRec& rec, int i) const override;
 };
 
 // The parts of a reference word an instruction records besides its offset.

@@ -17,39 +17,40 @@ int Model(const IlInsRec& rec)
 
 } // namespace
 
-bool IsConst(const IlInsRec& rec, int i)
+bool IsParamConst_x(const IlInsRec& rec, int i)
 {
     return OperandType_IsConst(static_cast<int>(rec.opType[i]));
 }
 
-int Addr(const IlInsRec& rec, int i)
+int GetParamAddr_x(const IlInsRec& rec, int i)
 {
-    if (IsConst(rec, i))
+    if (IsParamConst_x(rec, i))
         return static_cast<int>(rec.opValue[i]);
     return PlcModule_OperandAddr(Model(rec), static_cast<int>(rec.opType[i]), rec.opValue[i]);
 }
 
-int BitNo(const IlInsRec& rec, int i)
+int GetParamBitNo_x(const IlInsRec& rec, int i)
 {
     return static_cast<int>(rec.opValue[i] % 8);
 }
 
 int BitAddr(const IlInsRec& rec, int i)
 {
-    return Addr(rec, i) * 8 + BitNo(rec, i);
+    return GetParamAddr_x(rec, i) * 8 + GetParamBitNo_x(rec, i);
 }
 
-int EdgeAddr(const IlInsRec& rec, int i)
+int GetParamEdgeAddr_x(const IlInsRec& rec, int i)
 {
-    return PlcModule_BitCopyAddr1(Model(rec), static_cast<int>(rec.opType[i]), rec.opValue[i]) * 8 + BitNo(rec, i);
+    return PlcModule_BitCopyAddr1(Model(rec), static_cast<int>(rec.opType[i]), rec.opValue[i]) * 8 +
+           GetParamBitNo_x(rec, i);
 }
 
-uint32_t Value(const IlInsRec& rec, int i)
+uint32_t GetParamValue_x(const IlInsRec& rec, int i)
 {
     return rec.opValue[i];
 }
 
-int Width(const IlInsRec& rec, int i)
+int GetParamWidth_x(const IlInsRec& rec, int i)
 {
     const int type = static_cast<int>(rec.opType[i]);
     switch (type) {
@@ -71,15 +72,20 @@ int TypeCode(const IlInsRec& rec, int i)
     return type >= 0 && type < OperandType::PtrLD ? 1 : 0;
 }
 
-int BlockLength(const IlInsRec& rec)
+int OperandCount(const IlInsRec& rec)
+{
+    return std::min(static_cast<int>(rec.opCount), IlInsRec_MaxOperands);
+}
+
+int GetParamsLength_x(const IlInsRec& rec)
 {
     int length = 0;
-    for (int i = 0; i < static_cast<int>(rec.opCount) && i < IlInsRec_MaxOperands; ++i)
-        length += 1 + Width(rec, i);
+    for (int i = 0; i < OperandCount(rec); ++i)
+        length += 1 + GetParamWidth_x(rec, i);
     return length;
 }
 
-int IndexOfNumber(const std::vector<int>& numbers, int number)
+int IndexOfNumber_x(const std::vector<int>& numbers, int number)
 {
     const auto it = std::find(numbers.begin(), numbers.end(), number);
     return it == numbers.end() ? -1 : static_cast<int>(it - numbers.begin());
@@ -93,11 +99,6 @@ namespace {
 
 constexpr uint32_t kPlaceholder = 0xFFFF;
 
-int Count(const IlInsRec& rec)
-{
-    return std::min(static_cast<int>(rec.opCount), IlInsRec_MaxOperands);
-}
-
 } // namespace
 
 bool CShapeEmitter::Opcode(IlInsRec& rec, const char* mnemonic, Forms forms)
@@ -109,18 +110,6 @@ bool CShapeEmitter::Opcode(IlInsRec& rec, const char* mnemonic, Forms forms)
         return false;
     AppendOpcode(code, opcode);
     return true;
-}
-
-void CShapeEmitter::AppendOperand(IlInsRec& rec, ByteBuf& code, int i) const
-{
-    code.push_back(static_cast<unsigned char>(EncodingByte(rec, i)));
-    ByteBuf_AppendLE(code, static_cast<uint32_t>(Addr(rec, i)), Width(rec, i));
-}
-
-void CShapeEmitter::AppendOperands(IlInsRec& rec, ByteBuf& code) const
-{
-    for (int i = 0; i < Count(rec); ++i)
-        AppendOperand(rec, code, i);
 }
 
 void CShapeEmitter::PatchPosition(IlInsRec& rec, int at) const
@@ -141,7 +130,7 @@ bool CShapeEmitter::Edge(IlInsRec* rec, const char* mnemonic)
 {
     if (!Opcode(*rec, mnemonic, Forms::One))
         return false;
-    ByteBuf_AppendLE(Code(*rec), static_cast<uint32_t>(EdgeAddr(*rec, 0)), 2);
+    ByteBuf_AppendLE(Code(*rec), static_cast<uint32_t>(GetParamEdgeAddr_x(*rec, 0)), 2);
     return true;
 }
 
@@ -160,7 +149,7 @@ bool CShapeEmitter::Compare(IlInsRec* rec, const char* mnemonic, int condition)
     if (!Opcode(*rec, mnemonic, Forms::One))
         return false;
     ByteBuf& code = Code(*rec);
-    AppendOperands(*rec, code);
+    EmitOperands(*rec);
     code.push_back(static_cast<unsigned char>(condition));
     return true;
 }
@@ -174,7 +163,7 @@ bool CShapeEmitter::Block(IlInsRec* rec, const char* mnemonic)
 {
     if (!Opcode(*rec, mnemonic, Forms::All))
         return false;
-    AppendOperands(*rec, Code(*rec));
+    EmitOperands(*rec);
     return true;
 }
 
@@ -183,8 +172,8 @@ bool CShapeEmitter::Counted(IlInsRec* rec, const char* mnemonic)
     if (!Opcode(*rec, mnemonic, Forms::All))
         return false;
     ByteBuf& code = Code(*rec);
-    code.push_back(static_cast<unsigned char>(BlockLength(*rec) + 1));
-    AppendOperands(*rec, code);
+    code.push_back(static_cast<unsigned char>(GetParamsLength_x(*rec) + 1));
+    EmitOperands(*rec);
     return true;
 }
 
@@ -194,7 +183,7 @@ bool CShapeEmitter::Addresses(IlInsRec* rec, const char* mnemonic, Forms forms,
     if (!Opcode(*rec, mnemonic, forms))
         return false;
     for (const auto& [operand, bytes] : fields)
-        ByteBuf_AppendLE(Code(*rec), static_cast<uint32_t>(Addr(*rec, operand)), bytes);
+        ByteBuf_AppendLE(Code(*rec), static_cast<uint32_t>(GetParamAddr_x(*rec, operand)), bytes);
     return true;
 }
 
@@ -203,8 +192,8 @@ bool CShapeEmitter::NumberAndOperand(IlInsRec* rec, const char* mnemonic)
     if (!Opcode(*rec, mnemonic, Forms::All))
         return false;
     ByteBuf& code = Code(*rec);
-    code.push_back(static_cast<unsigned char>(Value(*rec, 0)));
-    AppendOperand(*rec, code, 1);
+    code.push_back(static_cast<unsigned char>(GetParamValue_x(*rec, 0)));
+    EmitOperand(*rec, 1);
     return true;
 }
 
@@ -262,8 +251,8 @@ bool CShapeEmitter::Ins_SC(IlInsRec* r)
     if (!Opcode(*r, "SC", Forms::Mcs))
         return false;
     ByteBuf& code = Code(*r);
-    ByteBuf_AppendLE(code, static_cast<uint32_t>(Addr(*r, 0)), 2);
-    code.push_back(static_cast<unsigned char>(1u << BitNo(*r, 0)));
+    ByteBuf_AppendLE(code, static_cast<uint32_t>(GetParamAddr_x(*r, 0)), 2);
+    code.push_back(static_cast<unsigned char>(1u << GetParamBitNo_x(*r, 0)));
     return true;
 }
 
@@ -283,7 +272,7 @@ bool CShapeEmitter::Ins_JMP(IlInsRec* r)
     ByteBuf& code = Code(*r);
     const int at = static_cast<int>(code.size());
     ByteBuf_AppendLE(code, kPlaceholder, 2);
-    r->Label_AddJumpSiteNo(Addr(*r, 0), at);
+    r->Label_AddJumpSiteNo(GetParamAddr_x(*r, 0), at);
     return true;
 }
 
@@ -322,7 +311,7 @@ bool CShapeEmitter::Ins_FOR(IlInsRec* r)
     const int start = static_cast<int>(code.size());
     if (!Opcode(*r, "FOR", Forms::All))
         return false;
-    AppendOperands(*r, code);
+    EmitOperands(*r);
     const int placeholder = static_cast<int>(code.size());
     ByteBuf_AppendLE(code, kPlaceholder, 2);
     r->ForSet(start, placeholder);
@@ -331,7 +320,7 @@ bool CShapeEmitter::Ins_FOR(IlInsRec* r)
 
 bool CShapeEmitter::Ins_LBL(IlInsRec* r)
 {
-    r->Label_SetAddressNo(Addr(*r, 0), static_cast<int>(Code(*r).size()));
+    r->Label_SetAddressNo(GetParamAddr_x(*r, 0), static_cast<int>(Code(*r).size()));
     return true;
 }
 
@@ -367,7 +356,7 @@ bool CShapeEmitter::Ins_ATCH(IlInsRec* r)
         return false;
     ByteBuf& code = Code(*r);
     code.push_back(static_cast<unsigned char>(block));
-    code.push_back(static_cast<unsigned char>(Addr(*r, 1)));
+    code.push_back(static_cast<unsigned char>(GetParamAddr_x(*r, 1)));
     return true;
 }
 
@@ -385,7 +374,7 @@ bool CShapeEmitter::Ins_PLS(IlInsRec* r)
 {
     if (!Opcode(*r, "PLS", Forms::All))
         return false;
-    Code(*r).push_back(static_cast<unsigned char>(Value(*r, 0)));
+    Code(*r).push_back(static_cast<unsigned char>(GetParamValue_x(*r, 0)));
     return true;
 }
 

@@ -15,24 +15,26 @@
 
 // Operand values of a record, as every target reads them.
 namespace IlOperand {
-bool IsConst(const IlInsRec& rec, int i);
+bool IsParamConst_x(const IlInsRec& rec, int i);
 // The constant itself, else the operand's memory byte address in the record's model.
-int Addr(const IlInsRec& rec, int i);
-int BitNo(const IlInsRec& rec, int i);
+int GetParamAddr_x(const IlInsRec& rec, int i);
+int GetParamBitNo_x(const IlInsRec& rec, int i);
 // Memory byte address × 8 + bit number.
 int BitAddr(const IlInsRec& rec, int i);
 // The byte of the model's edge memory that shadows the operand × 8 + bit number.
-int EdgeAddr(const IlInsRec& rec, int i);
-uint32_t Value(const IlInsRec& rec, int i);
+int GetParamEdgeAddr_x(const IlInsRec& rec, int i);
+uint32_t GetParamValue_x(const IlInsRec& rec, int i);
 // Bytes of the operand's value: 2 for areas, 1 / 2 / 4 for CONST8 / CONST16 /
 // CONST32 and CONSTREAL, 0 without an operand.
-int Width(const IlInsRec& rec, int i);
+int GetParamWidth_x(const IlInsRec& rec, int i);
 // The fixed encoding byte: 1 areas, 2 indirect, 3 address-of, 0 constants.
 int TypeCode(const IlInsRec& rec, int i);
+// Operands the record carries (at most IlInsRec_MaxOperands).
+int OperandCount(const IlInsRec& rec);
 // Operand count plus the value widths.
-int BlockLength(const IlInsRec& rec);
+int GetParamsLength_x(const IlInsRec& rec);
 // Position of a block number in a block-number vector; -1 when absent.
-int IndexOfNumber(const std::vector<int>& numbers, int number);
+int IndexOfNumber_x(const std::vector<int>& numbers, int number);
 } // namespace IlOperand
 
 class CShapeEmitter : public CAsmCompile
@@ -47,7 +49,10 @@ protected:
     // target's table lacks it.
     virtual int OpcodeOf(const IlInsRec& rec, const char* mnemonic, Forms forms) const = 0;
     virtual void AppendOpcode(ByteBuf& code, int opcode) const = 0;
-    virtual int EncodingByte(const IlInsRec& rec, int i) const = 0;
+    // One operand of the record, and its whole operand block, in the target's
+    // encoding: each operand's encoding byte, then its address in its value width.
+    virtual bool EmitOperand(IlInsRec& rec, int i) const = 0;
+    virtual bool EmitOperands(IlInsRec& rec) const = 0;
     // The byte CALL (interrupt false) or ATCH (interrupt true) carries for the
     // block number of operand 0; false when that block is not in the program.
     virtual bool BlockByte(const IlInsRec& rec, bool interrupt, int& byte) const = 0;
@@ -72,8 +77,6 @@ protected:
     bool Addresses(IlInsRec* rec, const char* mnemonic, Forms forms, std::initializer_list<std::pair<int, int>> fields);
     // One byte of the raw value of operand 0, then operand 1 encoded (timers, counters).
     bool NumberAndOperand(IlInsRec* rec, const char* mnemonic);
-    void AppendOperand(IlInsRec& rec, ByteBuf& code, int i) const;
-    void AppendOperands(IlInsRec& rec, ByteBuf& code) const;
     // Writes an image position (length + posBase) at `at` in patchWidth bytes.
     void PatchPosition(IlInsRec& rec, int at) const;
 

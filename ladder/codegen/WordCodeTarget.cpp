@@ -46,7 +46,12 @@ int asmCompile_stm32::OpcodeOf(const IlInsRec& rec, const char* mnemonic, Forms 
         name += "_MCS";
     else if (forms == Forms::All && rec.scrState > 0)
         name += "_SCRT";
-    return IlOpEx_IdOf(name);
+    return GetOpcodeId_stm32(static_cast<int>(rec.modelIndex), name);
+}
+
+int asmCompile_stm32::GetOpcodeId_stm32(int, const std::string& mnemonic)
+{
+    return IlOpEx_IdOf(mnemonic);
 }
 
 void asmCompile_stm32::AppendOpcode(ByteBuf& code, int opcode) const
@@ -54,16 +59,32 @@ void asmCompile_stm32::AppendOpcode(ByteBuf& code, int opcode) const
     ByteBuf_AppendLE(code, static_cast<uint32_t>(opcode), 2);
 }
 
-int asmCompile_stm32::EncodingByte(const IlInsRec& rec, int i) const
+int asmCompile_stm32::GetParamTypeCode_stm32(const IlInsRec& rec, int i) const
 {
     return IlOperand::TypeCode(rec, i);
+}
+
+bool asmCompile_stm32::EmitParam_stm32(IlInsRec& rec, int i) const
+{
+    ByteBuf& code = Code(rec);
+    code.push_back(static_cast<unsigned char>(GetParamTypeCode_stm32(rec, i)));
+    ByteBuf_AppendLE(code, static_cast<uint32_t>(IlOperand::GetParamAddr_x(rec, i)),
+                     IlOperand::GetParamWidth_x(rec, i));
+    return true;
+}
+
+bool asmCompile_stm32::EmitParams_stm32(IlInsRec& rec) const
+{
+    for (int i = 0; i < IlOperand::OperandCount(rec); ++i)
+        EmitParam_stm32(rec, i);
+    return true;
 }
 
 bool asmCompile_stm32::BlockByte(const IlInsRec& rec, bool interrupt, int& byte) const
 {
     // The number itself, but only of a block the program has.
-    const int number = IlOperand::Addr(rec, 0);
-    if (IlOperand::IndexOfNumber(interrupt ? rec.intNumbers : rec.sbrNumbers, number) < 0)
+    const int number = IlOperand::GetParamAddr_x(rec, 0);
+    if (IlOperand::IndexOfNumber_x(interrupt ? rec.intNumbers : rec.sbrNumbers, number) < 0)
         return false;
     byte = number & 0xFF;
     return true;

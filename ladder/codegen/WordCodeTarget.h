@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ladder/codegen/ShapeEmitter.h"
 
@@ -14,10 +15,23 @@ struct CompileTargetFns;
 
 class asmCompile_stm32 : public CShapeEmitter
 {
+public:
+    // The id of a mnemonic in the 462-name extended opcode table; -1 when
+    // absent. The model is not used.
+    static int GetOpcodeId_stm32(int modelIndex, const std::string& mnemonic);
+    // The encoding byte of operand i: the fixed code of its type, never refined.
+    int GetParamTypeCode_stm32(const IlInsRec& rec, int i) const;
+    // Operand i (encoding byte, then its address in its value width), and the
+    // operand block of every operand of the record; always true.
+    bool EmitParam_stm32(IlInsRec& rec, int i) const;
+    bool EmitParams_stm32(IlInsRec& rec) const;
+
 protected:
+    // The "_MCS" or "_SCRT" form of the mnemonic where the record asks for it.
     int OpcodeOf(const IlInsRec& rec, const char* mnemonic, Forms forms) const override;
     void AppendOpcode(ByteBuf& code, int opcode) const override;
-    int EncodingByte(const IlInsRec& rec, int i) const override;
+    bool EmitOperand(IlInsRec& rec, int i) const override { return EmitParam_stm32(rec, i); }
+    bool EmitOperands(IlInsRec& rec) const override { return EmitParams_stm32(rec); }
     bool BlockByte(const IlInsRec& rec, bool interrupt, int& byte) const override;
 };
 
