@@ -35,7 +35,7 @@ void MismatchLine(const wxString& device, const wxString& doc)
 // The error lines of the last device-parameter transfer, or `none` when there are none.
 void ListOr(const char* none)
 {
-    const std::vector<wxString> lines = DevParamMsgList();
+    const std::vector<wxString> lines = DevParamErrorList();
     if (lines.empty())
         Line(none);
     for (const wxString& l : lines)
@@ -124,7 +124,7 @@ bool CPlcTransfers::sysParam_download()
         }
         Line("Simulate version ...");
     }
-    DevParamMsgList_Clear();
+    DevParamErrorList_Clear();
     const bool failed = comApp_DevParamDownload();
     // A transfer that sent nothing is not reported as done.
     ListOr(failed ? "sysParam download fault" : "sysParam download ok");
@@ -145,7 +145,7 @@ bool CPlcTransfers::sysParam_upload()
         Line("sysParam upload sysParam Doc error");
         return false;
     }
-    DevParamMsgList_Clear();
+    DevParamErrorList_Clear();
     // The configuration keeps what it had unless the whole upload succeeds.
     const std::vector<uint8_t> before = cfg.CopyImage();
     if (comApp_DevParamUpload()) {

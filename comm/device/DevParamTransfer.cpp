@@ -81,19 +81,19 @@ bool NoDocument(const char* where)
 
 } // namespace
 
-void DevParamMsgList_Add(const wxString& line)
+void DevParamErrorList_Add(const wxString& line)
 {
     std::lock_guard<std::mutex> lk(g_msgMx);
     g_msgs.push_back(line);
 }
 
-void DevParamMsgList_Clear()
+void DevParamErrorList_Clear()
 {
     std::lock_guard<std::mutex> lk(g_msgMx);
     g_msgs.clear();
 }
 
-std::vector<wxString> DevParamMsgList()
+std::vector<wxString> DevParamErrorList()
 {
     std::lock_guard<std::mutex> lk(g_msgMx);
     return g_msgs;
@@ -175,7 +175,7 @@ bool TransferDevParam_(DevParamBatch& batch, uint8_t* target)
         Host().Progress(100, wxString());
     const bool result = ok == n;
     if (!result)
-        DevParamMsgList_Add(wxString::Format("TransferDevParam_ error, all packs:%d, only %d ok", n, ok));
+        DevParamErrorList_Add(wxString::Format("TransferDevParam_ error, all packs:%d, only %d ok", n, ok));
     link.SetResponseTimeout(configured);
     return result;
 }

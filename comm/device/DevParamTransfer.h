@@ -20,9 +20,9 @@ constexpr uint32_t kDevParamMaxPieces = 128;
 constexpr uint32_t kDevParamTransferTimeoutMs = 3000;
 
 // The process-wide list of error lines of the transfers.
-void DevParamMsgList_Add(const wxString& line);
-void DevParamMsgList_Clear();
-std::vector<wxString> DevParamMsgList();
+void DevParamErrorList_Add(const wxString& line);
+void DevParamErrorList_Clear();
+std::vector<wxString> DevParamErrorList();
 
 // True when every request of the batch succeeded.
 bool TransferDevParam_(DevParamBatch& batch, uint8_t* target);

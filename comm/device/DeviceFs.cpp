@@ -62,7 +62,7 @@ int ReadAsk(StrModbusReq& req, uint8_t* destination, uint8_t count)
 
 void SortList()
 {
-    CfsnameList& list = fs_FileList();
+    CfsnameList& list = FsFileList();
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->key < b->key; });
 }
 
@@ -91,13 +91,13 @@ bool Cfsname::SetPath(const std::string& p)
     return true;
 }
 
-CfsnameList& fs_FileList()
+CfsnameList& FsFileList()
 {
     static CfsnameList list;
     return list;
 }
 
-std::vector<uint32_t>& fs_UploadQueue()
+std::vector<uint32_t>& FsUploadQueue()
 {
     static std::vector<uint32_t> queue;
     return queue;
@@ -254,14 +254,14 @@ int fs_ParseDirPage(const uint8_t* data, uint16_t& nextPosition)
                               static_cast<uint32_t>(e[5]) << 16 | static_cast<uint32_t>(e[6]) << 24;
         if (size == 0)
             continue;
-        fs_FileList().push_back(std::make_unique<Cfsname>(key, size));
+        FsFileList().push_back(std::make_unique<Cfsname>(key, size));
     }
     return n;
 }
 
 bool fs_ListDirs_formSD()
 {
-    fs_FileList().clear();
+    FsFileList().clear();
     uint8_t page[kFsListReplyMax] = {};
     uint16_t position = 0;
     bool ok = false;
@@ -292,7 +292,7 @@ bool fs_ListDirs_formSD()
 bool fs_dirUpdata_formSD(const std::string& searchPath)
 {
     wxLogInfo("%s", wxString::FromUTF8(searchPath.c_str()));
-    fs_FileList().clear();
+    FsFileList().clear();
     if (searchPath.size() < 3 || searchPath.size() > kFsMaxPath) {
         Host().OutputLine(wxString::Format(_("The SD card path is not listed: it must be 3 to %d characters long."),
                                            static_cast<int>(kFsMaxPath)));
@@ -313,7 +313,7 @@ bool fs_dirUpdata_formSD(const std::string& searchPath)
         if (fs_ParseDirPage(page, next) != kFsPageEntries)
             break;
     }
-    CfsnameList& list = fs_FileList();
+    CfsnameList& list = FsFileList();
     int skipped = 0;
     for (auto it = list.begin(); it != list.end();) {
         if (!(*it)->SetPath(prefix + std::string((*it)->GetFileName().ToStdString()))) {
@@ -333,7 +333,7 @@ bool fs_dirUpdata_formSD(const std::string& searchPath)
 
 int fs_EntryIndexByKey(uint32_t key)
 {
-    const CfsnameList& list = fs_FileList();
+    const CfsnameList& list = FsFileList();
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i]->key == key)
             return static_cast<int>(i);
@@ -345,7 +345,7 @@ int fs_FindDirIdx(uint32_t key) { return fs_EntryIndexByKey(key); }
 
 int fs_QueueFind(uint32_t key)
 {
-    const std::vector<uint32_t>& q = fs_UploadQueue();
+    const std::vector<uint32_t>& q = FsUploadQueue();
     const auto it = std::find(q.begin(), q.end(), key);
     return it == q.end() ? -1 : static_cast<int>(it - q.begin());
 }
@@ -353,7 +353,7 @@ int fs_QueueFind(uint32_t key)
 void fs_QueueAdd(uint32_t key)
 {
     if (fs_QueueFind(key) < 0)
-        fs_UploadQueue().push_back(key);
+        FsUploadQueue().push_back(key);
 }
 
 int fs_QueueRemove(uint32_t key)
@@ -361,12 +361,12 @@ int fs_QueueRemove(uint32_t key)
     const int at = fs_QueueFind(key);
     if (at < 0)
         return -1;
-    std::vector<uint32_t>& q = fs_UploadQueue();
+    std::vector<uint32_t>& q = FsUploadQueue();
     q.erase(q.begin() + at);
     return static_cast<int>(q.size());
 }
 
-void fs_QueueClear() { std::vector<uint32_t>().swap(fs_UploadQueue()); }
+void fs_QueueClear() { std::vector<uint32_t>().swap(FsUploadQueue()); }
 
 bool comApp_IsFsBusy() { return g_busy.load(); }
 void fs_SetBusy(bool on) { g_busy.store(on); }

@@ -66,8 +66,8 @@ public:
 
 // The process-wide file list (owned entries) and the queue of chosen keys.
 using CfsnameList = std::vector<std::unique_ptr<Cfsname>>;
-CfsnameList& fs_FileList();
-std::vector<uint32_t>& fs_UploadQueue();
+CfsnameList& FsFileList();
+std::vector<uint32_t>& FsUploadQueue();
 
 // Requests (one transaction each, on the one link, station from its settings).
 // The list destination receives the reply from its third byte on (next position,

@@ -220,7 +220,7 @@ uint8_t eMMBFunc_devPm_CB(const StrModbusReq& req, const uint8_t* data, int leng
         const uint8_t plain = op & 0x7F;
         if (plain == DEVOP_DELETE_ROM && req.pdu[0] == FC_DEVICE_BLOCK && id == kDevBlockWholeDevice)
             return 0;
-        DevParamMsgList_Add(wxString::Format("eMMBFunc_devPm_CB,%s,%s\r\n", KeyName(id), OpName(plain, true)));
+        DevParamErrorList_Add(wxString::Format("eMMBFunc_devPm_CB,%s,%s\r\n", KeyName(id), OpName(plain, true)));
         return 1;
     }
     const uint32_t asked = static_cast<uint32_t>(req.pdu[1] | req.pdu[2] << 8 | req.pdu[3] << 16) |

@@ -265,16 +265,16 @@ bool fs_BlockEqual(const uint8_t* a, const uint8_t* b, size_t length)
 
 bool fs_RunUploadQueue(wxEvtHandler* owner)
 {
-    std::vector<uint32_t>& queue = fs_UploadQueue();
+    std::vector<uint32_t>& queue = FsUploadQueue();
     while (comApp_IsFsBusy() && !queue.empty()) {
         const uint32_t key = queue.front();
         FsFileJob job;
         bool listed = false;
         {
-            std::lock_guard<std::mutex> lk(fs_FileListLock());
+            std::lock_guard<std::mutex> lk(FsFileListLock());
             const int at = fs_EntryIndexByKey(key);
             if (at >= 0) {
-                const Cfsname& e = *fs_FileList()[static_cast<size_t>(at)];
+                const Cfsname& e = *FsFileList()[static_cast<size_t>(at)];
                 job.key = e.key;
                 job.size = e.size;
                 job.hasPath = e.hasPath;

@@ -2,7 +2,7 @@
 
 #include "comm/device/DeviceFs.h"
 
-std::mutex& fs_FileListLock()
+std::mutex& FsFileListLock()
 {
     static std::mutex lock;
     return lock;
@@ -10,14 +10,14 @@ std::mutex& fs_FileListLock()
 
 bool fs_ReadFileList()
 {
-    std::lock_guard<std::mutex> lk(fs_FileListLock());
+    std::lock_guard<std::mutex> lk(FsFileListLock());
     fs_QueueClear();
     return fs_ListDirs_formSD();
 }
 
 bool fs_ReadSdDirList(const std::string& pattern)
 {
-    std::lock_guard<std::mutex> lk(fs_FileListLock());
+    std::lock_guard<std::mutex> lk(FsFileListLock());
     fs_QueueClear();
     return fs_dirUpdata_formSD(pattern);
 }

@@ -13,4 +13,4 @@ bool fs_ReadFileList();
 bool fs_ReadSdDirList(const std::string& pattern);
 // Held while the list is read again, and by the upload while it copies the
 // entry of the file it begins.
-std::mutex& fs_FileListLock();
+std::mutex& FsFileListLock();

@@ -60,8 +60,8 @@ void SdFileListCtrl::DeleteChosenFiles()
         return;
     fs_SetBusy(true);
     fs_QueueFromSelection(this);
-    while (!fs_UploadQueue().empty() && comApp_IsFsBusy()) {
-        const uint32_t key = fs_UploadQueue().front();
+    while (!FsUploadQueue().empty() && comApp_IsFsBusy()) {
+        const uint32_t key = FsUploadQueue().front();
         if (comApp_FsDeleteFile(key))
             fs_RemoveEntry(this, key);
         fs_QueueRemove(key);
@@ -76,7 +76,7 @@ void SdFileListCtrl::OnCopyToSd(wxCommandEvent&)
     fs_SetBusy(true);
     fs_QueueFromSelection(this);
     // More than one request's worth of keys go out in further requests.
-    fs_CopyKeysToSd(fs_UploadQueue());
+    fs_CopyKeysToSd(FsUploadQueue());
     fs_SetBusy(false);
 }
 
@@ -125,7 +125,7 @@ void fs_ListFill(SdFileListCtrl* list)
 {
     list->DeleteAllItems();
     long row = 0;
-    for (const auto& e : fs_FileList()) {
+    for (const auto& e : FsFileList()) {
         const wxString name = e->hasPath ? wxString::Format("sd:%s", e->GetFileName()) : e->GetFileName();
         const long at = list->InsertItem(row++, name);
         list->SetItem(at, 1, e->GetSizeText());
@@ -167,7 +167,7 @@ void fs_RemoveEntry(SdFileListCtrl* list, uint32_t key)
     const int at = fs_EntryIndexByKey(key);
     if (at < 0)
         return;
-    CfsnameList& files = fs_FileList();
+    CfsnameList& files = FsFileList();
     const long row = RowOf(list, files[static_cast<size_t>(at)].get());
     if (row >= 0) {
         list->DeleteItem(row);

@@ -1,4 +1,4 @@
-// The list of the device's SD files (fs_FileList) with its menu: start and stop
+// The list of the device's SD files (FsFileList) with its menu: start and stop
 // the upload, delete the chosen files, copy files to the SD card.
 #pragma once
 

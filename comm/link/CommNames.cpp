@@ -51,21 +51,23 @@ const char* const IapResultWords[2] = {wxTRANSLATE("ok"), wxTRANSLATE("fault")};
 const char* const FsUploadListTitles[3] = {wxTRANSLATE("file name"), wxTRANSLATE("size(bytes)"),
                                            wxTRANSLATE("Process(%)")};
 
+const uint8_t ModbusFuncIndexTable[kModbusFuncNameCount][2] = {
+    {0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 15}, {7, 16}, {8, 22}, {9, 23}, {10, 0xFF}};
+
 int ModbusFuncToIndex(int functionCode)
 {
-    static const int codes[] = {1, 2, 3, 4, 5, 6, 15, 16, 22};
-    for (int i = 0; i < 9; ++i) {
-        if (codes[i] == functionCode)
-            return i;
+    // The command editors offer the codes up to 22: 23 has no index of its own.
+    for (int row = 0; row < 9; ++row) {
+        if (ModbusFuncIndexTable[row][1] == functionCode)
+            return ModbusFuncIndexTable[row][0];
     }
     return kModbusFuncNameCount - 1;
 }
 
 int ModbusIndexToFunc(int index)
 {
-    static const int codes[] = {1, 2, 3, 4, 5, 6, 15, 16, 22, 23};
     // Nothing chosen (a negative index) counts as the last row too.
-    return codes[index < 0 || index > 9 ? 9 : index];
+    return ModbusFuncIndexTable[index < 0 || index > 9 ? 9 : index][1];
 }
 
 wxString ModbusFuncName(int functionCode) { return ModbusFuncNames[ModbusFuncToIndex(functionCode)]; }

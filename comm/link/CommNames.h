@@ -14,6 +14,9 @@
 // any function code without a row.
 constexpr int kModbusFuncNameCount = 11;
 extern const char* const ModbusFuncNames[kModbusFuncNameCount];
+// Rows {list index, function code}, one per entry of ModbusFuncNames; the last
+// row (0xFF) stands for any unrecognised function.
+extern const uint8_t ModbusFuncIndexTable[kModbusFuncNameCount][2];
 // 1..6, 15, 16 and 22 give 0..8; every other code, 23 included, gives 10.
 int ModbusFuncToIndex(int functionCode);
 // Indexes 0..9 give 1, 2, 3, 4, 5, 6, 15, 16, 22, 23; above 9 and below 0

@@ -30,13 +30,18 @@ uint32_t CModBusAscii::CharacterGap(uint32_t baud)
 int CModBusAscii::PortOpen(int, const std::string& path, uint32_t baud, uint8_t parity)
 {
     m_endChar = '\n';
-    if (!OpenLine(path, baud, parity))
+    if (!OpenComPort(path, baud, parity))
         return MB_ERR_PORT;
-    m_framePeriod = m_timeout.load();
-    m_gap = CharacterGap(baud);
+    SetComTimeouts(baud);
     m_rxState = RxState::Idle;
     m_txState = TxState::Idle;
     return 0;
+}
+
+void CModBusAscii::SetComTimeouts(uint32_t baud)
+{
+    m_framePeriod = m_timeout.load();
+    m_gap = CharacterGap(baud);
 }
 
 bool CModBusAscii::SetTimeout(uint32_t ms)
@@ -77,15 +82,14 @@ int CModBusAscii::Send(uint8_t station, const uint8_t* pdu, uint16_t len)
     if (n == 0)
         return MB_FRAME_SHORT;
     // The whole line form of the frame, written in one go by the pump.
-    uint32_t k = 0;
-    m_line.io[k++] = ':';
+    m_txLen = 0;
+    PutByte(':');
     for (size_t i = 0; i < n; ++i) {
-        m_line.io[k++] = static_cast<uint8_t>(kHex[m_frame[i] >> 4]);
-        m_line.io[k++] = static_cast<uint8_t>(kHex[m_frame[i] & 15]);
+        PutByte(static_cast<uint8_t>(kHex[m_frame[i] >> 4]));
+        PutByte(static_cast<uint8_t>(kHex[m_frame[i] & 15]));
     }
-    m_line.io[k++] = '\r';
-    m_line.io[k++] = m_endChar;
-    m_txLen = k;
+    PutByte('\r');
+    PutByte(m_endChar);
     m_txState = TxState::FramePending;
     Line::StopTimer(m_line.response);
     m_rxOn = false;
@@ -187,17 +191,21 @@ void CModBusAscii::OnResponseTimeout()
         Finish(MB_ERR_TIMEOUT);
 }
 
+bool CModBusAscii::TxByte()
+{
+    m_txState = TxState::Idle;
+    if (!WriteFrame())
+        return false;
+    // The receiver listens from the end of the request on.
+    m_rxOn = true;
+    PostEvent(MB_EV_SENT);
+    return true;
+}
+
 bool CModBusAscii::Pump()
 {
-    if (m_txState == TxState::FramePending) {
-        m_txState = TxState::Idle;
-        if (!WriteFrame())
-            return false;
-        // The receiver listens from the end of the request on.
-        m_rxOn = true;
-        PostEvent(MB_EV_SENT);
-        return true;
-    }
+    if (m_txState == TxState::FramePending)
+        return TxByte();
     const int w = WaitLine();
     if (w & ModbusMailbox::WAIT_FAIL)
         return false;
@@ -207,8 +215,8 @@ bool CModBusAscii::Pump()
     const long n = m_line.Read(m_line.io, sizeof m_line.io);
     if (n < 0)
         return false;
-    for (long i = 0; i < n && m_rxOn; ++i)
-        RxByte(m_line.io[i]);
+    for (uint32_t at = 0; at < static_cast<uint32_t>(n) && m_rxOn;)
+        RxByte(GetByte(at));
     return true;
 }
 

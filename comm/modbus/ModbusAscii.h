@@ -14,6 +14,7 @@ public:
     int Receive(uint8_t& station, const uint8_t*& pdu, uint16_t& len) override;
     int Send(uint8_t station, const uint8_t* pdu, uint16_t len) override;
     int RxByte(uint8_t c) override;
+    bool TxByte() override;
     bool SetTimeout(uint32_t ms) override;
     void OnResponseTimeout() override;
     int OnFrameTimeout() override;
@@ -29,6 +30,8 @@ private:
     enum class TxState { Idle, FramePending };
 
     void ResetReceiver() override;
+    // Frame end after the response time-out; the character gap by baud rate.
+    void SetComTimeouts(uint32_t baud) override;
     void BeginFrame();
     void DropFrame();
 

@@ -20,13 +20,18 @@ uint32_t CModbusRTU::ReadInterval(uint32_t baud)
 
 int CModbusRTU::PortOpen(int, const std::string& path, uint32_t baud, uint8_t parity)
 {
-    if (!OpenLine(path, baud, parity))
+    if (!OpenComPort(path, baud, parity))
         return MB_ERR_PORT;
-    // The frame-end timer measures the silence after the last byte of a reply.
-    m_framePeriod = ReadInterval(baud);
+    SetComTimeouts(baud);
     m_rxState = RxState::Initial;
     m_txState = TxState::Idle;
     return 0;
+}
+
+void CModbusRTU::SetComTimeouts(uint32_t baud)
+{
+    // The frame-end timer measures the silence after the last byte of a reply.
+    m_framePeriod = ReadInterval(baud);
 }
 
 void CModbusRTU::Start()
@@ -132,15 +137,19 @@ uint32_t CModbusRTU::Target() const
     return static_cast<uint32_t>(std::min<size_t>(m_framing.FrameLength(m_expected), sizeof m_frame));
 }
 
+bool CModbusRTU::TxByte()
+{
+    m_txState = TxState::Idle;
+    if (!WriteFrame())
+        return false;
+    PostEvent(MB_EV_SENT);
+    return true;
+}
+
 bool CModbusRTU::Pump()
 {
-    if (m_txState == TxState::FramePending) {
-        m_txState = TxState::Idle;
-        if (!WriteFrame())
-            return false;
-        PostEvent(MB_EV_SENT);
-        return true;
-    }
+    if (m_txState == TxState::FramePending)
+        return TxByte();
     const int w = WaitLine();
     if (w & ModbusMailbox::WAIT_FAIL)
         return false;
@@ -154,8 +163,8 @@ bool CModbusRTU::Pump()
     const long n = m_line.Read(m_line.io, want);
     if (n < 0)
         return false;
-    for (long i = 0; i < n; ++i) {
-        RxByte(m_line.io[i]);
+    for (uint32_t at = 0; at < static_cast<uint32_t>(n);) {
+        RxByte(GetByte(at));
         if (m_rxState == RxState::Receiving && m_frameLen >= Target()) {
             OnFrameTimeout();
             break;

@@ -14,6 +14,7 @@ public:
     int Receive(uint8_t& station, const uint8_t*& pdu, uint16_t& len) override;
     int Send(uint8_t station, const uint8_t* pdu, uint16_t len) override;
     int RxByte(uint8_t c) override;
+    bool TxByte() override;
     void OnResponseTimeout() override;
     int OnFrameTimeout() override;
     bool Pump() override;
@@ -28,6 +29,8 @@ private:
     enum class TxState { Idle, FramePending };
 
     void ResetReceiver() override;
+    // The frame-end silence by baud rate.
+    void SetComTimeouts(uint32_t baud) override;
     // Frame length at which the reply is complete: the expected length, or the
     // length of an exception reply.
     uint32_t Target() const;

@@ -104,7 +104,7 @@ bool ModbusSerialLine::WaitQuiet(ModbusMailbox& mailbox, uint32_t quietMs, uint3
 
 // ---- the serial transports' common part ----
 
-bool CModbusSerial::OpenLine(const std::string& path, uint32_t baud, uint8_t parity)
+bool CModbusSerial::OpenComPort(const std::string& path, uint32_t baud, uint8_t parity)
 {
     m_openError.clear();
     m_unsettled = false;

@@ -79,6 +79,9 @@ public:
     void EnableRxTx(bool rx, bool tx);
 
     virtual int RxByte(uint8_t c) = 0;
+    // The transmit side of the pump: the collected frame goes out in one write
+    // and "frame sent" is posted; false on a port failure.
+    virtual bool TxByte() = 0;
     virtual void OnResponseTimeout() = 0;
     virtual int OnFrameTimeout() = 0;
     // Moves bytes between the port and the buffers; false on a port failure.
@@ -90,7 +93,15 @@ protected:
     void NoteResult(int code) override;
     // Back to waiting for a new frame (nothing half received).
     virtual void ResetReceiver() = 0;
-    bool OpenLine(const std::string& path, uint32_t baud, uint8_t parity);
+    // Opens the line (8 data bits) with receiver and transmitter off; false with
+    // OpenError() set.
+    bool OpenComPort(const std::string& path, uint32_t baud, uint8_t parity);
+    // The transport's time-outs for a line opened at this baud rate.
+    virtual void SetComTimeouts(uint32_t baud) = 0;
+    // Appends a byte to the outgoing frame at the transmit length.
+    void PutByte(uint8_t c) { m_line.io[m_txLen++] = c; }
+    // The byte of the line's buffer at `index`, which moves on by one.
+    uint8_t GetByte(uint32_t& index) const { return m_line.io[index++]; }
     // Writes the collected frame whole; false on a port failure.
     bool WriteFrame();
     // Sleeps until input (when the receiver is on), a wake-up or the next timer.

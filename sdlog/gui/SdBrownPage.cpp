@@ -238,11 +238,11 @@ void SysSdFileBrown::OnFsProgress(wxCommandEvent& event)
     const FsProgressReport report = fs_ReadProgressEvent(event);
     // The report names its file by key: an entry no longer listed changes nothing.
     const int at = report.hasEntry ? fs_EntryIndexByKey(report.key) : -1;
-    const Cfsname* entry = at >= 0 ? fs_FileList()[size_t(at)].get() : nullptr;
+    const Cfsname* entry = at >= 0 ? FsFileList()[size_t(at)].get() : nullptr;
     if (report.hasEntry && !entry)
         return;
     if (entry)
-        fs_FileList()[size_t(at)]->progress = report.percent;
+        FsFileList()[size_t(at)]->progress = report.percent;
     switch (report.kind) {
     case FsProgress_Begin:
         if (!entry)

@@ -133,7 +133,7 @@ void dlogAndFileState::OnFsProgress(wxCommandEvent& event)
     const int at = report.hasEntry ? fs_EntryIndexByKey(report.key) : -1;
     if (at < 0)
         return;
-    Cfsname* entry = fs_FileList()[size_t(at)].get();
+    Cfsname* entry = FsFileList()[size_t(at)].get();
     entry->progress = report.percent;
     const wxString name = entry->GetFileName();
     switch (report.kind) {

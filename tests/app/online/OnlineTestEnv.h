@@ -185,7 +185,7 @@ protected:
         s.m_wPort = static_cast<uint16_t>(port);
         SetPlcOnLine(false);
         SetPlcDebugRun(false);
-        DevParamMsgList_Clear();
+        DevParamErrorList_Clear();
         UploadedParamBlock_Clear();
         SrcImageBuffer().clear();
         GetPrgBuf().clear();

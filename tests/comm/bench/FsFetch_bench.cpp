@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     folder.dir = base + "/";
     folder.name = "bench";
     FsUploadFolderSettings().Set(folder);
-    if (!fs_ReadFileList() || fs_FileList().size() != 1) {
+    if (!fs_ReadFileList() || FsFileList().size() != 1) {
         std::fprintf(stderr, "the card was not listed\n");
         return 1;
     }

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         LinkOnSimulator::SetUp();
-        DevParamMsgList_Clear();
+        DevParamErrorList_Clear();
     }
     // Pages 2 (with two sub-blocks) and 5 of blocks of 20, 30, 40 and 50 bytes.
     void TwoPages()
@@ -129,7 +129,7 @@ TEST_F(DevParams, DownloadAndUpload)
     EXPECT_EQ(config.Block(kSub2, config.reference), config.Block(kSub2, config.image));
     EXPECT_EQ(config.Block(kPage2, config.reference), std::vector<uint8_t>(50, 0)) << "only that page";
     EXPECT_TRUE(comApp_DevParamSingleDebugUpload(DevBlockId(9, 0, 0))) << "no such page";
-    EXPECT_TRUE(DevParamMsgList().empty());
+    EXPECT_TRUE(DevParamErrorList().empty());
 }
 
 TEST_F(DevParams, WholeDownloadSettingStartsWithStep12)
@@ -158,7 +158,7 @@ TEST_F(DevParams, FailuresTheirTextsAndLines)
                                 "TransferDevParam_ error, all packs:4, only 2 ok"},
                           Case {kPage2, "Device Param  Transfer error, 75% datas has transfered, check commcunication cable.",
                                 "TransferDevParam_ error, all packs:4, only 3 ok"}}) {
-        DevParamMsgList_Clear();
+        DevParamErrorList_Clear();
         host.messages.clear();
         sim.device().Update([&](ctrlsim::ControllerState& s) {
             s.refusedOps.clear();
@@ -172,7 +172,7 @@ TEST_F(DevParams, FailuresTheirTextsAndLines)
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].text, c.text);
         // The callback's line of the refusal, then the summary.
-        EXPECT_EQ(DevParamMsgList(),
+        EXPECT_EQ(DevParamErrorList(),
                   (std::vector<wxString> {"eMMBFunc_devPm_CB,key" + wxString::Format("%X", c.refused) + ",op7.0x80\r\n",
                                           c.line}));
         EXPECT_EQ(Blocks().size(), c.refused == kSub2 ? 3u : 4u) << "nothing after the failure";
@@ -191,7 +191,7 @@ TEST_F(DevParams, DamagedReplies)
     sim.ClearRequests();
     sim.CorruptNextChecksum(4);
     EXPECT_FALSE(TransferDevParam_(batch, config.ParamImage()));
-    EXPECT_EQ(DevParamMsgList(), (std::vector<wxString> {"TransferDevParam_ error, all packs:2, only 0 ok"}));
+    EXPECT_EQ(DevParamErrorList(), (std::vector<wxString> {"TransferDevParam_ error, all packs:2, only 0 ok"}));
     EXPECT_EQ(sim.RequestCount(), 4u) << "four attempts of the first, nothing of the second";
 }
 
@@ -239,7 +239,7 @@ TEST_F(DevParams, WithoutDocumentOrLink)
     _eMMBFunc_devPm_mmbcmd_MakeArrays(batch, false, config.ParamImage());
     EXPECT_FALSE(TransferDevParam_(batch, config.ParamImage()));
     EXPECT_TRUE(host.progress.empty());
-    EXPECT_TRUE(DevParamMsgList().empty());
+    EXPECT_TRUE(DevParamErrorList().empty());
     // No configuration document: nothing is built, nothing sent, and it is said.
     Online();
     config.hasDocument = false;

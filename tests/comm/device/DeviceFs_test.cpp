@@ -51,19 +51,19 @@ TEST(DeviceFsList, PagesEntriesAndNames)
         {"a byte count above a full page", Page(36, 252, 36), 35, 35},
     };
     for (const Case& c : cases) {
-        fs_FileList().clear();
+        FsFileList().clear();
         uint16_t next = 0;
         EXPECT_EQ(fs_ParseDirPage(c.page.data(), next), c.entries) << c.name;
-        EXPECT_EQ(fs_FileList().size(), c.listed) << c.name;
+        EXPECT_EQ(FsFileList().size(), c.listed) << c.name;
         EXPECT_EQ(next, c.page[0] << 8 | c.page[1]) << c.name;
     }
-    fs_FileList().clear();
+    FsFileList().clear();
     uint16_t next = 0;
     const std::vector<uint8_t> one = Page(1, 7, 1);
     fs_ParseDirPage(one.data(), next);
-    ASSERT_EQ(fs_FileList().size(), 1u);
-    EXPECT_EQ(fs_FileList()[0]->key, 0x220101u) << "key big-endian";
-    EXPECT_EQ(fs_FileList()[0]->size, 1000u) << "size little-endian";
+    ASSERT_EQ(FsFileList().size(), 1u);
+    EXPECT_EQ(FsFileList()[0]->key, 0x220101u) << "key big-endian";
+    EXPECT_EQ(FsFileList()[0]->size, 1000u) << "size little-endian";
 
     Cfsname f(0x220315, 12345);
     EXPECT_EQ(f.GetFileName(), "220315");
@@ -72,7 +72,7 @@ TEST(DeviceFsList, PagesEntriesAndNames)
     EXPECT_EQ(f.GetProgressText(), "0");
     EXPECT_TRUE(f.SetPath(std::string(63, 'p')));
     EXPECT_FALSE(Cfsname(1, 1).SetPath(std::string(64, 'p'))) << "the field holds 63 characters";
-    fs_FileList().clear();
+    FsFileList().clear();
 }
 
 TEST(DeviceFsQueue, AddFindRemoveClear)
@@ -80,14 +80,14 @@ TEST(DeviceFsQueue, AddFindRemoveClear)
     fs_QueueClear();
     for (uint32_t k : {0x220301u, 0x220302u, 0x220301u, 0x220303u})
         fs_QueueAdd(k);
-    EXPECT_EQ(fs_UploadQueue(), (std::vector<uint32_t> {0x220301u, 0x220302u, 0x220303u})) << "each key once";
+    EXPECT_EQ(FsUploadQueue(), (std::vector<uint32_t> {0x220301u, 0x220302u, 0x220303u})) << "each key once";
     EXPECT_EQ(fs_QueueFind(0x220303u), 2);
     EXPECT_EQ(fs_QueueRemove(0x229999u), -1);
-    EXPECT_EQ(fs_UploadQueue().size(), 3u) << "unchanged";
+    EXPECT_EQ(FsUploadQueue().size(), 3u) << "unchanged";
     EXPECT_EQ(fs_QueueRemove(0x220302u), 2);
-    EXPECT_EQ(fs_UploadQueue(), (std::vector<uint32_t> {0x220301u, 0x220303u}));
+    EXPECT_EQ(FsUploadQueue(), (std::vector<uint32_t> {0x220301u, 0x220303u}));
     fs_QueueClear();
-    EXPECT_TRUE(fs_UploadQueue().empty());
+    EXPECT_TRUE(FsUploadQueue().empty());
 }
 
 TEST(DeviceFsFolder, SafeFolderNameAndTarget)
@@ -121,12 +121,12 @@ protected:
     void SetUp() override
     {
         LinkOnSimulator::SetUp();
-        fs_FileList().clear();
+        FsFileList().clear();
         fs_QueueClear();
     }
     void TearDown() override
     {
-        fs_FileList().clear();
+        FsFileList().clear();
         fs_QueueClear();
         LinkOnSimulator::TearDown();
     }
@@ -167,7 +167,7 @@ protected:
     std::vector<uint32_t> ListedKeys()
     {
         std::vector<uint32_t> k;
-        for (const auto& e : fs_FileList())
+        for (const auto& e : FsFileList())
             k.push_back(e->key);
         return k;
     }
@@ -183,7 +183,7 @@ TEST_F(FsOnSimulator, OffLine)
     EXPECT_EQ(comApp_FsReadByHandle(buf, 0x220301, 0, 10), 1);
     EXPECT_EQ(comApp_FsReadByPath(buf, "M0:\\a", 0, 10), 1);
     EXPECT_FALSE(fs_ListDirs_formSD());
-    EXPECT_TRUE(fs_FileList().empty());
+    EXPECT_TRUE(FsFileList().empty());
 }
 
 TEST_F(FsOnSimulator, ListingByPositionAndByPath)
@@ -198,15 +198,15 @@ TEST_F(FsOnSimulator, ListingByPositionAndByPath)
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
     EXPECT_EQ(fs_EntryIndexByKey(0x220313), -1);
     EXPECT_EQ(fs_EntryIndexByKey(0x220314), 12);
-    EXPECT_FALSE(fs_FileList()[0]->hasPath);
+    EXPECT_FALSE(FsFileList()[0]->hasPath);
 
     // By path: the prefix and the six digits.
     sim.ClearRequests();
     ASSERT_TRUE(fs_dirUpdata_formSD("M0:\\SimCtrl\\202204\\*.*"));
-    ASSERT_EQ(fs_FileList().size(), 30u);
-    EXPECT_EQ(std::string(fs_FileList()[0]->path), "M0:\\SimCtrl\\202204\\220401");
-    EXPECT_TRUE(fs_FileList()[29]->hasPath);
-    EXPECT_EQ(std::string(fs_FileList()[29]->path), "M0:\\SimCtrl\\202204\\220430");
+    ASSERT_EQ(FsFileList().size(), 30u);
+    EXPECT_EQ(std::string(FsFileList()[0]->path), "M0:\\SimCtrl\\202204\\220401");
+    EXPECT_TRUE(FsFileList()[29]->hasPath);
+    EXPECT_EQ(std::string(FsFileList()[29]->path), "M0:\\SimCtrl\\202204\\220430");
     ASSERT_EQ(sim.RequestCount(), 1u);
     const ctrlsim::Bytes q = sim.Requests()[0].pdu;
     EXPECT_EQ(ctrlsim::Hex(q.data(), 4), "47 34 80 00");
@@ -216,7 +216,7 @@ TEST_F(FsOnSimulator, ListingByPositionAndByPath)
     // A link that fails ends the listing with what was parsed.
     sim.DropReplies(5, 1);
     EXPECT_FALSE(fs_ListDirs_formSD());
-    EXPECT_EQ(fs_FileList().size(), 34u) << "the first page without the empty file";
+    EXPECT_EQ(FsFileList().size(), 34u) << "the first page without the empty file";
 }
 
 TEST_F(FsOnSimulator, ListingsAreBounded)
@@ -253,7 +253,7 @@ TEST_F(FsOnSimulator, ListingsAreBounded)
     host.lines.clear();
     const std::string longDir = std::string(60, 'd') + "\\202203\\";
     EXPECT_TRUE(fs_dirUpdata_formSD(longDir + "*.*"));
-    EXPECT_TRUE(fs_FileList().empty()) << "skipped";
+    EXPECT_TRUE(FsFileList().empty()) << "skipped";
     ASSERT_EQ(host.lines.size(), 1u);
     EXPECT_TRUE(host.lines[0].Contains("1 SD card files are not listed"));
     // Patterns too short or too long for a request: refused with a line, nothing sent.
@@ -279,7 +279,7 @@ TEST_F(FsOnSimulator, AFullLastPageIsFollowedByOneMoreAsk)
     ASSERT_TRUE(fs_ListDirs_formSD());
     // The second ask starts at the first reply's next position; its empty page ends the listing.
     EXPECT_EQ(FsWire(), (std::vector<std::string> {"47 34 00 00", "47 34 00 23"}));
-    EXPECT_EQ(fs_FileList().size(), 35u);
+    EXPECT_EQ(FsFileList().size(), 35u);
 }
 
 TEST_F(FsOnSimulator, ReadsCopiesAndDeletes)
@@ -344,13 +344,13 @@ TEST_P(FsReadWholeCard, EveryFileIsCmpEqual)
     const std::map<uint32_t, ctrlsim::Bytes> card = sim.device().State().sd.files;
     if (c.byPath) {
         ASSERT_TRUE(fs_dirUpdata_formSD("M0:\\SimCtrl\\202203\\*.*"));
-        ASSERT_EQ(fs_FileList().size(), 30u);
+        ASSERT_EQ(FsFileList().size(), 30u);
     } else {
         ASSERT_TRUE(fs_ListDirs_formSD());
-        ASSERT_EQ(fs_FileList().size(), 80u);
+        ASSERT_EQ(FsFileList().size(), 80u);
     }
     const std::string dir = testing::TempDir();
-    for (const auto& e : fs_FileList()) {
+    for (const auto& e : FsFileList()) {
         std::vector<uint8_t> got;
         uint8_t piece[kFsReadMax];
         for (uint32_t at = 0; at < e->size; at += kFsReadMax) {
@@ -384,9 +384,9 @@ public:
     ~RecordingBody() override { InstallFsUploadQueueBody(nullptr); }
     bool Run(wxEvtHandler*) override
     {
-        while (!fs_UploadQueue().empty() && comApp_IsFsBusy()) {
-            taken.push_back(fs_UploadQueue().front());
-            fs_QueueRemove(fs_UploadQueue().front());
+        while (!FsUploadQueue().empty() && comApp_IsFsBusy()) {
+            taken.push_back(FsUploadQueue().front());
+            fs_QueueRemove(FsUploadQueue().front());
         }
         fs_SetBusy(false);
         return true;

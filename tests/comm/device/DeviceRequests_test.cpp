@@ -140,15 +140,15 @@ TEST_F(DeviceLayer, BlocksAndTheirCallback)
     // A reply for another block: fails, copies nothing, says nothing.
     sim.device().Update([](ctrlsim::ControllerState& c) { c.foreignIdReplies.insert(kDevBlockLive1); });
     std::memset(out, 0xEE, sizeof out);
-    DevParamMsgList_Clear();
+    DevParamErrorList_Clear();
     EXPECT_FALSE(comApp_DevRead10F01(out));
     EXPECT_EQ(out[0], 0xEE);
-    EXPECT_TRUE(DevParamMsgList().empty());
+    EXPECT_TRUE(DevParamErrorList().empty());
 
     // A refused read: exactly one line.
     sim.device().Update([](ctrlsim::ControllerState& c) { c.refusedOps.insert({kDevBlockClock, 6}); });
     EXPECT_FALSE(comApp_DevRead10F03(out));
-    EXPECT_EQ(DevParamMsgList(), (std::vector<wxString> {"eMMBFunc_devPm_CB,key10F03,op6.0x80\r\n"}));
+    EXPECT_EQ(DevParamErrorList(), (std::vector<wxString> {"eMMBFunc_devPm_CB,key10F03,op6.0x80\r\n"}));
 
     // A write takes the image's bytes; the device's status decides.
     sim.device().Update([](ctrlsim::ControllerState& c) { c.foreignIdReplies.clear(); });
@@ -169,7 +169,7 @@ TEST_F(DeviceLayer, WholeDeviceStepsAndTheNtpCommand)
     ASSERT_TRUE(link().TryOpen());
     // A refused step 13 on block 0x200 counts as done and adds no line.
     sim.device().Update([](ctrlsim::ControllerState& c) { c.refusedOps.insert({kDevBlockWholeDevice, 13}); });
-    DevParamMsgList_Clear();
+    DevParamErrorList_Clear();
     DevBlockHeader h;
     h.id = kDevBlockWholeDevice;
     h.operation = DEVOP_DELETE_ROM;
@@ -178,14 +178,14 @@ TEST_F(DeviceLayer, WholeDeviceStepsAndTheNtpCommand)
     StrModbusReq req;
     DevBlockReq_Init(req, expected, length, h);
     EXPECT_TRUE(comApp_DevBlockAsk(req));
-    EXPECT_TRUE(DevParamMsgList().empty());
+    EXPECT_TRUE(DevParamErrorList().empty());
     // A refused step 12 is a failure with its line.
     sim.device().Update([](ctrlsim::ControllerState& c) { c.refusedOps.insert({kDevBlockWholeDevice, 12}); });
     h.operation = DEVOP_DOWNLOAD_ALL;
     ASSERT_FALSE(DevBlockReq_Build(h, length, expected, config.ParamImage()));
     DevBlockReq_Init(req, expected, length, h);
     EXPECT_FALSE(comApp_DevBlockAsk(req));
-    EXPECT_EQ(DevParamMsgList().size(), 1u);
+    EXPECT_EQ(DevParamErrorList().size(), 1u);
     // The NTP command is a single write of block 0x10F04 without data.
     EXPECT_EQ(comApp_DevCmd10F04(), 0);
     EXPECT_EQ(ctrlsim::Hex(sim.Requests().back().pdu), "48 04 0F 01 00 33 00 00 00");

@@ -95,7 +95,7 @@ protected:
     void SetUp() override
     {
         LinkOnSimulator::SetUp();
-        fs_FileList().clear();
+        FsFileList().clear();
         fs_QueueClear();
         base = wxString::FromUTF8(testing::TempDir().c_str()) + "fsfetch_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
@@ -108,7 +108,7 @@ protected:
     void TearDown() override
     {
         fs_SetBusy(false);
-        fs_FileList().clear();
+        FsFileList().clear();
         fs_QueueClear();
         FsUploadFolderSettings().Set(FsUploadFolder());
         wxFileName::Rmdir(base, wxPATH_RMDIR_RECURSIVE);
@@ -211,7 +211,7 @@ TEST_F(FsFetch, BlocksPercentsAndTheLocalCopiesThatDecideTheRoad)
             EXPECT_EQ(ReadFile(Local(kDay) + ".bak"), c.local);
         }
         EXPECT_FALSE(wxFileName::FileExists(Local(kDay) + ".part"));
-        EXPECT_TRUE(fs_UploadQueue().empty());
+        EXPECT_TRUE(FsUploadQueue().empty());
     }
     // The percents of the 241-byte file, and of the resume from 400 of 1000.
     Card({{kDay, ctrlsim::Bytes(file.begin(), file.begin() + 241)}});
@@ -276,7 +276,7 @@ TEST_F(FsFetch, StoppingDuringAWaitEndsTheFetchAndKeepsTheRestQueued)
     upload.join();
     ASSERT_TRUE(ended);
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - stoppedAt).count(), 50);
-    EXPECT_EQ(fs_UploadQueue(), (std::vector<uint32_t> {0x230302, 0x230303})) << "those not begun stay";
+    EXPECT_EQ(FsUploadQueue(), (std::vector<uint32_t> {0x230302, 0x230303})) << "those not begun stay";
     EXPECT_FALSE(comApp_IsFsBusy());
     EXPECT_EQ(sink.Kinds(), (std::vector<int> {0, 4})) << "a stopped fetch is no finished file";
 

@@ -13,15 +13,15 @@ class FsListRead : public LinkOnSimulator
 protected:
     void TearDown() override
     {
-        fs_FileList().clear();
+        FsFileList().clear();
         fs_QueueClear();
         LinkOnSimulator::TearDown();
     }
     // Stale entries and a queued key from an earlier read.
     static void Stale()
     {
-        fs_FileList().clear();
-        fs_FileList().push_back(std::make_unique<Cfsname>(0x990101u, 5));
+        FsFileList().clear();
+        FsFileList().push_back(std::make_unique<Cfsname>(0x990101u, 5));
         fs_QueueClear();
         fs_QueueAdd(0x990101u);
     }
@@ -33,12 +33,12 @@ TEST_F(FsListRead, ClosedLinkLeavesListAndQueueEmpty)
 {
     Stale();
     EXPECT_FALSE(fs_ReadFileList());
-    EXPECT_TRUE(fs_FileList().empty());
-    EXPECT_TRUE(fs_UploadQueue().empty());
+    EXPECT_TRUE(FsFileList().empty());
+    EXPECT_TRUE(FsUploadQueue().empty());
     Stale();
     EXPECT_FALSE(fs_ReadSdDirList("M0:\\SimCtrl\\202203\\*.*"));
-    EXPECT_TRUE(fs_FileList().empty());
-    EXPECT_TRUE(fs_UploadQueue().empty());
+    EXPECT_TRUE(FsFileList().empty());
+    EXPECT_TRUE(FsUploadQueue().empty());
 }
 
 TEST_F(FsListRead, WholeCardAndOneFolderSorted)
@@ -53,15 +53,15 @@ TEST_F(FsListRead, WholeCardAndOneFolderSorted)
     ASSERT_TRUE(link().TryOpen());
     Stale();
     ASSERT_TRUE(fs_ReadFileList());
-    EXPECT_TRUE(fs_UploadQueue().empty());
+    EXPECT_TRUE(FsUploadQueue().empty());
     std::vector<uint32_t> keys;
-    for (const auto& e : fs_FileList())
+    for (const auto& e : FsFileList())
         keys.push_back(e->key);
     EXPECT_EQ(keys, (std::vector<uint32_t>{0x220301u, 0x220305u, 0x220402u}));
     Stale();
     ASSERT_TRUE(fs_ReadSdDirList("M0:\\SimCtrl\\202203\\*.*"));
-    EXPECT_TRUE(fs_UploadQueue().empty());
-    ASSERT_EQ(fs_FileList().size(), 2u);
-    EXPECT_STREQ(fs_FileList()[0]->path, "M0:\\SimCtrl\\202203\\220301");
-    EXPECT_TRUE(fs_FileList()[1]->hasPath);
+    EXPECT_TRUE(FsUploadQueue().empty());
+    ASSERT_EQ(FsFileList().size(), 2u);
+    EXPECT_STREQ(FsFileList()[0]->path, "M0:\\SimCtrl\\202203\\220301");
+    EXPECT_TRUE(FsFileList()[1]->hasPath);
 }

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         LinkOnSimulator::SetUp();
-        fs_FileList().clear();
+        FsFileList().clear();
         fs_QueueClear();
         fs_SetBusy(false);
         frame = new wxFrame(nullptr, wxID_ANY, "SD files", wxDefaultPosition, wxSize(600, 400));
@@ -43,7 +43,7 @@ protected:
         frame->Destroy();
         guitest::Yield(20);
 
-        fs_FileList().clear();
+        FsFileList().clear();
         fs_QueueClear();
         fs_SetBusy(false);
         LinkOnSimulator::TearDown();
@@ -100,8 +100,8 @@ TEST_F(SdList, RowsColumnsAndProgress)
     EXPECT_EQ(list->GetItemText(0, 0), "220301");
     EXPECT_EQ(list->GetItemText(2, 1), "13");
     EXPECT_EQ(list->GetItemText(1, 2), "0");
-    fs_FileList()[1]->progress = 42;
-    fs_ListUpdateItem(list, fs_FileList()[1].get());
+    FsFileList()[1]->progress = 42;
+    fs_ListUpdateItem(list, FsFileList()[1].get());
     EXPECT_EQ(list->GetItemText(1, 2), "42");
     EXPECT_EQ(list->GetItemText(0, 2), "0");
 }
@@ -176,8 +176,8 @@ TEST_F(SdList, DeleteFilesByMenuAndByKey)
     ASSERT_EQ(list->GetItemCount(), 4);
     EXPECT_EQ(list->GetItemText(1, 0), "sd:220303");
     EXPECT_EQ(fs_EntryIndexByKey(0x220302), -1);
-    EXPECT_EQ(fs_FileList().size(), 4u);
-    EXPECT_TRUE(fs_UploadQueue().empty());
+    EXPECT_EQ(FsFileList().size(), 4u);
+    EXPECT_TRUE(FsUploadQueue().empty());
     EXPECT_FALSE(comApp_IsFsBusy());
     EXPECT_EQ(sim.device().State().sd.files.count(0x220302), 0u);
 
@@ -202,8 +202,8 @@ public:
     ~SteppingBody() override { InstallFsUploadQueueBody(nullptr); }
     bool Run(wxEvtHandler*) override
     {
-        while (!fs_UploadQueue().empty() && comApp_IsFsBusy()) {
-            const uint32_t key = fs_UploadQueue().front();
+        while (!FsUploadQueue().empty() && comApp_IsFsBusy()) {
+            const uint32_t key = FsUploadQueue().front();
             std::unique_lock<std::mutex> lk(mx);
             taken.push_back(key);
             cv.notify_all();

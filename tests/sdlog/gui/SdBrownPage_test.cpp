@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         LinkOnSimulator::SetUp();
-        fs_FileList().clear();
+        FsFileList().clear();
         fs_QueueClear();
         fs_SetBusy(false);
         FsUploadFolder folder;
@@ -65,7 +65,7 @@ protected:
         delete g_SdBrownPage;
         main->Destroy();
         guitest::Yield(20);
-        fs_FileList().clear();
+        FsFileList().clear();
         fs_QueueClear();
         fs_SetBusy(false);
         FsUploadFolderSettings().Set(FsUploadFolder());
@@ -209,7 +209,7 @@ TEST_F(BrownPageTest, FromSdReadsTheMonthFolderOfTheControllersName)
     // A read that fails leaves no row of a discarded entry: the list shows what was read.
     link().Close();
     Click(panel->ReadList());
-    EXPECT_TRUE(fs_FileList().empty());
+    EXPECT_TRUE(FsFileList().empty());
     EXPECT_TRUE(Names().empty());
 }
 
@@ -257,8 +257,8 @@ TEST_F(BrownPageTest, ProgressReports)
 {
     OnLine("");
     Click(panel->ReadList());
-    ASSERT_EQ(fs_FileList().size(), 4u);
-    Cfsname* entry = fs_FileList()[0].get();
+    ASSERT_EQ(FsFileList().size(), 4u);
+    Cfsname* entry = FsFileList()[0].get();
     struct Case {
         int kind;
         int percent;
@@ -358,7 +358,7 @@ TEST_F(BrownPageTest, APageClosedDuringACopyGetsNoReport)
     OnLine("");
     sim.device().Update([](ctrlsim::ControllerState& s) { s.sd.busyReads = 3; });
     Click(panel->ReadList());
-    ASSERT_EQ(fs_FileList().size(), 4u);
+    ASSERT_EQ(FsFileList().size(), 4u);
     SdFileListCtrl* list = panel->FileList();
     list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     list->SetCurrentRow(0);

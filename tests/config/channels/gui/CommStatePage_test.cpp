@@ -74,7 +74,7 @@ protected:
         LinkOnSimulator::SetUp();
         ChannelPages_Register();
         ConfigDoc_InstallServices();
-        DevParamMsgList_Clear();
+        DevParamErrorList_Clear();
         frame = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(900, 700));
         frame->Show();
         page = static_cast<CommunicationState*>(CommunicationState::CreatePage(frame, 0, 0x30F00, 0));
@@ -238,7 +238,7 @@ TEST_F(CommStateLinkTest, HardwareTextByTheButton)
     sim.device().Update([](ctrlsim::ControllerState& c) { c.refusedOps.insert({kDevBlockHardware, 6}); });
     ClickRead();
     EXPECT_EQ(Text(), "kept");
-    const std::vector<wxString> lines = DevParamMsgList();
+    const std::vector<wxString> lines = DevParamErrorList();
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(lines.back().StartsWith("eMMBFunc_devPm_CB,")) << lines.back();
     sim.device().Update([](ctrlsim::ControllerState& c) { c.refusedOps.clear(); });

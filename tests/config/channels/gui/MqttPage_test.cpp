@@ -295,7 +295,7 @@ TEST_F(MqttPageTest, ApplyAndLoadOfTheSettings)
     // The secrets reached no log line, output line or communication log line.
     EXPECT_FALSE(all.Holds("Marker-Pw"));
     EXPECT_FALSE(all.Holds("Marker-Key"));
-    for (const std::vector<wxString>& lines : {host.lines, DevParamMsgList()})
+    for (const std::vector<wxString>& lines : {host.lines, DevParamErrorList()})
         for (const wxString& line : lines)
             EXPECT_FALSE(line.Contains("Marker-")) << line;
 }

@@ -46,7 +46,7 @@ protected:
     {
         LinkOnSimulator::SetUp();
         LiveStatePages_Register();
-        fs_FileList().clear();
+        FsFileList().clear();
         fs_QueueClear();
         fs_SetBusy(false);
         FsUploadFolder folder;
@@ -61,7 +61,7 @@ protected:
         FsUploadJoin();
         frame->Destroy();
         guitest::Yield(20);
-        fs_FileList().clear();
+        FsFileList().clear();
         fs_QueueClear();
         fs_SetBusy(false);
         FsUploadFolderSettings().Set(FsUploadFolder());
@@ -209,7 +209,7 @@ TEST_F(StatePageTest, ReadFileListShowsWhatWasReadAndNothingWhileACopyRuns)
     sim.ClearRequests();
     Click(page->ReadList());
     EXPECT_EQ(sim.RequestCount(), 0u);
-    EXPECT_EQ(fs_UploadQueue(), (std::vector<uint32_t> {0x230302}));
+    EXPECT_EQ(FsUploadQueue(), (std::vector<uint32_t> {0x230302}));
     EXPECT_EQ(page->FileList()->GetItemCount(), 3);
     EXPECT_EQ(page->FullPath()->GetValue(), "kept");
     fs_SetBusy(false);
@@ -219,12 +219,12 @@ TEST_F(StatePageTest, ReadFileListShowsWhatWasReadAndNothingWhileACopyRuns)
     link().Close();
     Click(page->ReadList());
     EXPECT_EQ(page->FileList()->GetItemCount(), 0);
-    EXPECT_TRUE(fs_UploadQueue().empty());
+    EXPECT_TRUE(FsUploadQueue().empty());
     EXPECT_EQ(page->FullPath()->GetValue(), Base() + "Demo/");
     wxCommandEvent start(wxEVT_MENU, SdListId::StartUpload);
     page->FileList()->ProcessWindowEvent(start);
     FsUploadJoin();
-    EXPECT_TRUE(fs_UploadQueue().empty());
+    EXPECT_TRUE(FsUploadQueue().empty());
     EXPECT_FALSE(comApp_IsFsBusy());
 }
 
