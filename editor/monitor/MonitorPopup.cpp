@@ -48,7 +48,7 @@ constexpr int kLastValueArea = OperandType::LD;
 
 } // namespace
 
-void CMonitorPopupTable::Clear()
+void CMonitorPopupTable::ClearPopupTable()
 {
     entries_.fill(MonitorPopupEntry {});
 }
@@ -65,7 +65,7 @@ MonitorPopupEntry* CMonitorPopupTable::Find(int id)
     return const_cast<MonitorPopupEntry*>(static_cast<const CMonitorPopupTable*>(this)->Find(id));
 }
 
-void MonitorPopup_AppendOperand(MonitorMenuPlan& plan, CElementParam& operand, int& nextId, CMonitorPopupTable& table)
+void AppendOperandMenu(MonitorMenuPlan& plan, CElementParam& operand, int& nextId, CMonitorPopupTable& table)
 {
     const int area = operand.GetArea();
     if (area < 0 || area > kLastValueArea)
@@ -117,11 +117,11 @@ bool MonitorPopup_Build(int kind, CElement* current, CMonitorPopupTable& table, 
         return false;
     if (current && current->GetParamCount() > 0) {
         plan.push_back(Command(MonitorPopupId::FindAddress, U8("查找地址(&Ctrl+F)")));
-        table.Clear();
+        table.ClearPopupTable();
         int nextId = MonitorPopupId::First;
         for (int i = 0; i < current->GetParamCount(); ++i)
             if (CElementParam* operand = current->GetParam(i))
-                MonitorPopup_AppendOperand(plan, *operand, nextId, table);
+                AppendOperandMenu(plan, *operand, nextId, table);
     }
     plan.push_back(Separator());
     plan.push_back(Command(MonitorPopupId::Automatic, U8("属性")));

@@ -45,7 +45,7 @@ class CMonitorPopupTable
 {
 public:
     // Every entry back to action 0 without operand.
-    void Clear();
+    void ClearPopupTable();
     // The entry of a command id; null outside 6179..6248.
     const MonitorPopupEntry* Find(int id) const;
     MonitorPopupEntry* Find(int id);
@@ -71,7 +71,7 @@ using MonitorMenuPlan = std::vector<MonitorMenuItem>;
 bool MonitorPopup_Build(int kind, CElement* current, CMonitorPopupTable& table, MonitorMenuPlan& plan);
 // Appends one operand's submenu, its items taking ids from nextId on. Items
 // stop when the ids run out; an operand without any item adds nothing.
-void MonitorPopup_AppendOperand(MonitorMenuPlan& plan, CElementParam& operand, int& nextId, CMonitorPopupTable& table);
+void AppendOperandMenu(MonitorMenuPlan& plan, CElementParam& operand, int& nextId, CMonitorPopupTable& table);
 
 // Asks the value of a write (the value dialog); false when cancelled.
 class IMonitorValueAsk

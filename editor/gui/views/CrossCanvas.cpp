@@ -221,7 +221,10 @@ void CCrossCanvas::PrintPage(wxDC& dc, CLadderViewStyle* style, int firstRow, in
     style_ = style;
     MeasurePrintColumns(dc);
     DrawPrintFrame(dc);
-    DrawPrintRows(dc, kind_ == CrossPage::Index);
+    if (kind_ == CrossPage::Index)
+        DrawPrintIndexRows(dc);
+    else
+        DrawPrintUsageRows(dc);
 }
 
 void CCrossCanvas::DrawPrintFrame(wxDC& dc)
@@ -239,7 +242,7 @@ void CCrossCanvas::DrawPrintFrame(wxDC& dc)
     });
 }
 
-void CCrossCanvas::DrawPrintRows(wxDC& dc, bool colours)
+void CCrossCanvas::DrawPrintCells(wxDC& dc, bool colours)
 {
     if (style_)
         style_->SaveDC(dc);

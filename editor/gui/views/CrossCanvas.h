@@ -100,7 +100,11 @@ private:
     void MakeCurrent(int row, int col);
 
     void DrawPrintFrame(wxDC& dc);
-    void DrawPrintRows(wxDC& dc, bool colours);
+    // The page's rows: the cross index with the style's cross colours in its
+    // printed columns 2 to 4, the usage table all in the DC's text colour.
+    void DrawPrintIndexRows(wxDC& dc) { DrawPrintCells(dc, true); }
+    void DrawPrintUsageRows(wxDC& dc) { DrawPrintCells(dc, false); }
+    void DrawPrintCells(wxDC& dc, bool colours);
     int PrintTextHeight() const;
 
     bool valid_ = false;

@@ -148,7 +148,7 @@ wxTreeItemId ItemShowing(const wxTreeCtrl& tree, const wxTreeItemId& parent, con
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = tree.GetFirstChild(parent, cookie); child.IsOk();
          child = tree.GetNextChild(parent, cookie)) {
-        const auto* data = dynamic_cast<const CProjectTreeItemData*>(tree.GetItemData(child));
+        const auto* data = dynamic_cast<const CWorkspaceItemData*>(tree.GetItemData(child));
         if (data && !data->Node().instruction && data->Node().object == object)
             return child;
         const wxTreeItemId below = ItemShowing(tree, child, object);
@@ -167,32 +167,47 @@ bool CProjectTreePanel::RetitleNodeOf(const void* object, const wxString& title)
     const wxTreeItemId item = ItemShowing(*tree_, tree_->ProjectItem(), object);
     if (!item.IsOk())
         return false;
-    static_cast<CProjectTreeItemData*>(tree_->GetItemData(item))->Retitle(title);
+    static_cast<CWorkspaceItemData*>(tree_->GetItemData(item))->Retitle(title);
     tree_->SetItemText(item, title);
     return true;
 }
 
-wxMenu* CProjectTreePanel::BuildPopupMenu(const WorkspaceNode& node)
+namespace {
+
+wxMenu* NewMenu(const std::vector<TreeMenuEntry>& entries)
 {
-    std::vector<TreeMenuEntry> entries;
-    if (node.instruction) {
-        entries = InstructionPopup_Entries(node.kind);
-    } else {
-        CLadderDoc* doc = host_.Document();
-        entries = ProjectPopup_Entries(node.kind, node.key, node.kind == TreeKind::Project && doc && doc->IsLocked());
-        const bool monitoring = host_.Monitoring();
-        for (TreeMenuEntry& entry : entries) {
-            if (entry.type == TreeMenuEntry::Item)
-                entry.enabled = ProjectPopup_IsEnabled(entry.id, node.kind, monitoring);
-            for (TreeMenuEntry& item : entry.items)
-                item.enabled = ProjectPopup_IsEnabled(item.id, node.kind, monitoring);
-        }
-    }
     if (entries.empty())
         return nullptr;
     auto* menu = new wxMenu;
     AppendEntries(*menu, entries);
     return menu;
+}
+
+} // namespace
+
+wxMenu* CProjectTreePanel::BuildPopupMenu(const WorkspaceNode& node)
+{
+    return node.instruction ? BuildInstructionMenu(node) : BuildProjectMenu(node);
+}
+
+wxMenu* CProjectTreePanel::BuildInstructionMenu(const WorkspaceNode& node)
+{
+    return NewMenu(InstructionPopup_Entries(node.kind));
+}
+
+wxMenu* CProjectTreePanel::BuildProjectMenu(const WorkspaceNode& node)
+{
+    CLadderDoc* doc = host_.Document();
+    std::vector<TreeMenuEntry> entries =
+        ProjectPopup_Entries(node.kind, node.key, node.kind == TreeKind::Project && doc && doc->IsLocked());
+    const bool monitoring = host_.Monitoring();
+    for (TreeMenuEntry& entry : entries) {
+        if (entry.type == TreeMenuEntry::Item)
+            entry.enabled = ProjectPopup_IsEnabled(entry.id, node.kind, monitoring);
+        for (TreeMenuEntry& item : entry.items)
+            item.enabled = ProjectPopup_IsEnabled(item.id, node.kind, monitoring);
+    }
+    return NewMenu(entries);
 }
 
 wxMenu* CProjectTreePanel::BuildFileMenu()
@@ -224,7 +239,7 @@ void CProjectTreePanel::OnUpdateTreeCommand(wxUpdateUIEvent& event)
 CProjectTreeCtrl::CProjectTreeCtrl(CProjectTreePanel* panel, wxWindowID id)
     : wxTreeCtrl(panel, id, wxDefaultPosition, panel->FromDIP(wxSize(100, 600)),
                  wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT, wxDefaultValidator, "treeCtrl"),
-      panel_(panel)
+      m_panel(panel)
 {
     Bind(wxEVT_TREE_ITEM_EXPANDING, &CProjectTreeCtrl::OnExpanding, this);
     Bind(wxEVT_TREE_SEL_CHANGED, &CProjectTreeCtrl::OnSelChanged, this);
@@ -242,7 +257,7 @@ const WorkspaceNode* CProjectTreeCtrl::NodeOf(const wxTreeItemId& item) const
 {
     if (!item.IsOk())
         return nullptr;
-    auto* data = dynamic_cast<CProjectTreeItemData*>(GetItemData(item));
+    auto* data = dynamic_cast<CWorkspaceItemData*>(GetItemData(item));
     return data ? &data->Node() : nullptr;
 }
 
@@ -283,7 +298,12 @@ wxTreeItemId CProjectTreeCtrl::AddNode(const wxTreeItemId& parent, const Workspa
     int image = node.image;
     if (!node.instruction && node.tag >= WorkspacePageTag)
         image = TreeImage::FixedCount + static_cast<int>(node.tag - WorkspacePageTag);
-    const wxTreeItemId item = AppendItem(parent, node.label, image, -1, new CProjectTreeItemData(node));
+    wxTreeItemData* data = nullptr;
+    if (node.instruction)
+        data = new CInstructionItemData(node);
+    else
+        data = new CProjectTreeItemData(node);
+    const wxTreeItemId item = AppendItem(parent, node.label, image, -1, data);
     AddChildren(item, node);
     return item;
 }
@@ -296,10 +316,10 @@ void CProjectTreeCtrl::AddChildren(const wxTreeItemId& parent, const WorkspaceNo
 
 bool CProjectTreeCtrl::RebuildTree()
 {
-    IProjectTreeHost& host = panel_->Host();
-    rebuilding_ = true;
-    sysBlockItem_ = projectItem_ = insRootItem_ = callSubItem_ = wxTreeItemId();
-    popupItem_ = dragItem_ = wxTreeItemId();
+    IProjectTreeHost& host = m_panel->Host();
+    m_rebuilding = true;
+    m_sysBlockItem = m_projectItem = m_insRootItem = m_callSubItem = wxTreeItemId();
+    m_popupItem = m_dragItem = wxTreeItemId();
     DeleteAllItems();
 
     WorkspaceSource source;
@@ -324,33 +344,33 @@ bool CProjectTreeCtrl::RebuildTree()
             if (blocks.IsOk() && ItemHasChildren(blocks))
                 Expand(blocks);
         }
-        sysBlockItem_ = system;
-        projectItem_ = project;
-        insRootItem_ = FindInstructionChild(root, "InsRoot");
-        callSubItem_ = FindInstructionChild(insRootItem_, "CallSubroutines");
+        m_sysBlockItem = system;
+        m_projectItem = project;
+        m_insRootItem = FindInstructionChild(root, "InsRoot");
+        m_callSubItem = FindInstructionChild(m_insRootItem, "CallSubroutines");
     }
-    rebuilding_ = false;
+    m_rebuilding = false;
     return complete;
 }
 
 void CProjectTreeCtrl::RefreshSubroutineEntries()
 {
-    if (!callSubItem_.IsOk())
+    if (!m_callSubItem.IsOk())
         return;
-    DeleteChildren(callSubItem_);
-    for (const WorkspaceNode& entry : InstructionTree_CallEntries(panel_->Host().Document()))
-        AddNode(callSubItem_, entry);
+    DeleteChildren(m_callSubItem);
+    for (const WorkspaceNode& entry : InstructionTree_CallEntries(m_panel->Host().Document()))
+        AddNode(m_callSubItem, entry);
 }
 
 void CProjectTreeCtrl::PostToMain(wxCommandEvent& event)
 {
-    if (wxWindow* main = panel_->Host().MainWindow())
+    if (wxWindow* main = m_panel->Host().MainWindow())
         wxPostEvent(main, event);
 }
 
 void CProjectTreeCtrl::ActivateChild(const char* key)
 {
-    if (CLadderDoc* doc = panel_->Host().Document())
+    if (CLadderDoc* doc = m_panel->Host().Document())
         doc->GetHost().ActivateView(key);
 }
 
@@ -360,7 +380,7 @@ void CProjectTreeCtrl::OnItemActivated(const wxTreeItemId& item)
     if (!found)
         return;
     const WorkspaceNode node = *found;
-    IProjectTreeHost& host = panel_->Host();
+    IProjectTreeHost& host = m_panel->Host();
     if (node.instruction) {
         if (node.kind == InsKind::Entry && node.enabled) {
             wxCommandEvent command(wxEVT_MENU, LadderCommand::PlaceInstruction);
@@ -434,7 +454,7 @@ void CProjectTreeCtrl::OnExpanding(wxTreeEvent& event)
 {
     const wxTreeItemId item = event.GetItem();
     const wxTreeItemId parent = item.IsOk() ? GetItemParent(item) : wxTreeItemId();
-    if (parent.IsOk() && (parent == sysBlockItem_ || parent == projectItem_ || parent == insRootItem_)) {
+    if (parent.IsOk() && (parent == m_sysBlockItem || parent == m_projectItem || parent == m_insRootItem)) {
         wxTreeItemIdValue cookie;
         for (wxTreeItemId child = GetFirstChild(parent, cookie); child.IsOk(); child = GetNextChild(parent, cookie))
             if (child != item && IsExpanded(child))
@@ -445,7 +465,7 @@ void CProjectTreeCtrl::OnExpanding(wxTreeEvent& event)
 
 void CProjectTreeCtrl::OnSelChanged(wxTreeEvent& event)
 {
-    const WorkspaceNode* node = rebuilding_ ? nullptr : NodeOf(event.GetItem());
+    const WorkspaceNode* node = m_rebuilding ? nullptr : NodeOf(event.GetItem());
     if (node && !node->instruction &&
         (node->kind != TreeKind::Communication || node->key == "fs_brown" || node->key == "fs_convert"))
         OnItemActivated(event.GetItem());
@@ -471,13 +491,13 @@ void CProjectTreeCtrl::OnItemMenu(wxTreeEvent& event)
     const WorkspaceNode* node = NodeOf(event.GetItem());
     if (!node)
         return;
-    wxMenu* menu = panel_->BuildPopupMenu(*node);
+    wxMenu* menu = m_panel->BuildPopupMenu(*node);
     if (!menu)
         return;
-    popupItem_ = event.GetItem();
+    m_popupItem = event.GetItem();
     PopupMenu(menu, event.GetPoint());
     delete menu;
-    popupItem_ = wxTreeItemId();
+    m_popupItem = wxTreeItemId();
 }
 
 void CProjectTreeCtrl::OnContextMenu(wxContextMenuEvent& event)
@@ -491,7 +511,7 @@ void CProjectTreeCtrl::OnContextMenu(wxContextMenuEvent& event)
             return;
     }
     // The recent-files submenu leaves the list when the menu goes.
-    std::unique_ptr<wxMenu> menu(panel_->BuildFileMenu());
+    std::unique_ptr<wxMenu> menu(m_panel->BuildFileMenu());
     if (menu)
         PopupMenu(menu.get(), point);
 }
@@ -505,9 +525,9 @@ void CProjectTreeCtrl::RunPopupCommand(const wxTreeItemId& item, int id)
         return;
     // Commands that rebuild the tree delete the item: they use this copy.
     const WorkspaceNode node = *found;
-    IProjectTreeHost& host = panel_->Host();
-    const wxTreeItemId previous = popupItem_;
-    popupItem_ = item;
+    IProjectTreeHost& host = m_panel->Host();
+    const wxTreeItemId previous = m_popupItem;
+    m_popupItem = item;
     switch (id) {
     case TreeCmd::Open:
         OnItemActivated(item);
@@ -555,19 +575,19 @@ void CProjectTreeCtrl::RunPopupCommand(const wxTreeItemId& item, int id)
     default:
         break;
     }
-    if (previous != item || popupItem_.IsOk())
-        popupItem_ = previous;
+    if (previous != item || m_popupItem.IsOk())
+        m_popupItem = previous;
 }
 
 void CProjectTreeCtrl::AfterBlocksChanged(bool subroutines)
 {
     if (subroutines)
         RefreshSubroutineEntries();
-    if (CLadderDoc* doc = panel_->Host().Document())
+    if (CLadderDoc* doc = m_panel->Host().Document())
         doc->SetModified(true);
     RebuildTree();
-    if (projectItem_.IsOk())
-        Expand(projectItem_);
+    if (m_projectItem.IsOk())
+        Expand(m_projectItem);
     const wxTreeItemId blocks = FindNode("ProgramBlock");
     if (blocks.IsOk() && ItemHasChildren(blocks))
         Expand(blocks);
@@ -575,7 +595,7 @@ void CProjectTreeCtrl::AfterBlocksChanged(bool subroutines)
 
 void CProjectTreeCtrl::InsertBlock(int type)
 {
-    IProjectTreeHost& host = panel_->Host();
+    IProjectTreeHost& host = m_panel->Host();
     CLadderDoc* doc = host.Document();
     CProgramBlocks* blocks = doc ? doc->GetBlocks() : nullptr;
     if (!blocks || !host.MainWindow())
@@ -600,14 +620,14 @@ void CProjectTreeCtrl::InsertBlock(int type)
 
 void CProjectTreeCtrl::NewSymbolTable(bool system)
 {
-    CLadderDoc* doc = panel_->Host().Document();
+    CLadderDoc* doc = m_panel->Host().Document();
     CSymbolTables* tables = doc ? doc->GetSymbolTables() : nullptr;
     if (!tables)
         return;
     wxFile file;
     if (system) {
         wxString path;
-        for (const wxString& candidate : panel_->Host().SystemSymbolFiles())
+        for (const wxString& candidate : m_panel->Host().SystemSymbolFiles())
             if (wxFileName::FileExists(candidate)) {
                 path = candidate;
                 break;
@@ -645,7 +665,7 @@ void CProjectTreeCtrl::NewSymbolTable(bool system)
 
 void CProjectTreeCtrl::NewStatusChart()
 {
-    CLadderDoc* doc = panel_->Host().Document();
+    CLadderDoc* doc = m_panel->Host().Document();
     CStatusTables* tables = doc ? doc->GetStatusTables() : nullptr;
     CStatusTable* table = tables ? tables->AddTable() : nullptr;
     if (!table)
@@ -666,7 +686,7 @@ void CProjectTreeCtrl::NewStatusChart()
 
 void CProjectTreeCtrl::NewMemoryTable()
 {
-    CLadderDoc* doc = panel_->Host().Document();
+    CLadderDoc* doc = m_panel->Host().Document();
     CMemoryTables* tables = doc ? doc->GetMemoryTables() : nullptr;
     // The list asks the settings dialog; cancelled adds nothing.
     CMemoryTable* table = tables ? tables->AddTable() : nullptr;
@@ -681,13 +701,13 @@ void CProjectTreeCtrl::NewMemoryTable()
         node.object = table;
         AppendItem(folder, node.label, node.image, -1, new CProjectTreeItemData(node));
     }
-    panel_->Host().ShowMemoryTable(*table);
+    m_panel->Host().ShowMemoryTable(*table);
     ActivateChild(ViewKey::Memory);
 }
 
 void CProjectTreeCtrl::DeleteNode(const wxTreeItemId& item, const WorkspaceNode& node)
 {
-    IProjectTreeHost& host = panel_->Host();
+    IProjectTreeHost& host = m_panel->Host();
     CLadderDoc* doc = host.Document();
     if (!doc)
         return;
@@ -732,7 +752,7 @@ void CProjectTreeCtrl::RenumberBlock(const WorkspaceNode& node)
 {
     if (!IsBlockKind(node.kind))
         return;
-    IProjectTreeHost& host = panel_->Host();
+    IProjectTreeHost& host = m_panel->Host();
     CLadderDoc* doc = host.Document();
     auto* block = static_cast<CProgramBlock*>(node.object);
     if (!doc || !doc->GetBlocks())
@@ -752,51 +772,51 @@ bool CProjectTreeCtrl::BeginDrag(const wxTreeItemId& item)
     const WorkspaceNode* node = NodeOf(item);
     if (!node || !node->instruction || node->kind != InsKind::Entry || !node->enabled)
         return false;
-    dragging_ = true;
-    dropTarget_ = nullptr;
-    hasDropTarget_ = false;
-    dropCanvas_ = nullptr;
-    dragItem_ = item;
+    m_dragging = true;
+    m_dropTarget = nullptr;
+    m_hasDropTarget = false;
+    m_dropCanvas = nullptr;
+    m_dragItem = item;
     return true;
 }
 
 void CProjectTreeCtrl::DragMotion(const wxPoint& screen)
 {
-    if (!dragging_)
+    if (!m_dragging)
         return;
     auto* canvas = dynamic_cast<CLadderCanvas*>(wxFindWindowAtPoint(screen));
     if (!canvas || canvas->GetLabel() != "ldview")
         return;
-    auto* last = dynamic_cast<CLadderCanvas*>(dropCanvas_.get());
-    if (last && last != canvas && dropTarget_ && last->Editor().IsAlive(dropTarget_))
-        last->RefreshElement(dropTarget_, false);
-    dropTarget_ = canvas->TrackDropTarget(last == canvas ? dropTarget_ : nullptr, screen.x, screen.y);
-    hasDropTarget_ = dropTarget_ != nullptr;
-    dropCanvas_ = canvas;
+    auto* last = dynamic_cast<CLadderCanvas*>(m_dropCanvas.get());
+    if (last && last != canvas && m_dropTarget && last->Editor().IsAlive(m_dropTarget))
+        last->RefreshElement(m_dropTarget, false);
+    m_dropTarget = canvas->TrackDropTarget(last == canvas ? m_dropTarget : nullptr, screen.x, screen.y);
+    m_hasDropTarget = m_dropTarget != nullptr;
+    m_dropCanvas = canvas;
 }
 
 void CProjectTreeCtrl::DragRelease()
 {
-    if (!dragging_)
+    if (!m_dragging)
         return;
-    dragging_ = false;
-    auto* canvas = dynamic_cast<CLadderCanvas*>(dropCanvas_.get());
-    if (!canvas || !dropTarget_ || !canvas->Editor().IsAlive(dropTarget_)) {
-        dropTarget_ = nullptr;
-        hasDropTarget_ = false;
+    m_dragging = false;
+    auto* canvas = dynamic_cast<CLadderCanvas*>(m_dropCanvas.get());
+    if (!canvas || !m_dropTarget || !canvas->Editor().IsAlive(m_dropTarget)) {
+        m_dropTarget = nullptr;
+        m_hasDropTarget = false;
         return;
     }
-    canvas->RefreshElement(dropTarget_, false);
-    if (!hasDropTarget_)
+    canvas->RefreshElement(m_dropTarget, false);
+    if (!m_hasDropTarget)
         return;
-    hasDropTarget_ = false;
-    canvas->SetCurrentElement(dropTarget_);
+    m_hasDropTarget = false;
+    canvas->SetCurrentElement(m_dropTarget);
     canvas->SetFocus();
-    const WorkspaceNode* node = NodeOf(dragItem_);
+    const WorkspaceNode* node = NodeOf(m_dragItem);
     if (node && node->instruction && node->kind == InsKind::Entry && node->enabled) {
         wxCommandEvent command(wxEVT_MENU, LadderCommand::PlaceInstruction);
         command.SetInt(node->elementId);
-        command.SetClientData(dropTarget_);
+        command.SetClientData(m_dropTarget);
         PostToMain(command);
     }
 }
@@ -813,14 +833,14 @@ void CProjectTreeCtrl::OnEndDrag(wxTreeEvent&) {}
 
 void CProjectTreeCtrl::OnMotion(wxMouseEvent& event)
 {
-    if (dragging_)
+    if (m_dragging)
         DragMotion(ClientToScreen(event.GetPosition()));
     event.Skip();
 }
 
 void CProjectTreeCtrl::OnLeftUp(wxMouseEvent& event)
 {
-    if (dragging_)
+    if (m_dragging)
         DragRelease();
     event.Skip();
 }

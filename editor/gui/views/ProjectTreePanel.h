@@ -48,15 +48,29 @@ public:
 };
 
 // The item data of every node: the node's own fields without its children.
-class CProjectTreeItemData : public wxTreeItemData
+class CWorkspaceItemData : public wxTreeItemData
 {
 public:
-    explicit CProjectTreeItemData(const WorkspaceNode& node) : node_(node) { node_.children.clear(); }
+    explicit CWorkspaceItemData(const WorkspaceNode& node) : node_(node) { node_.children.clear(); }
     const WorkspaceNode& Node() const { return node_; }
     void Retitle(const wxString& title) { node_.label = node_.key = title; }
 
 private:
     WorkspaceNode node_;
+};
+
+// A node of the project tree (and the hidden root).
+class CProjectTreeItemData : public CWorkspaceItemData
+{
+public:
+    using CWorkspaceItemData::CWorkspaceItemData;
+};
+
+// A node of the instruction tree: a folder or an entry with its element.
+class CInstructionItemData : public CWorkspaceItemData
+{
+public:
+    using CWorkspaceItemData::CWorkspaceItemData;
 };
 
 class CProjectTreePanel : public wxPanel
@@ -77,6 +91,11 @@ public:
 
     // A new popup of the node (project or instruction popup); null when it has none.
     wxMenu* BuildPopupMenu(const WorkspaceNode& node);
+    // The popup of an instruction-tree node, by its kind.
+    wxMenu* BuildInstructionMenu(const WorkspaceNode& node);
+    // The popup of a project-tree node, its items enabled by the node's kind
+    // and the monitor state.
+    wxMenu* BuildProjectMenu(const WorkspaceNode& node);
     // A new popup of the tree outside any item: the File menu, none in
     // file-browser mode.
     wxMenu* BuildFileMenu();
@@ -112,18 +131,18 @@ public:
 
     // Runs the popup's command for an item (the popup item is set meanwhile).
     void RunPopupCommand(const wxTreeItemId& item, int id);
-    const wxTreeItemId& PopupItem() const { return popupItem_; }
-    void SetPopupItem(const wxTreeItemId& item) { popupItem_ = item; }
+    const wxTreeItemId& PopupItem() const { return m_popupItem; }
+    void SetPopupItem(const wxTreeItemId& item) { m_popupItem = item; }
 
-    const wxTreeItemId& SysBlockItem() const { return sysBlockItem_; }
-    const wxTreeItemId& ProjectItem() const { return projectItem_; }
-    const wxTreeItemId& InsRootItem() const { return insRootItem_; }
-    const wxTreeItemId& CallSubItem() const { return callSubItem_; }
+    const wxTreeItemId& SysBlockItem() const { return m_sysBlockItem; }
+    const wxTreeItemId& ProjectItem() const { return m_projectItem; }
+    const wxTreeItemId& InsRootItem() const { return m_insRootItem; }
+    const wxTreeItemId& CallSubItem() const { return m_callSubItem; }
 
     // The drag state.
-    bool IsDragging() const { return dragging_; }
-    CElement* DropTarget() const { return dropTarget_; }
-    bool HasDropTarget() const { return hasDropTarget_; }
+    bool IsDragging() const { return m_dragging; }
+    CElement* DropTarget() const { return m_dropTarget; }
+    bool HasDropTarget() const { return m_hasDropTarget; }
     // What the drag handlers do with the pointer at a screen position (tests
     // without a pointer drive them through these).
     bool BeginDrag(const wxTreeItemId& item);
@@ -156,16 +175,16 @@ private:
     void RenumberBlock(const WorkspaceNode& node);
     void AfterBlocksChanged(bool subroutines);
 
-    CProjectTreePanel* panel_;
-    wxTreeItemId popupItem_;
-    wxTreeItemId sysBlockItem_;
-    wxTreeItemId projectItem_;
-    wxTreeItemId insRootItem_;
-    wxTreeItemId callSubItem_;
-    wxTreeItemId dragItem_;
-    bool dragging_ = false;
-    bool hasDropTarget_ = false;
-    CElement* dropTarget_ = nullptr;
-    wxWeakRef<wxWindow> dropCanvas_;
-    bool rebuilding_ = false;
+    CProjectTreePanel* m_panel;
+    wxTreeItemId m_popupItem;
+    wxTreeItemId m_sysBlockItem;
+    wxTreeItemId m_projectItem;
+    wxTreeItemId m_insRootItem;
+    wxTreeItemId m_callSubItem;
+    wxTreeItemId m_dragItem;
+    bool m_dragging = false;
+    bool m_hasDropTarget = false;
+    CElement* m_dropTarget = nullptr;
+    wxWeakRef<wxWindow> m_dropCanvas;
+    bool m_rebuilding = false;
 };

@@ -9,6 +9,7 @@
 #include "editor/gui/LadderViewStyle.h"
 #include "editor/gui/views/ViewFrameServices.h"
 #include "editor/style/LadderColours.h"
+#include "support/gui/aui/WorkTabArt.h"
 #include "support/gui/grid/MyBMPGridCellAttr.h"
 #include "support/gui/grid/MyGridCellTextEditor.h"
 #include "ladder/doc/LadderDoc.h"
@@ -236,17 +237,30 @@ CSymbolPanel::CSymbolPanel(wxWindow* parent, wxWindowID id)
     grid_->ForceRefresh();
     Bind(wxEVT_SIZE, &CSymbolPanel::OnSize, this);
     Bind(wxEVT_CHILD_FOCUS, &CSymbolPanel::OnChildFocus, this);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (!ReadOnly())
-            grid_->InsertRowAtCursor();
-    }, CmdInsertRow);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (!ReadOnly())
-            grid_->DeleteSelection();
-    }, CmdDeleteSelection);
-    for (int accepted : {CmdNewTable, CmdSystemTable, CmdDeleteTable})
-        Bind(wxEVT_MENU, [](wxCommandEvent&) {}, accepted);
+    Bind(wxEVT_MENU, &CSymbolPanel::OnInsertRow, this, CmdInsertRow);
+    Bind(wxEVT_MENU, &CSymbolPanel::OnDeleteSelection, this, CmdDeleteSelection);
+    Bind(wxEVT_MENU, &CSymbolPanel::OnNewTable, this, CmdNewTable);
+    Bind(wxEVT_MENU, &CSymbolPanel::OnSystemTable, this, CmdSystemTable);
+    Bind(wxEVT_MENU, &CSymbolPanel::OnDeleteTable, this, CmdDeleteTable);
 }
+
+void CSymbolPanel::OnInsertRow(wxCommandEvent&)
+{
+    if (!ReadOnly())
+        grid_->InsertRowAtCursor();
+}
+
+void CSymbolPanel::OnDeleteSelection(wxCommandEvent&)
+{
+    if (!ReadOnly())
+        grid_->DeleteSelection();
+}
+
+void CSymbolPanel::OnNewTable(wxCommandEvent&) {}
+
+void CSymbolPanel::OnSystemTable(wxCommandEvent&) {}
+
+void CSymbolPanel::OnDeleteTable(wxCommandEvent&) {}
 
 CSymbolPanel::~CSymbolPanel()
 {
@@ -312,13 +326,33 @@ void CSymbolPanel::OnChildFocus(wxChildFocusEvent& event)
     ActivateViewFrameOf(this, "symbol");
 }
 
+// Notebook.
+
+SymbolwxAuiNotebook::SymbolwxAuiNotebook(wxWindow* parent, wxWindowID id)
+    : wxAuiNotebook(parent, id, wxDefaultPosition, parent->GetClientSize(),
+                    wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                        wxAUI_NB_WINDOWLIST_BUTTON | wxNO_BORDER)
+{
+    SetArtProvider(new wxAuiMyWorkTabArt);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, &SymbolwxAuiNotebook::OnPageChanging, this);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &SymbolwxAuiNotebook::OnPageChanged, this);
+}
+
+void SymbolwxAuiNotebook::OnPageChanging(wxAuiNotebookEvent& event)
+{
+    SelectClickedViewTab(this, event);
+    event.Skip();
+}
+
+void SymbolwxAuiNotebook::OnPageChanged(wxAuiNotebookEvent&) {}
+
 // Frame.
 
 CSymbolChildFrame::CSymbolChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                                      const wxPoint& pos, const wxSize& size, long style)
     : wxAuiMDIChildFrame(parent, id, title, pos, size, style, "symbol")
 {
-    notebook_ = MakeViewPagesNotebook(this, SymbolNotebookId);
+    notebook_ = new SymbolwxAuiNotebook(this, SymbolNotebookId);
     Bind(wxEVT_MENU, &CSymbolChildFrame::OnClosePage, this, CmdClosePage);
     for (int cmd : {wxID_UNDO, wxID_CUT, wxID_COPY, wxID_PASTE}) {
         Bind(wxEVT_MENU, &CSymbolChildFrame::OnEditCommand, this, cmd);

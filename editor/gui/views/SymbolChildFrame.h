@@ -106,10 +106,32 @@ public:
 private:
     void OnSize(wxSizeEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);
+    // Insert a row at the cursor and delete the selected rows (not on the
+    // read-only first table).
+    void OnInsertRow(wxCommandEvent& event);
+    void OnDeleteSelection(wxCommandEvent& event);
+    // Accepted and without effect: tables are made and removed in the project tree.
+    void OnNewTable(wxCommandEvent& event);
+    void OnSystemTable(wxCommandEvent& event);
+    void OnDeleteTable(wxCommandEvent& event);
 
     CSymbolGrid* grid_;
     CSymbolTable* table_ = nullptr;
     const CSymbolTable* owner_ = nullptr;
+};
+
+// The notebook of the symbol view's pages: tabs at the bottom, split, move,
+// scroll and window-list buttons, no border, the work-tab art.
+class SymbolwxAuiNotebook : public wxAuiNotebook
+{
+public:
+    SymbolwxAuiNotebook(wxWindow* parent, wxWindowID id);
+
+private:
+    // A clicked tab selects its page.
+    void OnPageChanging(wxAuiNotebookEvent& event);
+    // Consumed: the main window's notebook never sees it.
+    void OnPageChanged(wxAuiNotebookEvent& event);
 };
 
 class CSymbolChildFrame : public wxAuiMDIChildFrame
@@ -146,7 +168,7 @@ private:
     void OnTableCommand(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
 
-    wxAuiNotebook* notebook_ = nullptr;
+    SymbolwxAuiNotebook* notebook_ = nullptr;
     wxWeakRef<wxFrame> preview_;
 };
 

@@ -162,9 +162,9 @@ TEST_F(MonitorPopup, ItemsStopWhenTheIdsRunOut)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nextId);
         plan.clear();
-        table.Clear();
+        table.ClearPopupTable();
         int next = c.nextId;
-        MonitorPopup_AppendOperand(plan, q, next, table);
+        AppendOperandMenu(plan, q, next, table);
         EXPECT_EQ(Describe(plan), c.plan);
         EXPECT_EQ(next, c.after);
     }
@@ -172,8 +172,8 @@ TEST_F(MonitorPopup, ItemsStopWhenTheIdsRunOut)
     auto word = MakeElement(ElemType_FromName("MOV_W"), {"VW0", "VW2"});
     plan.clear();
     int next = MonitorPopupId::Last;
-    MonitorPopup_AppendOperand(plan, *word->GetParam(0), next, table);
-    MonitorPopup_AppendOperand(plan, *word->GetParam(1), next, table);
+    AppendOperandMenu(plan, *word->GetParam(0), next, table);
+    AppendOperandMenu(plan, *word->GetParam(1), next, table);
     EXPECT_EQ(Describe(plan), "VW0{写入VALUE=6248}");
 }
 
