@@ -55,7 +55,9 @@ void sdfilefram_Open()
                                                     wxMAXIMIZE_BOX | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT);
     g_SdFrame = frame;
     frame->SetSlot(&g_SdFrame);
-    frame->SetMinSize(wxSize(800, 600));
+    wxSize least = frame->GetMinSize();
+    least.IncTo(frame->FromDIP(wxSize(800, 600)));
+    frame->SetMinSize(least);
     frame->Maximize();
     frame->Show();
 }
@@ -119,6 +121,14 @@ bool sdfilefram::Create(wxWindow* parent, wxWindowID id, const wxString& title, 
         return false;
     SetIcon(SdViewerIcon(32, this));
     CreateControls();
+    // The frame is never smaller than its controls need.
+    if (wxWindow* panel = FindWindow(SdFrame_IdPanel)) {
+        const wxSize least = panel->GetBestSize();
+        SetMinClientSize(least);
+        wxSize client = GetClientSize();
+        client.IncTo(least);
+        SetClientSize(client);
+    }
 
     wxMenuBar* bar = GetMenuBar();
     wxMenu* file = new wxMenu;

@@ -150,7 +150,10 @@ sdfilefram* MyApp::CreateMainFrame()
     sdfilefram* frame = new sdfilefram(nullptr);
     if (wxTheApp)
         wxTheApp->SetTopWindow(frame);
-    frame->SetMinSize(frame->FromDIP(wxSize(800, 600)));
+    // At least 800 by 600, and never less than the controls need.
+    wxSize least = frame->GetMinSize();
+    least.IncTo(frame->FromDIP(wxSize(800, 600)));
+    frame->SetMinSize(least);
     frame->Maximize();
     frame->Show();
     return frame;

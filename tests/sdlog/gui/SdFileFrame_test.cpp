@@ -252,7 +252,10 @@ TEST_F(FrameTest, SingleInstanceOpenerAndAFreshStart)
     sdfilefram_Open();
     EXPECT_EQ(g_SdFrame, first);
     EXPECT_EQ(wxTopLevelWindows.size(), windows);
-    EXPECT_EQ(first->GetMinSize(), wxSize(800, 600));
+    // At least 800 by 600, and never less than the controls need.
+    const wxSize least = first->GetMinSize();
+    EXPECT_GE(least.x, 800);
+    EXPECT_GE(least.y, 600);
     EXPECT_TRUE(first->IsMaximized());
     Log("45", std::string(sdtest::FixtureArgs()) + " --records 45");
     chooser.opens.push_back(wxString::FromUTF8(g.file("45")));

@@ -91,7 +91,9 @@ TEST_F(AppTest, OptionsDialogStoresTheChoiceForTheNextStart)
     MyApp::LoadLanguage();
     frame = MyApp::CreateMainFrame();
     EXPECT_TRUE(frame->IsMaximized());
-    EXPECT_EQ(frame->GetMinSize(), frame->FromDIP(wxSize(800, 600)));
+    const wxSize least = frame->GetMinSize();
+    EXPECT_GE(least.x, frame->FromDIP(800));
+    EXPECT_GE(least.y, frame->FromDIP(600));
     guitest::Yield(100);
     sdgui::ModalDriver driver;
 

@@ -176,7 +176,6 @@ const std::map<std::string, std::string>& Skipped()
 const std::map<std::string, std::string>& KnownCut()
 {
     static const std::map<std::string, std::string> known = {
-        {"sdfilefram", "the record page controls and \">>Next\" are cut, negative GtkButton heights"},
     };
     return known;
 }
