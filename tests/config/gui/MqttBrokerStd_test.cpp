@@ -98,7 +98,7 @@ TEST(MqttBrokerStd, OpenerAndAnEmptyRecord)
     EXPECT_EQ(r.ResponseDelay, 10);
     EXPECT_STREQ(r.PublishTopic, "pub/");
     EXPECT_STREQ(r.ServerUrl, "");
-    // Other indexes: no dialog of this issue, and none at all past 5.
+    // Indexes outside 0 to 5 open no dialog.
     ScriptedDialogs none;
     EXPECT_EQ(MqttBroker_OpenDialog(env.page, 7), 0);
     EXPECT_EQ(MqttBroker_OpenDialog(env.page, -1), 0);

@@ -120,7 +120,7 @@ TEST_F(TagRegexTest, OkPutsTheSetInForceAndKeepsIt)
     EXPECT_EQ(g_RegEx_Sel, 3);
     EXPECT_EQ(g_RegEx_Pattern_Char_User, set);
     EXPECT_EQ(Stored(), "3|" + set.ToStdString());
-    // "No Regular" as the Part has it: an empty set does not compile, nothing changes.
+    // "No Regular" with its empty set: the set does not compile, nothing changes.
     EXPECT_FALSE(rules.Confirm(TagRegex_None, ""));
     EXPECT_EQ(g_RegEx_Sel, 3);
 }

@@ -38,11 +38,11 @@ TEST(WriteValue, ParseValueCases)
         // 8CHAR.
         {I8, DEC, "-128", true, 0xFFFFFF80}, {I8, HEX, "80", true, 0xFFFFFF80}, {I8, HEX, "7F", true, 127},
         {I8, HEX, "100", false, 0}, {I8, DEC, "127", true, 127}, {I8, DEC, "-129", false, 0},
-        {I8, DEC, "200", true, 0xFFFFFFC8},   // inside the unsigned range: the Part's -56
+        {I8, DEC, "200", true, 0xFFFFFFC8},   // inside the unsigned range: the byte C8, -56
         {I8, DEC, "384", false, 0},           // outside both ranges: refused, not -128
         {I8, BIN, "110000000", false, 0},     // 384 in binary
         {I8, OCT, "600", false, 0},           // 384 in octal
-        {I8, HEX, "180", true, 0xFFFFFF80},   // the HEX reading stays the Part's
+        {I8, HEX, "180", true, 0xFFFFFF80},   // HEX reads the byte 80, -128
         // 16UINT.
         {U16, HEX, "FFFF", true, 0xFFFF}, {U16, DEC, "65536", false, 0}, {U16, DEC, "-1", false, 0},
         // 16INT.
