@@ -48,6 +48,11 @@ wxString CShellConfigShell::ProjectPath() const
     return doc && doc->IsOpen() ? doc->GetFilePath() : wxString();
 }
 
+wxString CShellConfigShell::RunDatPath() const
+{
+    return ::RunDatPath();
+}
+
 wxString CShellConfigShell::TempFolder() const
 {
     return AppFolders_TempDir();

@@ -27,6 +27,8 @@ public:
     wxString ProjectPath() const override;
     wxString ImageOutPath() const override;
     void SetImageOutPath(const wxString& folder) override;
+    // run.dat of the configuration folder, where the tag-name keys are kept.
+    wxString RunDatPath() const override;
     wxString TempFolder() const override;
 };
 

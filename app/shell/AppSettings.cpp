@@ -116,15 +116,6 @@ bool RunDat_Load()
     return true;
 }
 
-bool RunDat_SaveTagRegEx()
-{
-    CSettingsFile file(RunDatPath());
-    file.Config().Write(kTagCharsKey, g_RegEx_Pattern_Char_User);
-    file.Config().Write(kTagRuleKey, static_cast<long>(g_RegEx_Sel));
-    file.Save();
-    return true;
-}
-
 bool LoadRunSettings()
 {
     CSettingsFile file(RunSettingsPath());

@@ -32,8 +32,8 @@ void LoadUserConfigDat();
 // run.dat: the image output folder, the tag-name characters and rule, the
 // developer settings.
 bool RunDat_Load();
-// Writes the two tag-name keys into run.dat, keeping its other keys.
-bool RunDat_SaveTagRegEx();
+// The two tag-name keys are written by RunDat_SaveTagRegEx
+// (config/doc/RunDat.h), at the path the shell's IConfigShell answers.
 
 // Run.dat: the image output folder, the link settings, the rung grid size.
 bool LoadRunSettings();

@@ -90,11 +90,6 @@ ConfigDoc* ConfigDoc_Get()
     return g_doc;
 }
 
-wxString ConfigDoc_PlcTypeName()
-{
-    return g_doc ? g_doc->PlcType() : wxString();
-}
-
 wxString ConfigDoc_GetTitle()
 {
     return g_doc ? g_doc->GetTitle() : wxString();

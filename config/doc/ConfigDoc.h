@@ -12,6 +12,8 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include "ladder/model/project/ConfigDocInfo.h"
+
 class DocCat_page;
 
 // One entry of the workspace tree: a category root or a page.
@@ -83,7 +85,8 @@ private:
 // The document, created for `plcType` when none exists (the type is ignored otherwise).
 ConfigDoc* ConfigDoc_Create(const wxString& plcType);
 ConfigDoc* ConfigDoc_Get();
-wxString ConfigDoc_PlcTypeName();
+// ConfigDoc_PlcTypeName, the document's type, is the ladder model's question
+// (ladder/model/project/ConfigDocInfo.h); ConfigDoc_InstallServices answers it.
 wxString ConfigDoc_GetTitle();
 // Deletes the document when there is one.
 void ConfigDoc_Release();

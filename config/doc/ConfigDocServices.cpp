@@ -89,6 +89,17 @@ public:
     wxString PlcTypeName() const override { return ConfigDoc_PlcTypeName(); }
 };
 
+// The ladder model's question about the document: its type.
+class CDocInfo : public IConfigDocInfo
+{
+public:
+    wxString PlcTypeName() const override
+    {
+        const ConfigDoc* doc = ConfigDoc_Get();
+        return doc ? doc->PlcType() : wxString();
+    }
+};
+
 class CDocKeyText : public IBlockKeyText
 {
 public:
@@ -103,6 +114,7 @@ public:
 CDocProjectStore g_store;
 CDocParamConfig g_paramConfig;
 CDocKeyText g_keyText;
+CDocInfo g_info;
 
 } // namespace
 
@@ -111,6 +123,7 @@ void ConfigDoc_InstallServices()
     InstallProjectConfigStore(&g_store);
     InstallDevParamConfig(&g_paramConfig);
     InstallBlockKeyText(&g_keyText);
+    InstallConfigDocInfo(&g_info);
 }
 
 void ConfigDoc_RemoveServices()
@@ -118,4 +131,5 @@ void ConfigDoc_RemoveServices()
     InstallProjectConfigStore(nullptr);
     InstallDevParamConfig(nullptr);
     InstallBlockKeyText(nullptr);
+    InstallConfigDocInfo(nullptr);
 }

@@ -1,9 +1,11 @@
 // The configuration document behind the interfaces other parts reach it by:
 // the project files' section-0 store, the device parameter transfer and the
-// link's key texts of block ids.
+// link's key texts of block ids, and the ladder model's question about the
+// document's type (ConfigDoc_PlcTypeName).
 #pragma once
 
 // Installs them; the configuration's start-up step does it.
 void ConfigDoc_InstallServices();
-// Back to the built-in project store and no transfer configuration or key texts (tests).
+// Back to the built-in project store and no transfer configuration, key texts
+// or document type (tests).
 void ConfigDoc_RemoveServices();

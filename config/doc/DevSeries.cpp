@@ -79,7 +79,12 @@ wxString cfgMachine_ReadModelDevice(const wxString& path)
     std::string text;
     if (!cfgMachine_ReadModelText(path, text))
         return wxString();
-    std::unique_ptr<wxFileConfig> ini = cfgMachine_ParseModelText(text);
+    wxString repeated;
+    std::unique_ptr<wxFileConfig> ini = cfgMachine_ParseModelText(text, &repeated);
+    if (!ini) {
+        ModelIni_LogError(wxString::Format("%s: the section [%s] appears more than once; no device name", path, repeated));
+        return wxString();
+    }
     return cfgMachine_DeviceNameOf(*ini);
 }
 

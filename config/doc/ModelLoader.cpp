@@ -1,8 +1,10 @@
 #include "config/doc/ModelLoader.h"
 
 #include <utility>
+#include <vector>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/crt.h>
 #include <wx/mstream.h>
 
 #include "config/InstallPoints.h"
@@ -51,11 +53,72 @@ constexpr int TagHash_MaxSize = 32768;
 
 } // namespace
 
-std::unique_ptr<wxFileConfig> cfgMachine_ParseModelText(const std::string& text)
+wxString cfgMachine_RepeatedSection(const wxString& text)
 {
-    const std::string utf8 = DecodeModelText(text).ToStdString(wxConvUTF8);
+    // The paths come from a scratch file-config, which normalises them as the
+    // parser of the real one does.
+    wxMemoryInputStream nothing("", 0);
+    wxFileConfig scratch(nothing, wxConvUTF8);
+    std::vector<wxString> seen;
+    const wxString breaks = "\r\n";
+    size_t start = 0;
+    while (start < text.length()) {
+        size_t end = text.find_first_of(breaks, start);
+        if (end == wxString::npos)
+            end = text.length();
+        size_t at = start;
+        while (at < end && wxIsspace(text[at]))
+            ++at;
+        if (at < end && text[at] == '[') {
+            wxString name;
+            bool closed = false;
+            for (++at; at < end; ++at) {
+                const wxUniChar c = text[at];
+                if (c == '\\' && at + 1 < end) {
+                    name += text[++at];
+                    continue;
+                }
+                if (c == ']') {
+                    closed = true;
+                    break;
+                }
+                name += c;
+            }
+            if (closed) {
+                scratch.SetPath("/" + name);
+                const wxString path = scratch.GetPath();
+                scratch.SetPath("/");
+                // The root group has no header line of its own to repeat.
+                if (!path.empty()) {
+                    for (const wxString& p : seen)
+                        if (p.CmpNoCase(path) == 0)
+                            return name;
+                    seen.push_back(path);
+                }
+            }
+        }
+        start = end + 1;
+    }
+    return wxString();
+}
+
+std::unique_ptr<wxFileConfig> cfgMachine_ParseModelText(const std::string& text, wxString* repeated)
+{
+    const wxString decoded = DecodeModelText(text);
+    const wxString section = cfgMachine_RepeatedSection(decoded);
+    if (repeated)
+        *repeated = section;
+    if (!section.empty())
+        return nullptr;
+    const std::string utf8 = decoded.ToStdString(wxConvUTF8);
     wxMemoryInputStream in(utf8.data(), utf8.size());
     return std::make_unique<wxFileConfig>(in, wxConvUTF8);
+}
+
+void cfgMachine_TellRepeatedSection(const wxString& path, const wxString& section)
+{
+    ModelIni_ErrorBox(wxString::Format(_("%s: the section [%s] appears more than once; the model is not used."), path,
+                                       section));
 }
 
 wxString cfgMachine_DeviceNameOf(wxFileConfig& ini)
@@ -136,7 +199,12 @@ bool cfgMachine_LoadModel(const wxString& type)
     std::string text;
     if (!cfgMachine_ReadModelText(path, text))
         return false;
-    std::unique_ptr<wxFileConfig> ini = cfgMachine_ParseModelText(text);
+    wxString repeated;
+    std::unique_ptr<wxFileConfig> ini = cfgMachine_ParseModelText(text, &repeated);
+    if (!ini) {
+        cfgMachine_TellRepeatedSection(path, repeated);
+        return false;
+    }
     MachineComm& m = cfgMachine();
     m.deviceTypeName = type;
     m.downAllEn = ModelIni_Int(*ini, "/views/downAllEn", 0);

@@ -10,8 +10,9 @@
 #include <wx/string.h>
 
 // Loads the model of a device type. False, with the previous model kept, when
-// the series list has no such type (logged as a "config file error" line) or
-// its file cannot be read.
+// the series list has no such type (logged as a "config file error" line), its
+// file cannot be read, or a section of it appears twice (a "config file error"
+// message naming the file and the section).
 bool cfgMachine_LoadModel(const wxString& type);
 
 // One entry per sub-block of a category.
@@ -29,8 +30,14 @@ struct CatBlockList {
 bool cfgMachine_CatBlocks(int category, CatBlockList& list);
 bool cfgMachine_CatBlocksAll(int category, CatBlockList& list);
 
-// The model text as INI: byte-order mark, else UTF-8, else CP936.
-std::unique_ptr<wxFileConfig> cfgMachine_ParseModelText(const std::string& text);
+// The model text as INI: byte-order mark, else UTF-8, else CP936. Null when a
+// section appears twice (the file-config class cannot hold that); `repeated`,
+// when given, then receives the section's name.
+std::unique_ptr<wxFileConfig> cfgMachine_ParseModelText(const std::string& text, wxString* repeated = nullptr);
+// The first section header of an INI text that names a section an earlier
+// header named, as the file-config class reads headers (escapes removed, the
+// path made absolute, case ignored); empty when each section appears once.
+wxString cfgMachine_RepeatedSection(const wxString& text);
 // /NAME/Device, or /NAME/PlcCore when that is empty.
 wxString cfgMachine_DeviceNameOf(wxFileConfig& ini);
 
@@ -49,6 +56,8 @@ int ModelIni_ListedEnd(wxFileConfig& ini, const wxString& group, const wxString&
 void ModelIni_ErrorBox(const wxString& text);
 // "config file error" line in the log.
 void ModelIni_LogError(const wxString& text);
+// "config file error" message box: the model file `path` names `section` twice.
+void cfgMachine_TellRepeatedSection(const wxString& path, const wxString& section);
 
 // The section readers, in load order.
 struct MachineComm;

@@ -79,8 +79,13 @@ void LoadCatalogue(const wxString& path)
     std::string payload;
     if (!cfgMachine_ReadModelText(path, payload))
         return;
-    std::unique_ptr<wxFileConfig> ini = cfgMachine_ParseModelText(payload);
+    wxString repeated;
+    std::unique_ptr<wxFileConfig> ini = cfgMachine_ParseModelText(payload, &repeated);
     payload.clear();
+    if (!ini) {
+        cfgMachine_TellRepeatedSection(path, repeated);
+        return;
+    }
     const int n = ModelIni_Int(*ini, "/PlcCore/Cnt", 0);
     const int listed = ModelIni_ListedEnd(*ini, "/PlcCores", "type", n);
     for (int i = 0; i < listed; ++i) {

@@ -1,10 +1,13 @@
 #include "config/doc/RunDat.h"
 
+#include <string>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/mstream.h>
 
 #include "config/doc/ConfigShell.h"
 #include "config/tag/TagNameCheck.h"
+#include "support/file/SafeFile.h"
 
 namespace {
 
@@ -35,7 +38,15 @@ bool RunDat_SaveTagRegEx()
     if (path.empty())
         return false;
     wxFileConfig file(wxString(), wxString(), path, wxString(), kStyle);
+    file.DisableAutoSave();
     file.Write(kSel, static_cast<long>(g_RegEx_Sel));
     file.Write(kUser, g_RegEx_Pattern_Char_User);
-    return file.Flush();
+    // Written whole beside the file and renamed over it; a link stays a link.
+    wxMemoryOutputStream out;
+    if (!file.Save(out))
+        return false;
+    std::string bytes(out.GetSize(), '\0');
+    if (!bytes.empty())
+        out.CopyTo(bytes.data(), bytes.size());
+    return SafeFile_Write(path, bytes);
 }

@@ -1,8 +1,8 @@
 // The comment heads of generated controller-core files: the project's texts,
 // its file, the generation time and the comment lines, in C form ("* "
 // lines inside the template's block comment) or assembly form ("; " lines).
-// Every project text stays inside the comment: line ends and "*/" in it are
-// neutralised.
+// Every project text stays inside the comment: line ends, "*/", "/*" and
+// "??/" in it are neutralised.
 #pragma once
 
 #include <ctime>

@@ -79,8 +79,12 @@ wxString CoreText_CommentLine(const wxString& text)
 
 wxString CoreText_InBlockComment(const wxString& text)
 {
+    // "*/" would end the comment, "/*" inside it is a warning, and "??/" is a
+    // trigraph that would splice the next line into the comment with a warning.
     wxString out = text;
     out.Replace("*/", "* /");
+    out.Replace("/*", "/ *");
+    out.Replace("?" "?/", "?? /");
     return out;
 }
 

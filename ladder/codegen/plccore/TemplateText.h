@@ -41,9 +41,11 @@ private:
 bool c_plc_TempName(CoreTempNames& names, wxString& out, std::initializer_list<const wxString*> texts);
 
 // A project text made fit for one line of a generated comment: "*/" becomes
-// "* /", line ends and other control characters become blanks.
+// "* /", "/*" becomes "/ *", "??/" becomes "?? /", line ends and other
+// control characters become blanks.
 wxString CoreText_CommentLine(const wxString& text);
-// A multi-line text for a C block comment: only "*/" is broken up.
+// A multi-line text for a C block comment: only "*/", "/*" and "??/" are
+// broken up.
 wxString CoreText_InBlockComment(const wxString& text);
 
 // A moment as the 24 characters "Www Mmm dd hh:mm:ss yyyy" of local time

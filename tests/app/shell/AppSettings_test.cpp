@@ -13,6 +13,9 @@
 #include "app/shell/AppSettings.h"
 #include "app/shell/SettingsFile.h"
 #include "comm/settings/CommSettings.h"
+#include "config/InstallPoints.h"
+#include "config/doc/ConfigShell.h"
+#include "config/doc/RunDat.h"
 #include "config/tag/TagNameCheck.h"
 #include "editor/style/RungGridSettings.h"
 #include "tests/app/common/ShellHome.h"
@@ -115,6 +118,10 @@ TEST(RunSettings, TagNameKeysAloneAreWrittenToRunDat)
     LoadUserConfigDat();
     g_RegEx_Sel = 2;
     g_RegEx_Pattern_Char_User = "A-Z_";
+    // The shell's configuration answer gives the configuration layer this path.
+    CConfigShellRecord shell;
+    shell.runDatPath = RunDatPath();
+    ScopedInstall installed(InstallConfigShell, &shell);
     EXPECT_TRUE(RunDat_SaveTagRegEx());
     auto values = IniValues(home.cfgConfig() + "/run.dat");
     EXPECT_EQ(values["imageOutPath/dir"], "/keep");

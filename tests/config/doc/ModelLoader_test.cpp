@@ -1,7 +1,11 @@
 // The model loader: header fields, load order, encodings, tag-hash setting,
 // category queries and the controller, e-mail, event-record and data-log sections.
+#include <cstring>
 #include <functional>
 #include <vector>
+#include <wx/debug.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 
 #include "config/InstallPoints.h"
 #include "config/doc/RomImage.h"
@@ -11,6 +15,27 @@
 namespace {
 
 std::vector<std::string> g_steps;
+
+// Counts the library's assertions while it lives.
+int g_asserts = 0;
+class AssertCount
+{
+public:
+    AssertCount() : previous_(wxSetAssertHandler(&AssertCount::On)) { g_asserts = 0; }
+    ~AssertCount() { wxSetAssertHandler(previous_); }
+    int Count() const { return g_asserts; }
+
+private:
+    static void On(const wxString&, int, const wxString&, const wxString&, const wxString&) { ++g_asserts; }
+    wxAssertHandler_t previous_;
+};
+
+std::string Packed(const std::string& text)
+{
+    std::string container;
+    EXPECT_TRUE(Datz_PackBuf(text.data(), text.size(), container));
+    return container;
+}
 
 std::vector<int> Counts(int category, bool all)
 {
@@ -70,6 +95,82 @@ TEST_F(ModelTest, UnknownTypeKeepsThePreviousModel)
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_TRUE(log.lines[0].StartsWith("config file error"));
     EXPECT_NE(log.lines[0].Find("Nope"), wxNOT_FOUND);
+}
+
+TEST_F(ModelTest, RepeatedSectionsAsTheLibraryReadsHeaders)
+{
+    struct Case {
+        const char* text;
+        const char* repeated;
+    };
+    const Case cases[] = {
+        {"[COMM]\nuartCount=1\n[MCU]\n[COMM]\nuartCount=2\n", "COMM"},
+        {"[COMM]\n[COMM]\n", "COMM"},
+        {"[comm]\n[MCU]\n[COMM]\n", "COMM"},
+        {"  [COMM] ;x\r\n[MCU]\r\t[COMM]\r\n", "COMM"},
+        {"[A/B]\n[A]\n[C]\n[A/B]\n", "A/B"},
+        {"[/COMM]\n[COMM/]\n", "COMM/"},
+        {"[A/../COMM]\n[COMM]\n", "COMM"},
+        {"[CO\\]MM]\n[X]\n[CO\\]MM]\n", "CO]MM"},
+        {"[A/B]\n[A]\n", ""},
+        {"[ COMM ]\n[COMM]\n", ""},
+        {";[COMM]\n#[COMM]\n[COMM]\nkey=[COMM]\n", ""},
+        {"[COMM\n[COMM]\n", ""},
+        {"[]\n[X]\n[/]\n", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cfgMachine_RepeatedSection(c.text), c.repeated) << c.text;
+        // The library itself fails an assertion on exactly these texts.
+        AssertCount asserts;
+        wxLogNull quiet;
+        wxMemoryInputStream in(c.text, std::strlen(c.text));
+        wxFileConfig ini(in, wxConvUTF8);
+        EXPECT_EQ(asserts.Count() > 0, *c.repeated != 0) << c.text;
+        std::unique_ptr<wxFileConfig> parsed = cfgMachine_ParseModelText(c.text);
+        EXPECT_EQ(parsed == nullptr, *c.repeated != 0) << c.text;
+    }
+}
+
+TEST_F(ModelTest, ModelWithARepeatedSectionIsRefused)
+{
+    ASSERT_TRUE(Load("[NAME]\nDevice=First\n[COMM]\nuartCount=2\n"));
+    const std::string twice = "[NAME]\nDevice=Second\n[COMM]\nuartCount=1\n[MCU]\nstate=1\n[COMM]\nuartCount=3\n";
+    WriteModel("S", "Dup", twice);
+    WriteRaw("Devices.datz", Packed("[PlcCore]\nCnt=1\n[PlcCores]\ntype0=First\n[First.MBADDR]\n"
+                                    "seg0=VB @ hreg,1,100,10\n[First.MBADDR]\nseg0=VB @ hreg,1,200,10\n"));
+    AssertCount asserts;
+    testutil::LogRecorder log;
+    host.messages.clear();
+
+    // The series scan lists the type without a device name and says why.
+    cfgMachine_LoadAll();
+    EXPECT_EQ(cfgMachine_ModelPath("Dup").AfterLast('/'), "Dup.datz");
+    EXPECT_EQ(cfgMachine_FindPlcCore("Dup"), "");
+    bool told = false;
+    for (const wxString& l : log.lines)
+        told = told || (l.StartsWith("config file error") && l.Contains("Dup.datz") && l.Contains("[COMM]"));
+    EXPECT_TRUE(told);
+    // The catalogue with a repeated section gives no maps and is reported.
+    RomMapTbl_Free();
+    cfgMachine_LoadDevices();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "config file error");
+    EXPECT_TRUE(host.messages[0].text.Contains("Devices.datz")) << host.messages[0].text;
+    EXPECT_TRUE(host.messages[0].text.Contains("[First.MBADDR]")) << host.messages[0].text;
+    EXPECT_EQ(RomMapTbl().count, 0);
+
+    // Loading it is refused with the file and the section named; the previous model stays.
+    host.messages.clear();
+    EXPECT_FALSE(cfgMachine_LoadModel("Dup"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].caption, "config file error");
+    EXPECT_TRUE(host.messages[0].text.Contains("Dup.datz")) << host.messages[0].text;
+    EXPECT_TRUE(host.messages[0].text.Contains("[COMM]")) << host.messages[0].text;
+    EXPECT_EQ(cfgMachine().deviceName, "First");
+    EXPECT_EQ(cfgMachine().deviceTypeName, "T");
+    EXPECT_EQ(cfgMachine().comm.uartCount, 2);
+    EXPECT_EQ(asserts.Count(), 0);
+    RomMapTbl_Free();
 }
 
 TEST_F(ModelTest, TagHashSetting)

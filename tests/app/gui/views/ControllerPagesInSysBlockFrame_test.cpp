@@ -14,9 +14,11 @@
 #include <wx/uiaction.h>
 #include <wx/aui/tabmdi.h>
 
+#include "app/gui/ShellHosts.h"
 #include "app/gui/SysBlockTreebook.h"
 #include "app/gui/views/SysBlockFrame.h"
 #include "app/shell/AppSettings.h"
+#include "config/InstallPoints.h"
 #include "config/controller/gui/ControllerPageRegistrations.h"
 #include "config/controller/gui/EthernetPortPage.h"
 #include "config/controller/gui/InputFilterPage.h"
@@ -27,11 +29,13 @@
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParamOps.h"
+#include "config/doc/RunDat.h"
 #include "config/gui/WidgetsPage.h"
 #include "config/livestate/gui/LiveStatePages.h"
 #include "config/livestate/gui/McuStatePage.h"
 #include "support/gui/PasswordTextCtrl.h"
 #include "tests/app/gui/views/SysBlockFrameEnv.h"
+#include "tests/common/ScopedInstall.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 
@@ -186,12 +190,17 @@ TEST_F(ControllerPagesInFrame, TypedPasswordIsInNoFileLogOrPaneLineInClear)
     EXPECT_EQ(saved.substr(CfgHeader_Bytes + 0x84, 10), std::string(block.begin(), block.end()));
     // The settings files as the program writes them.
     SaveRunSettings();
-    RunDat_SaveTagRegEx();
+    {
+        CShellConfigShell shell;
+        ScopedInstall installed(InstallConfigShell, &shell);
+        ASSERT_TRUE(RunDat_SaveTagRegEx());
+    }
     std::set<std::string> files = {cfg, RunSettingsPath().utf8_string(), RunDatPath().utf8_string()};
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path()))
         if (entry.is_regular_file())
             files.insert(entry.path().string());
     ASSERT_TRUE(std::filesystem::exists(RunSettingsPath().utf8_string()));
+    ASSERT_TRUE(std::filesystem::exists(RunDatPath().utf8_string()));
 
     const std::vector<std::string> forms = Encodings(secret);
     for (const std::string& path : files) {

@@ -381,7 +381,7 @@ TEST_F(AsmCoreGen, FileHeadsKeepProjectTextsInTheirComments)
     cfg.texts[RamResCfg::VersionText] = "V1.2 */ int v;";
     cfg.texts[RamResCfg::Author] = wxString::FromUTF8("张三");
     cfg.texts[RamResCfg::Company] = "Kavel\r\nint c;";
-    cfg.texts[RamResCfg::Comment] = wxString::FromUTF8("第一行\r\n*/ int x;\n\nlast\nRamRes={\nacc,4\n}\n");
+    cfg.texts[RamResCfg::Comment] = wxString::FromUTF8("第一行\r\n*/ int x; /* y\n\nlast\nRamRes={\nacc,4\n}\n");
     ASSERT_TRUE(g.Run());
     const std::string c = g.C(), s = g.S();
 
@@ -398,7 +398,7 @@ TEST_F(AsmCoreGen, FileHeadsKeepProjectTextsInTheirComments)
     for (const auto& [text, mark] : {std::pair{c, std::string("*")}, std::pair{s, std::string(";")}}) {
         const std::string head = mark + " \r\n" + mark + " V1.2 * / int v;\r\n" + mark + " " + author + "\r\n" +
                                  mark + " Kavel  int c;\r\n" + mark + " " + folder + "\r\n" + mark + " " + date +
-                                 "\r\n" + mark + "\r\n" + mark + " " + first + "\r\n" + mark + " * / int x;\r\n" +
+                                 "\r\n" + mark + "\r\n" + mark + " " + first + "\r\n" + mark + " * / int x; / * y\r\n" +
                                  mark + " \r\n" + mark + " last\r\n" + mark + "\r\n";
         EXPECT_TRUE(Has(text, head)) << mark;
         EXPECT_FALSE(Has(text, "acc,4"));

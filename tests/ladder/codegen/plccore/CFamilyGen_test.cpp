@@ -273,7 +273,7 @@ TEST_F(CFamilyGen, FileHeadFromTheProject)
     g.p.cfg.texts[RamResCfg::VersionText] = "V1.2 */ int v;";
     g.p.cfg.texts[RamResCfg::Author] = wxString::FromUTF8("张三");
     g.p.cfg.texts[RamResCfg::Company] = "Kavel\r\nint c;";
-    g.p.cfg.texts[RamResCfg::Comment] = "*/ int x;\nsecond\r\nRamRes={\nacc,4\n}\n";
+    g.p.cfg.texts[RamResCfg::Comment] = "proj */ int evil; /* x\nsecond ?\?/\r\nRamRes={\nacc,4\n}\n";
     ASSERT_TRUE(g.Run()) << g.Messages();
     const std::string c = g.C();
 
@@ -285,13 +285,14 @@ TEST_F(CFamilyGen, FileHeadFromTheProject)
 
     const std::string folder = g.p.dir.path() + "/proj.dev6";
     EXPECT_TRUE(Has(c, "/*\r\n* \r\n* V1.2 * / int v;\r\n* " + author + "\r\n* Kavel  int c;\r\n* " + folder + "\r\n* " +
-                           date + "\r\n*\r\n* * / int x;\r\n* second\r\n*\r\n* c_mcu: c_cortex_m3\r\n"))
+                           date + "\r\n*\r\n* proj * / int evil; / * x\r\n* second ?? /\r\n*\r\n* c_mcu: c_cortex_m3\r\n"))
         << c.substr(0, 400);
     // The comment's RAM-resource block stays out; the other "%creat%" is the date.
     EXPECT_FALSE(Has(c, "RamRes={"));
     EXPECT_FALSE(Has(c, "acc,4"));
     EXPECT_TRUE(Has(c, "const char PlcCoreMade[] = \"" + date + "\";"));
-    // No project text ends the comment: the file compiles.
+    // No project text ends the comment, opens one inside it or splices a line:
+    // the file compiles without a warning.
     EXPECT_EQ(g.Compile(), "");
     for (const char* name : {"plccore.c", "plccore.h"})
         EXPECT_EQ(testutil::Run("iconv -f CP936 -t UTF-8 " + testutil::ShellQuote(g.p.Out(name, "c_cortex_m3")) +

@@ -102,16 +102,20 @@ TEST(TemplateText, ProjectTextsStayInsideAComment)
         wxString line;
     } cases[] = {
         {"*/ int x;", "* / int x;"},
-        {"a*/*/b", "a* /* /b"},
+        {"a*/*/b", "a* / * /b"},
+        {"proj */ int evil; /* x", "proj * / int evil; / * x"},
+        {"/*/", "/ * /"},
+        {"ends in a trigraph ?\?/", "ends in a trigraph ?? /"},
         {"two\r\nlines\n", "two  lines "},
         {wxString("nul") + wxUniChar(1) + "\t", "nul  "},
         {wxString::FromUTF8("版本 1.0"), wxString::FromUTF8("版本 1.0")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CoreText_CommentLine(c.text), c.line) << c.text;
-        EXPECT_EQ(CoreText_CommentLine(c.text).find("*/"), wxString::npos);
+        for (const char* sequence : {"*/", "/*", "?\?/"})
+            EXPECT_EQ(CoreText_CommentLine(c.text).find(sequence), wxString::npos) << c.text;
     }
-    EXPECT_EQ(CoreText_InBlockComment("a\r\n*/b"), "a\r\n* /b");
+    EXPECT_EQ(CoreText_InBlockComment("a\r\n*/b /*c?\?/\r\n"), "a\r\n* /b / *c?? /\r\n");
 }
 
 TEST(TemplateText, DateEqualsCtime)
