@@ -11,6 +11,7 @@
 
 #include "app/InstallPoints.h"
 #include "app/gui/MainFrame.h"
+#include "app/gui/OptionsDialog.h"
 #include "app/gui/RecentFiles.h"
 #include "app/gui/ShellHosts.h"
 #include "app/gui/ShellWindows.h"
@@ -31,6 +32,7 @@
 #include "config/controller/gui/ControllerPageRegistrations.h"
 #include "config/doc/DevSeries.h"
 #include "config/doc/RomMap.h"
+#include "config/gui/TagEditPage.h"
 #include "config/io/DamIoModel.h"
 #include "config/datalog/gui/DatalogPages.h"
 #include "config/io/gui/DamIoPages.h"
@@ -39,6 +41,7 @@
 #include "editor/gui/LadderViewStyle.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/model/catalogue/PlcModule.h"
+#include "support/gui/CreatableClasses.h"
 #include "tools/gui/ModelPackConvertDlg.h"
 
 wxPrintData* g_PrintData = nullptr;
@@ -115,12 +118,15 @@ void ShellApp_Construct()
     // The device descriptions and catalogue, before any configuration opens.
     SysBlock_LoadMachineConfig();
     PackConvert_RegisterClasses();
+    // The options dialog is only created by name.
+    CreatableClasses_Register({wxCLASSINFO(dlg_Options)});
     InstallProjectViewFrames();
     InstallProjectDialogWindows();
     InstallWorkspaceTree();
     InstallSysBlockFrame();
     ChannelPages_Register();
     ControllerPages_Register();
+    TagEditPage_Register();
     SetOnlinePasswordScramble(&ParamPassword_ScrambleArea);
     DamIoModel_Install();
     DamIoPages_Register();

@@ -1,7 +1,7 @@
 #include "config/doc/ModelLoader.h"
 
+#include <set>
 #include <utility>
-#include <vector>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/crt.h>
@@ -59,7 +59,7 @@ wxString cfgMachine_RepeatedSection(const wxString& text)
     // parser of the real one does.
     wxMemoryInputStream nothing("", 0);
     wxFileConfig scratch(nothing, wxConvUTF8);
-    std::vector<wxString> seen;
+    std::set<wxString> seen;
     const wxString breaks = "\r\n";
     size_t start = 0;
     while (start < text.length()) {
@@ -89,12 +89,8 @@ wxString cfgMachine_RepeatedSection(const wxString& text)
                 const wxString path = scratch.GetPath();
                 scratch.SetPath("/");
                 // The root group has no header line of its own to repeat.
-                if (!path.empty()) {
-                    for (const wxString& p : seen)
-                        if (p.CmpNoCase(path) == 0)
-                            return name;
-                    seen.push_back(path);
-                }
+                if (!path.empty() && !seen.insert(path.Lower()).second)
+                    return name;
             }
         }
         start = end + 1;

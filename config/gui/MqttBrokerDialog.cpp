@@ -7,6 +7,9 @@
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 
+#include "config/gui/DlgMqttBrokerCloud.h"
+#include "config/gui/DlgMqttBrokerStd.h"
+#include "support/gui/CreatableClasses.h"
 #include "support/host/Host.h"
 
 namespace {
@@ -142,6 +145,12 @@ const char* MqttBroker_ClassName(int platform)
 
 int MqttBroker_OpenDialog(wxWindow* page, int platform)
 {
+    // Named here, so that each program that opens them holds the six classes.
+    static const bool registered = CreatableClasses_Register(
+        {wxCLASSINFO(dlg_mqtt_broker_std), wxCLASSINFO(dlg_mqtt_broker_aliyun), wxCLASSINFO(dlg_mqtt_broker_baidu),
+         wxCLASSINFO(dlg_mqtt_broker_tencent), wxCLASSINFO(dlg_mqtt_broker_onenet_mqtts),
+         wxCLASSINFO(dlg_mqtt_broker_onenet)});
+    (void)registered;
     const char* name = MqttBroker_ClassName(platform);
     if (!name)
         return 0;

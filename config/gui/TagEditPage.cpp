@@ -30,8 +30,6 @@ TagEditTestOpener g_testOpener;
 // The page's private clipboard format.
 constexpr int kClipFormat = 139;
 
-PageRegistry g_registered(&tagedit::CreatePage, "tagedit", 0xA0000, 2);
-
 wxString ChooseFile(bool save, wxWindow* parent)
 {
     if (g_chooser)
@@ -43,6 +41,11 @@ wxString ChooseFile(bool save, wxWindow* parent)
 }
 
 } // namespace
+
+void TagEditPage_Register()
+{
+    static PageRegistry page(&tagedit::CreatePage, "tagedit", 0xA0000, 2);
+}
 
 void TagEdit_SetFileChooser(TagEditFileChooser chooser)
 {

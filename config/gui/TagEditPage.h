@@ -57,6 +57,9 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Registers the page "tagedit" for the tags block (0xA0000); the application
+// calls it at start. Calling it again changes nothing.
+void TagEditPage_Register();
 // The file chooser of the page's CSV commands: (save?) -> path, empty when
 // cancelled. The default asks with the file dialogs; tests install their own.
 using TagEditFileChooser = std::function<wxString(bool save)>;

@@ -14,6 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "support/gui/CreatableClasses.h"
 #include "tools/InstallPoints.h"
 #include "tools/gui/TemplatePackConvertDlg.h"
 #include "tools/packages/ModelPackConvert.h"
@@ -233,6 +234,5 @@ void dlg_plc_dataz_convert::OnOkClick(wxCommandEvent& event)
 
 void PackConvert_RegisterClasses()
 {
-    [[maybe_unused]] const wxClassInfo* models = wxCLASSINFO(dlg_plc_dataz_convert);
-    [[maybe_unused]] const wxClassInfo* templates = wxCLASSINFO(dlg_c_plc_dataz_convert);
+    CreatableClasses_Register({wxCLASSINFO(dlg_plc_dataz_convert), wxCLASSINFO(dlg_c_plc_dataz_convert)});
 }

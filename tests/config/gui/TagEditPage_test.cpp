@@ -80,6 +80,7 @@ protected:
         TagName_Reset();
         ConfigShellRecord() = CConfigShellRecord();
         ConfigShellRecord().runDatPath = wxString::FromUTF8(home.file("run.dat"));
+        TagEditPage_Register();
         main = new MainStub;
         InstallWidgetsPageMainWindow([this] { return main; });
         main->Show();
