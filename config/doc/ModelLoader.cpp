@@ -2,9 +2,9 @@
 
 #include <set>
 #include <utility>
+#include <wx/crt.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/crt.h>
 #include <wx/mstream.h>
 
 #include "config/InstallPoints.h"
@@ -113,7 +113,7 @@ std::unique_ptr<wxFileConfig> cfgMachine_ParseModelText(const std::string& text,
 
 void cfgMachine_TellRepeatedSection(const wxString& path, const wxString& section)
 {
-    ModelIni_ErrorBox(wxString::Format(_("%s: the section [%s] appears more than once; the model is not used."), path,
+    ModelIni_ErrorBox(wxString::Format(_("%s: the section [%s] appears more than once; the file is not used."), path,
                                        section));
 }
 

@@ -56,7 +56,8 @@ int ModelIni_ListedEnd(wxFileConfig& ini, const wxString& group, const wxString&
 void ModelIni_ErrorBox(const wxString& text);
 // "config file error" line in the log.
 void ModelIni_LogError(const wxString& text);
-// "config file error" message box: the model file `path` names `section` twice.
+// "config file error" message box: the model or catalogue file `path` names
+// `section` twice and is not used.
 void cfgMachine_TellRepeatedSection(const wxString& path, const wxString& section);
 
 // The section readers, in load order.

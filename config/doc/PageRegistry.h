@@ -1,8 +1,8 @@
 // The page registry: one record {name, block code, factory} per configuration
 // page class, kept sorted by code (equal codes in registration order). The
 // system block frame creates the pages of a device model from it; the category
-// pages take their names from it. Filled by static initialisers of the page
-// classes before the application starts.
+// pages take their names from it. Filled by the registration functions of the
+// page folders, which the application calls at start.
 #pragma once
 
 #include <cstdint>
