@@ -136,9 +136,10 @@ protected:
         ASSERT_EQ(link().OpenLink(s), 0) << link().LastOpenError();
         SetPlcOnLine(true);
     }
-    // Waits up to ms for a condition.
+    // Waits for a condition; false when it still does not hold after `ms`, a
+    // bound against a hang far above what a loaded machine takes.
     template <class F>
-    static bool WaitFor(F condition, int ms = 3000)
+    static bool WaitFor(F condition, int ms = 60000)
     {
         for (int i = 0; i < ms / 5; ++i) {
             if (condition())

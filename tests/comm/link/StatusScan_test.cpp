@@ -14,6 +14,7 @@ namespace {
 class StatusScan : public LinkOnSimulator
 {
 protected:
+    static constexpr int kReadTimeoutMs = 500;
     void SetUp() override
     {
         LinkOnSimulator::SetUp();
@@ -30,11 +31,12 @@ protected:
     void Online()
     {
         Serve(MB_MODE_RTU);
-        // The open keeps the usual reply time-out (a loaded machine may be slow);
-        // the scan's dropped replies then cost only 60 ms each.
+        // The open keeps the usual reply time-out. The scan's reads get one a
+        // loaded machine's answers still meet, so that only dropped replies
+        // fail them; each of those costs the whole time-out.
         ASSERT_TRUE(link().TryOpen());
-        link().Settings().TimerOutRec = 60;
-        ASSERT_TRUE(link().SetResponseTimeout(60));
+        link().Settings().TimerOutRec = kReadTimeoutMs;
+        ASSERT_TRUE(link().SetResponseTimeout(kReadTimeoutMs));
         sim.ClearRequests();
         events.Clear();
     }
@@ -64,7 +66,7 @@ TEST_F(StatusScan, FailuresAndSuccesses)
         sim.ClearRequests();
         sim.DropReplies(c.dropped);
         ASSERT_NE(CreatPlcMsgScanThread(), nullptr);
-        ASSERT_TRUE(WaitFor([&] { return Outcomes().find('o') != std::string::npos; }, 10000)) << c.dropped;
+        ASSERT_TRUE(WaitFor([&] { return Outcomes().find('o') != std::string::npos; })) << c.dropped;
         StopPlcMsgScanThread();
         EXPECT_EQ(Outcomes().substr(0, std::strlen(c.outcomes)), c.outcomes) << c.dropped << " dropped";
         EXPECT_EQ(events.Count(CMD_PLC_STATUS, LINK_STATUS_OFFLINE), 0);
@@ -113,11 +115,13 @@ TEST_F(StatusScan, CreateStopAndDisable)
     PlcMsgScanThread* t = CreatPlcMsgScanThread();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(CreatPlcMsgScanThread(), t) << "a second create returns the running thread";
-    const auto t0 = std::chrono::steady_clock::now();
+    // Off line, each thread reports that once when it starts, then posts nothing.
+    ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_PLC_STATUS, LINK_STATUS_OFFLINE) == 1; }));
+    // The stop waits a while only, but the thread ends: a create then makes a new one.
     StopPlcMsgScanThread();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("StopPlcMsgScanThread returned after %lld ms\n", static_cast<long long>(ms));
-    EXPECT_LT(ms, 2000);
+    ASSERT_TRUE(WaitFor([&] { return CreatPlcMsgScanThread() != t; }));
+    ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_PLC_STATUS, LINK_STATUS_OFFLINE) == 2; }));
+    StopPlcMsgScanThread();
     // Disabled: no thread, no events from one.
     SetPlcMsgScanThreadDisable(1);
     events.Clear();

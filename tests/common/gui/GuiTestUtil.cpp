@@ -30,6 +30,39 @@ void Yield(int ms)
     } while (std::chrono::steady_clock::now() < end);
 }
 
+bool YieldUntil(const std::function<bool()>& done, int limitSeconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return done();
+        Yield(5);
+    }
+    return true;
+}
+
+EventCounter::EventCounter(wxEventType type, const wxWindow* window) : type_(type), window_(window)
+{
+    wxEvtHandler::AddFilter(this);
+}
+
+EventCounter::~EventCounter()
+{
+    wxEvtHandler::RemoveFilter(this);
+}
+
+int EventCounter::FilterEvent(wxEvent& event)
+{
+    if (event.GetEventType() == type_ && (!window_ || event.GetEventObject() == window_))
+        ++count_;
+    return Event_Skip;
+}
+
+bool EventCounter::WaitForMoreThan(int seen, int limitSeconds) const
+{
+    return YieldUntil([&] { return count_ > seen; }, limitSeconds);
+}
+
 std::string ScreenshotDir()
 {
     const std::string dir = testutil::BuildDir() + "/screenshots";

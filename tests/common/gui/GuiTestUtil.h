@@ -1,8 +1,12 @@
 // Helpers for GUI tests: letting pending events run, saving screenshots.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <wx/event.h>
+#include <wx/eventfilter.h>
 
 class wxWindow;
 class wxBitmap;
@@ -12,6 +16,33 @@ namespace guitest {
 // Runs the event loop until no events are pending, or for at least `ms` milliseconds;
 // queued events (wxQueueEvent, CallAfter) and idle handlers run too.
 void Yield(int ms = 0);
+
+// Runs the event loop until `done` holds and answers true; false when it still
+// does not after `limitSeconds`, a bound against a hang far above any wait a
+// loaded machine makes.
+bool YieldUntil(const std::function<bool()>& done, int limitSeconds = 60);
+
+// Counts the events of one type the program dispatches while it lives (all of
+// them, or only those for one window), before any handler sees them: a test
+// waits for the key or click it sent to arrive instead of for a time.
+class EventCounter : public wxEventFilter
+{
+public:
+    explicit EventCounter(wxEventType type, const wxWindow* window = nullptr);
+    ~EventCounter() override;
+    EventCounter(const EventCounter&) = delete;
+    EventCounter& operator=(const EventCounter&) = delete;
+
+    int FilterEvent(wxEvent& event) override;
+    int Count() const { return count_; }
+    // Runs the event loop until more than `seen` events have come.
+    bool WaitForMoreThan(int seen, int limitSeconds = 60) const;
+
+private:
+    wxEventType type_;
+    const wxWindow* window_;
+    int count_ = 0;
+};
 
 // Folder where GUI tests leave screenshots for review (created on demand).
 std::string ScreenshotDir();

@@ -2,6 +2,8 @@
 // own clipboard (read and written with xclip), row deletion, read-only
 // tables, row insertion, the popup menu, label clicks and label icons.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/numdlg.h>
@@ -10,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/testing.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "support/gui/grid/TagGrid.h"
 #include "support/gui/images/ImageBitmaps.h"
@@ -60,8 +63,10 @@ protected:
         grid = new ProbeGrid(frame);
         table = new RecordTable(rows, cols, records);
         grid->SetTable(table, true);
+        // Keys and clicks go to the cells once they are on the screen.
+        guitest::EventCounter painted(wxEVT_PAINT, grid->GetGridWindow());
         frame->Show();
-        guitest::Yield(50);
+        ASSERT_TRUE(painted.WaitForMoreThan(0)) << "the grid never showed";
     }
 
     static std::string ClipboardText()
@@ -70,23 +75,42 @@ protected:
         EXPECT_EQ(guitest::RunPumping("xclip -o -selection clipboard", &out), 0);
         return out;
     }
+    // The display's clipboard holds `text` once the program reads it from the
+    // xclip that owns it (until then an earlier owner may still answer).
     static void SetClipboard(const std::string& text, const std::string& target = "UTF8_STRING")
     {
         ASSERT_EQ(testutil::Run("xclip -i -selection clipboard -t " + target + " >/dev/null 2>&1",
                                 nullptr, &text),
                   0);
-        guitest::Yield(20);
+        auto holds = [&] {
+            if (!wxTheClipboard->Open())
+                return false;
+            bool same = false;
+            if (target != "UTF8_STRING") {
+                same = wxTheClipboard->IsSupported(wxDataFormat(target));
+            } else if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) {
+                wxTextDataObject data;
+                same = wxTheClipboard->GetData(data) && data.GetText() == wxString::FromUTF8(text);
+            }
+            wxTheClipboard->Close();
+            return same;
+        };
+        ASSERT_TRUE(guitest::YieldUntil(holds)) << "xclip never owned the clipboard";
     }
+    // The key is pressed on the cells and handled: its release has come.
     void PressKey(int key, int modifiers = wxMOD_NONE)
     {
         wxUIActionSimulator sim;
         wxWindow* cells = grid->GetGridWindow();
-        sim.MouseMove(cells->ClientToScreen(wxPoint(5, 5)));
-        guitest::Yield(30);
+        const wxPoint at = cells->ClientToScreen(wxPoint(5, 5));
+        sim.MouseMove(at);
+        ASSERT_TRUE(guitest::YieldUntil([&] { return wxGetMousePosition() == at; }));
         cells->SetFocus();
-        guitest::Yield(30);
+        guitest::Yield();
+        guitest::EventCounter released(wxEVT_KEY_UP);
         sim.Char(key, modifiers);
-        guitest::Yield(100);
+        ASSERT_TRUE(released.WaitForMoreThan(0)) << "the key never came";
+        guitest::Yield();
     }
 
     wxFrame* frame = nullptr;
@@ -376,11 +400,15 @@ TEST_F(TagGridTest, PopupMenuEntries)
 TEST_F(TagGridTest, LabelAndCellClicksMoveTheCursorAndOpenThePopup)
 {
     wxUIActionSimulator sim;
+    // A click is over once the window has seen the button go up.
     auto click = [&](wxWindow* w, wxPoint at, int button) {
-        sim.MouseMove(w->ClientToScreen(at));
-        guitest::Yield(30);
+        const wxPoint screen = w->ClientToScreen(at);
+        sim.MouseMove(screen);
+        ASSERT_TRUE(guitest::YieldUntil([&] { return wxGetMousePosition() == screen; }));
+        guitest::EventCounter up(button == wxMOUSE_BTN_RIGHT ? wxEVT_RIGHT_UP : wxEVT_LEFT_UP, w);
         sim.MouseClick(button);
-        guitest::Yield(80);
+        ASSERT_TRUE(up.WaitForMoreThan(0)) << "the click never came";
+        guitest::Yield();
     };
     const int rowMid = grid->GetRowSize(0) / 2;
     const wxPoint row2(5, grid->GetRowTop(2) + rowMid);
@@ -450,8 +478,10 @@ TEST_F(TagGridTest, ColumnLabelShowsItsIcon)
     grid->SetColLabelBitmap(myXpm_GetBitmap16(3), 2);
     EXPECT_TRUE(grid->GetColLabelBitmap(0).IsOk());
     EXPECT_FALSE(grid->GetColLabelBitmap(1).IsOk());
+    guitest::EventCounter painted(wxEVT_PAINT, grid->GetGridColLabelWindow());
     grid->GetGridColLabelWindow()->Refresh();
-    guitest::Yield(100);
+    ASSERT_TRUE(painted.WaitForMoreThan(0));
+    guitest::Yield();
     const wxImage labels = guitest::Capture(grid->GetGridColLabelWindow()).ConvertToImage();
     auto count = [&](int col, unsigned char r, unsigned char g, unsigned char b) {
         int n = 0;

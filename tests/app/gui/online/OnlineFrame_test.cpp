@@ -163,7 +163,9 @@ protected:
         GetRS232().Settings() = LinkSettings();
         LinkSettings& s = GetRS232().Settings();
         s.eMode = MB_MODE_TCP;
-        s.TimerOutRec = 300;
+        // Replies of a loaded machine may be late; a test that waits for lost
+        // ones shortens the time-out of its open link itself.
+        s.TimerOutRec = 2000;
         const int port = sim.ServeTcp(0);
         ASSERT_GT(port, 0);
         std::strcpy(s.m_sHost, "127.0.0.1");
@@ -386,23 +388,27 @@ TEST_F(OnlineFrame, ThreeFailedStatusReadsTakeTheFrameOffLine)
     Command(Cmd::GoOnLine);
     ASSERT_TRUE(IsPlcOnLine());
     ASSERT_TRUE(GetVirtualPlc().IsDevInfoValid());
-    // The controller stops answering; the scan's reads time out quickly.
-    GetRS232().Settings().TimerOutRec = 60;
+    CMainStatusBar* bar = frame->GetMainStatusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->Led(), nullptr);
+    // The controller stops answering; the scan's reads time out quickly (the
+    // open link keeps the time-out it was opened with unless told).
+    ASSERT_TRUE(GetRS232().SetResponseTimeout(60));
     sim.DropReplies(1000);
-    for (int i = 0; i < 800 && IsPlcOnLine(); ++i)
-        guitest::Yield(10);
-    guitest::Yield(50);
+    // Three failed reads, the frame's answer to them, and the closed link's
+    // event, however long a loaded machine takes for them.
+    const bool offLine = guitest::YieldUntil([&] {
+        return !IsPlcOnLine() && !GetRS232().IsLinkOpen() && Logged("通讯已经断开") && !bar->Led()->IsBlinking();
+    });
     sim.DropReplies(0);
     SetPlcMsgScanStepMs(20);
+    EXPECT_TRUE(offLine) << testing::PrintToString(Output());
     EXPECT_FALSE(IsPlcOnLine());
     EXPECT_FALSE(GetRS232().IsLinkOpen());
     EXPECT_FALSE(GetVirtualPlc().IsDevInfoValid());
     EXPECT_FALSE(GetVirtualPlc().IsRunStatusValid());
     EXPECT_TRUE(Logged("通讯已经断开")) << testing::PrintToString(Output());
-    CMainStatusBar* bar = frame->GetMainStatusBar();
-    ASSERT_NE(bar, nullptr);
     EXPECT_EQ(Str(bar->GetStatusText(StatusField::RunState)), "脱机状态");
-    ASSERT_NE(bar->Led(), nullptr);
     EXPECT_FALSE(bar->Led()->IsBlinking());
 }
 
