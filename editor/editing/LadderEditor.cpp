@@ -961,8 +961,7 @@ void CLadderEditor::DeleteSelectedRungs()
         for (CRung* r : selected)
             first = std::min(first, networks->IndexOfRung(r));
         block->SelectedRungs().clear();
-        for (CRung* r : selected)
-            networks->DeleteRung(r);
+        networks->DeleteRungs(selected);
         Renumber();
         CRung* at = networks->GetRung(std::min(first, networks->GetRungCount() - 1));
         view_.CellsChanged();

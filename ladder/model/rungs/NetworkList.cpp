@@ -147,6 +147,28 @@ int CNetworkList::DeleteRungs(int first, int count)
     return deleted;
 }
 
+int CNetworkList::DeleteRungs(const std::vector<CRung*>& rungs)
+{
+    const std::unordered_set<const CRung*> doomed(rungs.begin(), rungs.end());
+    std::vector<CRung*> gone;
+    size_t kept = 0;
+    for (CRung* rung : rungs_) {
+        if (doomed.count(rung))
+            gone.push_back(rung);
+        else
+            rungs_[kept++] = rung;
+    }
+    rungs_.resize(kept);
+    for (CRung* rung : gone) {
+        rung->BeforeDelete();
+        delete rung;
+    }
+    if (!gone.empty())
+        DropAnalysis();
+    LayoutRungs();
+    return static_cast<int>(gone.size());
+}
+
 bool CNetworkList::DeleteRungByNumber(int number)
 {
     CRung* rung = FindRungByNumber(number);

@@ -75,6 +75,9 @@ public:
     void DeleteRung(CRung* rung);
     // Deletes up to `count` rungs from 1-based position `first`; returns how many.
     int DeleteRungs(int first, int count);
+    // Deletes those of `rungs` that are in the list, in one pass, and lays the
+    // rest out; returns how many went.
+    int DeleteRungs(const std::vector<CRung*>& rungs);
     bool DeleteRungByNumber(int number);
     // Puts `rung` (owned from now on) in place of the rung numbered `number`,
     // which is deleted.

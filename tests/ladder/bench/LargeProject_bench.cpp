@@ -1,6 +1,7 @@
 // Projects of many rungs: opening a .dev6 file the project's own writer made
 // (1,000 to 8,000 rungs in the main block, the same three rungs repeated), and
-// appending, inserting and deleting rungs of a network list of 10,000 rungs.
+// appending, inserting and deleting rungs of a network list of 10,000 rungs,
+// one by one and as a selection.
 // Each family fits its growth over the sizes ("BigO"); linear operations show
 // about the same time per rung at every size.
 //
@@ -145,6 +146,34 @@ void InsertAndDeleteRungs(benchmark::State& state)
     SetRungCounters(state, rungs);
 }
 
+// Every other rung of a list of `rungs` deleted as a selection: at once (the
+// editor's way) or one rung after the other (argument 1), for comparison.
+void DeleteSelectedRungs(benchmark::State& state)
+{
+    const int rungs = static_cast<int>(state.range(0));
+    const bool oneByOne = state.range(1) != 0;
+    Env env;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<CNetworkList>();
+        list->AppendRungs(rungs);
+        std::vector<CRung*> selected;
+        for (int i = 0; i < rungs; i += 2)
+            selected.push_back(list->GetRung(i));
+        state.ResumeTiming();
+        if (oneByOne)
+            for (CRung* r : selected)
+                list->DeleteRung(r);
+        else
+            list->DeleteRungs(selected);
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(oneByOne ? "one by one" : "at once");
+    SetRungCounters(state, rungs);
+}
+
 } // namespace
 
 BENCHMARK(OpenProject)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -156,6 +185,10 @@ BENCHMARK(InsertAndDeleteRungs)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+BENCHMARK(DeleteSelectedRungs)
+    ->ArgsProduct({{1250, 2500, 5000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -152,6 +152,17 @@ TEST(NetworkList, DeletingAndReplacingRungs)
     CRung stray;
     list.DeleteRung(&stray); // not in the list: nothing but the layout
     EXPECT_EQ(list.GetRungCount(), 3);
+
+    // A selection of rungs at once: a rung named twice goes once, one of no
+    // list stays, the others keep their order.
+    Fill(list, 3);
+    CRung* keep = list.GetRung(3);
+    CRung* a = list.GetRung(1);
+    CRung* b = list.GetRung(4);
+    EXPECT_EQ(list.DeleteRungs(std::vector<CRung*>{b, &stray, a, b}), 2);
+    ASSERT_EQ(list.GetRungCount(), 4);
+    EXPECT_EQ(list.GetRung(2), keep);
+    EXPECT_EQ(list.DeleteRungs(std::vector<CRung*>{}), 0);
 }
 
 TEST(NetworkList, RemovingEmptyRungs)
