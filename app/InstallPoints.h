@@ -5,6 +5,11 @@
 // interface, not this one.
 #pragma once
 
+#include <cstdint>
+
+class CRecentFiles;
+class IOnlineConfigDoc;
+class IProjectDialogs;
 class IShellConfigDoc;
 class IShellDialogs;
 class wxString;
@@ -26,3 +31,28 @@ SettingsFileReporter InstallSettingsFileReporter(SettingsFileReporter reporter);
 // its dialog for the check.
 class IUpdateReport;
 IUpdateReport* InstallUpdateReport(IUpdateReport* report);
+
+// The dialogs of the project commands that other parts build (app/gui/ProjectDialogs.h);
+// default: the built-in ones, without properties, RAM resource, new-file and display
+// options. The project dialog windows install theirs at start-up.
+IProjectDialogs* InstallProjectDialogs(IProjectDialogs* dialogs);
+
+// How the controller type dialog's "Read controller" asks the connected controller
+// for its model, 10000 when the link cannot be opened (app/gui/PlcTypeDlg.h);
+// default: ReadOnlinePlcModel.
+using PlcModelReader = int (*)();
+PlcModelReader InstallPlcModelReader(PlcModelReader reader);
+
+// What the device-parameter transfers and the upload need of the device configuration
+// document (app/online/OnlineConfigDoc.h); default: the real configuration document.
+IOnlineConfigDoc* InstallOnlineConfigDoc(IOnlineConfigDoc* doc);
+
+// The scramble of the online password's second attempt, 9 bytes in place
+// (app/online/OnlinePasswordPrompt.h); default: none, only the plain block is sent.
+// The shell installs the password page's scramble at start-up.
+using OnlinePasswordScrambleFn = void (*)(uint8_t bytes[9]);
+OnlinePasswordScrambleFn InstallOnlinePasswordScramble(OnlinePasswordScrambleFn scramble);
+
+// The application's recent-files list (app/gui/RecentFiles.h); default: none. The
+// shell installs its list at start-up and takes it back at exit.
+CRecentFiles* InstallRecentFiles(CRecentFiles* list);

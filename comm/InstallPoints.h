@@ -8,6 +8,8 @@
 class IBlockKeyText;
 class IDevParamConfig;
 class IFsUploadFolderSettings;
+class IFsHostNameSource;
+class IFsProgressSink;
 class IFsUploadQueueBody;
 class IMainWindowEvents;
 class IReplyStore;
@@ -33,8 +35,8 @@ TcpCloudLoginFn InstallTcpCloudLogin(TcpCloudLoginFn login);
 // default: none.
 IDevParamConfig* InstallDevParamConfig(IDevParamConfig* config);
 
-// The body of the SD upload queue (comm/device/FsUpload.h); default: a stand-in that
-// fetches nothing, empties the queue and clears the busy flag.
+// The body of the SD upload queue (comm/device/FsUpload.h); default: the real fetch
+// (fs_RunUploadQueue), which copies the queued files and clears the busy flag.
 IFsUploadQueueBody* InstallFsUploadQueueBody(IFsUploadQueueBody* body);
 
 // The SD upload folder settings (comm/device/FsUpload.h); default: kept in memory.
@@ -44,3 +46,11 @@ IFsUploadFolderSettings* InstallFsUploadFolderSettings(IFsUploadFolderSettings* 
 // the chosen folder, empty when cancelled; default: the library's folder dialog.
 using FsFolderChooser = wxString (*)(wxWindow* parent, const wxString& message, const wxString& start);
 FsFolderChooser InstallFsFolderChooser(FsFolderChooser chooser);
+
+// Where the SD upload's progress reports go (comm/device/FsFetch.h); default: none,
+// reports are dropped. The GUI installs its sink with its first progress window.
+IFsProgressSink* InstallFsProgressSink(IFsProgressSink* sink);
+
+// The model and configuration facts of the default upload folder name
+// (comm/device/FsFetch.h); default: none, no Ethernet. The configuration installs its own.
+IFsHostNameSource* InstallFsHostNameSource(IFsHostNameSource* source);

@@ -9,10 +9,17 @@
 #include <functional>
 
 class IConfigShell;
+class IDamLink;
+class IFirmwareBench;
 class IFirmwareLink;
 class IIoTypeModel;
+class IMcuLink;
+class tagedit;
+class wxArrayString;
 class wxString;
 class wxWindow;
+struct MbmRequestDesc;
+struct _mbmcmdShortStd;
 
 // What the configuration needs of the shell: developer mode, the project's path,
 // the image folder (config/doc/ConfigShell.h); default: a record in memory.
@@ -50,3 +57,94 @@ ModelLoadTrace InstallModelLoadTrace(ModelLoadTrace trace);
 // none, nothing is posted.
 using WidgetsPageMainWindow = std::function<wxWindow*()>;
 WidgetsPageMainWindow InstallWidgetsPageMainWindow(WidgetsPageMainWindow getter);
+
+// Opens the route edit dialog of a gateway table's row `index` (uids 32 * index + 1
+// to 32 * index + 32) over `rowText` with `parent` as its parent; on OK it answers
+// true with the dialog's row text in `result` (config/channels/gui/RouteChoice.h).
+// Default: none, picking the row behaves as a cancelled dialog. The channel pages
+// install the route edit dialog at start-up.
+using RouteEditOpener = std::function<bool(int index, const wxString& rowText, wxWindow* parent, wxString& result)>;
+RouteEditOpener InstallRouteEditOpener(RouteEditOpener opener);
+
+// Opens the master command edit dialog on a record of the command lists
+// (config/channels/gui/CmdListCtrls.h): true on OK with the record edited; default:
+// none, every edit is cancelled. The channel pages install the dialog at start-up.
+using MbmCmdEditor = std::function<bool(wxWindow* parent, _mbmcmdShortStd& record)>;
+MbmCmdEditor InstallMbmCmdEditor(MbmCmdEditor editor);
+
+// The firmware workbench the Ethernet page's upgrade button runs
+// (config/controller/gui/EthernetPortPage.h); default: the program's own, over the link.
+IFirmwareBench* InstallEthernetFirmwareBench(IFirmwareBench* bench);
+
+// The file question of the Ethernet page's two "..." buttons: the chosen path,
+// empty when cancelled (config/controller/gui/EthernetPortPage.h); default: the
+// file selector.
+using EthernetFileQuestion = std::function<wxString(const wxString& wildcard)>;
+EthernetFileQuestion InstallEthernetFileQuestion(EthernetFileQuestion question);
+
+// The file questions of the hash test dialog (config/gui/DlgHashTest.h):
+// (title, extension, wildcard, save?) -> the chosen path, empty when cancelled;
+// default: the file dialogs.
+using HashTestFileChooser =
+    std::function<wxString(const wxString& title, const wxString& extension, const wxString& wildcard, bool save)>;
+HashTestFileChooser InstallHashTestFileChooser(HashTestFileChooser chooser);
+
+// What the hash test dialog's "Json Parse..." opens (config/gui/DlgHashTest.h);
+// default: the JSON parse test bench.
+using HashTestParseOpener = std::function<void(wxWindow* parent)>;
+HashTestParseOpener InstallHashTestParseOpener(HashTestParseOpener opener);
+
+// The file questions of the JSON parse test bench (config/gui/DlgJsonParseTest.h):
+// the chosen path, empty when cancelled; default: the file dialogs.
+using JsonTestFileChooser = std::function<wxString(bool save)>;
+JsonTestFileChooser InstallJsonTestFileChooser(JsonTestFileChooser chooser);
+
+// The two file questions of the hash-file converter (config/gui/HashFilesCommand.h):
+// fills the folder, the chosen file names and the output path, false when the user
+// gave up; default: the file dialogs.
+using HashFiles2cChooser = std::function<bool(wxString& folder, wxArrayString& names, wxString& output)>;
+HashFiles2cChooser InstallHashFiles2cChooser(HashFiles2cChooser chooser);
+
+// The file question of the tag edit page's CSV commands (config/gui/TagEditPage.h):
+// the chosen path, empty when cancelled; default: the file dialogs.
+using TagEditFileChooser = std::function<wxString(bool save)>;
+TagEditFileChooser InstallTagEditFileChooser(TagEditFileChooser chooser);
+
+// What the tag edit page's "test" button opens (config/gui/TagEditPage.h); default:
+// the hash and JSON test dialog.
+using TagEditTestOpener = std::function<void(tagedit& page)>;
+TagEditTestOpener InstallTagEditTestOpener(TagEditTestOpener opener);
+
+// The connection id of the MQTT sign-in, five characters and a terminator
+// (config/mqtt/MqttSign.h); default: drawn from the current second.
+using MqttConnIdSource = std::function<void(char* out)>;
+MqttConnIdSource InstallMqttConnIdSource(MqttConnIdSource source);
+
+// The calibration window's holding-register reads (config/io/gui/AiAdjDialog.h):
+// false when nothing was read; default: the reads through the link (comApp_RecordRead).
+using AiAdjRegisterReader = std::function<bool(const MbmRequestDesc& desc, uint16_t* words)>;
+AiAdjRegisterReader InstallAiAdjRegisterReader(AiAdjRegisterReader reader);
+
+// The calibration window's reference prompt (config/io/gui/AiAdjDialog.h): false
+// when cancelled; default: the library's text prompt.
+using AiAdjReferencePrompt = std::function<bool(const wxString& current, wxString& text)>;
+AiAdjReferencePrompt InstallAiAdjReferencePrompt(AiAdjReferencePrompt prompt);
+
+// The link of the I/O module pages (config/io/gui/DamPage.h); default: the
+// communication core's (DamLink).
+IDamLink* InstallDamLink(IDamLink* link);
+
+// The upload of an I/O module page's blocks into the reference copy, true when it
+// failed (config/io/gui/DamPage.h); default: comApp_DevParamSingleDebugUpload.
+using DamPageUpload = std::function<bool(uint32_t code)>;
+DamPageUpload InstallDamPageUpload(DamPageUpload upload);
+
+// The link of the MCU live state pages made from now on
+// (config/livestate/gui/McuStatePage.h); default: the communication core's
+// (McuLinkOnComm).
+IMcuLink* InstallMcuLink(IMcuLink* link);
+
+// The title of the open project on the tag list's printed pages, "" when none
+// (config/gui/TagPrintout.h); default: none, no title.
+using TagPrintProjectTitle = std::function<wxString()>;
+TagPrintProjectTitle InstallTagPrintProjectTitle(TagPrintProjectTitle title);

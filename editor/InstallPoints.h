@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CLadderDoc;
 class CLadderViewStyle;
 class IWelcomePageHost;
 class ILadderMonitorCanvas;
@@ -15,9 +16,13 @@ class wxMenu;
 class wxPageSetupDialogData;
 class wxPoint;
 class wxPrintData;
+class wxPrintDialogData;
+class wxPrintout;
 class wxSize;
 class wxToolBar;
 class wxWindow;
+struct MemoryImageAccess;
+enum class ViewPrintResult;
 
 // The application's display style (editor/gui/LadderViewStyle.h); default: none.
 CLadderViewStyle* InstallLadderViewStyle(CLadderViewStyle* style);
@@ -43,6 +48,13 @@ MemoryMonitorToolBarFactory InstallMemoryMonitorToolBar(MemoryMonitorToolBarFact
 wxPrintData* InstallViewPrintData(wxPrintData* printData);
 wxPageSetupDialogData* InstallViewPageSetupData(wxPageSetupDialogData* pageSetup);
 
+// What sends a view's printout to the printer: shows the print dialog when `prompt`,
+// prints, and leaves the settings chosen in `data` (editor/gui/views/ViewFrameServices.h);
+// default: the library's printer.
+using ViewPrinter =
+    std::function<ViewPrintResult(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data, bool prompt)>;
+ViewPrinter InstallViewPrinter(ViewPrinter printer);
+
 // Called with the recent-files submenu of a closing view frame
 // (editor/gui/views/ViewFrameServices.h); default: nothing is forgotten.
 using RecentFilesForget = std::function<void(wxMenu*)>;
@@ -52,3 +64,16 @@ RecentFilesForget InstallRecentFilesForget(RecentFilesForget forget);
 // (editor/gui/views/WelcomeFrame.h); default: the installed data folder, a
 // plain about page, the system browser and no main frame.
 IWelcomePageHost* InstallWelcomePageHost(IWelcomePageHost* host);
+
+// The open project of the ladder view frames (editor/gui/LadderChildFrame.h);
+// default: none, a frame takes the project of its pages' blocks. The project views
+// install the shell's open project at start-up.
+using LadderFrameDocumentSource = std::function<CLadderDoc*()>;
+LadderFrameDocumentSource InstallLadderFrameDocumentSource(LadderFrameDocumentSource source);
+
+// The model the memory view's grids address and the image they read
+// (editor/gui/views/MemoryChildFrame.h); default: the current image's.
+using MemoryViewModelSource = std::function<int()>;
+MemoryViewModelSource InstallMemoryViewModelSource(MemoryViewModelSource source);
+using MemoryViewImageSource = std::function<MemoryImageAccess()>;
+MemoryViewImageSource InstallMemoryViewImageSource(MemoryViewImageSource source);

@@ -6,8 +6,11 @@
 // its interface, not this one.
 #pragma once
 
+#include <vector>
+
 class IClock;
 class IHost;
+class wxString;
 struct VersionResource;
 
 // What core code shows the user (support/host/Host.h); default: a silent host.
@@ -25,3 +28,8 @@ PkgMsgReceiver InstallPkgMsgReceiver(int slot, PkgMsgReceiver receiver);
 // The running program's version resource (support/version/ProgramVersion.h);
 // default: KavelStudio's.
 const VersionResource* InstallProgramVersion(const VersionResource* resource);
+
+// Serial ports listed after the scanned ones (support/serial/ComPorts.h), safe from
+// any thread; answers the list it replaces, and an empty list restores the default:
+// none. ComPorts_AddExtraPath adds to the installed list.
+std::vector<wxString> InstallComPortExtraPaths(std::vector<wxString> paths);

@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/InstallPoints.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/ShellApp.h"
 #include "app/shell/CommandIds.h"

@@ -51,10 +51,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// How "Read controller" asks the connected controller for its model (10000
-// when the link cannot be opened); tests install their own. Null restores
-// ReadOnlinePlcModel.
-using PlcModelReader = int (*)();
-PlcModelReader InstallPlcModelReader(PlcModelReader reader);
 // The model of the connected controller (opens the link, reads the extended status).
+// "Read controller" asks through InstallPlcModelReader (app/InstallPoints.h), this
+// one by default.
 int ReadOnlinePlcModel();

@@ -2,6 +2,7 @@
 
 #include <wx/textdlg.h>
 
+#include "app/InstallPoints.h"
 #include "app/gui/PlcTypeDlg.h"
 
 namespace {

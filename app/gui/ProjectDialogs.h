@@ -47,6 +47,5 @@ public:
     virtual bool ChooseControllerType(wxWindow* parent, int& model);
 };
 
+// The installed dialogs (InstallProjectDialogs, app/InstallPoints.h), else the built-in ones.
 IProjectDialogs& ProjectDialogs();
-// Installs dialogs (null restores the built-in ones); answers the replaced ones.
-IProjectDialogs* InstallProjectDialogs(IProjectDialogs* dialogs);

@@ -1,10 +1,12 @@
 #include "app/gui/RecentFiles.h"
 
+#include <utility>
 #include <vector>
 
 #include <wx/confbase.h>
 #include <wx/menu.h>
 
+#include "app/InstallPoints.h"
 #include "app/shell/CommandIds.h"
 
 namespace {
@@ -71,7 +73,7 @@ CRecentFiles* RecentFiles()
     return g_recent;
 }
 
-void SetRecentFiles(CRecentFiles* list)
+CRecentFiles* InstallRecentFiles(CRecentFiles* list)
 {
-    g_recent = list;
+    return std::exchange(g_recent, list);
 }

@@ -24,6 +24,6 @@ public:
     void DetachMenuBar(wxMenuBar* bar);
 };
 
-// The application's list; null before start-up made it and after exit.
+// The application's list (InstallRecentFiles, app/InstallPoints.h); null before
+// start-up made it and after exit.
 CRecentFiles* RecentFiles();
-void SetRecentFiles(CRecentFiles* list);

@@ -120,14 +120,14 @@ void ShellApp_Construct()
     PackConvert_RegisterClasses();
     // The options dialog is only created by name.
     CreatableClasses_Register({wxCLASSINFO(dlg_Options)});
-    InstallProjectViewFrames();
-    InstallProjectDialogWindows();
-    InstallWorkspaceTree();
-    InstallSysBlockFrame();
+    ProjectViewFrames_Install();
+    ProjectDialogWindows_Install();
+    WorkspaceTree_Install();
+    SysBlockFrame_Install();
     ChannelPages_Register();
     ControllerPages_Register();
     TagEditPage_Register();
-    SetOnlinePasswordScramble(&ParamPassword_ScrambleArea);
+    InstallOnlinePasswordScramble(&ParamPassword_ScrambleArea);
     DamIoModel_Install();
     DamIoPages_Register();
     LiveStatePages_Register();
@@ -152,7 +152,7 @@ CMainFrame* ShellApp_Start(bool splash)
         wxTheApp->SetVendorName("Kavel");
 
     s.recent = std::make_unique<CRecentFiles>();
-    SetRecentFiles(s.recent.get());
+    InstallRecentFiles(s.recent.get());
     LoadRunSettings();
     LoadEditSettings();
     if (s.style) {
@@ -205,7 +205,7 @@ void ShellApp_Exit()
     g_PrintData = nullptr;
     delete g_PageSetupData;
     g_PageSetupData = nullptr;
-    SetRecentFiles(nullptr);
+    InstallRecentFiles(nullptr);
     s.recent.reset();
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "app/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/ParamPacket.h"
@@ -57,4 +58,4 @@ IOnlineConfigDoc& OnlineConfigDoc()
     return doc ? *doc : g_real;
 }
 
-void SetOnlineConfigDoc(IOnlineConfigDoc* doc) { g_installed.store(doc); }
+IOnlineConfigDoc* InstallOnlineConfigDoc(IOnlineConfigDoc* doc) { return g_installed.exchange(doc); }

@@ -33,7 +33,6 @@ public:
     virtual bool LoadPacket(const std::vector<uint8_t>& packet) = 0;
 };
 
-// The installed access (the real configuration document unless a test installed another).
+// The installed access (InstallOnlineConfigDoc, app/InstallPoints.h), else the real
+// configuration document.
 IOnlineConfigDoc& OnlineConfigDoc();
-// Installs an access (nullptr restores the real one). The caller keeps ownership.
-void SetOnlineConfigDoc(IOnlineConfigDoc* doc);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/InstallPoints.h"
 #include "app/online/OnlineFrame.h"
 #include "comm/link/CommandSet.h"
 #include "comm/link/Rs232.h"
@@ -49,7 +50,10 @@ bool SendBlock()
 
 const uint8_t* OnlinePasswordBuffer() { return g_buffer; }
 
-void SetOnlinePasswordScramble(OnlinePasswordScrambleFn scramble) { g_scramble.store(scramble); }
+OnlinePasswordScrambleFn InstallOnlinePasswordScramble(OnlinePasswordScrambleFn scramble)
+{
+    return g_scramble.exchange(scramble);
+}
 
 bool PromptOnlinePassword(IOnlineFrame& frame)
 {

@@ -19,7 +19,7 @@ bool PromptOnlinePassword(IOnlineFrame& frame);
 // The buffer the prompt works in; all zero between calls.
 const uint8_t* OnlinePasswordBuffer();
 
-// The scramble of the second attempt: 9 bytes in place, as the user password
-// page stores passwords in the controller. Without one only the plain block is sent.
-using OnlinePasswordScrambleFn = void (*)(uint8_t bytes[9]);
-void SetOnlinePasswordScramble(OnlinePasswordScrambleFn scramble);
+// The second attempt sends the password in the scrambled form the user password
+// page stores in the controller, through the scramble installed with
+// InstallOnlinePasswordScramble (app/InstallPoints.h); without one only the plain
+// block is sent.

@@ -9,8 +9,9 @@
 
 namespace {
 
-long g_connectSeconds = 15;
-long g_stalledSeconds = 30;
+// Time-outs in seconds.
+constexpr long kConnectSeconds = 15;
+constexpr long kStalledSeconds = 30;
 
 // Above this much unread data the transfer pauses until the reader catches up.
 constexpr size_t PauseAbove = 256 * 1024;
@@ -73,12 +74,6 @@ UrlError Url_Parse(const wxString& address)
     }
     curl_url_cleanup(url);
     return result;
-}
-
-void CUrlStream::SetTimeouts(long connectSeconds, long stalledSeconds)
-{
-    g_connectSeconds = connectSeconds;
-    g_stalledSeconds = stalledSeconds;
 }
 
 struct CUrlStream::Transfer {
@@ -179,9 +174,9 @@ bool CUrlStream::Open(const wxString& address)
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, g_connectSeconds);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, g_stalledSeconds);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t_.get());

@@ -55,9 +55,6 @@ public:
     StreamState State() const { return state_; }
     void Close();
 
-    // Time-outs in seconds (tests shorten them).
-    static void SetTimeouts(long connectSeconds, long stalledSeconds);
-
 private:
     struct Transfer;
     bool Pump();

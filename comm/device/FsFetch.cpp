@@ -1,5 +1,6 @@
 #include "comm/device/FsFetch.h"
 
+#include "comm/InstallPoints.h"
 #include "comm/device/DeviceFs.h"
 #include "comm/device/FsListRead.h"
 #include "comm/device/FsUpload.h"
@@ -118,7 +119,7 @@ bool CopyWhole(const wxString& from, const wxString& to)
 wxString FsFileJob::FileName() const { return Digits(key, 6); }
 wxString FsFileJob::DirName() const { return "20" + Digits(key, 4); }
 
-void SetFsProgressSink(IFsProgressSink* sink) { g_sink.store(sink); }
+IFsProgressSink* InstallFsProgressSink(IFsProgressSink* sink) { return g_sink.exchange(sink); }
 
 void fs_PostProgress(int kind, const FsFileJob& job, wxEvtHandler* owner)
 {
@@ -126,7 +127,7 @@ void fs_PostProgress(int kind, const FsFileJob& job, wxEvtHandler* owner)
         s->Report(owner, kind, job.key, job.percent);
 }
 
-void SetFsHostNameSource(IFsHostNameSource* source) { g_hostNames.store(source); }
+IFsHostNameSource* InstallFsHostNameSource(IFsHostNameSource* source) { return g_hostNames.exchange(source); }
 
 wxString fs_DefaultHostName()
 {

@@ -28,7 +28,7 @@ public:
     virtual ~IFsProgressSink() = default;
     virtual void Report(wxEvtHandler* owner, int kind, uint32_t key, int percent) = 0;
 };
-void SetFsProgressSink(IFsProgressSink* sink);
+// Installed with InstallFsProgressSink (comm/InstallPoints.h).
 
 // What the upload needs of one file, copied from its list entry when the file
 // is begun (the list may be read again while the file is fetched).
@@ -55,7 +55,7 @@ public:
     // The host name of the configuration's Ethernet settings.
     virtual wxString EthernetHostName() = 0;
 };
-void SetFsHostNameSource(IFsHostNameSource* source);
+// Installed with InstallFsHostNameSource (comm/InstallPoints.h).
 
 // The configuration's Ethernet host name when the model has Ethernet and the
 // name is not empty, else "Demo"; one safe folder name either way.

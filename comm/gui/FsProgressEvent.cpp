@@ -1,5 +1,6 @@
 #include "comm/gui/FsProgressEvent.h"
 
+#include "comm/InstallPoints.h"
 #include "comm/device/DeviceFs.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ void fs_AddProgressTarget(wxEvtHandler* window)
         t.windows.erase(std::remove(t.windows.begin(), t.windows.end(), window), t.windows.end());
         t.windows.push_back(window);
     }
-    SetFsProgressSink(&g_sink);
+    InstallFsProgressSink(&g_sink);
 }
 
 void fs_RemoveProgressTarget(wxEvtHandler* window)

@@ -1,5 +1,6 @@
 #include "config/datalog/FsHostNames.h"
 
+#include "comm/InstallPoints.h"
 #include "comm/device/FsFetch.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/MachineComm.h"
@@ -34,4 +35,4 @@ ConfigHostNames g_source;
 
 } // namespace
 
-void InstallFsHostNamesFromConfig() { SetFsHostNameSource(&g_source); }
+void FsHostNames_InstallFromConfig() { InstallFsHostNameSource(&g_source); }

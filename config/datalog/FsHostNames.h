@@ -3,4 +3,4 @@
 #pragma once
 
 // Installs the source into the communication core's upload (idempotent).
-void InstallFsHostNamesFromConfig();
+void FsHostNames_InstallFromConfig();

@@ -1,5 +1,6 @@
 #include "config/gui/DlgHashTest.h"
 
+#include <utility>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/file.h>
@@ -9,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigShell.h"
 #include "config/gui/DlgJsonParseTest.h"
 #include "config/gui/DlgTagTestData.h"
@@ -34,14 +36,14 @@ wxString Choose(wxWindow* parent, const wxString& title, const wxString& ext, co
 
 } // namespace
 
-void HashTest_SetFileChooser(HashTestFileChooser chooser)
+HashTestFileChooser InstallHashTestFileChooser(HashTestFileChooser chooser)
 {
-    g_chooser = std::move(chooser);
+    return std::exchange(g_chooser, std::move(chooser));
 }
 
-void HashTest_SetParseTestOpener(HashTestParseOpener opener)
+HashTestParseOpener InstallHashTestParseOpener(HashTestParseOpener opener)
 {
-    g_parseOpener = std::move(opener);
+    return std::exchange(g_parseOpener, std::move(opener));
 }
 
 dlghashtest::dlghashtest(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,

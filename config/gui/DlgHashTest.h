@@ -4,7 +4,6 @@
 // test-data dialog and the JSON command parse test.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 #include <wx/dialog.h>
@@ -73,9 +72,5 @@ private:
 // not exactly three); `rows` receive what the list shows. Nothing more without an image.
 void HashList_Fill(wxListCtrl* list, const uint8_t* image, std::vector<HashListRow>& rows);
 
-// The file selectors of the dialog: (title, extension, wildcard, save?) -> path.
-using HashTestFileChooser = std::function<wxString(const wxString&, const wxString&, const wxString&, bool)>;
-void HashTest_SetFileChooser(HashTestFileChooser chooser);
-// Replaces the opening of the JSON parse test bench ("Json Parse...").
-using HashTestParseOpener = std::function<void(wxWindow* parent)>;
-void HashTest_SetParseTestOpener(HashTestParseOpener opener);
+// The dialog's file questions and its "Json Parse..." go through
+// InstallHashTestFileChooser and InstallHashTestParseOpener (config/InstallPoints.h).

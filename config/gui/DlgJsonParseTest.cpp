@@ -1,5 +1,6 @@
 #include "config/gui/DlgJsonParseTest.h"
 
+#include <utility>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
@@ -7,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "config/InstallPoints.h"
 #include "config/mqtt/JsonParseTest.h"
 
 namespace {
@@ -24,9 +26,9 @@ wxString Choose(wxWindow* parent, bool save)
 
 } // namespace
 
-void JsonTest_SetFileChooser(JsonTestFileChooser chooser)
+JsonTestFileChooser InstallJsonTestFileChooser(JsonTestFileChooser chooser)
 {
-    g_chooser = std::move(chooser);
+    return std::exchange(g_chooser, std::move(chooser));
 }
 
 void JsonTest_FillList(wxListCtrl* list)

@@ -2,7 +2,6 @@
 // run, their file, and the device codec's answers for one activated text.
 #pragma once
 
-#include <functional>
 
 #include <wx/dialog.h>
 
@@ -11,9 +10,7 @@ class wxListCtrl;
 class wxListEvent;
 class wxTextCtrl;
 
-// Replaces the bench's file selectors (tests): the chosen path or "".
-using JsonTestFileChooser = std::function<wxString(bool save)>;
-void JsonTest_SetFileChooser(JsonTestFileChooser chooser);
+// The bench's file questions go through InstallJsonTestFileChooser (config/InstallPoints.h).
 
 // Sets up the one column "json text" when needed and refills the list from
 // JsonTest_Texts.

@@ -1,8 +1,10 @@
 #include "config/gui/HashFilesCommand.h"
 
+#include <utility>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 
+#include "config/InstallPoints.h"
 #include "config/tag/HashFiles.h"
 
 namespace {
@@ -25,9 +27,9 @@ bool ChooseFiles(wxString& folder, wxArrayString& names, wxString& output)
 
 } // namespace
 
-void HashFiles_Set2cChooser(HashFiles2cChooser chooser)
+HashFiles2cChooser InstallHashFiles2cChooser(HashFiles2cChooser chooser)
 {
-    g_chooser = std::move(chooser);
+    return std::exchange(g_chooser, std::move(chooser));
 }
 
 void HashFiles_2c()

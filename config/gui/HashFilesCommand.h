@@ -2,14 +2,5 @@
 // source of fixed tables.
 #pragma once
 
-#include <functional>
-
-#include <wx/arrstr.h>
-#include <wx/string.h>
-
+// Its two file questions go through InstallHashFiles2cChooser (config/InstallPoints.h).
 void HashFiles_2c();
-
-// Replaces the two file dialogs of HashFiles_2c (tests): fills the folder, the
-// chosen file names and the output path, false when the user gave up.
-using HashFiles2cChooser = std::function<bool(wxString& folder, wxArrayString& names, wxString& output)>;
-void HashFiles_Set2cChooser(HashFiles2cChooser chooser);

@@ -1,5 +1,6 @@
 #include "config/gui/TagEditPage.h"
 
+#include <utility>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
@@ -9,6 +10,7 @@
 #include <wx/printdlg.h>
 #include <wx/sizer.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/PageRegistry.h"
 #include "config/doc/TagArea.h"
 #include "config/gui/DlgHashTest.h"
@@ -47,14 +49,14 @@ void TagEditPage_Register()
     static PageRegistry page(&tagedit::CreatePage, "tagedit", 0xA0000, 2);
 }
 
-void TagEdit_SetFileChooser(TagEditFileChooser chooser)
+TagEditFileChooser InstallTagEditFileChooser(TagEditFileChooser chooser)
 {
-    g_chooser = std::move(chooser);
+    return std::exchange(g_chooser, std::move(chooser));
 }
 
-void TagEdit_SetTestOpener(TagEditTestOpener opener)
+TagEditTestOpener InstallTagEditTestOpener(TagEditTestOpener opener)
 {
-    g_testOpener = std::move(opener);
+    return std::exchange(g_testOpener, std::move(opener));
 }
 
 void TagEdit_RecheckNames(CTagList& list)

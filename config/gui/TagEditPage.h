@@ -3,7 +3,6 @@
 // print and preview, and Apply into the tag area of the parameter image.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "config/gui/WidgetsPage.h"
@@ -60,13 +59,8 @@ private:
 // Registers the page "tagedit" for the tags block (0xA0000); the application
 // calls it at start. Calling it again changes nothing.
 void TagEditPage_Register();
-// The file chooser of the page's CSV commands: (save?) -> path, empty when
-// cancelled. The default asks with the file dialogs; tests install their own.
-using TagEditFileChooser = std::function<wxString(bool save)>;
-void TagEdit_SetFileChooser(TagEditFileChooser chooser);
-// What the "test" button opens in place of the hash and JSON test dialog (tests).
-using TagEditTestOpener = std::function<void(tagedit& page)>;
-void TagEdit_SetTestOpener(TagEditTestOpener opener);
+// The page's CSV file questions and its "test" button go through
+// InstallTagEditFileChooser and InstallTagEditTestOpener (config/InstallPoints.h).
 // Every tag's bad-name flag against the expression in force.
 void TagEdit_RecheckNames(CTagList& list);
 // The first tag of the list and its character that the 8-bit code page cannot

@@ -1,9 +1,11 @@
 #include "config/gui/TagPrintout.h"
 
 #include <functional>
+#include <utility>
 #include <wx/dc.h>
 #include <wx/settings.h>
 
+#include "config/InstallPoints.h"
 #include "config/gui/TagEditGrid.h"
 #include "editor/gui/LadderViewStyle.h"
 #include "editor/gui/views/ViewFrameServices.h"
@@ -27,9 +29,9 @@ int TagPrint_LadderPageWidth()
     return style ? style->Metrics().pageWidth + style->Metrics().leftMargin : 740;
 }
 
-void TagPrint_SetProjectTitle(std::function<wxString()> title)
+TagPrintProjectTitle InstallTagPrintProjectTitle(TagPrintProjectTitle title)
 {
-    g_projectTitle = std::move(title);
+    return std::exchange(g_projectTitle, std::move(title));
 }
 
 wxString TagPrint_ProjectTitle()

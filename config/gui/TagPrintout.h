@@ -40,6 +40,6 @@ private:
 // The logical width of a printed ladder page (rung area and left column of
 // the display style; 700 + 40 without one).
 int TagPrint_LadderPageWidth();
-// The title of the open project ("" when none); the shell installs its answer.
-void TagPrint_SetProjectTitle(std::function<wxString()> title);
+// The title of the open project ("" when none), from InstallTagPrintProjectTitle
+// (config/InstallPoints.h).
 wxString TagPrint_ProjectTitle();

@@ -66,9 +66,9 @@ wxString McuState_PcTimeText(const wxDateTime& t)
 
 IMcuLink& McuLinkOnComm() { return g_commLink; }
 
-McuStateSource::McuStateSource(IMcuLink& link, Clock clock) : link_(link), clock_(std::move(clock)) {}
+McuStateSource::McuStateSource(IMcuLink& link) : link_(link) {}
 
-wxString McuStateSource::PcClockText() const { return McuState_PcTimeText(clock_ ? clock_() : Clock_DateTime()); }
+wxString McuStateSource::PcClockText() const { return McuState_PcTimeText(Clock_DateTime()); }
 
 void McuStateSource::ScanTimesInto(McuTexts& t, bool mode3)
 {

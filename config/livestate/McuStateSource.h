@@ -45,8 +45,8 @@ struct McuTexts {
 class McuStateSource
 {
 public:
-    using Clock = std::function<wxDateTime()>;
-    explicit McuStateSource(IMcuLink& link, Clock clock = {});
+    // The PC clock is the program's clock (support/time/Clock.h).
+    explicit McuStateSource(IMcuLink& link);
 
     // One timer tick with the three boxes; a tick that comes while the previous
     // one still waits for the controller gives only the PC clock.
@@ -62,6 +62,5 @@ private:
     void VoltageInto(McuTexts& t, bool mode3);
 
     IMcuLink& link_;
-    Clock clock_;
     bool running_ = false;
 };

@@ -2,18 +2,19 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <random>
+#include <utility>
 
+#include "config/InstallPoints.h"
 #include "support/digest/Base64.h"
 #include "support/digest/Hmac.h"
 #include "support/digest/SecureZero.h"
 #include "support/digest/Sha256.h"
+#include "support/time/Clock.h"
 
 namespace {
 
-std::function<uint32_t()> g_clock;
-std::function<void(char*)> g_connId;
+MqttConnIdSource g_connId;
 
 constexpr char kOnenetVersion[] = "2018-10-31";
 constexpr char kOnenetMethod[] = "sha256";
@@ -43,14 +44,7 @@ bool DecodeKey(const char* text, unsigned char* key, uint32_t& keyLength)
 
 uint32_t MqttSign_Now()
 {
-    if (g_clock)
-        return g_clock();
-    return static_cast<uint32_t>(std::time(nullptr));
-}
-
-void MqttSign_SetClock(std::function<uint32_t()> clock)
-{
-    g_clock = std::move(clock);
+    return static_cast<uint32_t>(Clock_Seconds());
 }
 
 void MqttSign_HexUpper(const unsigned char* bytes, uint16_t count, char* text)
@@ -114,9 +108,9 @@ void MqttSign_RandConnId(char* out)
     MqttSign_ConnIdOfSeed(MqttSign_Now(), out);
 }
 
-void MqttSign_SetConnIdSource(std::function<void(char* out)> source)
+MqttConnIdSource InstallMqttConnIdSource(MqttConnIdSource source)
 {
-    g_connId = std::move(source);
+    return std::exchange(g_connId, std::move(source));
 }
 
 int MqttSign_aliyun(const char* productKey, const char* deviceName, const char* deviceSecret, char* clientId,

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 // Output buffer sizes.
 constexpr int MqttSign_AliyunClientIdBytes = 150;
@@ -16,10 +15,9 @@ constexpr int MqttSign_TokenBytes = 256;
 constexpr int MqttSign_TencentClientIdBytes = 80;
 constexpr int MqttSign_TencentPasswordBytes = 80;
 
-// The current time in seconds cut to 32 bits; tests replace the source (null
-// restores the system clock).
+// The current time of the program's clock (support/time/Clock.h) in seconds, cut
+// to 32 bits.
 uint32_t MqttSign_Now();
-void MqttSign_SetClock(std::function<uint32_t()> clock);
 
 // Two upper-case hex digits per byte, no terminator.
 void MqttSign_HexUpper(const unsigned char* bytes, uint16_t count, char* text);
@@ -32,8 +30,8 @@ int MqttSign_UrlEncode(const char* text, int length, char* out, int size);
 void MqttSign_RandConnId(char* out);
 // The same from a given seed.
 void MqttSign_ConnIdOfSeed(uint32_t seed, char* out);
-// Tests replace the connection id (null restores the generator).
-void MqttSign_SetConnIdSource(std::function<void(char* out)> source);
+// MqttSign_RandConnId answers the id of the source installed with
+// InstallMqttConnIdSource (config/InstallPoints.h) when there is one.
 
 int MqttSign_aliyun(const char* productKey, const char* deviceName, const char* deviceSecret, char* clientId,
                     char* userName, char* password, int tls);

@@ -1,9 +1,12 @@
 #include "editor/gui/LadderChildFrame.h"
 
+#include <utility>
+
 #include <wx/aui/tabmdi.h>
 #include <wx/cmndata.h>
 #include <wx/print.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/editing/LadderCommands.h"
 #include "editor/gui/LadderFindDialog.h"
 #include "editor/gui/LadderPanel.h"
@@ -18,9 +21,9 @@
 
 namespace {
 
-std::function<CLadderDoc*()>& DocumentSource()
+LadderFrameDocumentSource& DocumentSource()
 {
-    static std::function<CLadderDoc*()> source;
+    static LadderFrameDocumentSource source;
     return source;
 }
 
@@ -134,9 +137,9 @@ CLadderChildFrame::~CLadderChildFrame()
     notebook_ = nullptr;
 }
 
-void CLadderChildFrame::SetDocumentSource(std::function<CLadderDoc*()> source)
+LadderFrameDocumentSource InstallLadderFrameDocumentSource(LadderFrameDocumentSource source)
 {
-    DocumentSource() = std::move(source);
+    return std::exchange(DocumentSource(), std::move(source));
 }
 
 CLadderDoc* CLadderChildFrame::Document() const

@@ -50,9 +50,10 @@ public:
     // The page of a block, or null.
     CLadderPanel* PanelOf(const CProgramBlock& block) const;
 
-    // The open project: the installed source, else that of the pages' blocks.
+    // The open project: that of the source installed with
+    // InstallLadderFrameDocumentSource (editor/InstallPoints.h), else that of the
+    // pages' blocks.
     CLadderDoc* Document() const;
-    static void SetDocumentSource(std::function<CLadderDoc*()> source);
 
     // Printing (the command handlers); false when the print did not end well.
     bool Print(wxPrintDialogData& data, bool prompt);

@@ -15,6 +15,9 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <utility>
+
+#include "support/InstallPoints.h"
 
 namespace {
 
@@ -325,10 +328,10 @@ int ComPorts_NumberOf(const wxString& path)
     return 0;
 }
 
-void ComPorts_SetExtraPaths(const std::vector<wxString>& paths)
+std::vector<wxString> InstallComPortExtraPaths(std::vector<wxString> paths)
 {
     std::lock_guard<std::mutex> lock(g_extraMutex);
-    g_extraPaths = paths;
+    return std::exchange(g_extraPaths, std::move(paths));
 }
 
 void ComPorts_AddExtraPath(const wxString& path)

@@ -27,8 +27,9 @@ wxString ComPorts_PathOf(int number);
 // Number of the port listed under exactly this path, or 0 when it is not listed.
 int ComPorts_NumberOf(const wxString& path);
 
-// Ports listed after the scanned ones (process-wide; safe from any thread).
-void ComPorts_SetExtraPaths(const std::vector<wxString>& paths);
+// Ports listed after the scanned ones (process-wide; safe from any thread): the list
+// installed with InstallComPortExtraPaths (support/InstallPoints.h), to which a
+// path is added once.
 void ComPorts_AddExtraPath(const wxString& path);
 std::vector<wxString> ComPorts_ExtraPaths();
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "support/InstallPoints.h"
 #include "support/serial/ComPorts.h"
 #include "tests/common/TestUtil.h"
 #include "tests/support/PtyTestUtil.h"
@@ -24,7 +25,7 @@ std::vector<std::string> Paths(const std::vector<ComPortInfo>& list)
 // Leaves no given paths behind for the next test.
 struct ExtraPathsReset
 {
-    ~ExtraPathsReset() { ComPorts_SetExtraPaths({}); }
+    ~ExtraPathsReset() { InstallComPortExtraPaths({}); }
 };
 
 } // namespace
@@ -120,7 +121,7 @@ TEST(ComPorts, GivenPathsFollowTheScannedPorts)
     ASSERT_TRUE(testutil::WriteFile(dir.file("plain"), "x"));
 
     const size_t scanned = ComPorts_List().size();
-    ComPorts_SetExtraPaths({pair.linkA, "/dev/no-such-tty", dir.file("plain"), pair.b, "/dev/null"});
+    InstallComPortExtraPaths({pair.linkA, "/dev/no-such-tty", dir.file("plain"), pair.b, "/dev/null"});
     ComPorts_AddExtraPath(pair.b);  // already given
     const auto list = ComPorts_List();
     const auto paths = Paths(list);
@@ -146,7 +147,7 @@ TEST(ComPorts, BusyTellsAHeldPortFromAFreeOne)
     ExtraPathsReset reset;
     ptytest::SocatPair pair;
     ASSERT_TRUE(pair.Start());
-    ComPorts_SetExtraPaths({pair.a, pair.b});
+    InstallComPortExtraPaths({pair.a, pair.b});
     const int numberA = ComPorts_NumberOf(pair.a);
     ASSERT_GT(numberA, 0);
 

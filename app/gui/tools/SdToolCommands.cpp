@@ -21,7 +21,7 @@ void BindSdAndToolCommands(CMainFrame& frame)
     InstallSdOutputClear(&OutBarClear);
     InstallSdFileMenuBar(&MakeMenuBar_SdFile);
     InstallSdBrowserMenuBar(&MakeMenuBar_SdBrowser);
-    InstallFsHostNamesFromConfig();
+    FsHostNames_InstallFromConfig();
     frame.Bind(
         wxEVT_MENU,
         [&frame](wxCommandEvent& event) {

@@ -6,9 +6,9 @@
 #include "editor/gui/views/CrossChildFrame.h"
 #include "ladder/doc/LadderDocHost.h"
 
-void InstallProjectViewFrames()
+void ProjectViewFrames_Install()
 {
-    CLadderChildFrame::SetDocumentSource([] { return GetLadderDoc(); });
+    InstallLadderFrameDocumentSource([] { return GetLadderDoc(); });
     // The memory pages carry the shell's monitor toolbar.
     InstallMemoryMonitorToolBar([](wxWindow* corner) { return MakeToolBar_MemMonitor(corner); });
     ShellWindowFactories& windows = ShellWindows();

@@ -72,4 +72,4 @@ public:
 };
 
 // Installs the frames into ShellWindows().makeViewFrame.
-void InstallProjectViewFrames();
+void ProjectViewFrames_Install();

@@ -248,7 +248,7 @@ void SysBlock_FreeMachineConfig()
     ConfigDoc_Release();
 }
 
-void InstallSysBlockFrame()
+void SysBlockFrame_Install()
 {
     ShellWindows().makeSysBlockFrame = [](wxAuiMDIParentFrame& parent, const wxString& caption,
                                           long style) -> wxAuiMDIChildFrame* {

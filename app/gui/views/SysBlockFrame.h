@@ -64,4 +64,4 @@ void SysBlock_LoadMachineConfig();
 void SysBlock_FreeMachineConfig();
 
 // Installs the frame into ShellWindows().makeSysBlockFrame.
-void InstallSysBlockFrame();
+void SysBlockFrame_Install();

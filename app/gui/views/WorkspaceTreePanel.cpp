@@ -69,7 +69,7 @@ CWorkspaceTreePanel::~CWorkspaceTreePanel()
         *ownerRef_ = nullptr;
 }
 
-void InstallWorkspaceTree()
+void WorkspaceTree_Install()
 {
     ShellWindows().makeWorkspacePanel = [](wxWindow* parent) -> IWorkspacePanel* {
         return new CWorkspaceTreePanel(parent);

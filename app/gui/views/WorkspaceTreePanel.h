@@ -57,4 +57,4 @@ private:
 };
 
 // Installs the panel into ShellWindows().makeWorkspacePanel.
-void InstallWorkspaceTree();
+void WorkspaceTree_Install();

@@ -1,5 +1,6 @@
 #include "app/projectdlg/gui/ProjectDialogWindows.h"
 
+#include "app/InstallPoints.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/ProjectDialogs.h"
 #include "app/gui/ShellWindows.h"
@@ -97,7 +98,7 @@ ProjectDialogWindows g_projectDialogs;
 
 } // namespace
 
-void InstallProjectDialogWindows()
+void ProjectDialogWindows_Install()
 {
     InstallWelcomePageHost(&g_welcomeHost);
     InstallProjectDialogs(&g_projectDialogs);

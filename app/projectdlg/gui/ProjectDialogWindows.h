@@ -5,4 +5,4 @@
 // commands.
 #pragma once
 
-void InstallProjectDialogWindows();
+void ProjectDialogWindows_Install();

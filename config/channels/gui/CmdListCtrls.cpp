@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
+#include "config/InstallPoints.h"
 #include "config/channels/gui/PxmCmdEditDialog.h"
 #include "config/doc/McmdArea.h"
 #include "config/doc/RomMap.h"

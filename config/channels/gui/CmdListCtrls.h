@@ -37,10 +37,8 @@ public:
 // The named private format on the system clipboard.
 std::unique_ptr<CmdClipboard> CmdClipboard_System();
 
-// Opens the master command edit dialog on a record; true on OK with the record
-// edited. Answers the editor it replaces; without one every edit is cancelled.
-using MbmCmdEditor = std::function<bool(wxWindow* parent, _mbmcmdShortStd& record)>;
-MbmCmdEditor InstallMbmCmdEditor(MbmCmdEditor editor);
+// The lists edit a master command through the editor installed with
+// InstallMbmCmdEditor (config/InstallPoints.h); without one every edit is cancelled.
 
 // What the three lists share: the current row, the change event, the popup
 // menu at the mouse or at the centre.

@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "comm/link/CommNames.h"
+#include "config/InstallPoints.h"
 #include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/ScanTriggerDialog.h"
 #include "config/doc/RomMap.h"

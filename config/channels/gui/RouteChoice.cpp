@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 #include <wx/settings.h>
 
+#include "config/InstallPoints.h"
 #include "config/channels/ChnRecords.h"
 
 namespace {

@@ -3,16 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <wx/choice.h>
 
-// Opens the route edit dialog of row `index` (uids 32 * index + 1 to
-// 32 * index + 32) over `rowText` with `parent` as its parent; on OK it
-// answers true with the dialog's row text in `result`.
-using RouteEditOpener = std::function<bool(int index, const wxString& rowText, wxWindow* parent, wxString& result)>;
-// Installs the opener; answers the one it replaces. Without one, picking the
-// row behaves as a cancelled dialog.
-RouteEditOpener InstallRouteEditOpener(RouteEditOpener opener);
+// Picking the row opens the route edit dialog through the opener installed with
+// InstallRouteEditOpener (config/InstallPoints.h); without one it behaves as a
+// cancelled dialog.
 
 // The dialog's window id, title, size and style the opener uses.
 constexpr int RouteEdit_WindowId = 10159;

@@ -1,3 +1,4 @@
+#include "config/InstallPoints.h"
 #include "config/channels/gui/RouteEditDialog.h"
 
 #include <wx/button.h>

@@ -1,6 +1,7 @@
 #include "config/controller/gui/EthernetPortPage.h"
 
 #include <new>
+#include <utility>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
@@ -10,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "config/InstallPoints.h"
 #include "config/controller/ControllerBlocks.h"
 #include "config/controller/FirmwareBench.h"
 #include "config/controller/gui/FirmwareBenchLink.h"
@@ -17,7 +19,7 @@
 namespace {
 
 IFirmwareBench* g_bench = nullptr;
-ethNethw::FileQuestion g_fileQuestion;
+EthernetFileQuestion g_fileQuestion;
 
 } // namespace
 
@@ -39,14 +41,14 @@ _WidgetsPage* ethNethw::CreatePage(wxWindow* parent, int32_t id, int32_t blockId
     return new (std::nothrow) ethNethw(parent, id, blockId, param);
 }
 
-void ethNethw::SetFirmwareBench(IFirmwareBench* bench)
+IFirmwareBench* InstallEthernetFirmwareBench(IFirmwareBench* bench)
 {
-    g_bench = bench;
+    return std::exchange(g_bench, bench);
 }
 
-void ethNethw::SetFileQuestion(FileQuestion question)
+EthernetFileQuestion InstallEthernetFileQuestion(EthernetFileQuestion question)
 {
-    g_fileQuestion = std::move(question);
+    return std::exchange(g_fileQuestion, std::move(question));
 }
 
 wxTextCtrl* ethNethw::Address(int id) const

@@ -55,12 +55,9 @@ public:
     void OnFirmwareFileClick(wxCommandEvent& event);
     void OnWebFileClick(wxCommandEvent& event);
 
-    // The workbench the upgrade button runs (null: the program's own) and the
-    // file question of the two "..." buttons (empty: the file selector); tests
-    // set them.
-    static void SetFirmwareBench(IFirmwareBench* bench);
-    using FileQuestion = std::function<wxString(const wxString& wildcard)>;
-    static void SetFileQuestion(FileQuestion question);
+    // The upgrade button runs the workbench installed with InstallEthernetFirmwareBench
+    // and the two "..." buttons ask through InstallEthernetFileQuestion
+    // (config/InstallPoints.h).
 
     wxTextCtrl* HostName() const { return m_hostName; }
     wxTextCtrl* UserName() const { return m_userName; }

@@ -1,5 +1,6 @@
 #include "config/io/gui/AiAdjDialog.h"
 
+#include <utility>
 #include <vector>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -13,12 +14,13 @@
 #include <wx/textdlg.h>
 
 #include "comm/link/Rs232.h"
+#include "config/InstallPoints.h"
 #include "config/io/AiAdjRegisters.h"
 
 namespace {
 
-dlg_ai_adj::Reader g_reader;
-dlg_ai_adj::Prompt g_prompt;
+AiAdjRegisterReader g_reader;
+AiAdjReferencePrompt g_prompt;
 constexpr int kTickMs = 1000;
 
 bool Read(const MbmRequestDesc& desc, uint16_t* words)
@@ -40,14 +42,14 @@ wxBEGIN_EVENT_TABLE(dlg_ai_adj, wxDialog)
     EVT_CHAR_HOOK(dlg_ai_adj::OnCharHook)
 wxEND_EVENT_TABLE()
 
-void dlg_ai_adj::SetReader(Reader reader)
+AiAdjRegisterReader InstallAiAdjRegisterReader(AiAdjRegisterReader reader)
 {
-    g_reader = std::move(reader);
+    return std::exchange(g_reader, std::move(reader));
 }
 
-void dlg_ai_adj::SetPrompt(Prompt prompt)
+AiAdjReferencePrompt InstallAiAdjReferencePrompt(AiAdjReferencePrompt prompt)
 {
-    g_prompt = std::move(prompt);
+    return std::exchange(g_prompt, std::move(prompt));
 }
 
 dlg_ai_adj::dlg_ai_adj() : m_timer(this)

@@ -24,14 +24,8 @@ enum : int { AiAdjId_Dialog = 10243, AiAdjId_Ref = 10245, AiAdjId_LoadPga = 1024
 class dlg_ai_adj : public wxDialog
 {
 public:
-    // One holding-register read (false: nothing read); the program's reads
-    // through the link (comApp_RecordRead) when none is set.
-    using Reader = std::function<bool(const MbmRequestDesc& desc, uint16_t* words)>;
-    static void SetReader(Reader reader);
-    // The reference prompt (false: cancelled); the library's text prompt by default.
-    using Prompt = std::function<bool(const wxString& current, wxString& text)>;
-    static void SetPrompt(Prompt prompt);
-
+    // The registers are read through InstallAiAdjRegisterReader and the reference
+    // asked through InstallAiAdjReferencePrompt (config/InstallPoints.h).
     dlg_ai_adj();
     dlg_ai_adj(wxWindow* parent, wxWindowID id = AiAdjId_Dialog, const wxString& caption = _("dlg_ai_adj"),
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(400, 300),

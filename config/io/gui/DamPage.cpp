@@ -1,5 +1,8 @@
 #include "config/io/gui/DamPage.h"
 
+#include <atomic>
+#include <utility>
+
 #include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/intl.h>
@@ -10,6 +13,7 @@
 #include <wx/toolbar.h>
 
 #include "comm/device/DevParamTransfer.h"
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigShell.h"
 #include "config/doc/PageRegistry.h"
 #include "support/gui/grid/GridPanel.h"
@@ -19,8 +23,8 @@
 #include "support/resources/ImageSets.h"
 
 namespace {
-IDamLink* g_link = nullptr;
-DamPage::UploadFn g_upload;
+std::atomic<IDamLink*> g_link {nullptr};
+DamPageUpload g_upload;
 } // namespace
 
 wxBEGIN_EVENT_TABLE(DamPage, _WidgetsPage)
@@ -33,19 +37,20 @@ wxBEGIN_EVENT_TABLE(DamPage, _WidgetsPage)
     EVT_CHOICE(wxID_ANY, DamPage::OnModified)
 wxEND_EVENT_TABLE()
 
-void DamPage::SetLink(IDamLink* link)
+IDamLink* InstallDamLink(IDamLink* link)
 {
-    g_link = link;
+    return g_link.exchange(link);
 }
 
-void DamPage::SetUpload(UploadFn upload)
+DamPageUpload InstallDamPageUpload(DamPageUpload upload)
 {
-    g_upload = std::move(upload);
+    return std::exchange(g_upload, std::move(upload));
 }
 
 IDamLink& DamPage::Link()
 {
-    return g_link ? *g_link : DamLink();
+    IDamLink* link = g_link.load();
+    return link ? *link : DamLink();
 }
 
 DamPage::DamPage(wxWindow* parent, int id) : _WidgetsPage(parent, id, nullptr) {}

@@ -32,11 +32,9 @@ struct DamGridMetrics {
 class DamPage : public _WidgetsPage
 {
 public:
-    // Uploads a page's blocks into the reference copy; true when it failed.
-    using UploadFn = std::function<bool(uint32_t code)>;
-    // The link and upload the pages use (null / empty: the program's).
-    static void SetLink(IDamLink* link);
-    static void SetUpload(UploadFn upload);
+    // The link the pages use: the one installed with InstallDamLink
+    // (config/InstallPoints.h), else the program's. Their upload is installed with
+    // InstallDamPageUpload.
     static IDamLink& Link();
 
     DamPage(wxWindow* parent, int id);

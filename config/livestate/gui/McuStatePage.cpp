@@ -1,5 +1,7 @@
 #include "config/livestate/gui/McuStatePage.h"
 
+#include <atomic>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/intl.h>
@@ -8,9 +10,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "config/InstallPoints.h"
+
 namespace {
-IMcuLink* g_link = nullptr;
-McuStateSource::Clock g_clock;
+std::atomic<IMcuLink*> g_link {nullptr};
 constexpr int kTickMs = 1000;
 } // namespace
 
@@ -22,15 +25,22 @@ wxBEGIN_EVENT_TABLE(McuState, _WidgetsPage)
     EVT_TIMER(wxID_ANY, McuState::OnTimer)
 wxEND_EVENT_TABLE()
 
-void McuState::SetSource(IMcuLink* link, McuStateSource::Clock clock)
+IMcuLink* InstallMcuLink(IMcuLink* link)
 {
-    g_link = link;
-    g_clock = std::move(clock);
+    return g_link.exchange(link);
 }
+
+namespace {
+IMcuLink& InstalledLink()
+{
+    IMcuLink* link = g_link.load();
+    return link ? *link : McuLinkOnComm();
+}
+} // namespace
 
 McuState::McuState(wxWindow* parent, int id, int32_t blockId, int32_t param)
     : _WidgetsPage(parent, id, nullptr),
-      m_source(std::make_unique<McuStateSource>(g_link ? *g_link : McuLinkOnComm(), g_clock)),
+      m_source(std::make_unique<McuStateSource>(InstalledLink())),
       m_timer(this, wxID_ANY)
 {
     InitPage(blockId, param, "McuState");

@@ -35,9 +35,8 @@ public:
     McuState(wxWindow* parent, int id, int32_t blockId, int32_t param);
     ~McuState() override;
     static _WidgetsPage* CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param);
-    // The link and clock the pages made from now on use (null: the communication
-    // core's and the PC's).
-    static void SetSource(IMcuLink* link, McuStateSource::Clock clock);
+    // The link is the one installed with InstallMcuLink (config/InstallPoints.h) when
+    // the page is made.
 
     // Builds the controls once and starts the timer.
     void CreateControls() override;

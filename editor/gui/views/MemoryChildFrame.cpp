@@ -28,8 +28,8 @@ enum : int {
 constexpr int kRefreshMs = 200;
 
 struct ImageSource {
-    std::function<int()> model;
-    std::function<MemoryImageAccess()> image;
+    MemoryViewModelSource model;
+    MemoryViewImageSource image;
 };
 
 ImageSource& Source()
@@ -258,10 +258,14 @@ void CMemoryPanel::OnChildFocus(wxChildFocusEvent& event)
 
 // Frame.
 
-void CMemoryChildFrame::SetImageSource(std::function<int()> model, std::function<MemoryImageAccess()> image)
+MemoryViewModelSource InstallMemoryViewModelSource(MemoryViewModelSource source)
 {
-    Source().model = std::move(model);
-    Source().image = std::move(image);
+    return std::exchange(Source().model, std::move(source));
+}
+
+MemoryViewImageSource InstallMemoryViewImageSource(MemoryViewImageSource source)
+{
+    return std::exchange(Source().image, std::move(source));
 }
 
 int CMemoryChildFrame::CurrentModel()

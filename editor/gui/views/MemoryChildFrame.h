@@ -95,9 +95,9 @@ public:
     CMemoryPanel* GetCurrentPage() const;
     wxAuiNotebook* Notebook() const { return notebook_; }
 
-    // The model the grids address and the image they read (the application
-    // installs the project's; by default the current image's).
-    static void SetImageSource(std::function<int()> model, std::function<MemoryImageAccess()> image);
+    // The model the grids address and the image they read: those of the sources
+    // installed with InstallMemoryViewModelSource and InstallMemoryViewImageSource
+    // (editor/InstallPoints.h), by default the current image's.
     static int CurrentModel();
     static MemoryImageAccess CurrentImage();
 

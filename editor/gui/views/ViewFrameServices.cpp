@@ -151,9 +151,9 @@ ViewPrinter& InstalledPrinter()
 
 } // namespace
 
-void SetViewPrinter(ViewPrinter printer)
+ViewPrinter InstallViewPrinter(ViewPrinter printer)
 {
-    InstalledPrinter() = std::move(printer);
+    return std::exchange(InstalledPrinter(), std::move(printer));
 }
 
 bool PrintViewPages(wxWindow* parent, wxPrintout& printout, const std::function<bool()>& pageFailed,

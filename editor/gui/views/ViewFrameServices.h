@@ -51,14 +51,9 @@ class wxPrintout;
 bool PrintViewPages(wxWindow* parent, wxPrintout& printout, const std::function<bool()>& pageFailed,
                     wxPrintDialogData& data, bool prompt);
 
-// How a print ended.
+// How a print ended. The printer is installed with InstallViewPrinter
+// (editor/InstallPoints.h).
 enum class ViewPrintResult { Printed, Cancelled, PrinterError };
-// What sends a printout to the printer: shows the print dialog when `prompt`,
-// prints, and leaves the settings chosen in `data`.
-using ViewPrinter =
-    std::function<ViewPrintResult(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data, bool prompt)>;
-// Installs the printer (null puts the library's printer back).
-void SetViewPrinter(ViewPrinter printer);
 // Opens the preview frame of `view` and `print` (the preview owns both) with
 // the views' print settings and returns it, or tells the user that no preview
 // can be made (null).

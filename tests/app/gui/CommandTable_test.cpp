@@ -430,7 +430,7 @@ TEST_F(CommandTable, OpenAndRecentFiles)
     // A failed open offers a new project: its controller type question is cancelled here.
     DialogsDouble dialogs;
     CRecentFiles recent;
-    SetRecentFiles(&recent);
+    InstallRecentFiles(&recent);
     testutil::TempDir dir;
     std::vector<wxString> paths;
     for (int i = 0; i < 3; ++i) {
@@ -461,7 +461,7 @@ TEST_F(CommandTable, OpenAndRecentFiles)
     EXPECT_EQ(recent.GetCount(), 2u);
     EXPECT_FALSE(frame->GetDocument()->IsOpen());
     EXPECT_EQ(dialogs.typeAsked, 2) << "the two failed opens";
-    SetRecentFiles(nullptr);
+    InstallRecentFiles(nullptr);
 }
 
 TEST_F(CommandTable, ControllerTypeDialog)
@@ -833,7 +833,7 @@ TEST_F(CommandTable, StartMenuShortcutsReachTheirCommands)
 // views' tab strip has the focus.
 TEST_F(CommandTable, ProjectMenuShortcutsReachTheirCommands)
 {
-    InstallProjectViewFrames();
+    ProjectViewFrames_Install();
     env.NewProject()->SetModified(true);
     Post(Cmd::ViewLadder);
     auto* ladder = dynamic_cast<CLadderChildFrame*>(frame->FindChildView(ViewKey::Ladder));

@@ -14,6 +14,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include "app/InstallPoints.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/ProjectDialogs.h"
 #include "app/gui/RecentFiles.h"

@@ -4,6 +4,7 @@
 #include "comm/modbus/ParamPassword.h"
 #include "app/online/OnlineCommands.h"
 
+#include "app/InstallPoints.h"
 #include "app/online/OnlinePasswordPrompt.h"
 #include "app/shell/CommandIds.h"
 #include "comm/link/CommandSet.h"
@@ -45,7 +46,7 @@ protected:
     {
         SetPlcDebugRun(false);
         StopLadderDebugThread(true);
-        SetOnlinePasswordScramble(nullptr);
+        InstallOnlinePasswordScramble(nullptr);
         OnlineOnSimulator::TearDown();
     }
     ObservedOnline online {frame};
@@ -246,7 +247,7 @@ TEST_F(Online, PasswordPrompt)
             s.passwordAttempts = 0;
             s.lock = 0x00;
         });
-        SetOnlinePasswordScramble(c.scramble);
+        InstallOnlinePasswordScramble(c.scramble);
         frame.password = wxString::FromUTF8(c.typed);
         env.out.lines.clear();
         EXPECT_EQ(PromptOnlinePassword(frame), c.result) << c.name;

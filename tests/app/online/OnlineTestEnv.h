@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/InstallPoints.h"
 #include "app/download/DownloadObjSel.h"
 #include "app/online/OnlineConfigDoc.h"
 #include "app/online/OnlineFrame.h"
@@ -120,8 +121,8 @@ private:
 class ConfigDocDouble : public IOnlineConfigDoc
 {
 public:
-    explicit ConfigDocDouble(FakeDevParamConfig& config) : config_(config) { SetOnlineConfigDoc(this); }
-    ~ConfigDocDouble() override { SetOnlineConfigDoc(nullptr); }
+    explicit ConfigDocDouble(FakeDevParamConfig& config) : config_(config), previous_(InstallOnlineConfigDoc(this)) {}
+    ~ConfigDocDouble() override { InstallOnlineConfigDoc(previous_); }
     bool Exists() override { return exists; }
     wxString PlcTypeName() override { return exists ? typeName : wxString(); }
     bool Create(const wxString& type) override
@@ -157,6 +158,7 @@ public:
 
 private:
     FakeDevParamConfig& config_;
+    IOnlineConfigDoc* previous_;
 };
 
 // Device-parameter pages of the test: two blocks.

@@ -2,6 +2,7 @@
 // blocks and percents, a complete copy left alone, refetch and resume with the
 // backup, a busy device waited for, stopping, failures that keep what was there,
 // replies shorter or longer than asked, and the folder names.
+#include "comm/InstallPoints.h"
 #include "comm/device/DeviceFs.h"
 #include "comm/device/FsFetch.h"
 #include "comm/device/FsListRead.h"
@@ -33,8 +34,8 @@ std::ostream& operator<<(std::ostream& os, const Report& r) { return os << "{" <
 class RecordingSink : public IFsProgressSink
 {
 public:
-    RecordingSink() { SetFsProgressSink(this); }
-    ~RecordingSink() override { SetFsProgressSink(nullptr); }
+    RecordingSink() : previous(InstallFsProgressSink(this)) {}
+    ~RecordingSink() override { InstallFsProgressSink(previous); }
     void Report(wxEvtHandler*, int kind, uint32_t key, int percent) override
     {
         std::lock_guard<std::mutex> lk(mx);
@@ -53,6 +54,7 @@ public:
             k.push_back(r.kind);
         return k;
     }
+    IFsProgressSink* previous;
     std::mutex mx;
     std::vector<::Report> reports;
 };
@@ -60,12 +62,16 @@ public:
 class FixedHostNames : public IFsHostNameSource
 {
 public:
-    FixedHostNames(bool ethernet, const char* name) : ethernet(ethernet), name(wxString::FromUTF8(name)) { SetFsHostNameSource(this); }
-    ~FixedHostNames() override { SetFsHostNameSource(nullptr); }
+    FixedHostNames(bool ethernet, const char* name)
+        : ethernet(ethernet), name(wxString::FromUTF8(name)), previous(InstallFsHostNameSource(this))
+    {
+    }
+    ~FixedHostNames() override { InstallFsHostNameSource(previous); }
     bool HasEthernet() override { return ethernet; }
     wxString EthernetHostName() override { return name; }
     bool ethernet;
     wxString name;
+    IFsHostNameSource* previous;
 };
 
 ctrlsim::Bytes Pattern(size_t n, unsigned seed)

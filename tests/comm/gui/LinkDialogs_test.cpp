@@ -8,6 +8,7 @@
 #include "comm/link/CloudRelay.h"
 #include "comm/link/Rs232.h"
 #include "comm/settings/CommSettings.h"
+#include "support/InstallPoints.h"
 #include "support/serial/ComPorts.h"
 #include "tests/comm/link/CloudRelayPeer.h"
 #include "comm/serial/SerialPort.h"
@@ -420,10 +421,10 @@ TEST_F(LinkDialogs, WithoutAnySerialPort)
 {
     // The detection is disabled and OK stores port 1.
     const auto extras = ComPorts_ExtraPaths();
-    ComPorts_SetExtraPaths({});
+    InstallComPortExtraPaths({});
     GetRS232().Settings().m_sComPath[0] = 0;
     if (!ComPorts_List().empty()) {
-        ComPorts_SetExtraPaths(extras);
+        InstallComPortExtraPaths(extras);
         GTEST_SKIP() << "this machine has serial ports";
     }
     Open(MB_MODE_RTU);
@@ -433,7 +434,7 @@ TEST_F(LinkDialogs, WithoutAnySerialPort)
     Ok();
     EXPECT_EQ(Link().ucPort, 1);
     EXPECT_STREQ(Link().m_sComPath, "");
-    ComPorts_SetExtraPaths(extras);
+    InstallComPortExtraPaths(extras);
 }
 
 TEST_F(LinkDialogs, Keyboard)

@@ -2,6 +2,7 @@
 // events and texts, the statistics, the link description and the settings trial.
 #include "comm/InstallPoints.h"
 #include "comm/link/LinkServices.h"
+#include "support/InstallPoints.h"
 #include "support/serial/ComPorts.h"
 #include "tests/comm/Peers.h"
 #include "tests/comm/link/LinkFixture.h"
@@ -298,7 +299,7 @@ TEST_F(LinkOpen, LinkDescription)
         link().GetLinkDescription(text, c.connected);
         EXPECT_EQ(text.utf8_string(), c.text) << c.name;
     }
-    ComPorts_SetExtraPaths({});
+    InstallComPortExtraPaths({});
 }
 
 TEST_F(LinkOpen, WaitTextShowsTheParity)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include "comm/InstallPoints.h"
 #include "comm/device/FsFetch.h"
 #include "config/datalog/FsHostNames.h"
 #include "config/doc/DevParam.h"
@@ -19,7 +20,7 @@ void SetHostName(const char* name)
 
 TEST(FsHostNames, EthernetModelsNameTheFolderAfterTheConfiguredHost)
 {
-    InstallFsHostNamesFromConfig();
+    FsHostNames_InstallFromConfig();
     struct Case {
         int commEn;
         int eNetHw;
@@ -44,7 +45,7 @@ TEST(FsHostNames, EthernetModelsNameTheFolderAfterTheConfiguredHost)
     }
     cfgMachine_Reset();
     DevParamStore().Reset();
-    SetFsHostNameSource(nullptr);
+    InstallFsHostNameSource(nullptr);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigShell.h"
 #include "config/gui/DlgHashTest.h"
 #include "config/gui/DlgTagTestData.h"
@@ -53,7 +54,7 @@ struct Env {
     }
     ~Env()
     {
-        HashTest_SetFileChooser(nullptr);
+        InstallHashTestFileChooser(nullptr);
         frame->Destroy();
         guitest::Yield();
         TagName_Reset();
@@ -171,7 +172,7 @@ TEST(HashTestDialog, DeveloperFilesAndRows)
 
     // Saved paths: an ending is not doubled; ".C" gets ".c".
     wxString answer;
-    HashTest_SetFileChooser([&](const wxString&, const wxString&, const wxString&, bool) { return answer; });
+    InstallHashTestFileChooser([&](const wxString&, const wxString&, const wxString&, bool) { return answer; });
     answer = wxString::FromUTF8(dir.file("t.hash"));
     Click(&dialog, dlghashtest::ID_SAVE);
     answer = wxString::FromUTF8(dir.file("t.txt"));
@@ -263,7 +264,7 @@ TEST(HashTestDialog, DeveloperDialogsAndConverter)
     ASSERT_EQ(HashFile_Save(wxString::FromUTF8(dir.file("b.hash")), second.data()), 0);
     int asked = 0;
     bool give = false;
-    HashFiles_Set2cChooser([&](wxString& folder, wxArrayString& names, wxString& output) {
+    InstallHashFiles2cChooser([&](wxString& folder, wxArrayString& names, wxString& output) {
         ++asked;
         folder = wxString::FromUTF8(dir.path());
         names.Add("a.hash");
@@ -276,7 +277,7 @@ TEST(HashTestDialog, DeveloperDialogsAndConverter)
     EXPECT_FALSE(wxFileExists(wxString::FromUTF8(dir.file("Hashc_RTE.c"))));
     give = true;
     Click(&dialog, dlghashtest::ID_FILES_TO_C);
-    HashFiles_Set2cChooser(nullptr);
+    InstallHashFiles2cChooser(nullptr);
     std::string source;
     ASSERT_TRUE(testutil::ReadFile(dir.file("Hashc_RTE.c"), source));
     EXPECT_NE(source.find("a.hash"), std::string::npos);

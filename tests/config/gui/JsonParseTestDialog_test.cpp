@@ -8,6 +8,7 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
+#include "config/InstallPoints.h"
 #include "config/gui/DlgHashTest.h"
 #include "config/gui/DlgJsonParseTest.h"
 #include "config/gui/TagGridTable.h"
@@ -30,7 +31,7 @@ struct Bench {
     }
     ~Bench()
     {
-        JsonTest_SetFileChooser(nullptr);
+        InstallJsonTestFileChooser(nullptr);
         JsonTest_Texts().clear();
         frame->Destroy();
         guitest::Yield();
@@ -77,7 +78,7 @@ TEST(JsonParseBench, ListAddOpenSaveDelete)
 
     // "add_tags": the non-empty lines as they stand; an empty file keeps the list.
     wxString answer;
-    JsonTest_SetFileChooser([&](bool) { return answer; });
+    InstallJsonTestFileChooser([&](bool) { return answer; });
     ASSERT_TRUE(testutil::WriteFile(dir.file("three.txt"), "{ \"x\" : 1 }\n\n{\"y\":2}\n"));
     ASSERT_TRUE(testutil::WriteFile(dir.file("empty.txt"), ""));
     answer = wxString::FromUTF8(dir.file("three.txt"));

@@ -392,9 +392,9 @@ TEST(MqttBrokerCloud, OnenetMqttsSignsATokenOfTheMoment)
     env.Open(4, [&](D* d) {
         Type(d, D::DeviceKey, "AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA=");
         Click(d, MqttOnenetDialog::ID_UPDATE);
-        env.endpoints.now += 100;
+        env.endpoints.clock.Advance(100 * 1000);
         Tick(d, true);
-        env.endpoints.now += 100;
+        env.endpoints.clock.Advance(100 * 1000);
         Click(d, wxID_OK);
     });
     EXPECT_NE(std::strstr(env.page->records[4].Password, "&et=2015360200&"), nullptr) << env.page->records[4].Password;

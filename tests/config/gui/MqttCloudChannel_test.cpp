@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include <wx/button.h>
 #include <wx/filename.h>
@@ -38,13 +39,13 @@ protected:
         ASSERT_TRUE(wxGetEnv("KAVEL_HOME", &home));
         testutil::WriteFile(wxFileName(home, "CloudEndpoints.ini").GetFullPath().ToStdString(),
                             testutil::CloudEndpointsEnv::ExampleIni());
-        MqttSign_SetClock([] { return 1700000000u; });
-        MqttSign_SetConnIdSource([](char* out) { std::strcpy(out, "a1B2c"); });
+        clock = std::make_unique<FixedClock>(1700000000);
+        InstallMqttConnIdSource([](char* out) { std::strcpy(out, "a1B2c"); });
     }
     void TearDown() override
     {
-        MqttSign_SetClock(nullptr);
-        MqttSign_SetConnIdSource(nullptr);
+        clock.reset();
+        InstallMqttConnIdSource(nullptr);
         ChnPageTest::TearDown();
     }
     chntcp* Open()
@@ -54,6 +55,8 @@ protected:
         page->SetModified(false);
         return page;
     }
+    // The signing clock.
+    std::unique_ptr<FixedClock> clock;
 };
 
 struct Platform {

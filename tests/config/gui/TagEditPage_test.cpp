@@ -87,7 +87,7 @@ protected:
     }
     void TearDown() override
     {
-        TagEdit_SetFileChooser(nullptr);
+        InstallTagEditFileChooser(nullptr);
         InstallWidgetsPageMainWindow(nullptr);
         main->Destroy();
         guitest::Yield();
@@ -251,7 +251,7 @@ TEST_F(TagEditTest, CsvReadAndWrite)
     std::string cp936;
     ASSERT_EQ(testutil::Run("iconv -f UTF-8 -t CP936", &cp936, &utf8), 0);
     ASSERT_TRUE(testutil::WriteFile(home.file("in.csv"), cp936));
-    TagEdit_SetFileChooser([&](bool save) { return wxString::FromUTF8(home.file(save ? "out" : "in.csv")); });
+    InstallTagEditFileChooser([&](bool save) { return wxString::FromUTF8(home.file(save ? "out" : "in.csv")); });
     Click(page, tagedit::ID_CSV_READ);
     guitest::Yield();
     CTagEditGrid* grid = page->Grid();
@@ -423,7 +423,7 @@ TEST_F(TagEditTest, PrintedToAPostScriptFile)
     for (int i = 0; i < 200; ++i)
         tags += "T" + std::to_string(i) + ",vw" + std::to_string(2 * i) + ",d" + std::to_string(i) + "\r\n";
     tagedit* page = Page(tags.c_str());
-    TagPrint_SetProjectTitle([] { return wxString("plant"); });
+    InstallTagPrintProjectTitle([] { return wxString("plant"); });
     const std::string path = home.file("tags.ps");
     wxPrintData data;
     data.SetFilename(wxString::FromUTF8(path));
@@ -457,7 +457,7 @@ TEST_F(TagEditTest, PrintedToAPostScriptFile)
         EXPECT_FALSE(printout.HasPage(to + 1));
         EXPECT_FALSE(printout.OnPrintPage(to + 1));
     }
-    TagPrint_SetProjectTitle(nullptr);
+    InstallTagPrintProjectTitle(nullptr);
     std::string ps;
     ASSERT_TRUE(testutil::ReadFile(path, ps));
     // Every page holds the title line, the three labels and its number.
@@ -547,7 +547,7 @@ TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
     const std::string longText = "widest" + std::string(60, 'w');
     tags += "Z,vw400," + longText + "\r\n";
     tagedit* page = Page(tags.c_str());
-    TagPrint_SetProjectTitle([] { return wxString("plant"); });
+    InstallTagPrintProjectTitle([] { return wxString("plant"); });
     const std::string pdf = home.file("tags.pdf");
     const wxPrintData saved = ViewPrintData();
     ASSERT_TRUE(gtkprint::PrintToPdfFile(ViewPrintData(), pdf));
@@ -562,7 +562,7 @@ TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
         EXPECT_TRUE(answer.Answered());
     }
     ViewPrintData() = saved;
-    TagPrint_SetProjectTitle(nullptr);
+    InstallTagPrintProjectTitle(nullptr);
     guiTextHeight = savedTextHeight;
 
     const std::vector<PdfPage> pages = PdfWords(pdf, home.file("tags.html"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/livestate/McuStateSource.h"
+#include "tests/common/FixedClock.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ TEST(McuStateSource, ModeThreeTakesTheRunStatusAndSendsNothing)
     link.mode = 3;
     const uint8_t tail[12] = {53, 0, 0xFF, 0xFF, 240, 0, 23, 3, 23, 14, 5, 9};
     std::memcpy(link.run + 8, tail, sizeof tail);
-    McuStateSource source(link, [] { return At(9); });
+    FixedClock pc(At(9).GetTicks(), 250);
+    McuStateSource source(link);
     const McuTexts t = source.Tick(true, true, true);
     EXPECT_EQ(link.calls, (std::vector<std::string> {"status"})) << "one copy of the block, no request";
     EXPECT_EQ(t.minScan.value_or("-"), "5.3");
@@ -97,7 +99,8 @@ TEST(McuStateSource, OtherModesReadClockVoltageAndScanTimesInThatOrder)
     link.volt[0] = 240;
     const uint8_t clock[10] = {5, 1, 2, 3, 4, 5, 0, 0, 0, 0};
     std::memcpy(link.clock, clock, 10);
-    McuStateSource source(link, [] { return At(0); });
+    FixedClock pc(At(0).GetTicks(), 250);
+    McuStateSource source(link);
     McuTexts t = source.Tick(true, true, true);
     EXPECT_EQ(link.calls, (std::vector<std::string> {"10F03", "10F02", "10F01"}));
     EXPECT_EQ(t.minScan.value_or("-"), "0.7");
@@ -123,9 +126,10 @@ TEST(McuStateSource, OffLineOnlyThePcClockMoves)
 {
     FakeLink link;
     link.online = false;
-    int second = 0;
-    McuStateSource source(link, [&] { return At(second++); });
+    FixedClock pc(At(0).GetTicks(), 250);
+    McuStateSource source(link);
     const McuTexts a = source.Tick(true, true, true);
+    pc.Advance(1000);
     const McuTexts b = source.Tick(true, true, true);
     EXPECT_NE(a.pcClock, b.pcClock);
     EXPECT_FALSE(a.minScan || a.voltage || a.clock);
@@ -151,7 +155,8 @@ TEST(McuStateSource, TheClockActionsFollowTheLinkMode)
 TEST(McuStateSource, ATickWhileThePreviousOneWaitsSendsNothing)
 {
     FakeLink link;
-    McuStateSource source(link, [] { return At(1); });
+    FixedClock pc(At(1).GetTicks(), 250);
+    McuStateSource source(link);
     McuTexts nested;
     bool once = false;
     link.during = [&] {

@@ -5,10 +5,13 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <wx/utils.h>
 
+#include "config/InstallPoints.h"
 #include "config/mqtt/MqttSign.h"
+#include "tests/common/FixedClock.h"
 #include "tests/common/TestUtil.h"
 
 namespace testutil {
@@ -32,13 +35,11 @@ public:
         wxSetEnv("KAVEL_HOME", wxString::FromUTF8(home_.path()));
         if (withValues)
             Write(ExampleIni());
-        MqttSign_SetClock([this] { return now; });
-        MqttSign_SetConnIdSource([](char* out) { std::strcpy(out, "a1B2c"); });
+        previousConnId_ = InstallMqttConnIdSource([](char* out) { std::strcpy(out, "a1B2c"); });
     }
     ~CloudEndpointsEnv()
     {
-        MqttSign_SetClock(nullptr);
-        MqttSign_SetConnIdSource(nullptr);
+        InstallMqttConnIdSource(std::move(previousConnId_));
         if (had_)
             wxSetEnv("KAVEL_HOME", oldHome_);
         else
@@ -58,9 +59,11 @@ public:
     void Write(const std::string& ini) { WriteFile(home_.file("CloudEndpoints.ini"), ini); }
     const TempDir& home() const { return home_; }
 
-    uint32_t now = 1700000000;
+    // The signing clock: the program's clock, fixed.
+    FixedClock clock {1700000000};
 
 private:
+    MqttConnIdSource previousConnId_;
     TempDir home_;
     wxString oldHome_;
     bool had_ = false;

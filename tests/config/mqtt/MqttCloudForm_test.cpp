@@ -217,7 +217,7 @@ TEST(MqttCloudForm, UpdateStepsOnTheFixtures)
     // The token follows the clock.
     MqttCloudForm f = Filled(MqttPlatform::OnenetMqtts);
     ASSERT_TRUE(MqttCloud_Update(MqttPlatform::OnenetMqtts, f, nullptr));
-    env.now += 1;
+    env.clock.Advance(1000);
     MqttCloudForm later = Filled(MqttPlatform::OnenetMqtts);
     ASSERT_TRUE(MqttCloud_Update(MqttPlatform::OnenetMqtts, later, nullptr));
     EXPECT_NE(f.password, later.password);

@@ -9,22 +9,17 @@
 #include <set>
 #include <string>
 
+#include "config/InstallPoints.h"
 #include "config/mqtt/MqttSign.h"
+#include "tests/common/FixedClock.h"
 #include "tests/common/TestUtil.h"
 
 namespace {
 
-struct Clock {
-    explicit Clock(uint32_t t) : now(t)
-    {
-        MqttSign_SetClock([this] { return now; });
-    }
-    ~Clock()
-    {
-        MqttSign_SetClock(nullptr);
-        MqttSign_SetConnIdSource(nullptr);
-    }
-    uint32_t now;
+// The program's clock fixed at a second; the connection id's source put back after.
+struct SignClock : FixedClock {
+    explicit SignClock(uint32_t t) : FixedClock(t) {}
+    ~SignClock() { InstallMqttConnIdSource(nullptr); }
 };
 
 struct Aliyun {
@@ -135,7 +130,7 @@ TEST(MqttSignBaidu, Table)
 
 TEST(MqttSignOnenet, FixtureAndFailures)
 {
-    Clock clock(1700000000u);
+    SignClock clock(1700000000u);
     char clientId[64], userName[64], token[256];
     const char* key = "AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA=";
     ASSERT_EQ(MqttSign_onenet("PRD123", "dev 01", key, clientId, userName, token), 0);
@@ -150,7 +145,7 @@ TEST(MqttSignOnenet, FixtureAndFailures)
               0);
     EXPECT_NE(first, token);
     EXPECT_EQ(std::string(token).substr(0, first.find("&sign=")), first.substr(0, first.find("&sign=")));
-    clock.now += 1;
+    clock.Advance(1000);
     ASSERT_EQ(MqttSign_onenet("PRD123", "dev 01", key, clientId, userName, token), 0);
     EXPECT_NE(first, token);
     // Failures: the key's characters, its size, the product id and the resource text.
@@ -177,10 +172,10 @@ TEST(MqttSignOnenet, FixtureAndFailures)
 TEST(MqttSignOnenet, RandomInputsAgreeWithPython)
 {
     std::mt19937 rng(2018);
-    Clock clock(0);
+    SignClock clock(0);
     std::string input;
     for (int i = 0; i < 200; ++i) {
-        clock.now = static_cast<uint32_t>(rng());
+        const uint32_t now = static_cast<uint32_t>(rng());
         std::string pid(static_cast<size_t>(1 + rng() % 12), 'p'), dn(static_cast<size_t>(1 + rng() % 12), 'd');
         for (char& c : pid)
             c = "abcXYZ019 -_/+="[rng() % 15];
@@ -190,7 +185,7 @@ TEST(MqttSignOnenet, RandomInputsAgreeWithPython)
         for (char& c : raw)
             c = static_cast<char>(rng());
         const std::string hexKey = testutil::Hex(raw);
-        input += std::to_string(clock.now) + "\t" + pid + "\t" + dn + "\t" + hexKey + "\t\n";
+        input += std::to_string(now) + "\t" + pid + "\t" + dn + "\t" + hexKey + "\t\n";
     }
     // python encodes the keys and drops the "=" of every third one below 61 bytes: its
     // unfinished last group is then lost (longer keys without it would count more than
@@ -210,7 +205,7 @@ TEST(MqttSignOnenet, RandomInputsAgreeWithPython)
         const std::string now = row.substr(0, row.find('\t'));
         const size_t p1 = row.find('\t') + 1, p2 = row.find('\t', p1) + 1, p3 = row.find('\t', p2) + 1;
         const std::string pid = row.substr(p1, p2 - p1 - 1), dn = row.substr(p2, p3 - p2 - 1);
-        clock.now = static_cast<uint32_t>(std::stoul(now));
+        clock.Set(static_cast<uint32_t>(std::stoul(now)));
         char clientId[64], userName[64], token[256];
         ASSERT_EQ(MqttSign_onenet(pid.c_str(), dn.c_str(), key.c_str(), clientId, userName, token), 0) << key;
         EXPECT_EQ(clientId, dn);
@@ -239,8 +234,8 @@ TEST(MqttSignOnenet, RandomInputsAgreeWithPython)
 
 TEST(MqttSignTencent, FixtureGeneratorAndLimits)
 {
-    Clock clock(1700000000u);
-    MqttSign_SetConnIdSource([](char* out) { std::memcpy(out, "a1B2c", 6); });
+    SignClock clock(1700000000u);
+    InstallMqttConnIdSource([](char* out) { std::memcpy(out, "a1B2c", 6); });
     char clientId[80], userName[64], password[80];
     ASSERT_EQ(MqttSign_tencent("ABCDEFGHIJ", "dev1", "MDEyMzQ1Njc4OWFiY2RlZg==", clientId, userName, password), 0);
     EXPECT_STREQ(clientId, "ABCDEFGHIJdev1");
@@ -270,7 +265,7 @@ TEST(MqttSignTencent, FixtureGeneratorAndLimits)
     EXPECT_EQ(MqttSign_tencent("P", "D", "\"MDEy\"", clientId, userName, password), -1);
 
     // The real generator: one second, one id; the process-wide rand() untouched.
-    MqttSign_SetConnIdSource(nullptr);
+    InstallMqttConnIdSource(nullptr);
     std::srand(12345);
     const int expected = std::rand();
     std::srand(12345);

@@ -5,6 +5,7 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 
+#include "support/InstallPoints.h"
 #include "support/gui/ComPortChoice.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/support/PtyTestUtil.h"
@@ -20,7 +21,7 @@ protected:
     }
     void TearDown() override
     {
-        ComPorts_SetExtraPaths({});
+        InstallComPortExtraPaths({});
         frame_->Destroy();
         guitest::Yield(20);
     }
@@ -46,7 +47,7 @@ TEST_F(PortChoice, ListsPortsAndMarksTheBusyOne)
 {
     ptytest::SocatPair pair;
     ASSERT_TRUE(pair.Start());
-    ComPorts_SetExtraPaths({pair.a, pair.b});
+    InstallComPortExtraPaths({pair.a, pair.b});
     testutil::TempDir tmp;
     ptytest::Background holder;
     ASSERT_TRUE(ptytest::HoldPort(holder, pair.a, ptytest::Hold::Plain, tmp.file("ready")));

@@ -17,6 +17,7 @@
 #include <wx/toolbar.h>
 #include <wx/translation.h>
 
+#include "app/InstallPoints.h"
 #include "app/gui/RecentFiles.h"
 #include "app/gui/menus/MenuBuilders.h"
 #include "app/shell/CommandIds.h"
@@ -433,7 +434,7 @@ TEST(MenuCatalogue, ShippedCatalogueChecksOut)
 TEST_F(MenuBuilders, TheFirstFileMenuKeepsTheRecentProjectsCurrent)
 {
     auto recent = std::make_unique<CRecentFiles>();
-    SetRecentFiles(recent.get());
+    InstallRecentFiles(recent.get());
     recent->AddFileToHistory("/tmp/one.devx");
     auto submenu = [](wxMenuBar* bar) { return bar->FindItem(kCmdRecentFilesMenu)->GetSubMenu(); };
     auto entries = [](wxMenu* menu) {
@@ -460,7 +461,7 @@ TEST_F(MenuBuilders, TheFirstFileMenuKeepsTheRecentProjectsCurrent)
     recent->AddFileToHistory("/tmp/three.devx");
     EXPECT_EQ(entries(submenu(next.get())).size(), 3u);
     next.reset();
-    SetRecentFiles(nullptr);
+    InstallRecentFiles(nullptr);
 }
 
 TEST_F(MenuBuilders, SettingsCommandArrivesAfterTheHandlerReturns)

@@ -23,6 +23,7 @@
 #include <wx/timer.h>
 #include <wx/versioninfo.h>
 
+#include "app/InstallPoints.h"
 #include "app/gui/menus/MenuBuilders.h"
 #include "app/gui/MainFrame.h"
 #include "app/gui/MainStatusBar.h"
@@ -180,7 +181,7 @@ protected:
     {
         SetPlcDebugRun(false);
         StopLadderDebugThread(true);
-        SetOnlinePasswordScramble(nullptr);
+        InstallOnlinePasswordScramble(nullptr);
         GetRS232().Close();
         SetPlcOnLine(false);
         GetRS232().Settings() = LinkSettings();

@@ -42,7 +42,7 @@ using namespace shelltest;
 TEST(ProjectViewFrames, CompiledProjectFillsTheCrossAndInstructionListViews)
 {
     ShellEnv env;
-    InstallProjectViewFrames();
+    ProjectViewFrames_Install();
     CMainFrame* frame = env.MakeFrame();
     CLadderDoc* doc = env.NewProject();
     auto* table = dynamic_cast<CCrossRefTable*>(&doc->GetCrossReference());
@@ -174,7 +174,7 @@ TEST(ProjectViewFrames, TreeSymbolTableOpensTheClosedSymbolView)
 TEST(ProjectViewFrames, LadderKeyOpensTheLadderFrameWithAPagePerBlock)
 {
     ShellEnv env;
-    InstallProjectViewFrames();
+    ProjectViewFrames_Install();
     CMainFrame* frame = env.MakeFrame();
     CLadderDoc* doc = env.NewProject();
     CProgramBlock* main = doc->GetBlocks()->MainList().front();
@@ -199,8 +199,8 @@ TEST(ProjectViewFrames, LadderKeyOpensTheLadderFrameWithAPagePerBlock)
 TEST(ProjectViewFrames, WorkspacePaneIsTheProjectTree)
 {
     ShellEnv env;
-    InstallProjectViewFrames();
-    InstallWorkspaceTree();
+    ProjectViewFrames_Install();
+    WorkspaceTree_Install();
     CMainFrame* frame = env.MakeFrame();
     auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
     ASSERT_NE(panel, nullptr);
@@ -280,8 +280,8 @@ ScriptedDialogs::Answer MemorySetAnswer(const MemoryRange& range, int* modelAske
 TEST(ProjectViewFrames, NewMemoryTableAndItsNewRangeReachTheTreeAndTheTab)
 {
     ShellEnv env;
-    InstallProjectViewFrames();
-    InstallWorkspaceTree();
+    ProjectViewFrames_Install();
+    WorkspaceTree_Install();
     CMainFrame* frame = env.MakeFrame();
     auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
     ASSERT_NE(panel, nullptr);
@@ -397,8 +397,8 @@ private:
 TEST(ProjectViewFrames, TreeCommandsTravelThroughTheMainFrame)
 {
     ShellEnv env;
-    InstallProjectViewFrames();
-    InstallWorkspaceTree();
+    ProjectViewFrames_Install();
+    WorkspaceTree_Install();
     RecordingConfigDoc config;
     SaveAnswer dialogs;
     CMainFrame* frame = env.MakeFrame();
@@ -479,7 +479,7 @@ TEST(ProjectViewFrames, TreeCommandsTravelThroughTheMainFrame)
 TEST(ProjectViewFrames, TreeOutsideItsItemsOffersTheFileMenu)
 {
     ShellEnv env;
-    InstallWorkspaceTree();
+    WorkspaceTree_Install();
     CMainFrame* frame = env.MakeFrame();
     auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
     ASSERT_NE(panel, nullptr);

@@ -14,6 +14,7 @@
 #include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
+#include "app/InstallPoints.h"
 #include "app/gui/MainStatusBar.h"
 #include "app/gui/ProjectDialogs.h"
 #include "app/gui/ShellHosts.h"
@@ -188,7 +189,7 @@ TEST_F(NewFileDialog, SeriesTypesAndResults)
 TEST_F(NewFileDialog, NewStartsAProjectForTheChosenType)
 {
     ShellHosts hosts;  // the configuration document and the open project as the program has them
-    InstallProjectDialogWindows();
+    ProjectDialogWindows_Install();
 
     // Cancel: the project is renewed, nothing else.
     {

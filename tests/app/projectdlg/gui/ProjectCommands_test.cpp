@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 
+#include "app/InstallPoints.h"
 #include "app/gui/ProjectDialogs.h"
 #include "app/projectdlg/gui/PasswordDlg.h"
 #include "app/projectdlg/gui/ProjectDialogWindows.h"
@@ -44,7 +45,7 @@ protected:
     ProjectCommands()
     {
         frame = env.MakeFrame();
-        InstallProjectDialogWindows();
+        ProjectDialogWindows_Install();
     }
     ~ProjectCommands() override
     {

@@ -20,6 +20,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "config/InstallPoints.h"
 #include "config/channels/GprsText.h"
 #include "config/channels/gui/CmdTablePages.h"
 #include "config/channels/gui/GprsTextCtrl.h"

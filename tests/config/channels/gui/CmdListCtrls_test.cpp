@@ -13,6 +13,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "config/InstallPoints.h"
 #include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/PxmCmdEditDialog.h"
 #include "config/doc/McmdArea.h"

@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "config/InstallPoints.h"
 #include "config/channels/gui/CmdListCtrls.h"
 #include "config/channels/gui/MbmCmdDialog.h"
 #include "config/channels/gui/ScanTriggerDialog.h"

@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include "config/InstallPoints.h"
 #include "config/channels/ChnRecords.h"
 #include "config/channels/gui/RouteChoice.h"
 #include "tests/common/ScopedInstall.h"

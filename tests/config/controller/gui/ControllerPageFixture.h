@@ -47,8 +47,8 @@ protected:
     }
     void TearDown() override
     {
-        ethNethw::SetFirmwareBench(nullptr);
-        ethNethw::SetFileQuestion({});
+        InstallEthernetFirmwareBench(nullptr);
+        InstallEthernetFileQuestion({});
         InstallWidgetsPageMainWindow(nullptr);
         if (main)
             main->Destroy();

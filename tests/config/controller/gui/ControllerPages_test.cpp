@@ -459,7 +459,7 @@ TEST_F(ControllerPageTest, FirmwareRows)
     auto* page = Make<ethNethw>(0x30100);
     std::vector<wxString> asked;
     wxString answer = "/tmp/fw.romx";
-    ethNethw::SetFileQuestion([&](const wxString& wildcard) {
+    InstallEthernetFileQuestion([&](const wxString& wildcard) {
         asked.push_back(wildcard);
         return answer;
     });
@@ -475,7 +475,7 @@ TEST_F(ControllerPageTest, FirmwareRows)
                                             "romx files (*.cb)|*.cb"}));
 
     RecordingBench bench;
-    ethNethw::SetFirmwareBench(&bench);
+    InstallEthernetFirmwareBench(&bench);
     Click(page, EthPageId::FirmwareUpgrade);
     EXPECT_EQ(bench.opened, 1);
     EXPECT_EQ(bench.target, 3);

@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "config/InstallPoints.h"
 #include "config/io/gui/AiAdjDialog.h"
 #include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
@@ -24,7 +25,7 @@ class AiAdjDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dlg_ai_adj::SetReader([this](const MbmRequestDesc& d, uint16_t* words) {
+        InstallAiAdjRegisterReader([this](const MbmRequestDesc& d, uint16_t* words) {
             reads.push_back(d);
             if (d.function != 3 || refused.count(d.start))
                 return false;
@@ -41,8 +42,8 @@ protected:
     {
         dialog->Destroy();
         guitest::Yield(20);
-        dlg_ai_adj::SetReader({});
-        dlg_ai_adj::SetPrompt({});
+        InstallAiAdjRegisterReader({});
+        InstallAiAdjReferencePrompt({});
     }
     std::vector<std::pair<int, int>> Ranges() const
     {
@@ -126,14 +127,14 @@ TEST_F(AiAdjDialogTest, ButtonsAndTheReferencePrompt)
 
     // A cancelled prompt keeps the text; a confirmed one puts its text in.
     wxString offered;
-    dlg_ai_adj::SetPrompt([&](const wxString& current, wxString&) {
+    InstallAiAdjReferencePrompt([&](const wxString& current, wxString&) {
         offered = current;
         return false;
     });
     dialog->EditReference();
     EXPECT_EQ(offered, "2.048");
     EXPECT_EQ(dialog->RefField()->GetValue(), "2.048");
-    dlg_ai_adj::SetPrompt([](const wxString&, wxString& text) {
+    InstallAiAdjReferencePrompt([](const wxString&, wxString& text) {
         text = "2.5";
         return true;
     });
@@ -153,7 +154,7 @@ TEST(AiAdjMenu, ToolsItem)
 
 TEST(AiAdjKeys, EscapeClosesTheWindow)
 {
-    dlg_ai_adj::SetReader([](const MbmRequestDesc&, uint16_t*) { return false; });
+    InstallAiAdjRegisterReader([](const MbmRequestDesc&, uint16_t*) { return false; });
     bool found = false, closed = false;
     wxTheApp->CallAfter([&] {
         for (int i = 0; i < 100 && !found; ++i) {
@@ -174,7 +175,7 @@ TEST(AiAdjKeys, EscapeClosesTheWindow)
         }
     });
     dlg_ai_adj_Show();
-    dlg_ai_adj::SetReader({});
+    InstallAiAdjRegisterReader({});
     EXPECT_TRUE(found) << "the window came up";
     EXPECT_TRUE(closed) << "Escape closed it";
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "comm/device/DevParamTransfer.h"
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
 #include "config/io/AiChannels.h"
@@ -60,7 +61,7 @@ protected:
                                "AICh0=type0&12\nAICh1=type0&12\nAICh2=type0&12\n"));
         ConfigDoc_InstallServices();
         ASSERT_NE(ConfigDoc_Create("T"), nullptr);
-        DamPage::SetUpload({});
+        InstallDamPageUpload({});
     }
     void TearDown() override
     {

@@ -12,6 +12,7 @@
 #include <wx/grid.h>
 #include <wx/toolbar.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigShell.h"
 #include "config/doc/DevParam.h"
 #include "config/io/DamArea.h"
@@ -105,8 +106,8 @@ protected:
         ModelTest::SetUp();
         DamIoModel_Install();
         DamIoPages_Register();
-        DamPage::SetLink(&link);
-        DamPage::SetUpload([this](uint32_t code) {
+        InstallDamLink(&link);
+        InstallDamPageUpload([this](uint32_t code) {
             ++uploads;
             uploadedCode = code;
             if (deviceHoldsImage)
@@ -120,8 +121,8 @@ protected:
     {
         frame->Destroy();
         guitest::Yield(20);
-        DamPage::SetLink(nullptr);
-        DamPage::SetUpload({});
+        InstallDamLink(nullptr);
+        InstallDamPageUpload({});
         InstallIoTypeModel(nullptr);
         ModelTest::TearDown();
     }

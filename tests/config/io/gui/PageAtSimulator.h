@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include "config/InstallPoints.h"
 #include "config/doc/DevParam.h"
 #include "config/io/DamIoModel.h"
 #include "config/io/gui/DamIoPages.h"
@@ -38,7 +39,7 @@ protected:
         models.Begin();
         DamIoModel_Install();
         DamIoPages_Register();
-        DamPage::SetUpload([](uint32_t) {
+        InstallDamPageUpload([](uint32_t) {
             std::memcpy(DevParam_RefImage(), DevParam_LiveImage(), DevParam_ImageBytes);
             return false;
         });
@@ -49,7 +50,7 @@ protected:
     {
         frame->Destroy();
         guitest::Yield(20);
-        DamPage::SetUpload({});
+        InstallDamPageUpload({});
         InstallIoTypeModel(nullptr);
         models.End();
         LinkOnSimulator::TearDown();

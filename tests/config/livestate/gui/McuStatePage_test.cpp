@@ -37,7 +37,7 @@ protected:
         ConfigDoc_InstallServices();
         InstallDevTimeSource(DevTime_FromPc);
         clock = std::make_unique<FixedClock>(wxDateTime(23, wxDateTime::Mar, 2023, 14, 5, 9).GetTicks(), 250);
-        McuState::SetSource(nullptr, {});
+        InstallMcuLink(nullptr);
         frame = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(900, 600));
         frame->Show();
         const PageRegistry* r = PageRegistry_Find(0x10F00);
@@ -52,7 +52,7 @@ protected:
     {
         frame->Destroy();
         guitest::Yield(20);
-        McuState::SetSource(nullptr, {});
+        InstallMcuLink(nullptr);
         clock.reset();
         InstallDevTimeSource(nullptr);
         ConfigDoc_RemoveServices();

@@ -12,6 +12,7 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/editing/LadderCommands.h"
 #include "editor/editing/LadderEditor.h"
 #include "editor/gui/LadderCanvas.h"
@@ -445,7 +446,7 @@ TEST(LadderFrame, PrintSettingsKeptOnlyAfterASuccessfulPrint)
         host.messages.clear();
         bool prompted = false;
         int pages = 0;
-        SetViewPrinter([&](wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data, bool prompt) {
+        InstallViewPrinter([&](wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data, bool prompt) {
             prompted = prompt;
             EXPECT_EQ(parent, v.frame);
             // The user's choices in the dialog, then the pages.
@@ -459,7 +460,7 @@ TEST(LadderFrame, PrintSettingsKeptOnlyAfterASuccessfulPrint)
             return c.result;
         });
         v.Command(LadderCommand::Print);
-        SetViewPrinter(nullptr);
+        InstallViewPrinter(nullptr);
         EXPECT_TRUE(prompted) << c.name;
         if (c.result == ViewPrintResult::Printed)
             EXPECT_GE(pages, 1) << c.name;

@@ -6,6 +6,7 @@
 
 #include <wx/toolbar.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/gui/views/MemoryChildFrame.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/operands/OperandTypes.h"
@@ -24,7 +25,8 @@ protected:
     {
         live.assign(static_cast<size_t>(PlcModule_RamSize(kModel)), 0);
         stored.assign(live.size(), 0);
-        CMemoryChildFrame::SetImageSource([] { return kModel; }, [this] {
+        InstallMemoryViewModelSource([] { return kModel; });
+        InstallMemoryViewImageSource([this] {
             MemoryImageAccess access;
             access.ramSize = static_cast<int>(live.size());
             access.read = [this](bool isLive, int address, int count, uint8_t* out) {
@@ -46,7 +48,8 @@ protected:
                 delete child;
         main->Destroy();
         guitest::Yield(30);
-        CMemoryChildFrame::SetImageSource(nullptr, nullptr);
+        InstallMemoryViewModelSource(nullptr);
+        InstallMemoryViewImageSource(nullptr);
     }
     void Command(CMemoryPanel* panel, int id)
     {

@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/gui/views/SymbolChildFrame.h"
 #include "editor/gui/views/ViewFrameServices.h"
 #include "ladder/model/symbols/Symbol.h"
@@ -190,10 +191,10 @@ TEST_F(SymbolView, PrintedColumnsWidenForLongTextsAndThePrintEndsAsTheUserChose)
     // Cancelling the print dialog says so; a removed page closes the open preview.
     RecordingHost& host = env.project->out;
     host.messages.clear();
-    SetViewPrinter([](wxWindow*, wxPrintout&, wxPrintDialogData&, bool) { return ViewPrintResult::Cancelled; });
+    InstallViewPrinter([](wxWindow*, wxPrintout&, wxPrintDialogData&, bool) { return ViewPrintResult::Cancelled; });
     wxPrintDialogData data(ViewPrintData());
     EXPECT_FALSE(frame->Print(data, true));
-    SetViewPrinter(nullptr);
+    InstallViewPrinter(nullptr);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "You canceled printing");
 }
