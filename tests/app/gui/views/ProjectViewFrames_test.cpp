@@ -93,7 +93,7 @@ TEST(ProjectViewFrames, ViewCommandsOpenTheDocumentsViewsAndCloseThem)
     device.hashResult = 0;
     ScopedInstall devParam(InstallDevParamImage, static_cast<IDevParamImage*>(&device));
     ShellEnv env;
-    InstallProjectViewFrames();
+    ProjectViewFrames_Install();
     CMainFrame* frame = env.MakeFrame();
     CLadderDoc* doc = env.NewProject();
     CProgramBlock* main = doc->GetBlocks()->MainList().front();
@@ -151,8 +151,8 @@ TEST(ProjectViewFrames, ViewCommandsOpenTheDocumentsViewsAndCloseThem)
 TEST(ProjectViewFrames, TreeSymbolTableOpensTheClosedSymbolView)
 {
     ShellEnv env;
-    InstallProjectViewFrames();
-    InstallWorkspaceTree();
+    ProjectViewFrames_Install();
+    WorkspaceTree_Install();
     CMainFrame* frame = env.MakeFrame();
     auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
     ASSERT_NE(panel, nullptr);
