@@ -148,6 +148,7 @@ const std::vector<WindowCase>& Windows()
         {"parsertestdlg", [](wxFrame* o) -> wxWindow* { return new parsertestdlg(o); }},
         {"sdformatsavedlg", [](wxFrame* o) -> wxWindow* { return new sdformatsavedlg(o, "SD"); }},
         {"dlg_plc_dataz_convert", [](wxFrame* o) -> wxWindow* { return new dlg_plc_dataz_convert(o); }},
+        {"dlg_c_plc_dataz_convert", [](wxFrame* o) -> wxWindow* { return new dlg_c_plc_dataz_convert(o); }},
         {"sdfilefram", [](wxFrame* o) -> wxWindow* { return new sdfilefram(o); }},
         {"SysSdFileBrown", InFrame<SysSdFileBrown>},
         {"SysSdFileConvert", InFrame<SysSdFileConvert>},
