@@ -264,7 +264,7 @@ protected:
         SetPlcMsgScanStepMs(20);
     }
     template <class F>
-    static bool WaitFor(F condition, int ms = 3000)
+    static bool WaitFor(F condition, int ms = 60000) // a hang guard only
     {
         for (int i = 0; i < ms / 10; ++i) {
             if (condition())

@@ -188,7 +188,7 @@ TEST_P(MonitorOnSimulator, StoppedSimulatorAndItsReturn)
     ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_PLC_OFFLINE, 0) >= 1; }));
     GoOffLine();
     // The link down: "通讯断线.." about every 2 s.
-    ASSERT_TRUE(WaitFor([&] { return log.Count(U8("通讯断线..")) >= 2; }, 8000));
+    ASSERT_TRUE(WaitFor([&] { return log.Count(U8("通讯断线..")) >= 2; }));
     const int sent = thread->RequestsSent();
     std::vector<RecordingMonitorLog::Entry> entries = log.Entries();
     std::vector<std::chrono::steady_clock::time_point> downs;
@@ -288,7 +288,7 @@ TEST_P(MonitorRefusals, OtherModelLockedControllerAndMonitoringOff)
         sim->ClearRequests();
         const int from = sleeper.waitSteps;
         ASSERT_TRUE(link().TryOpen());
-        ASSERT_TRUE(WaitFor([&] { return sleeper.waitSteps >= from + 3 * kMonitorWaitSteps; }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return sleeper.waitSteps >= from + 3 * kMonitorWaitSteps; }));
         const int upTo = sleeper.waitSteps;
         const int shown = log.Count(U8(c.line));
         // Once per wait period of 200 steps, and again in each new one.

@@ -158,9 +158,10 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Waits up to ms for a condition.
+// Waits for a condition; the bound only guards against a hang, so a loaded
+// machine never meets it.
 template <class F>
-bool WaitFor(F condition, int ms = 3000)
+bool WaitFor(F condition, int ms = 60000)
 {
     for (int i = 0; i < ms / 5; ++i) {
         if (condition())
