@@ -544,11 +544,20 @@ TEST_F(CmdListTest, MenuKeyAndShiftF10OpenTheMenuAtTheCentre)
         wxString add;
         bool edit = false;
     } seen;
+    // The look repeats until the menu is open, and then sends Escape until it
+    // has closed, however late the key reaches the list.
+    bool closed = false;
+    list->Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& e) {
+        closed = true;
+        e.Skip();
+    });
     wxTimer look;
     look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        seen.row = list->CurrentRow();
-        if (shown) {
+        if (!shown || closed)
+            return;
+        if (!seen.open) {
             seen.open = true;
+            seen.row = list->CurrentRow();
             seen.placed = MenuOrigin(shown, seen.at);
             seen.add = shown->GetLabel(CmdListId::Add);
             seen.edit = shown->IsEnabled(CmdListId::Edit);
@@ -566,11 +575,13 @@ TEST_F(CmdListTest, MenuKeyAndShiftF10OpenTheMenuAtTheCentre)
         list->SetFocus();
         guitest::Yield(100);
         shown = nullptr;
+        closed = false;
         seen = Seen();
-        look.StartOnce(400);
+        look.Start(100);
         wxUIActionSimulator().Char(c.key, c.modifiers);
-        guitest::Yield(800);
-        ASSERT_TRUE(seen.open);
+        const bool done = guitest::YieldUntil([&] { return seen.open && closed; });
+        look.Stop();
+        ASSERT_TRUE(done);
         EXPECT_EQ(seen.row, centreRow);
         ASSERT_TRUE(seen.placed);
         const wxPoint want = list->ClientToScreen(centre);
