@@ -11,8 +11,6 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include "ladder/InstallPoints.h"
-
 class CLadderDoc;
 struct RamResCfg;
 

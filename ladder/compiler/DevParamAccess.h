@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "ladder/InstallPoints.h"
-
 constexpr size_t DevParam_InFilterBytes = 8;
 constexpr size_t DevParam_OutFreezeBytes = 18;
 constexpr size_t DevParam_PwdBytes = 10;

@@ -9,8 +9,6 @@
 
 #include <wx/string.h>
 
-#include "ladder/InstallPoints.h"
-
 class IProjectConfig
 {
 public:

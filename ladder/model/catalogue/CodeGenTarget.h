@@ -1,6 +1,4 @@
 // The code-generation target of the open project, as its header carries it;
-
-#include "ladder/InstallPoints.h"
 // 0 while no project is open.
 #pragma once
 

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-#include "ladder/InstallPoints.h"
-
 class IPlcModelLimits
 {
 public:

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "ladder/InstallPoints.h"
-
 class CSymbolTables;
 
 // The controller model operands are checked against while no project has set one.

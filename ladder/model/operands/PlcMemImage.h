@@ -9,8 +9,6 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include "ladder/InstallPoints.h"
-
 class CElementParam;
 
 class IPlcMemImage

@@ -5,8 +5,6 @@
 
 #include <wx/string.h>
 
-#include "ladder/InstallPoints.h"
-
 class IConfigDocInfo
 {
 public:

@@ -128,5 +128,4 @@ const ILadderTextMeasure& LadderTextMeasure();
 // Installed with InstallLadderLayoutMetrics and InstallLadderTextMeasure
 // (ladder/InstallPoints.h).
 
-#include "ladder/InstallPoints.h"
 #include "ladder/model/rungs/LadderTextWrap.inl"

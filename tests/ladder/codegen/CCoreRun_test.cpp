@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/codegen/CCoreTarget.h"
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/ImageBuffers.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/codegen/CCoreTarget.h"
 #include "ladder/codegen/plccore/ApiInstRef.h"
 #include "ladder/compiler/DevParamAccess.h"

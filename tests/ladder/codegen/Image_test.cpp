@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/codegen/ByteCodeTarget.h"
 #include "ladder/codegen/WordCodeTarget.h"
 #include "ladder/compiler/DevParamAccess.h"

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "ladder/InstallPoints.h"
 #include "ladder/codegen/ByteCodeTarget.h"
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/ImageBuffers.h"

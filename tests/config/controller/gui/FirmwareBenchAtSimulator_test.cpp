@@ -13,6 +13,7 @@
 #include "comm/modbus/ReplyCheck.h"
 #include "config/controller/gui/EthernetPortPage.h"
 #include "config/doc/ConfigShell.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
