@@ -1,5 +1,14 @@
 #include "tests/common/RecordingHost.h"
 
+#include "support/InstallPoints.h"
+
+RecordingHost::RecordingHost() : previous_(InstallHost(this)) {}
+
+RecordingHost::~RecordingHost()
+{
+    InstallHost(previous_);
+}
+
 int RecordingHost::Message(const wxString& text, const wxString& caption, int style)
 {
     messages.push_back({text, caption, style});

@@ -5,7 +5,6 @@
 #include <vector>
 #include <wx/string.h>
 
-#include "support/InstallPoints.h"
 #include "support/host/Host.h"
 
 class RecordingHost : public IHost
@@ -18,8 +17,8 @@ public:
     };
 
     // Installed for its lifetime; the host installed before comes back after.
-    RecordingHost() : previous_(InstallHost(this)) {}
-    ~RecordingHost() override { InstallHost(previous_); }
+    RecordingHost();
+    ~RecordingHost() override;
     RecordingHost(const RecordingHost&) = delete;
     RecordingHost& operator=(const RecordingHost&) = delete;
 
