@@ -1,0 +1,28 @@
+// Windows lay out from their sizers: a size given in pixels is where a window
+// starts, and the window grows to what its sizer needs where that is larger.
+#pragma once
+
+#include <functional>
+
+#include <wx/defs.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class wxDialog;
+class wxWindow;
+
+// The window's minimum becomes what its sizer needs; its size is startSize,
+// grown to that minimum where smaller (a component left at wxDefaultCoord
+// takes the sizer's). Without a sizer the window is left as it is.
+void FitToSizer(wxWindow* window, const wxSize& startSize = wxDefaultSize);
+
+// FitToSizer, then centres the window (direction as wxWindow::Centre takes it).
+void FitToSizerAndCentre(wxWindow* window, const wxSize& startSize = wxDefaultSize, int direction = wxBOTH);
+
+// The two-step creation of a dialog whose controls live in its sizer: creates
+// the dialog window (its events kept from the parent), lets buildControls make
+// the controls and fill them, then FitToSizerAndCentre from the given size.
+// False, with nothing built, when the window cannot be created.
+bool CreateDialogFromSizer(wxDialog* dialog, wxWindow* parent, wxWindowID id, const wxString& caption,
+                           const wxPoint& pos, const wxSize& size, long style,
+                           const std::function<void()>& buildControls, int direction = wxBOTH);

@@ -1,0 +1,127 @@
+// Windows laid out from their sizers: the given size is where the window
+// starts, the sizer's need is its least size.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "support/gui/FitToSizer.h"
+#include "tests/common/gui/GuiTestUtil.h"
+
+namespace {
+
+// A child that needs exactly `need`, alone in the window's sizer (no border).
+wxWindow* AddNeed(wxWindow* window, const wxSize& need)
+{
+    auto* child = new wxWindow(window, wxID_ANY);
+    child->SetMinSize(need);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(child, 1, wxEXPAND);
+    window->SetSizer(sizer);
+    return child;
+}
+
+struct FitCase {
+    const char* what;
+    wxSize start;
+    wxSize need;
+    wxSize client; // expected client size; its minimum is always `need`
+};
+
+TEST(FitToSizer, StartsAtTheGivenSizeAndGrowsToTheSizersNeed)
+{
+    const FitCase cases[] = {
+        {"given size larger than the need", {500, 400}, {120, 30}, {500, 400}},
+        {"given size smaller than the need", {50, 40}, {300, 200}, {300, 200}},
+        {"wider, lower than the need", {500, 40}, {300, 200}, {500, 200}},
+        {"no size given", wxDefaultSize, {120, 30}, {120, 30}},
+        {"only a width given", {400, wxDefaultCoord}, {120, 30}, {400, 30}},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, "fit", wxDefaultPosition, c.start);
+        AddNeed(dialog, c.need);
+        FitToSizer(dialog, c.start);
+        const wxSize decorations = dialog->GetSize() - dialog->GetClientSize();
+        EXPECT_EQ(dialog->GetClientSize(), c.client);
+        EXPECT_EQ(dialog->GetMinClientSize(), c.need);
+        EXPECT_EQ(dialog->GetMinSize(), c.need + decorations);
+        dialog->Destroy();
+    }
+    guitest::Yield();
+}
+
+TEST(FitToSizer, FitsAgainWhenTheNeedShrinksOrGrows)
+{
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, "refit");
+    wxWindow* child = AddNeed(dialog, {400, 300});
+    FitToSizer(dialog);
+    ASSERT_EQ(dialog->GetClientSize(), wxSize(400, 300));
+
+    child->SetMinSize({200, 100});
+    FitToSizer(dialog);
+    EXPECT_EQ(dialog->GetClientSize(), wxSize(200, 100));
+    EXPECT_EQ(dialog->GetMinClientSize(), wxSize(200, 100));
+
+    child->SetMinSize({250, 350});
+    FitToSizer(dialog);
+    EXPECT_EQ(dialog->GetClientSize(), wxSize(250, 350));
+    dialog->Destroy();
+    guitest::Yield();
+}
+
+TEST(FitToSizer, LeavesAWindowWithoutSizerAsItIs)
+{
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, "no sizer", wxDefaultPosition, wxSize(320, 240));
+    const wxSize before = dialog->GetSize();
+    FitToSizerAndCentre(dialog, wxSize(500, 500));
+    EXPECT_EQ(dialog->GetSize(), before);
+    FitToSizer(nullptr);
+    dialog->Destroy();
+    guitest::Yield();
+}
+
+class BuiltDialog : public wxDialog
+{
+public:
+    bool Create(wxWindow* parent, const wxSize& size)
+    {
+        return CreateDialogFromSizer(this, parent, wxID_ANY, "built", wxDefaultPosition, size, wxDEFAULT_DIALOG_STYLE,
+                                     [this] { built = AddNeed(this, {160, 90}); });
+    }
+    wxWindow* built = nullptr;
+};
+
+TEST(CreateDialogFromSizer, CreatesBuildsFitsAndCentresOnTheParent)
+{
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(100, 80), wxSize(600, 500));
+    owner->Show();
+    ASSERT_TRUE(guitest::YieldUntil([owner] { return owner->IsShownOnScreen(); }));
+    for (const wxSize& start : {wxSize(400, 300), wxSize(20, 20)}) {
+        SCOPED_TRACE(start.x);
+        auto* dialog = new BuiltDialog;
+        ASSERT_TRUE(dialog->Create(owner, start));
+        ASSERT_NE(dialog->built, nullptr);
+        EXPECT_EQ(dialog->built->GetParent(), dialog);
+        EXPECT_EQ(dialog->GetParent(), owner);
+        EXPECT_EQ(dialog->GetTitle(), "built");
+        EXPECT_TRUE(dialog->GetExtraStyle() & wxWS_EX_BLOCK_EVENTS);
+        EXPECT_EQ(dialog->GetMinClientSize(), wxSize(160, 90));
+        const wxSize client = dialog->GetClientSize();
+        EXPECT_EQ(client.x, start.x > 160 ? start.x - (dialog->GetSize().x - client.x) : 160);
+        const wxRect parent = owner->GetScreenRect();
+        const wxRect placed = dialog->GetScreenRect();
+        const wxPoint parentMiddle(parent.x + parent.width / 2, parent.y + parent.height / 2);
+        const wxPoint placedMiddle(placed.x + placed.width / 2, placed.y + placed.height / 2);
+        EXPECT_LE(std::abs(parentMiddle.x - placedMiddle.x), 1);
+        EXPECT_LE(std::abs(parentMiddle.y - placedMiddle.y), 1);
+        dialog->Destroy();
+    }
+    owner->Destroy();
+    guitest::Yield();
+}
+
+} // namespace
