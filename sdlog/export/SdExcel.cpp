@@ -1,13 +1,12 @@
 #include "sdlog/export/SdExcel.h"
 
-#include <atomic>
 #include <vector>
 #include <wx/intl.h>
 
 #include "comm/datalog/DlogCmdDef.h"
 #include "sdlog/expr/ColumnExpression.h"
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "sdlog/xls/XlsWorkbook.h"
 #include "support/version/ProductSettings.h"
 
@@ -15,8 +14,6 @@ wxString g_ExportDir;
 wxString g_ExportName;
 
 namespace {
-
-std::atomic<bool> g_running{false};
 
 // What the info sheet copies from the header at its start; the data sheets use it too.
 struct ExportInfo {
@@ -54,16 +51,6 @@ void Text(XlsSheet& sheet, int row, int col, const wxString& text)
 }
 
 } // namespace
-
-bool SdExcel_IsRunning()
-{
-    return g_running.load();
-}
-
-void SdExcel_SetRunning(bool running)
-{
-    g_running.store(running);
-}
 
 wxString SdExcel_Banner()
 {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <wx/string.h>
 
+#include "sdlog/file/SdExcelRunning.h"
+
 class XlsWorkbook;
 class XlsSheet;
 
@@ -24,11 +26,6 @@ enum : int {
 // Folder and name the export's save-as question offers.
 extern wxString g_ExportDir;
 extern wxString g_ExportName;
-
-// Set from the start of an export's worker to the handled end notice. While it is
-// set the worker alone uses the opened file, the rows and the parsers.
-bool SdExcel_IsRunning();
-void SdExcel_SetRunning(bool running);
 
 // Receives the stage texts ("Save excel file, wait.", "delete temp data, wait.").
 using SdExcel_StageFn = std::function<void(const wxString&)>;

@@ -6,7 +6,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 
 SdFileState g_SdState;
 

@@ -5,7 +5,7 @@
 
 #include <wx/frame.h>
 
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 
 class BugsGridTable;
 class wxGrid_;

@@ -4,7 +4,7 @@
 
 #include "comm/datalog/DlogCmdDef.h"
 #include "sdlog/export/SdExcel.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 
 namespace {
 

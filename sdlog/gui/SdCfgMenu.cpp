@@ -3,7 +3,7 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 
 wxVector<wxMenuItem*> g_SdCfgMenuItems;
 

@@ -8,7 +8,7 @@
 
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "sdlog/gui/ExcelThread.h"
 #include "sdlog/gui/SdFileChooser.h"
 #include "support/host/Host.h"

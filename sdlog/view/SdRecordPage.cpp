@@ -6,7 +6,7 @@
 #include "comm/datalog/DlogCmdDef.h"
 #include "sdlog/expr/ColumnExpression.h"
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 
 std::vector<SdValueColumn> SdPage_ValueColumns()
 {

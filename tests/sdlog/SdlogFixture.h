@@ -9,7 +9,7 @@
 #include <wx/utils.h>
 
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "tests/common/TestUtil.h"
 
 namespace sdtest {

@@ -14,7 +14,7 @@
 
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "tests/common/TestUtil.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "sdlog/xls/XlsWorkbook.h"
 #include "support/version/ProductSettings.h"
 #include "tests/sdlog/SdlogFixture.h"

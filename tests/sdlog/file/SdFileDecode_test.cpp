@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "tests/sdlog/SdlogFixture.h"
 
 using sdtest::WriteLog;

@@ -12,7 +12,7 @@
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/expr/ColumnExpression.h"
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/sdlog/SdlogFixture.h"
 

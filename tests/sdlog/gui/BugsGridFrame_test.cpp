@@ -13,7 +13,7 @@
 #include "sdlog/InstallPoints.h"
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "sdlog/gui/BugsGridFrame.h"
 #include "sdlog/gui/BugsGridTable.h"
 #include "sdlog/gui/SdFileFrame.h"

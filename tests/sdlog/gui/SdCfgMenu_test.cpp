@@ -9,7 +9,7 @@
 #include <wx/menu.h>
 
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "sdlog/gui/SdCfgMenu.h"
 #include "sdlog/gui/SdHeadList.h"
 #include "tests/common/gui/GuiTestUtil.h"

@@ -20,7 +20,7 @@
 #include "sdlog/InstallPoints.h"
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "sdlog/gui/ExcelThread.h"
 #include "sdlog/gui/SdConvertPage.h"
 #include "sdlog/gui/SdExportController.h"

@@ -10,7 +10,7 @@
 
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "sdlog/gui/ExcelThread.h"
 #include "sdlog/gui/SdExportController.h"
 #include "sdlog/InstallPoints.h"

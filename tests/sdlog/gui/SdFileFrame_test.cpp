@@ -15,7 +15,7 @@
 
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdFileState.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "sdlog/gui/ParserTestDlg.h"
 #include "sdlog/gui/SdExportController.h"
 #include "sdlog/gui/SdFileFrame.h"

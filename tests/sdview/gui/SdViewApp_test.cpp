@@ -8,7 +8,7 @@
 #include <wx/menu.h>
 
 #include "sdlog/InstallPoints.h"
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 #include "sdlog/gui/SdFileFrame.h"
 #include "sdview/gui/OptionsDialog.h"
 #include "sdview/gui/SdViewApp.h"

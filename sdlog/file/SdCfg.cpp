@@ -1,4 +1,4 @@
-#include "sdlog/format/SdCfg.h"
+#include "sdlog/file/SdCfg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +11,8 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include "sdlog/export/SdExcel.h"
 #include "sdlog/expr/ColumnExpression.h"
+#include "sdlog/file/SdExcelRunning.h"
 #include "sdlog/file/SdFileState.h"
 #include "support/file/AppPaths.h"
 #include "support/file/SafeFile.h"
