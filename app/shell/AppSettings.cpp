@@ -5,7 +5,7 @@
 
 #include "app/shell/AppFolders.h"
 #include "app/shell/SettingsFile.h"
-#include "comm/settings/CommSettings.h"
+#include "comm/link/CommSettingsFile.h"
 #include "config/doc/CfgPaths.h"
 #include "config/tag/TagNameCheck.h"
 #include "editor/style/RungGridSettings.h"

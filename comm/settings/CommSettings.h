@@ -1,16 +1,12 @@
-// The link settings in the run settings file: the "/commSel/" keys of the one
-// link's settings record, the cloud relay's user name, and the recently used
-// TCP hosts under "/commSet/". Also the copy of a wide text into one of the
-// record's 8-bit text fields.
+// What the link settings panels, the link and its settings file share: the
+// recently used TCP hosts, the range of the connect time-out, and the copy of a
+// wide text into one of the settings record's 8-bit text fields and back.
 #pragma once
 
-#include "comm/modbus/ModbusTypes.h"
-
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 #include <wx/string.h>
-
-class wxConfigBase;
 
 // The recently used TCP hosts, the most recent first, at most `limit` of them.
 struct RecentHosts {
@@ -22,14 +18,6 @@ RecentHosts& RecentHostList();
 // Puts `host` at the front; an equal entry (exact comparison) moves there, and
 // the last entry goes when the list is full.
 void RecentHostList_Add(const wxString& host);
-
-// Fills the link's settings record, the cloud user name and the recent host
-// list from the open run settings. A missing key or one that is not a number
-// gives its default; a number outside its field's range, or a text that does
-// not fit its field, falls back to the default with a line in the output pane.
-void LoadCommSettings(wxConfigBase& config);
-// Writes the same keys back; host keys beyond the list's count are removed.
-void SaveCommSettings(wxConfigBase& config);
 
 // Connect time-outs outside this range are clamped (ms).
 constexpr uint32_t kConnectTimeoutMin = 100;

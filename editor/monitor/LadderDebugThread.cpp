@@ -12,8 +12,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "comm/image/MonitorRequests.h"
 #include "comm/link/LinkEvents.h"
+#include "comm/link/MonitorRequests.h"
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
 #include "ladder/doc/LadderDoc.h"

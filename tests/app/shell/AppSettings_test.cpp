@@ -12,7 +12,7 @@
 #include "app/shell/AppFolders.h"
 #include "app/shell/AppSettings.h"
 #include "app/shell/SettingsFile.h"
-#include "comm/settings/CommSettings.h"
+#include "comm/link/CommSettingsFile.h"
 #include "config/InstallPoints.h"
 #include "config/doc/ConfigShell.h"
 #include "config/doc/RunDat.h"

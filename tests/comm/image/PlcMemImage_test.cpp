@@ -1,8 +1,8 @@
 // The controller memory image: values and texts by operand kind, the used mask,
 // bounds, the block store by area, and the monitoring list against the simulator.
 #include "comm/image/BlockStore.h"
-#include "comm/image/MonitorRequests.h"
 #include "comm/image/PlcMemImage.h"
+#include "comm/link/MonitorRequests.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/doc/LadderDoc.h"

@@ -1,5 +1,6 @@
 // The link settings in Run.dat, checked with Debian's python3 configparser: it
 // reads what KavelStudio wrote and crafts the files KavelStudio reads.
+#include "comm/link/CommSettingsFile.h"
 #include "comm/settings/CommSettings.h"
 
 #include "comm/link/CloudRelay.h"

@@ -19,9 +19,9 @@
 #include <wx/init.h>
 
 #include "comm/InstallPoints.h"
-#include "comm/image/MonitorRequests.h"
 #include "comm/image/PlcMemImage.h"
 #include "comm/link/LinkEvents.h"
+#include "comm/link/MonitorRequests.h"
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
 #include "comm/modbus/ReplyCheck.h"
@@ -42,9 +42,9 @@
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungText.h"
 #include "support/file/AppPaths.h"
-#include "tests/common/gui/GuiBench.h"
 #include "tests/comm/ShippedModels.h"
 #include "tests/comm/sim/Simulator.h"
+#include "tests/common/gui/GuiBench.h"
 #include "tests/ladder/model/RungTestUtil.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include <wx/string.h>
 
-#include "comm/image/MonitorRequests.h"
+#include "comm/link/MonitorRequests.h"
 #include "comm/modbus/ModbusTypes.h"
 #include "editor/monitor/LadderDebugThread.h"
 #include "tests/comm/sim/SimFrames.h"

@@ -1,4 +1,4 @@
-#include "comm/image/MonitorRequests.h"
+#include "comm/link/MonitorRequests.h"
 
 #include "comm/image/PlcMemImage.h"
 #include "comm/link/CommandSet.h"
