@@ -22,7 +22,7 @@ struct MbmRequestDesc;
 struct _mbmcmdShortStd;
 
 // What the configuration needs of the shell: developer mode, the project's path,
-// the image folder (config/doc/ConfigShell.h); default: a record in memory.
+// the image folder (config/shell/ConfigShell.h); default: a record in memory.
 IConfigShell* InstallConfigShell(IConfigShell* shell);
 
 // The I/O module type model (config/doc/IoTypeModel.h); default: the recording stand-in.

@@ -7,7 +7,7 @@
 
 #include "comm/device/FsUpload.h"
 #include "app/shell/ConfigDocAccess.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/FirmwareLinkOnComm.h"
 #include "ladder/compiler/CompileHost.h"
 

@@ -33,7 +33,7 @@ void LoadUserConfigDat();
 // developer settings.
 bool RunDat_Load();
 // The two tag-name keys are written by RunDat_SaveTagRegEx
-// (config/doc/RunDat.h), at the path the shell's IConfigShell answers.
+// (config/tag/RunDat.h), at the path the shell's IConfigShell answers.
 
 // Run.dat: the image output folder, the link settings, the rung grid size.
 bool LoadRunSettings();

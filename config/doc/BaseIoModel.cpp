@@ -7,10 +7,25 @@
 #include "config/doc/MachineComm.h"
 #include "config/doc/ModelLoader.h"
 #include "config/doc/TextFields.h"
-#include "config/io/AoTables.h"
 #include "support/text/Cp936.h"
 
 const char* const BaseIo_DacFormat = "DAC Format";
+
+bool DamAo_ResolutionRange(int64_t r, int32_t& dacMin, int32_t& dacMax)
+{
+    dacMin = dacMax = 0;
+    if (r >= 1 && r <= 31) {
+        dacMax = static_cast<int32_t>((int64_t(1) << r) - 1);
+        return true;
+    }
+    if (r <= 0 && r >= -32) {
+        const int s = r == 0 ? 31 : static_cast<int>(-r - 1);
+        dacMin = static_cast<int32_t>(-(int64_t(1) << s));
+        dacMax = static_cast<int32_t>((int64_t(1) << s) - 1);
+        return true;
+    }
+    return false;
+}
 
 namespace {
 

@@ -37,6 +37,11 @@ struct BaseIoDescRec {
     AoChnDesc aoChn[BaseIo_AoRoom];
 };
 
+// The converter range of a resolution r: 1 to 31 an unsigned converter of r
+// bits, -1 to -32 a signed one of -r bits, 0 the full signed 32-bit range.
+// False for any other r; the range is then 0 to 0.
+bool DamAo_ResolutionRange(int64_t r, int32_t& dacMin, int32_t& dacMax);
+
 BaseIoDescRec& BaseIoDesc();
 void BaseIoDesc_Clear();
 

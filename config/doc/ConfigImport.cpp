@@ -9,7 +9,7 @@
 #include "config/InstallPoints.h"
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevSeries.h"
 #include "config/doc/DocCatPage.h"

@@ -9,7 +9,7 @@
 #include <wx/log.h>
 
 #include "config/InstallPoints.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/RomImage.h"
 #include "support/firmware/FirmwareImage.h"
 #include "support/firmware/FirmwareInfo.h"

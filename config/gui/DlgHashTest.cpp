@@ -11,7 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "config/InstallPoints.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/gui/DlgJsonParseTest.h"
 #include "config/gui/DlgTagTestData.h"
 #include "config/gui/HashFilesCommand.h"

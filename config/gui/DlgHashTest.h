@@ -8,7 +8,7 @@
 #include <vector>
 #include <wx/dialog.h>
 
-#include "config/tag/TagJsonPreview.h"
+#include "config/tagjson/TagJsonPreview.h"
 
 class CTagGridTable;
 class wxButton;

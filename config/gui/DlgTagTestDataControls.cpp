@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "config/gui/DlgTagTestData.h"
-#include "config/tag/TagJsonPreview.h"
+#include "config/tagjson/TagJsonPreview.h"
 
 void dlg_tag_test_data::CreateControls()
 {

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "config/tag/TagJsonPreview.h"
+#include "config/tagjson/TagJsonPreview.h"
 #include "support/firmware/JsonText.h"
 
 dlgtxtview::dlgtxtview(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,

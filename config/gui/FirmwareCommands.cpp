@@ -4,7 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/FirmwareUpgrade.h"
 
 void FirmwareUpgrad_Open()

@@ -13,7 +13,7 @@
 #include "config/gui/DlgTxtView.h"
 #include "config/gui/TagListAccess.h"
 #include "config/mqtt/MqttCmdForm.h"
-#include "config/tag/TagJsonPreview.h"
+#include "config/tagjson/TagJsonPreview.h"
 #include "support/host/Host.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MqttCmdEditDlog, wxDialog);

@@ -9,7 +9,7 @@
 
 #include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/PageClip.h"
 #include "config/doc/PageRegistry.h"

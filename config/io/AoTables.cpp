@@ -73,22 +73,6 @@ double Span(const _damAoChn& c)
 
 } // namespace
 
-bool DamAo_ResolutionRange(int64_t r, int32_t& dacMin, int32_t& dacMax)
-{
-    dacMin = dacMax = 0;
-    if (r >= 1 && r <= 31) {
-        dacMax = static_cast<int32_t>((int64_t(1) << r) - 1);
-        return true;
-    }
-    if (r <= 0 && r >= -32) {
-        const int s = r == 0 ? 31 : static_cast<int>(-r - 1);
-        dacMin = static_cast<int32_t>(-(int64_t(1) << s));
-        dacMax = static_cast<int32_t>((int64_t(1) << s) - 1);
-        return true;
-    }
-    return false;
-}
-
 _damAoDacFormat* DamAo_DacFormats()
 {
     return Formats();

@@ -42,11 +42,6 @@ struct _damAoChn {
     uint16_t area = 0;
 };
 
-// The converter range of a resolution r: 1 to 31 an unsigned converter of r
-// bits, -1 to -32 a signed one of -r bits, 0 the full signed 32-bit range.
-// False for any other r; the range is then 0 to 0.
-bool DamAo_ResolutionRange(int64_t r, int32_t& dacMin, int32_t& dacMax);
-
 _damAoDacFormat* DamAo_DacFormats();
 void DamAo_DacFormatClear();
 // Name and unit as CP936 bytes. False for a code outside 0 to 254 or a full table.

@@ -9,7 +9,7 @@
 #include <wx/strconv.h>
 
 #include "config/doc/TagArea.h"
-#include "config/tag/TagJson.h"
+#include "config/tagjson/TagJson.h"
 #include "support/firmware/JsonText.h"
 #include "support/text/Cp936.h"
 

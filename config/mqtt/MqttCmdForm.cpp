@@ -5,7 +5,7 @@
 #include <wx/intl.h>
 
 #include "config/doc/TextFields.h"
-#include "config/tag/TagJson.h"
+#include "config/tagjson/TagJson.h"
 
 namespace {
 

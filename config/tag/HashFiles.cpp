@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/tag/HashImage.h"
 #include "config/tag/MemString.h"
 #include "config/tag/TagModel.h"

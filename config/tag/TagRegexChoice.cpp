@@ -1,6 +1,6 @@
 #include "config/tag/TagRegexChoice.h"
 
-#include "config/doc/RunDat.h"
+#include "config/tag/RunDat.h"
 #include "config/tag/TagNameCheck.h"
 
 void CTagRegexChoice::Open()

@@ -6,7 +6,7 @@
 #include "comm/link/CommandSet.h"
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/gui/WidgetsPage.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/codegen/ImageBuffers.h"

@@ -14,7 +14,7 @@
 
 #include "comm/device/DevParamTransfer.h"
 #include "config/InstallPoints.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/PageRegistry.h"
 #include "support/gui/grid/GridPanel.h"
 #include "support/gui/grid/MonitorGridTable.h"

@@ -34,7 +34,7 @@
 #include "app/shell/AppFolders.h"
 #include "app/shell/CommandRules.h"
 #include "comm/link/Rs232.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "comm/link/VirtualPlc.h"
 #include "editor/editing/LadderCommands.h"
 #include "editor/gui/LadderCanvas.h"

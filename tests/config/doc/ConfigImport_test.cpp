@@ -3,7 +3,7 @@
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigImport.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/compiler/CompileHost.h"
 #include "tests/config/doc/ModelEnv.h"

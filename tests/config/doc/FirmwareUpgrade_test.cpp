@@ -4,7 +4,7 @@
 #include <wx/dir.h>
 
 #include "config/InstallPoints.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/FirmwareUpgrade.h"
 #include "config/doc/RomImage.h"
 #include "support/firmware/FirmwareInfo.h"

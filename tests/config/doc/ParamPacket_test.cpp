@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/ConfigImport.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/McmdArea.h"

@@ -13,7 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "config/InstallPoints.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/gui/DlgHashTest.h"
 #include "config/gui/DlgTagTestData.h"
 #include "config/gui/DlgTxtView.h"
@@ -21,7 +21,7 @@
 #include "config/gui/TagGridTable.h"
 #include "config/tag/HashFiles.h"
 #include "config/tag/HashImage.h"
-#include "config/tag/TagJson.h"
+#include "config/tagjson/TagJson.h"
 #include "config/tag/TagModel.h"
 #include "config/tag/TagNameCheck.h"
 #include "support/firmware/JsonText.h"

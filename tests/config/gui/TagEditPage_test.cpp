@@ -21,10 +21,10 @@
 
 #include "config/doc/ConfigDoc.h"
 #include "config/InstallPoints.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/ConfigDocServices.h"
 #include "config/doc/PageRegistry.h"
-#include "config/doc/RunDat.h"
+#include "config/tag/RunDat.h"
 #include "config/doc/TagArea.h"
 #include "config/gui/DlgHashTest.h"
 #include "config/gui/DlgTagRegex.h"

@@ -6,7 +6,7 @@
 
 #include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
 #include "support/gui/menu/ItemUpDownMenu.h"

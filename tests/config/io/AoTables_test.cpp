@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "config/doc/BaseIoModel.h"
 #include "config/io/AoTables.h"
 
 namespace {

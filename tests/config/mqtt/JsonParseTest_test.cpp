@@ -8,7 +8,7 @@
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/TagArea.h"
 #include "config/mqtt/JsonParseTest.h"
-#include "config/tag/TagJson.h"
+#include "config/tagjson/TagJson.h"
 #include "config/tag/TagNameCheck.h"
 #include "support/firmware/JsonText.h"
 #include "tests/config/doc/ModelEnv.h"

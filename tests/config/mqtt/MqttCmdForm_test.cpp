@@ -6,7 +6,7 @@
 
 #include "config/mqtt/MqttCmdForm.h"
 #include "config/tag/HashImage.h"
-#include "config/tag/TagJson.h"
+#include "config/tagjson/TagJson.h"
 #include "support/firmware/JsonText.h"
 
 namespace {

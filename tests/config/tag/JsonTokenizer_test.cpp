@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "config/tag/JsonTokenizer.h"
+#include "config/tagjson/JsonTokenizer.h"
 
 namespace {
 

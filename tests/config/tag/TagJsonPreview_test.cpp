@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/tag/HashImage.h"
-#include "config/tag/TagJson.h"
-#include "config/tag/TagJsonPreview.h"
+#include "config/tagjson/TagJson.h"
+#include "config/tagjson/TagJsonPreview.h"
 #include "support/firmware/JsonText.h"
 #include "tests/common/TestUtil.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/tag/HashImage.h"
-#include "config/tag/TagJson.h"
+#include "config/tagjson/TagJson.h"
 #include "tests/common/TestUtil.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
-#include "config/doc/ConfigShell.h"
-#include "config/doc/RunDat.h"
+#include "config/shell/ConfigShell.h"
+#include "config/tag/RunDat.h"
 #include "config/tag/TagNameCheck.h"
 #include "config/tag/TagRegexChoice.h"
 #include "tests/common/LogRecorder.h"

@@ -29,7 +29,7 @@
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParamOps.h"
-#include "config/doc/RunDat.h"
+#include "config/tag/RunDat.h"
 #include "config/gui/WidgetsPage.h"
 #include "config/livestate/gui/LiveStatePages.h"
 #include "config/livestate/gui/McuStatePage.h"

@@ -12,7 +12,7 @@
 #include "comm/link/VirtualPlc.h"
 #include "comm/modbus/ReplyCheck.h"
 #include "config/controller/gui/EthernetPortPage.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/doc/ProgramBlock.h"

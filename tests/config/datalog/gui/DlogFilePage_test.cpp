@@ -25,7 +25,7 @@
 #include "config/datalog/gui/DlogFilePage.h"
 #include "config/datalog/gui/PageCopy.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/PageRegistry.h"
 #include "tests/common/LogRecorder.h"

@@ -13,7 +13,7 @@
 #include <wx/toolbar.h>
 
 #include "config/InstallPoints.h"
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/DevParam.h"
 #include "config/io/DamArea.h"
 #include "config/io/DamIoModel.h"

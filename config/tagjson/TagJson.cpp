@@ -1,11 +1,11 @@
-#include "config/tag/TagJson.h"
+#include "config/tagjson/TagJson.h"
 
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
 
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/doc/TagArea.h"
 #include "config/tag/HashImage.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/tag/JsonTokenizer.h"
+#include "config/tagjson/JsonTokenizer.h"
 
 constexpr size_t TagJson_MemoryBytes = 32768;
 constexpr unsigned int TagJson_TokenCount = 256;

@@ -1,11 +1,11 @@
-#include "config/tag/TagJsonPreview.h"
+#include "config/tagjson/TagJsonPreview.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "config/tag/HashImage.h"
 #include "config/tag/MemString.h"
-#include "config/tag/TagJson.h"
+#include "config/tagjson/TagJson.h"
 #include "support/firmware/JsonText.h"
 
 uint8_t g_TagDataMode = 0;

@@ -1,11 +1,11 @@
-#include "config/doc/RunDat.h"
+#include "config/tag/RunDat.h"
 
 #include <string>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
 
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 #include "config/tag/TagNameCheck.h"
 #include "support/file/SafeFile.h"
 

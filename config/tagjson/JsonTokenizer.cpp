@@ -1,4 +1,4 @@
-#include "config/tag/JsonTokenizer.h"
+#include "config/tagjson/JsonTokenizer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "config/doc/ConfigShell.h"
+#include "config/shell/ConfigShell.h"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "config/tag/HashImage.h"
-#include "config/tag/TagJson.h"
+#include "config/tagjson/TagJson.h"
 
 namespace {
 
