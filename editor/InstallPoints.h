@@ -24,7 +24,7 @@ class wxWindow;
 struct MemoryImageAccess;
 enum class ViewPrintResult;
 
-// The application's display style (editor/gui/LadderViewStyle.h); default: none.
+// The application's display style (editor/gui/drawing/LadderViewStyle.h); default: none.
 CLadderViewStyle* InstallLadderViewStyle(CLadderViewStyle* style);
 
 // Where the canvas shows the cursor's element (editor/canvas/LadderStatusBar.h);
@@ -44,19 +44,19 @@ using MemoryMonitorToolBarFactory = std::function<wxToolBar*(wxWindow* corner)>;
 MemoryMonitorToolBarFactory InstallMemoryMonitorToolBar(MemoryMonitorToolBarFactory factory);
 
 // The application's print settings and page setup for the view frames
-// (editor/gui/views/ViewFrameServices.h); default: the views' own.
+// (editor/gui/services/ViewFrameServices.h); default: the views' own.
 wxPrintData* InstallViewPrintData(wxPrintData* printData);
 wxPageSetupDialogData* InstallViewPageSetupData(wxPageSetupDialogData* pageSetup);
 
 // What sends a view's printout to the printer: shows the print dialog when `prompt`,
-// prints, and leaves the settings chosen in `data` (editor/gui/views/ViewFrameServices.h);
+// prints, and leaves the settings chosen in `data` (editor/gui/services/ViewFrameServices.h);
 // default: the library's printer.
 using ViewPrinter =
     std::function<ViewPrintResult(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data, bool prompt)>;
 ViewPrinter InstallViewPrinter(ViewPrinter printer);
 
 // Called with the recent-files submenu of a closing view frame
-// (editor/gui/views/ViewFrameServices.h); default: nothing is forgotten.
+// (editor/gui/services/ViewFrameServices.h); default: nothing is forgotten.
 using RecentFilesForget = std::function<void(wxMenu*)>;
 RecentFilesForget InstallRecentFilesForget(RecentFilesForget forget);
 

@@ -12,7 +12,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/LadderMetrics.h"
 
 namespace {

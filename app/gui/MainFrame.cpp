@@ -32,7 +32,7 @@
 #include "comm/link/Rs232.h"
 #include "comm/link/StatusScan.h"
 #include "comm/link/VirtualPlc.h"
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/gui/views/MemorySetDlg.h"
 #include "editor/monitor/LadderDebugThread.h"
 #include "editor/style/EditorShellValues.h"

@@ -25,7 +25,7 @@
 #include "config/doc/ParamPacket.h"
 #include "config/gui/FirmwareCommands.h"
 #include "config/gui/HashFilesCommand.h"
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/views/CrossRefTable.h"
 #include "editor/style/EditorShellValues.h"
 #include "ladder/compiler/CompileDriver.h"

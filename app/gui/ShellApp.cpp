@@ -38,7 +38,7 @@
 #include "config/io/gui/DamIoPages.h"
 #include "config/livestate/gui/LiveStatePages.h"
 #include "editor/InstallPoints.h"
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/model/catalogue/PlcModule.h"
 #include "support/gui/CreatableClasses.h"

@@ -7,8 +7,8 @@
 #include <wx/dcmemory.h>
 
 #include "config/gui/TagGridTable.h"
-#include "editor/gui/LadderViewStyle.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "editor/style/LadderColours.h"
 #include "support/gui/grid/MyBMPGridCellAttr.h"
 #include "support/gui/grid/MyGridCellTextEditor.h"

@@ -21,7 +21,7 @@
 #include "config/gui/TagPrintout.h"
 #include "config/tag/TagModel.h"
 #include "config/tag/TagNameCheck.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "support/text/Cp936.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "config/InstallPoints.h"
 #include "config/gui/TagEditGrid.h"
-#include "editor/gui/LadderViewStyle.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "editor/views/PrintLayout.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/toolbar.h>
 
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/LadderCellDraw.h"
 #include "ladder/model/elements/ElemDesc.h"
 #include "ladder/model/elements/ElemTypes.h"

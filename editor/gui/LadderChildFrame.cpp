@@ -11,7 +11,7 @@
 #include "editor/gui/LadderFindDialog.h"
 #include "editor/gui/LadderPanel.h"
 #include "editor/gui/LadderPrintout.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderDocHost.h"
 #include "ladder/doc/ProgramBlock.h"

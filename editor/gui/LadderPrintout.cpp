@@ -6,10 +6,10 @@
 #include <wx/dc.h>
 
 #include "editor/canvas/LadderCanvasGeometry.h"
-#include "editor/gui/LadderRungDraw.h"
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderRungDraw.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/gui/LocalVarGrid.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "editor/print/LadderPrintPages.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"

@@ -2,7 +2,7 @@
 
 #include <wx/grid.h>
 
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 
 CLadderSymbolGridTable::CLadderSymbolGridTable(CNetworkList* networks) : model_(networks) {}
 

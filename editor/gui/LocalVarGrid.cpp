@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 
 #include "editor/gui/LadderSymbolGridTable.h"
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/EditorShellValues.h"
 #include "editor/style/LadderMetrics.h"
 

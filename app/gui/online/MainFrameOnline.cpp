@@ -14,7 +14,7 @@
 #include "app/shell/CommandIds.h"
 #include "comm/gui/ComSelDlg.h"
 #include "comm/link/Rs232.h"
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 #include "support/gui/AboutDialog.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/gui/ShellWindows.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "editor/gui/LadderChildFrame.h"
 #include "editor/gui/views/MemoryChildFrame.h"
 #include "editor/gui/views/StatusChildFrame.h"

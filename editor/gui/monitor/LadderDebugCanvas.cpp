@@ -8,7 +8,7 @@
 #include "editor/canvas/LadderCanvasGeometry.h"
 #include "editor/canvas/LadderStatusBar.h"
 #include "editor/gui/LadderPanel.h"
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/gui/monitor/WriteValueDlg.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"

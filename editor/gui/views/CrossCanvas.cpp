@@ -4,9 +4,9 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/gui/views/CrossChildFrame.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "editor/style/LadderColours.h"
 #include "editor/views/CrossGridText.h"
 #include "editor/views/CrossRefTable.h"

@@ -6,9 +6,9 @@
 #include <wx/dc.h>
 #include <wx/printdlg.h>
 
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/gui/views/CrossCanvas.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "editor/views/CrossGridText.h"
 #include "ladder/doc/BlockPages.h"
 #include "ladder/doc/LadderDoc.h"

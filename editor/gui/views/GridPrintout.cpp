@@ -7,8 +7,8 @@
 #include <wx/grid.h>
 #include <wx/settings.h>
 
-#include "editor/gui/LadderViewStyle.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
+#include "editor/gui/services/ViewFrameServices.h"
 
 CGridPrintout::~CGridPrintout()
 {

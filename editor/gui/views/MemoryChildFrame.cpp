@@ -9,7 +9,7 @@
 #include "comm/image/PlcMemImage.h"
 #include "editor/InstallPoints.h"
 #include "editor/gui/views/MemorySetDlg.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/symbols/MemoryTables.h"
 #include "support/gui/images/ImageBitmaps.h"

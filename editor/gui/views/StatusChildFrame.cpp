@@ -2,7 +2,7 @@
 
 #include <wx/toolbar.h>
 
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "ladder/doc/BlockPages.h"
 #include "support/gui/images/ImageBitmaps.h"
 

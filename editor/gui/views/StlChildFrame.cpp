@@ -3,7 +3,7 @@
 #include <wx/intl.h>
 #include <wx/splitter.h>
 
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderDocHost.h"
 #include "ladder/doc/ProgramBlock.h"

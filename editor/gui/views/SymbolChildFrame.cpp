@@ -6,8 +6,8 @@
 #include <wx/print.h>
 #include <wx/settings.h>
 
-#include "editor/gui/LadderViewStyle.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "editor/style/LadderColours.h"
 #include "support/gui/aui/WorkTabArt.h"
 #include "support/gui/grid/MyBMPGridCellAttr.h"

@@ -39,7 +39,7 @@
 #include "editor/editing/LadderCommands.h"
 #include "editor/gui/LadderCanvas.h"
 #include "editor/gui/LadderChildFrame.h"
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/doc/ProgramBlock.h"

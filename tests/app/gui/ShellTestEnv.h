@@ -20,7 +20,7 @@
 #include "app/shell/ConfigDocAccess.h"
 #include "app/shell/ShellGlobals.h"
 #include "editor/InstallPoints.h"
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "ladder/doc/LadderDoc.h"
 #include "tests/comm/ShippedModels.h"
 #include "tests/common/gui/GuiTestUtil.h"

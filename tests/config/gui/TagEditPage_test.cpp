@@ -33,7 +33,7 @@
 #include "config/gui/TagGridTable.h"
 #include "config/gui/TagPrintout.h"
 #include "config/gui/WidgetsPage.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "editor/style/EditorShellValues.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProjectConfig.h"

@@ -9,7 +9,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 
 namespace editortest {
 

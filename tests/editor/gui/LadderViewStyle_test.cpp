@@ -6,7 +6,7 @@
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "ladder/model/elements/ElemTypes.h"
 #include "tests/editor/gui/EditorGuiEnv.h"
 

@@ -17,7 +17,7 @@
 #include "editor/canvas/LadderCanvasGeometry.h"
 #include "editor/gui/LadderCanvas.h"
 #include "editor/gui/LadderPanel.h"
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/EditorShellValues.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"

@@ -27,7 +27,7 @@
 #include "comm/modbus/ReplyCheck.h"
 #include "editor/InstallPoints.h"
 #include "editor/gui/LadderPanel.h"
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/gui/monitor/LadderDebugCanvas.h"
 #include "editor/monitor/LadderDebugThread.h"
 #include "editor/style/EditorShellValues.h"

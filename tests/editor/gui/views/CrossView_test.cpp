@@ -9,7 +9,7 @@
 #include <wx/aui/auibook.h>
 
 #include "editor/gui/views/CrossCanvas.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "editor/views/CrossGridText.h"
 #include "tests/common/TestUtil.h"
 #include "tests/editor/gui/views/ViewsGuiEnv.h"

@@ -25,7 +25,7 @@
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "tests/common/TestUtil.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "tests/editor/gui/views/ViewsGuiEnv.h"
 
 using namespace viewstest;

@@ -12,7 +12,7 @@
 
 #include "editor/InstallPoints.h"
 #include "editor/gui/views/SymbolChildFrame.h"
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 #include "ladder/model/symbols/Symbol.h"
 #include "ladder/model/symbols/SymbolTables.h"
 #include "editor/style/LadderColours.h"

@@ -3,7 +3,7 @@
 
 #include <wx/dc.h>
 
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "ladder/model/operands/LadderContext.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungSymbolComment.h"

@@ -1,8 +1,8 @@
-#include "editor/gui/LadderRungDraw.h"
+#include "editor/gui/drawing/LadderRungDraw.h"
 
 #include <wx/dc.h>
 
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "ladder/gui/RungTextPainter.h"
 #include "ladder/model/elements/Element.h"
 #include "ladder/model/rungs/Rung.h"

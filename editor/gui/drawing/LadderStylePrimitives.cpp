@@ -1,7 +1,7 @@
 // The drawing primitives of the display style.
 #include <wx/dc.h>
 
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "ladder/model/elements/ElemTypes.h"
 
 namespace {

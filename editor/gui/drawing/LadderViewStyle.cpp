@@ -1,4 +1,4 @@
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 
 #include <utility>
 #include <wx/app.h>

@@ -4,7 +4,7 @@
 
 #include <wx/dc.h>
 
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/EditorShellValues.h"
 #include "editor/style/LadderColours.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"

@@ -1,4 +1,4 @@
-#include "editor/gui/views/ViewFrameServices.h"
+#include "editor/gui/services/ViewFrameServices.h"
 
 #include <memory>
 #include <utility>
@@ -11,7 +11,7 @@
 #include <wx/print.h>
 
 #include "editor/InstallPoints.h"
-#include "editor/gui/LadderViewStyle.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/views/PrintLayout.h"
 #include "editor/style/EditorShellValues.h"
 #include "support/gui/aui/WorkTabArt.h"
