@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "app/shell/AppLanguage.h"
+#include "support/gui/FitToSizer.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlg_Options, wxDialog);
 
@@ -26,14 +27,7 @@ dlg_Options::dlg_Options(wxWindow* parent, wxWindowID id, const wxString& captio
 bool dlg_Options::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                          const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog"))
-        return false;
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    CentreOnParent(wxBOTH);
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_Options::CreateControls()

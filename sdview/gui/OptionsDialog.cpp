@@ -8,6 +8,7 @@
 
 #include "sdview/gui/SdViewApp.h"
 #include "sdview/lang/SdViewLanguage.h"
+#include "support/gui/FitToSizer.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(vn5OptionsDialog, wxDialog);
 
@@ -21,9 +22,7 @@ vn5OptionsDialog::vn5OptionsDialog() = default;
 vn5OptionsDialog::vn5OptionsDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                    const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, title, pos, size, style, "dialog");
-    CreateControls();
+    CreateDialogFromSizer(this, parent, id, title, pos, size, style, [this] { CreateControls(); });
 }
 
 void vn5OptionsDialog::CreateControls()
@@ -45,9 +44,6 @@ void vn5OptionsDialog::CreateControls()
     for (const LanguageRow& row : LanguageTable)
         m_language->Append(wxString::FromUTF8(row.text));
     m_language->SetSelection(0);
-    top->SetSizeHints(this);
-    Fit();
-    CentreOnParent(wxBOTH);
 }
 
 void vn5OptionsDialog::ReadLanguage()

@@ -39,6 +39,6 @@ bool CreateDialogFromSizer(wxDialog* dialog, wxWindow* parent, wxWindowID id, co
         return false;
     if (buildControls)
         buildControls();
-    FitToSizerAndCentre(dialog, size, direction);
+    FitToSizerAndCentre(dialog, wxDefaultSize, direction);
     return true;
 }

@@ -20,9 +20,11 @@ void FitToSizer(wxWindow* window, const wxSize& startSize = wxDefaultSize);
 void FitToSizerAndCentre(wxWindow* window, const wxSize& startSize = wxDefaultSize, int direction = wxBOTH);
 
 // The two-step creation of a dialog whose controls live in its sizer: creates
-// the dialog window (its events kept from the parent), lets buildControls make
-// the controls and fill them, then FitToSizerAndCentre from the given size.
-// False, with nothing built, when the window cannot be created.
+// the dialog window (its command events kept from the parent), lets
+// buildControls make the controls and fill them, then sets the dialog's size
+// and minimum size to what its sizer needs (that replaces the size given for
+// creating the window) and centres it. False, with nothing built, when the
+// window cannot be created.
 bool CreateDialogFromSizer(wxDialog* dialog, wxWindow* parent, wxWindowID id, const wxString& caption,
                            const wxPoint& pos, const wxSize& size, long style,
                            const std::function<void()>& buildControls, int direction = wxBOTH);

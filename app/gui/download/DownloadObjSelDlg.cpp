@@ -7,6 +7,8 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include "support/gui/FitToSizer.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(dlg_downloadObjSel, wxDialog);
 
 wxBEGIN_EVENT_TABLE(dlg_downloadObjSel, wxDialog)
@@ -36,14 +38,7 @@ void dlg_downloadObjSel::Init()
 bool dlg_downloadObjSel::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                 const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog"))
-        return false;
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_downloadObjSel::CreateControls()

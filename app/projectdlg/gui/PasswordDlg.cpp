@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "app/projectdlg/ProjectDialogRules.h"
+#include "support/gui/FitToSizer.h"
 #include "support/gui/PasswordTextCtrl.h"
 #include "support/resources/ImageSets.h"
 #include "support/gui/FitSize.h"
@@ -56,13 +57,7 @@ void CPasswordDlg::Init()
 bool CPasswordDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                           const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void CPasswordDlg::CreateControls()

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "app/projectdlg/ProjectDialogRules.h"
+#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPropertiesDlg, wxDialog);
@@ -36,13 +37,7 @@ void CPropertiesDlg::Init()
 bool CPropertiesDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                             const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void CPropertiesDlg::CreateControls()

@@ -17,6 +17,7 @@
 #include "ladder/model/catalogue/PlcModule.h"
 #include "ladder/model/catalogue/PlcRamRes.h"
 #include "ladder/model/catalogue/RamResText.h"
+#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
 const char* const RamResDlg_ChipFamilies[5] = {"c_stm8s", "c_cortex_m0", "c_cortex_m3", "c2_cortex_asm",
@@ -79,13 +80,8 @@ bool dlg_RamRes::Create(wxWindow* parent, CLadderDoc& doc, wxWindowID id, const 
                         const wxPoint& pos, const wxSize& size, long style)
 {
     m_doc = &doc;
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption.empty() ? _("dlg_RamRes") : caption, pos, size, style, "dialog");
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption.empty() ? _("dlg_RamRes") : caption, pos, size, style,
+                                 [this] { CreateControls(); });
 }
 
 void dlg_RamRes::CreateControls()

@@ -95,6 +95,7 @@ public:
     wxWindow* built = nullptr;
 };
 
+// The sizer's need replaces the size the dialog is created with, larger or smaller.
 TEST(CreateDialogFromSizer, CreatesBuildsFitsAndCentresOnTheParent)
 {
     auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(100, 80), wxSize(600, 500));
@@ -110,8 +111,7 @@ TEST(CreateDialogFromSizer, CreatesBuildsFitsAndCentresOnTheParent)
         EXPECT_EQ(dialog->GetTitle(), "built");
         EXPECT_TRUE(dialog->GetExtraStyle() & wxWS_EX_BLOCK_EVENTS);
         EXPECT_EQ(dialog->GetMinClientSize(), wxSize(160, 90));
-        const wxSize client = dialog->GetClientSize();
-        EXPECT_EQ(client.x, start.x > 160 ? start.x - (dialog->GetSize().x - client.x) : 160);
+        EXPECT_EQ(dialog->GetClientSize(), wxSize(160, 90));
         const wxRect parent = owner->GetScreenRect();
         const wxRect placed = dialog->GetScreenRect();
         const wxPoint parentMiddle(parent.x + parent.width / 2, parent.y + parent.height / 2);
