@@ -82,19 +82,19 @@ IFirmwareBench* InstallEthernetFirmwareBench(IFirmwareBench* bench);
 using EthernetFileQuestion = std::function<wxString(const wxString& wildcard)>;
 EthernetFileQuestion InstallEthernetFileQuestion(EthernetFileQuestion question);
 
-// The file questions of the hash test dialog (config/gui/DlgHashTest.h):
+// The file questions of the hash test dialog (config/gui/tagedit/DlgHashTest.h):
 // (title, extension, wildcard, save?) -> the chosen path, empty when cancelled;
 // default: the file dialogs.
 using HashTestFileChooser =
     std::function<wxString(const wxString& title, const wxString& extension, const wxString& wildcard, bool save)>;
 HashTestFileChooser InstallHashTestFileChooser(HashTestFileChooser chooser);
 
-// What the hash test dialog's "Json Parse..." opens (config/gui/DlgHashTest.h);
+// What the hash test dialog's "Json Parse..." opens (config/gui/tagedit/DlgHashTest.h);
 // default: the JSON parse test bench.
 using HashTestParseOpener = std::function<void(wxWindow* parent)>;
 HashTestParseOpener InstallHashTestParseOpener(HashTestParseOpener opener);
 
-// The file questions of the JSON parse test bench (config/gui/DlgJsonParseTest.h):
+// The file questions of the JSON parse test bench (config/gui/benches/DlgJsonParseTest.h):
 // the chosen path, empty when cancelled; default: the file dialogs.
 using JsonTestFileChooser = std::function<wxString(bool save)>;
 JsonTestFileChooser InstallJsonTestFileChooser(JsonTestFileChooser chooser);
@@ -105,12 +105,12 @@ JsonTestFileChooser InstallJsonTestFileChooser(JsonTestFileChooser chooser);
 using HashFiles2cChooser = std::function<bool(wxString& folder, wxArrayString& names, wxString& output)>;
 HashFiles2cChooser InstallHashFiles2cChooser(HashFiles2cChooser chooser);
 
-// The file question of the tag edit page's CSV commands (config/gui/TagEditPage.h):
+// The file question of the tag edit page's CSV commands (config/gui/tagedit/TagEditPage.h):
 // the chosen path, empty when cancelled; default: the file dialogs.
 using TagEditFileChooser = std::function<wxString(bool save)>;
 TagEditFileChooser InstallTagEditFileChooser(TagEditFileChooser chooser);
 
-// What the tag edit page's "test" button opens (config/gui/TagEditPage.h); default:
+// What the tag edit page's "test" button opens (config/gui/tagedit/TagEditPage.h); default:
 // the hash and JSON test dialog.
 using TagEditTestOpener = std::function<void(tagedit& page)>;
 TagEditTestOpener InstallTagEditTestOpener(TagEditTestOpener opener);
@@ -145,6 +145,6 @@ DamPageUpload InstallDamPageUpload(DamPageUpload upload);
 IMcuLink* InstallMcuLink(IMcuLink* link);
 
 // The title of the open project on the tag list's printed pages, "" when none
-// (config/gui/TagPrintout.h); default: none, no title.
+// (config/gui/tagedit/TagPrintout.h); default: none, no title.
 using TagPrintProjectTitle = std::function<wxString()>;
 TagPrintProjectTitle InstallTagPrintProjectTitle(TagPrintProjectTitle title);

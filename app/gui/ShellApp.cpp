@@ -32,7 +32,7 @@
 #include "config/controller/gui/ControllerPageRegistrations.h"
 #include "config/doc/DevSeries.h"
 #include "config/doc/RomMap.h"
-#include "config/gui/TagEditPage.h"
+#include "config/gui/tagedit/TagEditPage.h"
 #include "config/io/DamIoModel.h"
 #include "config/datalog/gui/DatalogPages.h"
 #include "config/io/gui/DamIoPages.h"

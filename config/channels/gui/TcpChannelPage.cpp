@@ -24,7 +24,7 @@
 #include "config/doc/MachineComm.h"
 #include "config/doc/TextFields.h"
 #include "config/gui/ChnChoiceFill.h"
-#include "config/gui/MqttCmdList.h"
+#include "config/gui/mqtt/MqttCmdList.h"
 #include "support/text/Cp936.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/gui/menu/ItemUpDownMenu.h"

@@ -5,7 +5,7 @@
 
 #include "config/channels/TcpForms.h"
 #include "config/channels/gui/ChnPage.h"
-#include "config/gui/MqttBrokerDialog.h"
+#include "config/gui/mqtt/MqttBrokerDialog.h"
 #include "config/mqtt/MqttBlock.h"
 
 class _WidgetsPage;

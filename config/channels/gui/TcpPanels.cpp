@@ -22,7 +22,7 @@
 #include "config/channels/gui/HostChoice.h"
 #include "config/channels/gui/RouteChoice.h"
 #include "config/channels/gui/TcpChannelPage.h"
-#include "config/gui/MqttCmdList.h"
+#include "config/gui/mqtt/MqttCmdList.h"
 #include "config/doc/ChnLookup.h"
 #include "config/doc/MachineComm.h"
 #include "config/gui/ChnChoiceFill.h"

@@ -24,7 +24,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/ShellGlobals.h"
-#include "config/gui/TagPrintout.h"
+#include "config/gui/tagedit/TagPrintout.h"
 #include "editor/gui/LadderPrintout.h"
 #include "editor/gui/services/ViewFrameServices.h"
 #include "editor/gui/drawing/LadderViewStyle.h"

@@ -9,9 +9,9 @@
 #include <wx/textctrl.h>
 
 #include "config/InstallPoints.h"
-#include "config/gui/DlgHashTest.h"
-#include "config/gui/DlgJsonParseTest.h"
-#include "config/gui/TagGridTable.h"
+#include "config/gui/tagedit/DlgHashTest.h"
+#include "config/gui/benches/DlgJsonParseTest.h"
+#include "config/gui/tagedit/TagGridTable.h"
 #include "config/mqtt/JsonParseTest.h"
 #include "config/tag/TagModel.h"
 #include "tests/common/TestUtil.h"

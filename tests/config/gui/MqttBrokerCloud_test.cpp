@@ -14,7 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "config/gui/DlgMqttBrokerCloud.h"
+#include "config/gui/mqtt/DlgMqttBrokerCloud.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/config/gui/MqttBrokerTestEnv.h"

@@ -17,8 +17,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "config/gui/DlgMqttBrokerStd.h"
-#include "config/gui/MqttBrokerDialog.h"
+#include "config/gui/mqtt/DlgMqttBrokerStd.h"
+#include "config/gui/mqtt/MqttBrokerDialog.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/gui/KeyboardFocus.h"

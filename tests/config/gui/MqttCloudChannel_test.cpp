@@ -14,7 +14,7 @@
 
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/channels/gui/TcpPanels.h"
-#include "config/gui/DlgMqttBrokerCloud.h"
+#include "config/gui/mqtt/DlgMqttBrokerCloud.h"
 #include "tests/config/channels/gui/ChnPageFixture.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 #include "tests/config/mqtt/CloudEndpointsEnv.h"

@@ -18,8 +18,8 @@
 
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/TagArea.h"
-#include "config/gui/MqttCmdEditDlog.h"
-#include "config/gui/MqttCmdList.h"
+#include "config/gui/mqtt/MqttCmdEditDlog.h"
+#include "config/gui/mqtt/MqttCmdList.h"
 #include "config/tag/TagModel.h"
 #include "config/tag/TagNameCheck.h"
 #include "tests/common/gui/ControlEvents.h"

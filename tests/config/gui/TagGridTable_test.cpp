@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include "config/gui/TagGridTable.h"
+#include "config/gui/tagedit/TagGridTable.h"
 #include "config/tag/TagModel.h"
 #include "config/tag/TagNameCheck.h"
 #include "support/gui/grid/TagGrid.h"

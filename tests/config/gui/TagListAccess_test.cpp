@@ -5,8 +5,8 @@
 
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/TagArea.h"
-#include "config/gui/TagGridTable.h"
-#include "config/gui/TagListAccess.h"
+#include "config/gui/tagedit/TagGridTable.h"
+#include "config/gui/tagedit/TagListAccess.h"
 #include "config/tag/TagModel.h"
 #include "config/tag/TagNameCheck.h"
 #include "tests/common/gui/GuiTestUtil.h"

@@ -13,7 +13,7 @@
 #include <wx/object.h>
 
 #include "config/doc/PageRegistry.h"
-#include "config/gui/MqttBrokerDialog.h"
+#include "config/gui/mqtt/MqttBrokerDialog.h"
 #include "config/gui/WidgetsPage.h"
 #include "tests/app/gui/AppRunFixture.h"
 #include "tests/config/gui/MqttBrokerTestEnv.h"

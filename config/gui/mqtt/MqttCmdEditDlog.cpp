@@ -1,4 +1,4 @@
-#include "config/gui/MqttCmdEditDlog.h"
+#include "config/gui/mqtt/MqttCmdEditDlog.h"
 
 #include <vector>
 
@@ -10,8 +10,8 @@
 #include <wx/textctrl.h>
 
 #include "config/doc/TagArea.h"
-#include "config/gui/DlgTxtView.h"
-#include "config/gui/TagListAccess.h"
+#include "config/gui/benches/DlgTxtView.h"
+#include "config/gui/tagedit/TagListAccess.h"
 #include "config/mqtt/MqttCmdForm.h"
 #include "config/tagjson/TagJsonPreview.h"
 #include "support/host/Host.h"

@@ -1,4 +1,4 @@
-#include "config/gui/MqttBrokerControls.h"
+#include "config/gui/mqtt/MqttBrokerControls.h"
 #include "support/gui/FitSize.h"
 
 #include <wx/sizer.h>

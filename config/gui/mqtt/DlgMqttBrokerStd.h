@@ -1,7 +1,7 @@
 // The standard MQTT broker dialog: every broker value typed directly.
 #pragma once
 
-#include "config/gui/MqttBrokerDialog.h"
+#include "config/gui/mqtt/MqttBrokerDialog.h"
 #include "config/mqtt/MqttBrokerForm.h"
 
 class wxCheckBox;

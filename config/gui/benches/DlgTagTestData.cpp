@@ -1,4 +1,4 @@
-#include "config/gui/DlgTagTestData.h"
+#include "config/gui/benches/DlgTagTestData.h"
 
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>

@@ -5,7 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "config/gui/TagEditPage.h"
+#include "config/gui/tagedit/TagEditPage.h"
 #include "support/gui/images/ImageBitmaps.h"
 
 void tagedit::BuildControls()

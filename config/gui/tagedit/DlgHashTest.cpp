@@ -1,4 +1,4 @@
-#include "config/gui/DlgHashTest.h"
+#include "config/gui/tagedit/DlgHashTest.h"
 
 #include <utility>
 #include <wx/button.h>
@@ -12,10 +12,10 @@
 
 #include "config/InstallPoints.h"
 #include "config/shell/ConfigShell.h"
-#include "config/gui/DlgJsonParseTest.h"
-#include "config/gui/DlgTagTestData.h"
+#include "config/gui/benches/DlgJsonParseTest.h"
+#include "config/gui/benches/DlgTagTestData.h"
 #include "config/gui/HashFilesCommand.h"
-#include "config/gui/TagGridTable.h"
+#include "config/gui/tagedit/TagGridTable.h"
 #include "config/tag/HashFiles.h"
 #include "config/tag/HashImage.h"
 #include "config/tag/MemString.h"

@@ -6,7 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "config/gui/DlgTagRegex.h"
+#include "config/gui/tagedit/DlgTagRegex.h"
 
 void dlg_tag_regex::CreateControls()
 {

@@ -1,4 +1,4 @@
-#include "config/gui/TagGridTable.h"
+#include "config/gui/tagedit/TagGridTable.h"
 
 #include <wx/event.h>
 #include <wx/grid.h>

@@ -1,4 +1,4 @@
-#include "config/gui/MqttCloudDialog.h"
+#include "config/gui/mqtt/MqttCloudDialog.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -9,7 +9,7 @@
 #include <wx/statline.h>
 #include <wx/textctrl.h>
 
-#include "config/gui/MqttBrokerControls.h"
+#include "config/gui/mqtt/MqttBrokerControls.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(MqttCloudDialog, MqttBrokerDialog);
 

@@ -1,4 +1,4 @@
-#include "config/gui/DlgJsonParseTest.h"
+#include "config/gui/benches/DlgJsonParseTest.h"
 
 #include <utility>
 #include <wx/checkbox.h>

@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "config/shell/ConfigShell.h"
-#include "config/gui/DlgHashTest.h"
+#include "config/gui/tagedit/DlgHashTest.h"
 
 void dlghashtest::CreateControls()
 {

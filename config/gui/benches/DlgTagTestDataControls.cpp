@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "config/gui/DlgTagTestData.h"
+#include "config/gui/benches/DlgTagTestData.h"
 #include "config/tagjson/TagJsonPreview.h"
 
 void dlg_tag_test_data::CreateControls()

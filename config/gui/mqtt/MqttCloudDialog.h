@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "config/gui/MqttBrokerDialog.h"
+#include "config/gui/mqtt/MqttBrokerDialog.h"
 #include "config/mqtt/MqttCloudForm.h"
 
 class wxButton;

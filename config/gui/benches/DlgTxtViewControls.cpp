@@ -5,7 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "config/gui/DlgTxtView.h"
+#include "config/gui/benches/DlgTxtView.h"
 
 void dlgtxtview::CreateControls()
 {

@@ -1,4 +1,4 @@
-#include "config/gui/DlgMqttBrokerStd.h"
+#include "config/gui/mqtt/DlgMqttBrokerStd.h"
 
 #include <wx/checkbox.h>
 #include <wx/spinctrl.h>

@@ -1,4 +1,4 @@
-#include "config/gui/DlgTxtView.h"
+#include "config/gui/benches/DlgTxtView.h"
 
 #include <wx/radiobox.h>
 #include <wx/sizer.h>

@@ -2,7 +2,7 @@
 // MQTTS and OneNET over plain MQTT.
 #pragma once
 
-#include "config/gui/MqttCloudDialog.h"
+#include "config/gui/mqtt/MqttCloudDialog.h"
 
 class dlg_mqtt_broker_aliyun : public MqttCloudDialog
 {

@@ -1,4 +1,4 @@
-#include "config/gui/DlgTagRegex.h"
+#include "config/gui/tagedit/DlgTagRegex.h"
 
 #include <wx/radiobox.h>
 #include <wx/sizer.h>

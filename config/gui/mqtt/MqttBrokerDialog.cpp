@@ -1,4 +1,4 @@
-#include "config/gui/MqttBrokerDialog.h"
+#include "config/gui/mqtt/MqttBrokerDialog.h"
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -7,8 +7,8 @@
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 
-#include "config/gui/DlgMqttBrokerCloud.h"
-#include "config/gui/DlgMqttBrokerStd.h"
+#include "config/gui/mqtt/DlgMqttBrokerCloud.h"
+#include "config/gui/mqtt/DlgMqttBrokerStd.h"
 #include "support/gui/CreatableClasses.h"
 #include "support/host/Host.h"
 

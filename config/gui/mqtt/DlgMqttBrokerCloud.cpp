@@ -1,4 +1,4 @@
-#include "config/gui/DlgMqttBrokerCloud.h"
+#include "config/gui/mqtt/DlgMqttBrokerCloud.h"
 
 #include <wx/intl.h>
 #include <wx/textctrl.h>

@@ -6,7 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "config/gui/DlgJsonParseTest.h"
+#include "config/gui/benches/DlgJsonParseTest.h"
 
 void dlg_json_parse_test::CreateControls()
 {

@@ -1,4 +1,4 @@
-#include "config/gui/MqttCmdList.h"
+#include "config/gui/mqtt/MqttCmdList.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 
-#include "config/gui/MqttCmdEditDlog.h"
+#include "config/gui/mqtt/MqttCmdEditDlog.h"
 
 const char* const MqttCmdList_ClipboardFormat = "KavelStudio.Format75";
 

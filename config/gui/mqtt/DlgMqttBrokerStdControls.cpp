@@ -7,8 +7,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "config/gui/DlgMqttBrokerStd.h"
-#include "config/gui/MqttBrokerControls.h"
+#include "config/gui/mqtt/DlgMqttBrokerStd.h"
+#include "config/gui/mqtt/MqttBrokerControls.h"
 
 namespace {
 

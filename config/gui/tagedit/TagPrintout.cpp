@@ -1,4 +1,4 @@
-#include "config/gui/TagPrintout.h"
+#include "config/gui/tagedit/TagPrintout.h"
 
 #include <functional>
 #include <utility>
@@ -6,7 +6,7 @@
 #include <wx/settings.h>
 
 #include "config/InstallPoints.h"
-#include "config/gui/TagEditGrid.h"
+#include "config/gui/tagedit/TagEditGrid.h"
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/gui/services/ViewFrameServices.h"
 #include "editor/views/PrintLayout.h"

@@ -1,11 +1,11 @@
-#include "config/gui/TagListAccess.h"
+#include "config/gui/tagedit/TagListAccess.h"
 
 #include <cstdlib>
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
 
 #include "config/doc/TagArea.h"
-#include "config/gui/TagGridTable.h"
+#include "config/gui/tagedit/TagGridTable.h"
 #include "config/tag/TagModel.h"
 
 void TagList_FillListCtrl(wxListCtrl* list)

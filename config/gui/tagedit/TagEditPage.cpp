@@ -1,4 +1,4 @@
-#include "config/gui/TagEditPage.h"
+#include "config/gui/tagedit/TagEditPage.h"
 
 #include <utility>
 #include <wx/clipbrd.h>
@@ -13,12 +13,12 @@
 #include "config/InstallPoints.h"
 #include "config/doc/PageRegistry.h"
 #include "config/doc/TagArea.h"
-#include "config/gui/DlgHashTest.h"
-#include "config/gui/DlgTagRegex.h"
-#include "config/gui/TagEditGrid.h"
-#include "config/gui/TagGridTable.h"
-#include "config/gui/TagListAccess.h"
-#include "config/gui/TagPrintout.h"
+#include "config/gui/tagedit/DlgHashTest.h"
+#include "config/gui/tagedit/DlgTagRegex.h"
+#include "config/gui/tagedit/TagEditGrid.h"
+#include "config/gui/tagedit/TagGridTable.h"
+#include "config/gui/tagedit/TagListAccess.h"
+#include "config/gui/tagedit/TagPrintout.h"
 #include "config/tag/TagModel.h"
 #include "config/tag/TagNameCheck.h"
 #include "editor/gui/services/ViewFrameServices.h"

@@ -1,4 +1,4 @@
-#include "config/gui/TagEditGrid.h"
+#include "config/gui/tagedit/TagEditGrid.h"
 
 #include <algorithm>
 #include <numeric>
@@ -6,7 +6,7 @@
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 
-#include "config/gui/TagGridTable.h"
+#include "config/gui/tagedit/TagGridTable.h"
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/gui/services/ViewFrameServices.h"
 #include "editor/style/LadderColours.h"

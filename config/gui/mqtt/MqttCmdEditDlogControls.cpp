@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "config/gui/MqttCmdEditDlog.h"
+#include "config/gui/mqtt/MqttCmdEditDlog.h"
 #include "support/gui/FitSize.h"
 
 void MqttCmdEditDlog::CreateControls()
