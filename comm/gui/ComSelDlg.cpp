@@ -5,6 +5,7 @@
 #include "comm/gui/ComUSBPanel.h"
 #include "comm/gui/LinkDialogIds.h"
 #include "comm/link/Rs232.h"
+#include "support/gui/FitToSizer.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -51,17 +52,10 @@ int CComSelDlg::PanelOfWorkingType()
 bool CComSelDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                         const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog"))
-        return false;
-    CreateControls();
-    ShowLinkPanel(PanelOfWorkingType());
-    if (GetSizer()) {
-        GetSizer()->SetSizeHints(this);
-        SetClientSize(GetSizer()->GetMinSize());
-    }
-    Centre();
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] {
+        CreateControls();
+        ShowLinkPanel(PanelOfWorkingType());
+    });
 }
 
 void CComSelDlg::ShowLinkPanel(int index)
@@ -86,11 +80,7 @@ void CComSelDlg::ShowLinkPanel(int index)
     }
     m_panel = panel;
     m_slot->Add(m_panel, 0, wxALIGN_CENTER | wxALL, 5);
-    if (GetSizer()) {
-        GetSizer()->SetSizeHints(this);
-        SetClientSize(GetSizer()->GetMinSize());
-    }
-    Fit();
+    FitToSizer(this);
     Layout();
 }
 

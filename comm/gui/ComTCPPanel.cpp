@@ -5,6 +5,7 @@
 #include "comm/link/CloudRelay.h"
 #include "comm/settings/CommSettings.h"
 #include "comm/settings/LinkPanelRules.h"
+#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
 #include <cstring>
@@ -67,9 +68,7 @@ bool CComTCPPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, c
         return false;
     CreateControls();
     ShowSettings();
-    if (GetSizer())
-        GetSizer()->Fit(this);
-    Centre();
+    FitToSizerAndCentre(this);
     return true;
 }
 

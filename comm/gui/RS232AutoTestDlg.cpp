@@ -4,6 +4,7 @@
 #include "comm/gui/LinkDialogIds.h"
 #include "comm/link/Rs232.h"
 #include "support/gui/ComPortChoice.h"
+#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
 #include <cstring>
@@ -56,9 +57,7 @@ CRS232AutoTestDlg::CRS232AutoTestDlg(wxWindow* parent, int port, const wxString&
         m_start->Disable();
         m_status->SetLabel(_("It is not detected that this computer has a serial port."));
     }
-    if (GetSizer())
-        GetSizer()->Fit(this);
-    Centre();
+    FitToSizerAndCentre(this);
 }
 
 CRS232AutoTestDlg::~CRS232AutoTestDlg()
