@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "config/doc/DevSeries.h"
+#include "support/gui/FitToSizer.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlgFileNew, wxDialog);
 
@@ -26,21 +27,16 @@ dlgFileNew::dlgFileNew(wxWindow* parent, wxWindowID id, const wxString& title, c
 bool dlgFileNew::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                         const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    if (!wxDialog::Create(parent, id, title, pos, size, style, "dialog"))
-        return false;
-    CreateControls();
-    wxArrayString series;
-    int selection = -1;
-    DevSeries_FillList(series, selection);
-    m_series->Set(series);
-    if (selection >= 0)
-        m_series->SetSelection(selection);
-    FillTypes();
-    GetSizer()->Fit(this);
-    GetSizer()->SetSizeHints(this);
-    Centre();
-    return true;
+    return CreateDialogFromSizer(this, parent, id, title, pos, size, style, [&] {
+        CreateControls();
+        wxArrayString series;
+        int selection = -1;
+        DevSeries_FillList(series, selection);
+        m_series->Set(series);
+        if (selection >= 0)
+            m_series->SetSelection(selection);
+        FillTypes();
+    });
 }
 
 void dlgFileNew::CreateControls()

@@ -13,6 +13,7 @@
 #include "config/channels/gui/ScanTriggerDialog.h"
 #include "config/doc/RomMap.h"
 #include "support/gui/FitSize.h"
+#include "support/gui/FitToSizer.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlg_mbmcmd, wxDialog);
 
@@ -35,17 +36,14 @@ bool dlg_mbmcmd::Create(_mbmcmdShortStd* record, wxWindow* parent, wxWindowID id
 {
     record_ = record;
     vbBase_ = vbBase < 0 ? RomMap_GetVBHregBase() : vbBase;
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    function_->SetSelection(MbmCmdForm_Show(*record_, vbBase_).function);
-    UpdateLayout();
-    ShowRecord();
-    function_->Bind(wxEVT_CHOICE, &dlg_mbmcmd::OnFunctionSelected, this);
-    area1_->Bind(wxEVT_CHOICE, &dlg_mbmcmd::OnSourceSelected, this);
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [&] {
+        CreateControls();
+        function_->SetSelection(MbmCmdForm_Show(*record_, vbBase_).function);
+        UpdateLayout();
+        ShowRecord();
+        function_->Bind(wxEVT_CHOICE, &dlg_mbmcmd::OnFunctionSelected, this);
+        area1_->Bind(wxEVT_CHOICE, &dlg_mbmcmd::OnSourceSelected, this);
+    });
 }
 
 void dlg_mbmcmd::CreateControls()
@@ -236,8 +234,7 @@ void dlg_mbmcmd::OnTriggerClick(wxCommandEvent&)
     if (trig.ShowModal() != wxID_OK)
         return;
     SetScan(trig.ScanWord());
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    FitToSizerAndCentre(this);
 }
 
 void dlg_mbmcmd::OnCharHook(wxKeyEvent& event)

@@ -8,6 +8,8 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
+#include "support/gui/FitToSizer.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(dlgpxmcmdedit, wxDialog);
 
 wxBEGIN_EVENT_TABLE(dlgpxmcmdedit, wxDialog)
@@ -28,13 +30,7 @@ bool dlgpxmcmdedit::Create(const wxString& description, uint16_t scanTime, wxWin
 {
     text_ = description;
     scanTime_ = scanTime;
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog"))
-        return false;
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlgpxmcmdedit::CreateControls()

@@ -13,6 +13,7 @@
 #include "config/channels/gui/ProtocolPanel.h"
 #include "config/channels/gui/RouteChoice.h"
 #include "config/doc/ChnLookup.h"
+#include "support/gui/FitToSizer.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlg_routerEdit, wxDialog);
 
@@ -32,14 +33,10 @@ bool dlg_routerEdit::Create(int row, const wxString& routeText, const wxString& 
     row_ = row;
     firstUid_ = Route_UidsPerRow * row + 1;
     ownName_ = ownName;
-    if (!wxDialog::Create(parent, id, caption, pos, size, style, "dialog"))
-        return false;
-    CreateControls();
-    LoadRoute(routeText);
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [&] {
+        CreateControls();
+        LoadRoute(routeText);
+    });
 }
 
 void dlg_routerEdit::CreateControls()

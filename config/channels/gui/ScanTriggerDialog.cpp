@@ -11,6 +11,7 @@
 
 #include "config/channels/ScanTrigger.h"
 #include "config/doc/RomMap.h"
+#include "support/gui/FitToSizer.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlg_mbmcmdtrig, wxDialog);
 
@@ -28,11 +29,7 @@ dlg_mbmcmdtrig::dlg_mbmcmdtrig(wxWindow* parent, uint16_t scanWord, wxWindowID i
                                const wxPoint& pos, const wxSize& size, long style, int32_t vbBase)
     : word_(scanWord), vbBase_(vbBase < 0 ? RomMap_GetVBHregBase() : vbBase)
 {
-    wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
+    CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_mbmcmdtrig::CreateControls()

@@ -14,6 +14,7 @@
 
 #include "comm/device/DeviceRequests.h"
 #include "comm/link/Rs232.h"
+#include "support/gui/FitToSizer.h"
 
 namespace {
 constexpr int RefreshMs = 1000;
@@ -66,13 +67,7 @@ void dlg_ao_adj::Init()
 bool dlg_ao_adj::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                         const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_ao_adj::CreateControls()

@@ -14,6 +14,7 @@
 
 #include "config/doc/MachineComm.h"
 #include "config/doc/TextFields.h"
+#include "support/gui/FitToSizer.h"
 
 namespace {
 
@@ -38,17 +39,13 @@ wxEND_EVENT_TABLE()
 bool dlg_emailrecive::Create(_str_eMailTox1* receiver, wxWindow* parent, wxWindowID id, const wxString& title,
                              const wxPoint& pos, const wxSize& size, long style)
 {
-    if (!wxDialog::Create(parent, id, title, pos, size, style, "dialog"))
-        return false;
     m_receiver = receiver;
-    CreateControls();
-    if (m_receiver)
-        Load();
-    Bind(wxEVT_CHOICE, &dlg_emailrecive::OnTriggerChoice, this, DlgEmailReceiveId::Trigger);
-    GetSizer()->Fit(this);
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return CreateDialogFromSizer(this, parent, id, title, pos, size, style, [&] {
+        CreateControls();
+        if (m_receiver)
+            Load();
+        Bind(wxEVT_CHOICE, &dlg_emailrecive::OnTriggerChoice, this, DlgEmailReceiveId::Trigger);
+    });
 }
 
 void dlg_emailrecive::CreateControls()

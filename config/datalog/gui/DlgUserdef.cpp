@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "config/datalog/DlogDefinition.h"
+#include "support/gui/FitToSizer.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(Dlg_userdef, wxDialog);
 
@@ -19,24 +20,20 @@ wxEND_EVENT_TABLE()
 bool Dlg_userdef::Create(dlogCmdDef* object, wxWindow* parent, wxWindowID id, const wxString& title,
                          const wxPoint& pos, const wxSize& size, long style)
 {
-    if (!wxDialog::Create(parent, id, title, pos, size, style, "dialog"))
-        return false;
     m_object = object;
-    CreateControls();
-    if (m_object) {
-        m_address->SetValue(wxString::Format("%d", m_object->start));
-        m_quantity->SetValue(wxString::Format("%d", m_object->count));
-        const int type = m_object->memType < DlogMem_Count ? m_object->memType : wxNOT_FOUND;
-        m_type->SetSelection(type);
-        FillFormats(m_object->memType);
-        if (m_object->valType < DlogVal_Count)
-            m_format->SetStringSelection(DlogVal_DisplayName(m_object->valType));
-        Bind(wxEVT_CHOICE, &Dlg_userdef::OnTypeChoice, this);
-    }
-    GetSizer()->Fit(this);
-    GetSizer()->SetSizeHints(this);
-    CentreOnParent();
-    return true;
+    return CreateDialogFromSizer(this, parent, id, title, pos, size, style, [&] {
+        CreateControls();
+        if (m_object) {
+            m_address->SetValue(wxString::Format("%d", m_object->start));
+            m_quantity->SetValue(wxString::Format("%d", m_object->count));
+            const int type = m_object->memType < DlogMem_Count ? m_object->memType : wxNOT_FOUND;
+            m_type->SetSelection(type);
+            FillFormats(m_object->memType);
+            if (m_object->valType < DlogVal_Count)
+                m_format->SetStringSelection(DlogVal_DisplayName(m_object->valType));
+            Bind(wxEVT_CHOICE, &Dlg_userdef::OnTypeChoice, this);
+        }
+    });
 }
 
 void Dlg_userdef::CreateControls()

@@ -10,6 +10,7 @@
 
 #include "config/InstallPoints.h"
 #include "config/mqtt/JsonParseTest.h"
+#include "support/gui/FitToSizer.h"
 
 namespace {
 
@@ -72,13 +73,7 @@ void dlg_json_parse_test::Init()
 bool dlg_json_parse_test::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                  const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_json_parse_test::OnAdd(wxCommandEvent&)

@@ -6,14 +6,14 @@
 #include <wx/textctrl.h>
 
 #include "config/tagjson/TagJsonPreview.h"
+#include "support/gui/FitToSizer.h"
 
 dlg_tag_test_data::dlg_tag_test_data(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                      const wxSize& size, long style)
     : wxDialog(parent, id, caption, pos, size, style)
 {
     CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre();
+    FitToSizerAndCentre(this);
     Bind(wxEVT_BUTTON, &dlg_tag_test_data::OnApply, this, wxID_APPLY);
     Bind(wxEVT_CHECKBOX, &dlg_tag_test_data::OnMode, this, ID_MODE);
     Bind(wxEVT_UPDATE_UI, &dlg_tag_test_data::OnUpdateString, this, ID_STRING);

@@ -6,14 +6,14 @@
 
 #include "config/tagjson/TagJsonPreview.h"
 #include "support/firmware/JsonText.h"
+#include "support/gui/FitToSizer.h"
 
 dlgtxtview::dlgtxtview(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                        const wxSize& size, long style)
     : wxDialog(parent, id, caption, pos, size, style)
 {
     CreateControls();
-    GetSizer()->SetSizeHints(this);
-    Centre();
+    FitToSizerAndCentre(this);
     Bind(wxEVT_RADIOBOX, &dlgtxtview::OnFormat, this, ID_FORMAT);
     Bind(wxEVT_UPDATE_UI, &dlgtxtview::OnUpdateFormat, this, ID_FORMAT);
 }

@@ -10,6 +10,7 @@
 #include "config/gui/mqtt/DlgMqttBrokerCloud.h"
 #include "config/gui/mqtt/DlgMqttBrokerStd.h"
 #include "support/gui/CreatableClasses.h"
+#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
 namespace {
@@ -69,27 +70,21 @@ wxEND_EVENT_TABLE()
 bool MqttBrokerDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                               const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-    CreateControls();
-    if (m_Logo) {
-        const wxWindow* ok = FindWindow(wxID_OK);
-        MqttIspLogo_Show(LogoKind(), ok ? ok->GetBestSize().GetHeight() : 30, m_Logo);
-    }
-    if (auto* owner = dynamic_cast<IMqttBrokerOwner*>(parent))
-        m_pRecord = owner->MqttBrokerRecord(Platform());
-    if (!m_pRecord) {
-        // Without an owning page the dialog edits a record of its own.
-        static _MqttBrokerStd loose[MqttPlatform::Count];
-        m_pRecord = &loose[Platform()];
-    }
-    LoadRecord();
-    if (GetSizer()) {
-        GetSizer()->Fit(this);
-        GetSizer()->SetSizeHints(this);
-    }
-    Centre(wxBOTH);
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [&] {
+        CreateControls();
+        if (m_Logo) {
+            const wxWindow* ok = FindWindow(wxID_OK);
+            MqttIspLogo_Show(LogoKind(), ok ? ok->GetBestSize().GetHeight() : 30, m_Logo);
+        }
+        if (auto* owner = dynamic_cast<IMqttBrokerOwner*>(parent))
+            m_pRecord = owner->MqttBrokerRecord(Platform());
+        if (!m_pRecord) {
+            // Without an owning page the dialog edits a record of its own.
+            static _MqttBrokerStd loose[MqttPlatform::Count];
+            m_pRecord = &loose[Platform()];
+        }
+        LoadRecord();
+    });
 }
 
 wxSizer* MqttBrokerDialog::CreateFrameTop(wxSizer*& box, const wxString& title)

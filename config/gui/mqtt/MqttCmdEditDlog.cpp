@@ -14,6 +14,7 @@
 #include "config/gui/tagedit/TagListAccess.h"
 #include "config/mqtt/MqttCmdForm.h"
 #include "config/tagjson/TagJsonPreview.h"
+#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(MqttCmdEditDlog, wxDialog);
@@ -56,28 +57,24 @@ void MqttCmdEditDlog::Init()
 bool MqttCmdEditDlog::Create(_MqttCmdStd* command, wxWindow* parent, wxWindowID id, const wxString& title,
                              const wxPoint& pos, const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, title, pos, size, style, "dialog");
     m_Command = command;
-    CreateControls();
-    m_DefaultColour = m_List->GetTextColour();
-    if (!m_DefaultColour.IsOk())
-        m_DefaultColour = *wxBLACK;
-    m_CheckedColour = wxColour(128, 128, 255);
-    m_Message->SetForegroundColour(*wxRED);
-    m_List->EnableCheckBoxes(true);
-    TagList_FillListCtrl(m_List);
-    if (command) {
-        m_PollTime->SetValue(command->PollTime);
-        m_Tags->ChangeValue(command->Tags);
-        SyncListFromText();
-    } else {
-        m_PollTime->SetValue(10);
-    }
-    GetSizer()->Fit(this);
-    GetSizer()->SetSizeHints(this);
-    Centre();
-    return true;
+    return CreateDialogFromSizer(this, parent, id, title, pos, size, style, [&] {
+        CreateControls();
+        m_DefaultColour = m_List->GetTextColour();
+        if (!m_DefaultColour.IsOk())
+            m_DefaultColour = *wxBLACK;
+        m_CheckedColour = wxColour(128, 128, 255);
+        m_Message->SetForegroundColour(*wxRED);
+        m_List->EnableCheckBoxes(true);
+        TagList_FillListCtrl(m_List);
+        if (command) {
+            m_PollTime->SetValue(command->PollTime);
+            m_Tags->ChangeValue(command->Tags);
+            SyncListFromText();
+        } else {
+            m_PollTime->SetValue(10);
+        }
+    });
 }
 
 void MqttCmdEditDlog::SyncListFromText()

@@ -20,6 +20,7 @@
 #include "config/tag/HashImage.h"
 #include "config/tag/MemString.h"
 #include "config/tag/TagModel.h"
+#include "support/gui/FitToSizer.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ dlghashtest::dlghashtest(wxWindow* parent, wxWindowID id, const wxString& captio
 {
     CreateControls();
     HashList_Fill(m_List, nullptr, m_Rows);
-    GetSizer()->SetSizeHints(this);
-    Centre();
+    FitToSizerAndCentre(this);
     Bind(wxEVT_BUTTON, &dlghashtest::OnFind, this, ID_FIND);
     Bind(wxEVT_BUTTON, &dlghashtest::OnLoad, this, ID_LOAD);
     Bind(wxEVT_BUTTON, &dlghashtest::OnSave, this, ID_SAVE);

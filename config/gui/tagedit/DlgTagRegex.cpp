@@ -4,6 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "support/gui/FitToSizer.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(dlg_tag_regex, wxDialog);
 
 wxBEGIN_EVENT_TABLE(dlg_tag_regex, wxDialog)
@@ -29,14 +31,10 @@ void dlg_tag_regex::Init()
 bool dlg_tag_regex::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                            const wxSize& size, long style)
 {
-    if (!wxDialog::Create(parent, id, caption, pos, size, style))
-        return false;
-    CreateControls();
-    ShowStart();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [&] {
+        CreateControls();
+        ShowStart();
+    });
 }
 
 void dlg_tag_regex::ShowStart()

@@ -16,6 +16,7 @@
 #include "comm/link/Rs232.h"
 #include "config/InstallPoints.h"
 #include "config/io/AiAdjRegisters.h"
+#include "support/gui/FitToSizer.h"
 
 namespace {
 
@@ -83,13 +84,7 @@ void dlg_ai_adj::Init()
 bool dlg_ai_adj::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                         const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_ai_adj::CreateControls()
