@@ -14,6 +14,7 @@
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/LadderColours.h"
 #include "ladder/model/elements/CrossRefEntry.h"
+#include "support/gui/FitToSizer.h"
 
 namespace {
 
@@ -268,8 +269,8 @@ void CladderFindReplaceDialog::CreateControls()
     statusLine_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(580, -1), wxTE_READONLY,
                                  wxDefaultValidator, "text");
     top->Add(statusLine_, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
-    SetSizerAndFit(top);
-    Centre(wxBOTH);
+    SetSizer(top);
+    FitToSizerAndCentre(this);
 }
 
 wxWindow* CladderFindReplaceDialog::CreateFindPage(wxWindow* book)

@@ -7,6 +7,7 @@
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/EditorShellValues.h"
 #include "editor/style/LadderMetrics.h"
+#include "support/gui/FitToSizer.h"
 
 namespace {
 int TextHeight(const CLadderViewStyle* style)
@@ -141,9 +142,7 @@ bool local_val_view::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     if (!wxPanel::Create(parent, id, pos, size, style, "panel"))
         return false;
     CreateControls();
-    if (GetSizer())
-        GetSizer()->Fit(this);
-    Centre();
+    FitToSizerAndCentre(this);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "ladder/model/operands/ElementParam.h"
 #include "ladder/model/operands/OperandKinds.h"
+#include "support/gui/FitToSizer.h"
 
 wxBEGIN_EVENT_TABLE(CWriteValueText, wxTextCtrl)
     EVT_CHAR(CWriteValueText::OnChar)
@@ -108,7 +109,7 @@ void CWriteValueDlg::CreateControls()
     top->Add(hintLine_, 0, wxLEFT | wxRIGHT, FromDIP(20));
     top->AddSpacer(FromDIP(10));
     SetSizer(top);
-    top->SetSizeHints(this);
+    FitToSizer(this);
 }
 
 wxRadioButton* CWriteValueDlg::GetRadio(int id) const
