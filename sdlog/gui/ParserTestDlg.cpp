@@ -11,6 +11,7 @@
 #include "comm/datalog/DlogCmdDef.h"
 #include "sdlog/expr/ColumnExpression.h"
 #include "sdlog/expr/ParserTestValue.h"
+#include "support/gui/FitToSizer.h"
 
 namespace {
 const int kTypeIds[6] = {10195, 10197, 10198, 10201, 10202, 10203};
@@ -51,13 +52,7 @@ void parsertestdlg::Init()
 bool parsertestdlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                            const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void parsertestdlg::CreateControls()

@@ -26,6 +26,7 @@
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
 #include "sdlog/gui/SdPages.h"
+#include "support/gui/FitToSizer.h"
 #include "support/text/Cp936.h"
 #include "support/gui/FitSize.h"
 
@@ -92,9 +93,7 @@ bool SysSdFileBrown::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     if (!wxPanel::Create(parent, id, pos, size, style, "panel"))
         return false;
     CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
+    FitToSizerAndCentre(this);
     fs_AddProgressTarget(this);
     return true;
 }

@@ -20,6 +20,7 @@
 #include "sdlog/gui/SdHeadList.h"
 #include "sdlog/gui/SdPages.h"
 #include "sdlog/view/SdRecordPage.h"
+#include "support/gui/FitToSizer.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(SysSdFileConvert, wxPanel);
 
@@ -77,9 +78,7 @@ bool SysSdFileConvert::Create(wxWindow* parent, wxWindowID id, const wxPoint& po
     if (!wxPanel::Create(parent, id, pos, size, style, "panel"))
         return false;
     CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre();
+    FitToSizerAndCentre(this);
     // A notebook page is no top-level window: the dialog goes over the main frame,
     // which it disables while the export runs.
     wxWindow* dialogParent = this;

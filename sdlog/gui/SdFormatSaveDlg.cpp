@@ -9,6 +9,7 @@
 #include <wx/textdlg.h>
 
 #include "support/file/SafeFile.h"
+#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(sdformatsavedlg, wxDialog);
@@ -32,14 +33,8 @@ sdformatsavedlg::sdformatsavedlg(wxWindow* parent, const wxString& deviceName, w
 bool sdformatsavedlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                              const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption, pos, size, style, "dialog");
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
     saveMode = 0;
-    return true;
+    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void sdformatsavedlg::CreateControls()
