@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "support/gui/FitToSizer.h"
 #include "tools/gui/IOConfigIds.h"
 
 // clang-format off
@@ -26,8 +27,7 @@ CIODeviceDlg::CIODeviceDlg(wxWindow* parent)
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
     CreateControls();
     ShowDevice();
-    GetSizer()->SetSizeHints(this);
-    Centre();
+    FitToSizerAndCentre(this);
 }
 
 void CIODeviceDlg::SetDevice(const CIODevice& device)

@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "support/gui/CreatableClasses.h"
+#include "support/gui/FitToSizer.h"
 #include "tools/InstallPoints.h"
 #include "tools/gui/TemplatePackConvertDlg.h"
 #include "tools/packages/ModelPackConvert.h"
@@ -82,14 +83,8 @@ void dlg_plc_dataz_convert::Init()
 bool dlg_plc_dataz_convert::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                    const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption.empty() ? _("Model package converter") : caption, pos, size, style,
-                     "dialog");
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    const wxString title = caption.empty() ? _("Model package converter") : caption;
+    return CreateDialogFromSizer(this, parent, id, title, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_plc_dataz_convert::CreateControls()

@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "support/gui/FitToSizer.h"
 #include "tools/gui/ModelPackConvertDlg.h"
 #include "tools/packages/ModelPackConvert.h"
 #include "tools/packages/TemplatePackConvert.h"
@@ -72,14 +73,8 @@ void dlg_c_plc_dataz_convert::Init()
 bool dlg_c_plc_dataz_convert::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                      const wxSize& size, long style)
 {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    wxDialog::Create(parent, id, caption.empty() ? _("Code template package converter") : caption, pos, size,
-                     style, "dialog");
-    CreateControls();
-    if (GetSizer())
-        GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    return true;
+    const wxString title = caption.empty() ? _("Code template package converter") : caption;
+    return CreateDialogFromSizer(this, parent, id, title, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_c_plc_dataz_convert::CreateControls()
