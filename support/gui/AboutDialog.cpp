@@ -9,6 +9,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "support/gui/FitToSizer.h"
+
 namespace {
 wxString OnePerLine(const wxArrayString& names)
 {
@@ -92,8 +94,8 @@ bool wxGenericAboutDialog_my::Create(const wxAboutDialogInfo& info, wxWindow* pa
     if (wxSizer* buttons = CreateButtonSizer(wxOK))
         top->Add(buttons, wxSizerFlags().Expand().Border());
 
-    SetSizerAndFit(top);
-    Centre();
+    SetSizer(top);
+    FitToSizerAndCentre(this);
     return true;
 }
 
