@@ -157,22 +157,28 @@ TEST(AiAdjKeys, EscapeClosesTheWindow)
     InstallAiAdjRegisterReader([](const MbmRequestDesc&, uint16_t*) { return false; });
     bool found = false, closed = false;
     wxTheApp->CallAfter([&] {
-        for (int i = 0; i < 100 && !found; ++i) {
-            guitest::Yield(20);
+        dlg_ai_adj* d = nullptr;
+        found = guitest::YieldUntil([&] {
             for (wxWindow* w : wxTopLevelWindows) {
-                auto* d = dynamic_cast<dlg_ai_adj*>(w);
-                if (!d || !d->IsModal() || !d->IsShown())
-                    continue;
-                found = true;
-                guitest::Yield(80);
-                wxUIActionSimulator().Char(WXK_ESCAPE);
-                guitest::Yield(100);
-                closed = !d->IsModal();
-                if (!closed)
-                    d->EndModal(wxID_CANCEL); // let the test go on
-                break;
+                auto* candidate = dynamic_cast<dlg_ai_adj*>(w);
+                if (candidate && candidate->IsModal() && candidate->IsShown())
+                    d = candidate;
             }
-        }
+            return d != nullptr;
+        });
+        if (!found)
+            return;
+        // The key goes to the window that has the focus: wait until it is in the dialog.
+        guitest::YieldUntil([d] {
+            for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+                if (w == d)
+                    return true;
+            return false;
+        });
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        closed = guitest::YieldUntil([d] { return !d->IsModal(); });
+        if (!closed)
+            d->EndModal(wxID_CANCEL); // let the test go on
     });
     dlg_ai_adj_Show();
     InstallAiAdjRegisterReader({});
