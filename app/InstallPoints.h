@@ -18,7 +18,7 @@ class wxString;
 // default: one without a configuration document.
 IShellConfigDoc* InstallShellConfigDoc(IShellConfigDoc* doc);
 
-// The dialogs the main frame shows (app/gui/MainFrame.h); default: the real ones.
+// The dialogs the main frame shows (app/gui/frame/MainFrame.h); default: the real ones.
 IShellDialogs* InstallShellDialogs(IShellDialogs* dialogs);
 
 // Where a settings file that cannot be written is reported
@@ -32,13 +32,13 @@ SettingsFileReporter InstallSettingsFileReporter(SettingsFileReporter reporter);
 class IUpdateReport;
 IUpdateReport* InstallUpdateReport(IUpdateReport* report);
 
-// The dialogs of the project commands that other parts build (app/gui/ProjectDialogs.h);
+// The dialogs of the project commands that other parts build (app/gui/frame/ProjectDialogs.h);
 // default: the built-in ones, without properties, RAM resource, new-file and display
 // options. The project dialog windows install theirs at start-up.
 IProjectDialogs* InstallProjectDialogs(IProjectDialogs* dialogs);
 
 // How the controller type dialog's "Read controller" asks the connected controller
-// for its model, 10000 when the link cannot be opened (app/gui/PlcTypeDlg.h);
+// for its model, 10000 when the link cannot be opened (app/gui/frame/PlcTypeDlg.h);
 // default: ReadOnlinePlcModel.
 using PlcModelReader = int (*)();
 PlcModelReader InstallPlcModelReader(PlcModelReader reader);
@@ -53,6 +53,6 @@ IOnlineConfigDoc* InstallOnlineConfigDoc(IOnlineConfigDoc* doc);
 using OnlinePasswordScrambleFn = void (*)(uint8_t bytes[9]);
 OnlinePasswordScrambleFn InstallOnlinePasswordScramble(OnlinePasswordScrambleFn scramble);
 
-// The application's recent-files list (app/gui/RecentFiles.h); default: none. The
+// The application's recent-files list (app/gui/menus/RecentFiles.h); default: none. The
 // shell installs its list at start-up and takes it back at exit.
 CRecentFiles* InstallRecentFiles(CRecentFiles* list);

@@ -10,11 +10,12 @@
 #include <wx/stdpaths.h>
 
 #include "app/InstallPoints.h"
-#include "app/gui/MainFrame.h"
+#include "app/gui/frame/MainFrame.h"
 #include "app/gui/OptionsDialog.h"
-#include "app/gui/RecentFiles.h"
-#include "app/gui/ShellHosts.h"
-#include "app/gui/ShellWindows.h"
+#include "app/gui/menus/RecentFiles.h"
+#include "app/gui/frame/ShellHosts.h"
+#include "app/gui/frame/ShellPrintData.h"
+#include "app/gui/windows/ShellWindows.h"
 #include "app/gui/SplashLogo.h"
 #include "app/gui/views/ProjectViewFrames.h"
 #include "app/gui/views/SysBlockFrame.h"
@@ -44,8 +45,6 @@
 #include "support/gui/CreatableClasses.h"
 #include "tools/gui/ModelPackConvertDlg.h"
 
-wxPrintData* g_PrintData = nullptr;
-wxPageSetupDialogData* g_PageSetupData = nullptr;
 
 namespace {
 
@@ -268,16 +267,3 @@ wxString GetAppDirOf()
     return folder;
 }
 
-int GetCurPlcType()
-{
-    CLadderDoc* doc = GetLadderDoc();
-    if (!doc || !doc->IsOpen())
-        return 8;
-    return doc->CurPlcType();
-}
-
-wxString GetProjectPath()
-{
-    CLadderDoc* doc = GetLadderDoc();
-    return doc ? doc->GetFilePath() : wxString();
-}

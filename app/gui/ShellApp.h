@@ -12,13 +12,8 @@
 class CLadderViewStyle;
 class CMainFrame;
 class CRecentFiles;
-class wxPageSetupDialogData;
-class wxPrintData;
 class wxWindow;
 
-// Shared by every printout and the print setup command: A4, 15 mm margins.
-extern wxPrintData* g_PrintData;
-extern wxPageSetupDialogData* g_PageSetupData;
 
 // Construction: everything that exists before any window.
 void ShellApp_Construct();
@@ -45,10 +40,6 @@ const wxString& GetAppDir();
 wxString GetExeFilePath();
 // Its folder, without a trailing separator.
 wxString GetAppDirOf();
-// Controller type of the open project; 8 without a main frame or open project.
-int GetCurPlcType();
-// The open project's file path ("" without one).
-wxString GetProjectPath();
 
 // The splash window over `parent` (null when the logo cannot be made).
 wxWindow* CreateSplashScreen(wxWindow* parent);

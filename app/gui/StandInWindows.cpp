@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "app/gui/MainFrame.h"
+#include "app/gui/frame/MainFrame.h"
 #include "app/gui/menus/MenuBuilders.h"
 #include "app/gui/menus/StatusLedButton.h"
 #include "app/shell/CommandIds.h"

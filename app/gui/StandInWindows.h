@@ -10,7 +10,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/panel.h>
 
-#include "app/gui/ShellWindows.h"
+#include "app/gui/windows/ShellWindows.h"
 #include "ladder/doc/BlockPages.h"
 
 class wxNotebook;

@@ -4,7 +4,7 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
-#include "app/gui/RecentFiles.h"
+#include "app/gui/menus/RecentFiles.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/ShellGlobals.h"
 #include "ladder/gui/LadderToolBitmap.h"

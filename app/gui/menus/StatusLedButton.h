@@ -6,7 +6,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/timer.h>
 
-#include "app/gui/ShellWindows.h"
+#include "app/gui/windows/ShellWindows.h"
 #include "app/shell/StatusLedFrames.h"
 
 class CStatusLedButton : public wxBitmapButton, public IStatusLed

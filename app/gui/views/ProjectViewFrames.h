@@ -4,7 +4,7 @@
 // installed over the frame's stand-ins; every other key keeps the factory it had.
 #pragma once
 
-#include "app/gui/ShellWindows.h"
+#include "app/gui/windows/ShellWindows.h"
 #include "editor/gui/services/ViewFrameServices.h"
 #include "editor/gui/LadderChildFrame.h"
 #include "editor/gui/views/MemoryChildFrame.h"

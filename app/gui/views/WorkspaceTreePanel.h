@@ -2,7 +2,7 @@
 // configuration document and the main frame's child views.
 #pragma once
 
-#include "app/gui/ShellWindows.h"
+#include "app/gui/windows/ShellWindows.h"
 #include "editor/gui/views/ProjectTreePanel.h"
 
 class CMainFrame;

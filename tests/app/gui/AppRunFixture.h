@@ -11,7 +11,7 @@
 #include <wx/cmdline.h>
 #include <wx/weakref.h>
 
-#include "app/gui/MainFrame.h"
+#include "app/gui/frame/MainFrame.h"
 #include "app/gui/ShellApp.h"
 #include "app/gui/SplashLogo.h"
 #include "app/shell/CommandLine.h"

@@ -6,7 +6,7 @@
 #include <wx/treectrl.h>
 
 #include "app/gui/StandInWindows.h"
-#include "app/gui/SysBlockTreebook.h"
+#include "app/gui/views/SysBlockTreebook.h"
 #include "app/shell/CommandIds.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"

@@ -22,9 +22,9 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
-#include "app/gui/MainFrame.h"
+#include "app/gui/frame/MainFrame.h"
 #include "app/gui/ShellApp.h"
-#include "app/gui/ShellWindows.h"
+#include "app/gui/windows/ShellWindows.h"
 #include "app/gui/SplashLogo.h"
 #include "app/shell/AppLanguage.h"
 #include "app/shell/CommandLine.h"

@@ -23,11 +23,11 @@
 #include <wx/uiaction.h>
 
 #include "app/InstallPoints.h"
-#include "app/gui/MainStatusBar.h"
-#include "app/gui/OutputListBox.h"
-#include "app/gui/PlcTypeDlg.h"
-#include "app/gui/ProjectDialogs.h"
-#include "app/gui/RecentFiles.h"
+#include "app/gui/frame/MainStatusBar.h"
+#include "app/gui/frame/OutputListBox.h"
+#include "app/gui/frame/PlcTypeDlg.h"
+#include "app/gui/frame/ProjectDialogs.h"
+#include "app/gui/menus/RecentFiles.h"
 #include "app/gui/menus/MenuBuilders.h"
 #include "app/gui/views/ProjectViewFrames.h"
 #include "app/shell/CommandIds.h"

@@ -26,7 +26,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 
-#include "app/gui/OutputListBox.h"
+#include "app/gui/frame/OutputListBox.h"
 #include "app/shell/CommandIds.h"
 #include "comm/device/DeviceRequests.h"
 #include "comm/modbus/ModbusTypes.h"

@@ -16,7 +16,7 @@
 
 #include <functional>
 
-#include "app/gui/LadderOptionsDialog.h"
+#include "app/gui/frame/LadderOptionsDialog.h"
 #include "app/gui/ShellApp.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRules.h"

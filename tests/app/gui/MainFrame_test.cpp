@@ -9,8 +9,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "app/gui/MainStatusBar.h"
-#include "app/gui/OutputListBox.h"
+#include "app/gui/frame/MainStatusBar.h"
+#include "app/gui/frame/OutputListBox.h"
 #include "app/shell/CommandIds.h"
 #include "comm/InstallPoints.h"
 #include "comm/link/CommandSet.h"

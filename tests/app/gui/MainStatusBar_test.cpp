@@ -3,7 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/uiaction.h>
 
-#include "app/gui/MainStatusBar.h"
+#include "app/gui/frame/MainStatusBar.h"
 #include "app/gui/StandInWindows.h"
 #include "app/shell/CommandIds.h"
 #include "comm/link/Rs232.h"

@@ -6,7 +6,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
-#include "app/gui/OutputListBox.h"
+#include "app/gui/frame/OutputListBox.h"
 #include "tests/app/gui/ShellTestEnv.h"
 #include "tests/common/gui/GuiTestUtil.h"
 

@@ -2,7 +2,7 @@
 // I/O configuration tool, on a real main frame.
 #include <wx/listbox.h>
 
-#include "app/gui/OutputListBox.h"
+#include "app/gui/frame/OutputListBox.h"
 #include "app/shell/CommandIds.h"
 #include "sdlog/file/SdFileState.h"
 #include "sdlog/gui/SdBrownPage.h"

@@ -15,9 +15,10 @@
 #include <wx/uiaction.h>
 
 #include "app/InstallPoints.h"
-#include "app/gui/MainFrame.h"
-#include "app/gui/ProjectDialogs.h"
-#include "app/gui/RecentFiles.h"
+#include "app/gui/frame/MainFrame.h"
+#include "app/gui/frame/ProjectDialogs.h"
+#include "app/gui/frame/ShellPrintData.h"
+#include "app/gui/menus/RecentFiles.h"
 #include "app/gui/ShellApp.h"
 #include "app/gui/SplashLogo.h"
 #include "app/shell/AppSettings.h"

@@ -15,8 +15,8 @@
 #include <wx/weakref.h>
 
 #include "app/InstallPoints.h"
-#include "app/gui/MainFrame.h"
-#include "app/gui/ShellWindows.h"
+#include "app/gui/frame/MainFrame.h"
+#include "app/gui/windows/ShellWindows.h"
 #include "app/shell/ConfigDocAccess.h"
 #include "app/shell/ShellGlobals.h"
 #include "editor/InstallPoints.h"

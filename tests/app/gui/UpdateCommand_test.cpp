@@ -7,8 +7,8 @@
 
 #include <wx/progdlg.h>
 
-#include "app/gui/OutputListBox.h"
-#include "app/gui/UpdateCommand.h"
+#include "app/gui/frame/OutputListBox.h"
+#include "app/gui/frame/UpdateCommand.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRules.h"
 #include "tests/app/common/HttpServer.h"

@@ -6,8 +6,8 @@
 #include <wx/progdlg.h>
 #include <wx/testing.h>
 
-#include "app/gui/MainFrameHost.h"
-#include "app/gui/OutputListBox.h"
+#include "app/gui/frame/MainFrameHost.h"
+#include "app/gui/frame/OutputListBox.h"
 #include "tests/app/gui/ShellTestEnv.h"
 
 using namespace shelltest;

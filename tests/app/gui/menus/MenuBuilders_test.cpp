@@ -18,7 +18,7 @@
 #include <wx/translation.h>
 
 #include "app/InstallPoints.h"
-#include "app/gui/RecentFiles.h"
+#include "app/gui/menus/RecentFiles.h"
 #include "app/gui/menus/MenuBuilders.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/ShellGlobals.h"

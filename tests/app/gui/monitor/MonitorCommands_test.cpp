@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/gui/MainFrame.h"
+#include "app/gui/frame/MainFrame.h"
 #include "app/shell/CommandIds.h"
 #include "comm/InstallPoints.h"
 #include "comm/image/PlcMemImage.h"

@@ -25,9 +25,9 @@
 
 #include "app/InstallPoints.h"
 #include "app/gui/menus/MenuBuilders.h"
-#include "app/gui/MainFrame.h"
-#include "app/gui/MainStatusBar.h"
-#include "app/gui/OutputListBox.h"
+#include "app/gui/frame/MainFrame.h"
+#include "app/gui/frame/MainStatusBar.h"
+#include "app/gui/frame/OutputListBox.h"
 #include "app/gui/download/DownloadObjSelDlg.h"
 #include "app/online/OnlinePasswordPrompt.h"
 #include "app/shell/CommandIds.h"

@@ -14,8 +14,8 @@
 #include <wx/uiaction.h>
 #include <wx/aui/tabmdi.h>
 
-#include "app/gui/ShellHosts.h"
-#include "app/gui/SysBlockTreebook.h"
+#include "app/gui/frame/ShellHosts.h"
+#include "app/gui/views/SysBlockTreebook.h"
 #include "app/gui/views/SysBlockFrame.h"
 #include "app/shell/AppSettings.h"
 #include "config/InstallPoints.h"

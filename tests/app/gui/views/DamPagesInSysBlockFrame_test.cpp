@@ -10,7 +10,7 @@
 #include <wx/frame.h>
 #include <wx/aui/tabmdi.h>
 
-#include "app/gui/SysBlockTreebook.h"
+#include "app/gui/views/SysBlockTreebook.h"
 #include "app/gui/views/SysBlockFrame.h"
 #include "config/gui/WidgetsPage.h"
 #include "config/io/AiPageRules.h"

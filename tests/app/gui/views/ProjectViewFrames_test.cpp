@@ -25,7 +25,7 @@
 #include "editor/views/CrossRefTable.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "app/gui/OutputListBox.h"
+#include "app/gui/frame/OutputListBox.h"
 #include "app/shell/CommandIds.h"
 #include "editor/gui/views/CrossCanvas.h"
 #include "editor/views/CrossGridText.h"

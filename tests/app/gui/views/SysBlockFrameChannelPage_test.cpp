@@ -14,7 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/gui/SysBlockTreebook.h"
+#include "app/gui/views/SysBlockTreebook.h"
 #include "app/gui/views/SysBlockFrame.h"
 #include "config/InstallPoints.h"
 #include "config/channels/ChnRecords.h"

@@ -12,7 +12,7 @@
 #include <wx/timer.h>
 #include <wx/aui/tabmdi.h>
 
-#include "app/gui/SysBlockTreebook.h"
+#include "app/gui/views/SysBlockTreebook.h"
 #include "app/gui/views/SysBlockFrame.h"
 #include "config/controller/gui/AoCalibrationDialog.h"
 #include "config/doc/PageRegistry.h"

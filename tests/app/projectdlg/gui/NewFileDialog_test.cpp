@@ -15,9 +15,9 @@
 #include <wx/uiaction.h>
 
 #include "app/InstallPoints.h"
-#include "app/gui/MainStatusBar.h"
-#include "app/gui/ProjectDialogs.h"
-#include "app/gui/ShellHosts.h"
+#include "app/gui/frame/MainStatusBar.h"
+#include "app/gui/frame/ProjectDialogs.h"
+#include "app/gui/frame/ShellHosts.h"
 #include "app/projectdlg/gui/ProjectDialogWindows.h"
 #include "app/shell/CommandIds.h"
 #include "config/controller/gui/RetentiveRangePage.h"

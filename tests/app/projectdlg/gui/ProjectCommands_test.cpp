@@ -10,7 +10,7 @@
 #include <wx/bmpbuttn.h>
 
 #include "app/InstallPoints.h"
-#include "app/gui/ProjectDialogs.h"
+#include "app/gui/frame/ProjectDialogs.h"
 #include "app/projectdlg/gui/PasswordDlg.h"
 #include "app/projectdlg/gui/ProjectDialogWindows.h"
 #include "app/projectdlg/gui/PropertiesDlg.h"

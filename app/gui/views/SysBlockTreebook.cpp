@@ -1,4 +1,4 @@
-#include "app/gui/SysBlockTreebook.h"
+#include "app/gui/views/SysBlockTreebook.h"
 
 #include <wx/treectrl.h>
 

@@ -1,5 +1,5 @@
 // The main frame's command handlers and the update rules they are enabled by.
-#include "app/gui/MainFrame.h"
+#include "app/gui/frame/MainFrame.h"
 
 #include <wx/aui/aui.h>
 #include <wx/filename.h>
@@ -8,11 +8,11 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
-#include "app/gui/LadderOptionsDialog.h"
-#include "app/gui/MainStatusBar.h"
-#include "app/gui/ProjectDialogs.h"
-#include "app/gui/ShellApp.h"
-#include "app/gui/ShellWindows.h"
+#include "app/gui/frame/LadderOptionsDialog.h"
+#include "app/gui/frame/MainStatusBar.h"
+#include "app/gui/frame/ProjectDialogs.h"
+#include "app/gui/frame/ShellPrintData.h"
+#include "app/gui/windows/ShellWindows.h"
 #include "app/shell/AppFolders.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRules.h"

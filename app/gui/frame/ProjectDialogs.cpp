@@ -1,9 +1,9 @@
-#include "app/gui/ProjectDialogs.h"
+#include "app/gui/frame/ProjectDialogs.h"
 
 #include <wx/textdlg.h>
 
 #include "app/InstallPoints.h"
-#include "app/gui/PlcTypeDlg.h"
+#include "app/gui/frame/PlcTypeDlg.h"
 
 namespace {
 

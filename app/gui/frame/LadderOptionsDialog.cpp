@@ -1,4 +1,4 @@
-#include "app/gui/LadderOptionsDialog.h"
+#include "app/gui/frame/LadderOptionsDialog.h"
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>

@@ -1,4 +1,4 @@
-#include "app/gui/OutputListBox.h"
+#include "app/gui/frame/OutputListBox.h"
 
 #include <wx/clipbrd.h>
 #include <wx/menu.h>

@@ -1,4 +1,4 @@
-#include "app/gui/PlcTypeDlg.h"
+#include "app/gui/frame/PlcTypeDlg.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -7,8 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "app/InstallPoints.h"
-#include "app/gui/MainFrame.h"
-#include "app/gui/ShellApp.h"
+#include "app/gui/frame/MainFrame.h"
 #include "app/shell/CommandIds.h"
 #include "comm/link/CommandSet.h"
 #include "comm/link/Rs232.h"

@@ -3,7 +3,7 @@
 // commands' interface, and the command handlers bound onto the frame.
 #pragma once
 
-#include "app/gui/ShellHosts.h"
+#include "app/gui/frame/ShellHosts.h"
 
 #include <memory>
 

@@ -228,6 +228,10 @@ CMainFrame* GetMainFrame();
 wxWindow* GetMainWindow();
 // The open project of the main frame; null when none.
 CLadderDoc* GetLadderDoc();
+// Controller type of the open project; 8 without a main frame or open project.
+int GetCurPlcType();
+// The open project's file path ("" without one).
+wxString GetProjectPath();
 // The output pane's clear for code without a frame pointer.
 void OutBarClear();
 struct PlcParamRec;

@@ -1,4 +1,4 @@
-#include "app/gui/UpdateCommand.h"
+#include "app/gui/frame/UpdateCommand.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,9 @@
-#include "app/gui/MainStatusBar.h"
+#include "app/gui/frame/MainStatusBar.h"
 
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 
-#include "app/gui/ShellWindows.h"
+#include "app/gui/windows/ShellWindows.h"
 
 int g_StatusWidths[StatusField::Count] = {-1, 0, 0, 0, 0, 0, 30, 0};
 

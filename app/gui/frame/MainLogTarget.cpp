@@ -1,6 +1,6 @@
-#include "app/gui/MainLogTarget.h"
+#include "app/gui/frame/MainLogTarget.h"
 
-#include "app/gui/MainFrame.h"
+#include "app/gui/frame/MainFrame.h"
 
 MainLogTarget::MainLogTarget(CMainFrame* frame) : m_frame(frame), m_previous(wxLog::SetActiveTarget(this)) {}
 

@@ -1,4 +1,4 @@
-#include "app/gui/MainFrameHost.h"
+#include "app/gui/frame/MainFrameHost.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 
-#include "app/gui/MainFrame.h"
+#include "app/gui/frame/MainFrame.h"
 
 CMainFrameHost::CMainFrameHost() = default;
 

@@ -1,4 +1,4 @@
-#include "app/gui/online/MainFrameOnline.h"
+#include "app/gui/frame/MainFrameOnline.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/dirdlg.h>
@@ -7,8 +7,8 @@
 #include <wx/versioninfo.h>
 
 #include "app/download/DownloadObjSel.h"
-#include "app/gui/MainFrame.h"
-#include "app/gui/MainStatusBar.h"
+#include "app/gui/frame/MainFrame.h"
+#include "app/gui/frame/MainStatusBar.h"
 #include "app/gui/download/DownloadObjSelDlg.h"
 #include "app/online/AboutText.h"
 #include "app/shell/CommandIds.h"

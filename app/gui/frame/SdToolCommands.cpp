@@ -1,7 +1,7 @@
-#include "app/gui/tools/SdToolCommands.h"
+#include "app/gui/frame/SdToolCommands.h"
 
-#include "app/gui/MainFrame.h"
-#include "app/gui/ShellWindows.h"
+#include "app/gui/frame/MainFrame.h"
+#include "app/gui/windows/ShellWindows.h"
 #include "app/gui/menus/MenuBuilders.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/CommandIds.h"

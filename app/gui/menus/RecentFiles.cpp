@@ -1,4 +1,4 @@
-#include "app/gui/RecentFiles.h"
+#include "app/gui/menus/RecentFiles.h"
 
 #include <utility>
 #include <vector>

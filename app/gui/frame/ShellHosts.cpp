@@ -1,8 +1,7 @@
-#include "app/gui/ShellHosts.h"
+#include "app/gui/frame/ShellHosts.h"
 
 #include "app/InstallPoints.h"
-#include "app/gui/MainFrame.h"
-#include "app/gui/ShellApp.h"
+#include "app/gui/frame/MainFrame.h"
 #include "app/shell/AppFolders.h"
 #include "app/shell/AppSettings.h"
 #include "app/shell/ShellGlobals.h"

@@ -1,4 +1,4 @@
-#include "app/gui/MainFrame.h"
+#include "app/gui/frame/MainFrame.h"
 
 #include <mutex>
 #include <utility>
@@ -12,15 +12,15 @@
 #include <wx/utils.h>
 
 #include "app/InstallPoints.h"
-#include "app/gui/MainFrameHost.h"
-#include "app/gui/MainLogTarget.h"
-#include "app/gui/MainStatusBar.h"
-#include "app/gui/tools/SdToolCommands.h"
-#include "app/gui/online/MainFrameOnline.h"
-#include "app/gui/OutputListBox.h"
-#include "app/gui/RecentFiles.h"
-#include "app/gui/ShellWindows.h"
-#include "app/gui/UpdateCommand.h"
+#include "app/gui/frame/MainFrameHost.h"
+#include "app/gui/frame/MainLogTarget.h"
+#include "app/gui/frame/MainStatusBar.h"
+#include "app/gui/frame/SdToolCommands.h"
+#include "app/gui/frame/MainFrameOnline.h"
+#include "app/gui/frame/OutputListBox.h"
+#include "app/gui/menus/RecentFiles.h"
+#include "app/gui/windows/ShellWindows.h"
+#include "app/gui/frame/UpdateCommand.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRules.h"
 #include "app/shell/ConfigDocAccess.h"
@@ -917,4 +917,18 @@ wxWindow* GetMainWindow()
 CLadderDoc* GetLadderDoc()
 {
     return g_mainFrame ? g_mainFrame->GetDocument() : nullptr;
+}
+
+int GetCurPlcType()
+{
+    CLadderDoc* doc = GetLadderDoc();
+    if (!doc || !doc->IsOpen())
+        return 8;
+    return doc->CurPlcType();
+}
+
+wxString GetProjectPath()
+{
+    CLadderDoc* doc = GetLadderDoc();
+    return doc ? doc->GetFilePath() : wxString();
 }
