@@ -3,20 +3,13 @@
 // chosen files, and the busy flag shared with the upload thread.
 #pragma once
 
+#include "comm/codes/FunctionCodes.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 #include <wx/string.h>
-
-// Sub-codes of the file-system function 0x47.
-enum : uint8_t {
-    FC_FILE_SYSTEM = 0x47,
-    FS_SUB_DELETE = 0x33,
-    FS_SUB_LIST = 0x34,
-    FS_SUB_READ = 0x35,
-    FS_SUB_COPY = 0x36,
-};
 
 // The list request's position with its top bit set asks by path.
 constexpr uint16_t kFsListByPath = 0x8000;

@@ -58,33 +58,33 @@ bool comApp_MasterRequest(const MbmRequestDesc& d, uint16_t* words, CRS232& link
     PutBE(p + 1, d.start);
     const int q = d.quantity;
     switch (d.function) {
-    case 0x01:
-    case 0x02:
+    case FC_READ_COILS:
+    case FC_READ_DISCRETE_INPUTS:
         if (q < 1 || q > kMaxReadBits)
             return false;
         PutBE(p + 3, d.quantity);
         req.reqLen = 5;
         req.expLen = static_cast<uint16_t>((q + 7) / 8 + 2);
         break;
-    case 0x03:
-    case 0x04:
+    case FC_READ_HOLDING_REGISTERS:
+    case FC_READ_INPUT_REGISTERS:
         if (q < 1 || q > kMaxReadRegisters)
             return false;
         PutBE(p + 3, d.quantity);
         req.reqLen = 5;
         req.expLen = static_cast<uint16_t>(2 * q + 2);
         break;
-    case 0x05:
+    case FC_WRITE_SINGLE_COIL:
         PutBE(p + 3, static_cast<int8_t>(bytes[0]) >= 1 ? 0xFF00 : 0x0000);
         req.reqLen = 5;
         req.expLen = 5;
         break;
-    case 0x06:
+    case FC_WRITE_SINGLE_REGISTER:
         PutBE(p + 3, words[0]);
         req.reqLen = 5;
         req.expLen = 5;
         break;
-    case 0x0F: {
+    case FC_WRITE_MULTIPLE_COILS: {
         if (q < 1 || q > kMaxWriteCoils)
             return false;
         const int n = (q + 7) / 8;
@@ -99,7 +99,7 @@ bool comApp_MasterRequest(const MbmRequestDesc& d, uint16_t* words, CRS232& link
         req.expLen = 5;
         break;
     }
-    case 0x10:
+    case FC_WRITE_MULTIPLE_REGISTERS:
         if (q < 1 || q > kMaxWriteRegisters)
             return false;
         PutBE(p + 3, d.quantity);
@@ -109,7 +109,7 @@ bool comApp_MasterRequest(const MbmRequestDesc& d, uint16_t* words, CRS232& link
         req.reqLen = static_cast<uint16_t>(6 + 2 * q);
         req.expLen = 5;
         break;
-    case 0x16:
+    case FC_MASK_WRITE_REGISTER:
         PutBE(p + 3, words[0]);
         PutBE(p + 5, words[1]);
         req.reqLen = 7;
@@ -122,11 +122,11 @@ bool comApp_MasterRequest(const MbmRequestDesc& d, uint16_t* words, CRS232& link
         return false;
     const uint8_t* r = req.replyCopy;
     const int n = req.replyLen;
-    if (d.function == 0x03 || d.function == 0x04) {
+    if (d.function == FC_READ_HOLDING_REGISTERS || d.function == FC_READ_INPUT_REGISTERS) {
         const int have = std::max(0, (n - 2) / 2);
         for (int i = 0; i < std::min(q, have); ++i)
             words[i] = static_cast<uint16_t>(r[2 + 2 * i] << 8 | r[3 + 2 * i]);
-    } else if (d.function == 0x01 || d.function == 0x02) {
+    } else if (d.function == FC_READ_COILS || d.function == FC_READ_DISCRETE_INPUTS) {
         uint8_t* out = reinterpret_cast<uint8_t*>(words);
         const int bits = std::min(q, std::max(0, n - 2) * 8);
         for (int k = 0; k < bits; ++k) {

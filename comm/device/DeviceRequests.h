@@ -4,6 +4,7 @@
 // (0x09), the FIFO (0x18) with its event records, and the I/O module debug request.
 #pragma once
 
+#include "comm/codes/FunctionCodes.h"
 #include "comm/device/DevParamConfig.h"
 #include "comm/modbus/ModbusTypes.h"
 
@@ -14,12 +15,6 @@
 #include <wx/string.h>
 
 class CRS232;
-
-// Function codes of this layer.
-enum : uint8_t {
-    FC_SET_CLOCK = 0x09,
-    FC_FIFO_READ = 0x18,
-};
 
 // One standard Modbus request of the generic executor.
 struct MbmRequestDesc {

@@ -4,18 +4,11 @@
 // texts.
 #pragma once
 
+#include "comm/codes/FunctionCodes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// Sub-codes of the 0x45 control function used by the firmware download.
-enum : uint8_t {
-    IAP_SUB_INFO = 0x14,
-    IAP_SUB_MODE = 0x15,
-    IAP_SUB_STATUS = 0x16,
-    IAP_SUB_ERASE = 0x17,
-    IAP_SUB_WRITE = 0x18,
-};
 
 // The device's state byte when it is in IAP mode.
 constexpr uint8_t kIapModeState = 2;

@@ -1,7 +1,6 @@
 #include "comm/image/BlockStore.h"
 
 #include "comm/image/PlcMemImage.h"
-#include "comm/link/CommandSet.h"
 #include "comm/modbus/ReplyCheck.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/doc/LadderSrcMrg.h"

@@ -5,15 +5,12 @@
 // checks call these on the link's worker while the asker waits.
 #pragma once
 
+#include "comm/codes/MemoryAreas.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// Memory areas of block reads and writes (see also CommandSet.h).
-enum : uint8_t {
-    AREA_CONTROLLER_SOURCE = 10,  // the controller program's source (uploaded complemented)
-};
 
 // A store status (REPLY_STORE_OK, REPLY_STORE_NO_IMAGE, or another failure).
 int StoreReadBlock(const uint8_t* data, uint16_t address, uint8_t count, uint8_t area);

@@ -1,5 +1,7 @@
 #include "comm/link/CommNames.h"
 
+#include "comm/codes/FunctionCodes.h"
+
 #include <wx/intl.h>
 
 const char* const ModbusFuncNames[kModbusFuncNameCount] = {
@@ -52,7 +54,18 @@ const char* const FsUploadListTitles[3] = {wxTRANSLATE("file name"), wxTRANSLATE
                                            wxTRANSLATE("Process(%)")};
 
 const uint8_t ModbusFuncIndexTable[kModbusFuncNameCount][2] = {
-    {0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 15}, {7, 16}, {8, 22}, {9, 23}, {10, 0xFF}};
+    {0, FC_READ_COILS},
+    {1, FC_READ_DISCRETE_INPUTS},
+    {2, FC_READ_HOLDING_REGISTERS},
+    {3, FC_READ_INPUT_REGISTERS},
+    {4, FC_WRITE_SINGLE_COIL},
+    {5, FC_WRITE_SINGLE_REGISTER},
+    {6, FC_WRITE_MULTIPLE_COILS},
+    {7, FC_WRITE_MULTIPLE_REGISTERS},
+    {8, FC_MASK_WRITE_REGISTER},
+    {9, FC_READ_WRITE_REGISTERS},
+    {10, kModbusFuncUnknown},
+};
 
 int ModbusFuncToIndex(int functionCode)
 {

@@ -15,7 +15,8 @@
 constexpr int kModbusFuncNameCount = 11;
 extern const char* const ModbusFuncNames[kModbusFuncNameCount];
 // Rows {list index, function code}, one per entry of ModbusFuncNames; the last
-// row (0xFF) stands for any unrecognised function.
+// row (kModbusFuncUnknown) stands for any unrecognised function.
+constexpr uint8_t kModbusFuncUnknown = 0xFF;
 extern const uint8_t ModbusFuncIndexTable[kModbusFuncNameCount][2];
 // 1..6, 15, 16 and 22 give 0..8; every other code, 23 included, gives 10.
 int ModbusFuncToIndex(int functionCode);

@@ -5,31 +5,13 @@
 // device parameter by its block id. Every ask goes through the one link.
 #pragma once
 
+#include "comm/codes/FunctionCodes.h"
+#include "comm/codes/MemoryAreas.h"
 #include "comm/modbus/ModbusTypes.h"
 
 #include <cstdint>
 
-// The family's function codes.
-enum : uint8_t {
-    FC_BLOCK_READ = 0x41,
-    FC_BLOCK_WRITE = 0x42,
-    FC_BIT_FORCE = 0x44,
-    FC_CONTROL = 0x45,
-    FC_BIT_INVERT = 0x46,
-    FC_DEVICE_BLOCK = 0x48,
-};
-
-// Memory areas of the block requests.
-enum : uint8_t {
-    AREA_PROGRAM = 0,
-    AREA_RAM = 2,
-    AREA_SOURCE = 4,
-    AREA_PARAM2 = 5,
-    AREA_PARAM1 = 6,
-    AREA_DEVICE_PARAMS = 11,
-};
-
-// Kinds of ModbusReq_Ctrl, and the control sub-codes they send.
+// Kinds of ModbusReq_Ctrl (each sends its control sub-code).
 enum : int {
     CTRL_HANDSHAKE = 1,
     CTRL_STATUS = 2,
@@ -40,18 +22,6 @@ enum : int {
     CTRL_POWER_ON_RESET = 8,
     CTRL_SOURCE_HEAD = 9,
     CTRL_INFO_BLOCK = 10,
-};
-enum : uint8_t {
-    SUB_HANDSHAKE = 0x01,
-    SUB_STATUS = 0x02,
-    SUB_RUN_STOP = 0x03,
-    SUB_DEVICE_INFO = 0x04,
-    SUB_EXT_STATUS = 0x05,
-    SUB_POWER_ON_RESET = 0x06,
-    SUB_ERASE = 0x07,
-    SUB_SOURCE_HEAD = 0x08,
-    SUB_PASSWORD = 0x09,
-    SUB_INFO_BLOCK = 0x0A,
 };
 
 // Erase area codes.

@@ -1,6 +1,7 @@
 #include "comm/modbus/ReplyCheck.h"
 
 #include "comm/InstallPoints.h"
+#include "comm/codes/FunctionCodes.h"
 #include "comm/modbus/Handshake.h"
 
 #include <atomic>
@@ -83,36 +84,36 @@ uint8_t Control(const uint8_t* r, uint16_t n, const StrModbusReq& q)
         return kBad;
     IReplyStore& s = ReplyStore();
     switch (r[1]) {
-    case 0x01:
+    case SUB_HANDSHAKE:
         return n == 5 ? HandshakeAnswer(r, q) : kBad;
-    case 0x02:
+    case SUB_STATUS:
         if (n != 26)
             return kBad;
         s.SetPlcRunStatus(r + 2);
         return 0;
-    case 0x03:
+    case SUB_RUN_STOP:
         return n >= 3 && q.reqLen >= 3 && r[2] == q.pdu[2] ? 0 : kBad;
-    case 0x04:
+    case SUB_DEVICE_INFO:
         if (n != 26)
             return kBad;
         s.SetPlcDevInfo(r + 2);
         return 0;
-    case 0x05:
+    case SUB_EXT_STATUS:
         if (n != 30)
             return kBad;
         s.SetPlcExtStatus(r + 2);
         return 0;
-    case 0x07:
+    case SUB_ERASE:
         return 0;
-    case 0x08:
+    case SUB_SOURCE_HEAD:
         if (n != 18)
             return kBad;
         return ReplyCheck_MapStoreStatus(s.StoreSrcHead(r + 2));
-    case 0x09:
+    case SUB_PASSWORD:
         if (n != 26)
             return kBad;
         return s.SetPlcDevInfoChecked(r + 2) == 0 ? 0 : kBad;
-    case 0x0A:
+    case SUB_INFO_BLOCK:
         if (n != 103)
             return kBad;
         s.SetPlcInfoBlock(r + 3);
@@ -128,12 +129,12 @@ uint8_t FileSystem(const uint8_t* r, uint16_t n, const StrModbusReq&)
         return kBad;
     bool ok = false;
     switch (r[1]) {
-    case 0x01: ok = n == r[2] + 3u; break;
-    case 0x02: ok = n == 3; break;
-    case 0x33: ok = n == 6; break;
-    case 0x34: ok = n >= 5 && n == r[4] + 5u; break;
-    case 0x35: ok = n == r[2] + 3u; break;
-    case 0x36: ok = n == 4; break;
+    case FS_SUB_COUNTED: ok = n == r[2] + 3u; break;
+    case FS_SUB_SHORT: ok = n == 3; break;
+    case FS_SUB_DELETE: ok = n == 6; break;
+    case FS_SUB_LIST: ok = n >= 5 && n == r[4] + 5u; break;
+    case FS_SUB_READ: ok = n == r[2] + 3u; break;
+    case FS_SUB_COPY: ok = n == 4; break;
     default: ok = false; break;
     }
     return ok ? 0 : kBad;
@@ -145,11 +146,25 @@ struct Entry {
 };
 
 const Entry kTable[] = {
-    {0x04, Accept},      {0x03, Accept},     {0x10, Accept},    {0x06, Accept},
-    {0x01, Accept},      {0x05, Accept},     {0x0F, Accept},    {0x02, Accept},
-    {0x16, Accept},      {0x41, BlockRead},  {0x42, BlockWrite}, {0x44, LengthOne},
-    {0x46, LengthOne},   {0x45, Control},    {0x09, LengthTwo}, {0x18, AtLeastFour},
-    {0x47, FileSystem},  {0x48, Accept},     {0x00, nullptr},
+    {FC_READ_INPUT_REGISTERS, Accept},
+    {FC_READ_HOLDING_REGISTERS, Accept},
+    {FC_WRITE_MULTIPLE_REGISTERS, Accept},
+    {FC_WRITE_SINGLE_REGISTER, Accept},
+    {FC_READ_COILS, Accept},
+    {FC_WRITE_SINGLE_COIL, Accept},
+    {FC_WRITE_MULTIPLE_COILS, Accept},
+    {FC_READ_DISCRETE_INPUTS, Accept},
+    {FC_MASK_WRITE_REGISTER, Accept},
+    {FC_BLOCK_READ, BlockRead},
+    {FC_BLOCK_WRITE, BlockWrite},
+    {FC_BIT_FORCE, LengthOne},
+    {FC_BIT_INVERT, LengthOne},
+    {FC_CONTROL, Control},
+    {FC_SET_CLOCK, LengthTwo},
+    {FC_FIFO_READ, AtLeastFour},
+    {FC_FILE_SYSTEM, FileSystem},
+    {FC_DEVICE_BLOCK, Accept},
+    {0x00, nullptr},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <wx/intl.h>
 
+#include "comm/codes/FunctionCodes.h"
 #include "comm/link/CommNames.h"
 #include "config/doc/MachineComm.h"
 #include "config/doc/McmdArea.h"
@@ -37,25 +38,25 @@ wxString MbmCmd_Description(const _mbmcmdShortStd& c)
 {
     const auto& w = c.word;
     switch (c.function) {
-    case 1:
-    case 2:
+    case FC_READ_COILS:
+    case FC_READ_DISCRETE_INPUTS:
         return wxString::Format(_("Addr:%d, Qty:%d ,save to:%s%d.%d"), D(c.address), D(w[0]), MbmCmd_AreaName(w[1]),
                                 D(w[2]), D(w[3]));
-    case 3:
-    case 4:
+    case FC_READ_HOLDING_REGISTERS:
+    case FC_READ_INPUT_REGISTERS:
         return wxString::Format(_("Addr:%d, Qty:%d ,save to:%s%d"), D(c.address), D(w[0]), MbmCmd_AreaName(w[1]),
                                 D(w[2]));
-    case 5:
+    case FC_WRITE_SINGLE_COIL:
         return wxString::Format(_("Addr:%d, read form:%s%d.%d"), D(c.address), MbmCmd_AreaName(w[0]), D(w[1]), D(w[2]));
-    case 6:
+    case FC_WRITE_SINGLE_REGISTER:
         return wxString::Format(_("Addr:%d, read form:%s%d"), D(c.address), MbmCmd_AreaName(w[0]), D(w[1]));
-    case 15:
+    case FC_WRITE_MULTIPLE_COILS:
         return wxString::Format(_("Addr:%d, Qty:%d ,read form:%s%d.%d"), D(c.address), D(w[0]),
                                 MbmCmd_AreaName(w[1]), D(w[2]), D(w[3]));
-    case 16:
+    case FC_WRITE_MULTIPLE_REGISTERS:
         return wxString::Format(_("Addr:%d, Qty:%d ,read form:%s%d"), D(c.address), D(w[0]), MbmCmd_AreaName(w[1]),
                                 D(w[2]));
-    case 22:
+    case FC_MASK_WRITE_REGISTER:
         return wxString::Format(_("Addr:%d, and form:%s%d, or form:%s%d"), D(c.address), MbmCmd_AreaName(w[0]),
                                 D(w[1]), MbmCmd_AreaName(w[2]), D(w[3]));
     default:

@@ -8,6 +8,8 @@
 #include <vector>
 #include <wx/string.h>
 
+#include "comm/codes/FunctionCodes.h"
+
 constexpr size_t MbmCmd_RecordBytes = 14;
 constexpr size_t MbmCmd_MaxCommands = 255; // the count is one byte
 // A group: owner, count, 16-bit payload length, then up to 8,192 payload bytes.
@@ -26,7 +28,7 @@ constexpr uint16_t ScanWord_Trigger = 0x8000;
 
 struct _mbmcmdShortStd {
     uint8_t slave = 1;
-    uint8_t function = 3;
+    uint8_t function = FC_READ_HOLDING_REGISTERS;
     uint16_t address = 1;
     std::array<uint16_t, 4> word{1, MbmArea::VB, 0, 0}; // meaning by function code
     uint16_t scan = 1000; // bit 15 clear: poll period in ms; set: trigger word VWn

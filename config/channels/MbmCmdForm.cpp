@@ -3,19 +3,18 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "comm/codes/FunctionCodes.h"
 #include "comm/link/CommNames.h"
 
 namespace {
 
-// Function codes of list indexes 0..8.
-constexpr uint8_t kCodes[9] = {1, 2, 3, 4, 5, 6, 15, 16, 22};
+// The list offers the function codes of indexes 0..8; -1 for any other code.
+constexpr int kListedFunctions = 9;
 
 int IndexOf(uint8_t code)
 {
-    for (int i = 0; i < 9; ++i)
-        if (kCodes[i] == code)
-            return i;
-    return -1;
+    const int index = ModbusFuncToIndex(code);
+    return index < kListedFunctions ? index : -1;
 }
 
 // A C-library "%d" scan: leading blanks, an optional sign, digits; the rest
@@ -73,16 +72,18 @@ wxString DD(uint16_t a, uint16_t b) { return wxString::Format("%d.%d", static_ca
 MbmCmdLayout MbmCmdForm_Layout(int index)
 {
     MbmCmdLayout l;
-    if (index < 0 || index > 8)
+    if (index < 0 || index >= kListedFunctions)
         return l;
-    const uint8_t f = kCodes[index];
-    l.bitValue = f == 1 || f == 2 || f == 5 || f == 15;
-    l.quantity = f != 5 && f != 6 && f != 22;
+    const int f = ModbusIndexToFunc(index);
+    l.bitValue = f == FC_READ_COILS || f == FC_READ_DISCRETE_INPUTS || f == FC_WRITE_SINGLE_COIL ||
+                 f == FC_WRITE_MULTIPLE_COILS;
+    l.quantity = f != FC_WRITE_SINGLE_COIL && f != FC_WRITE_SINGLE_REGISTER && f != FC_MASK_WRITE_REGISTER;
     l.columns = l.quantity ? 6 : 4;
-    l.constOffered = f == 5 || f == 6 || f == 22;
-    if (f == 5 || f == 6 || f == 15 || f == 16)
+    l.constOffered = f == FC_WRITE_SINGLE_COIL || f == FC_WRITE_SINGLE_REGISTER || f == FC_MASK_WRITE_REGISTER;
+    if (f == FC_WRITE_SINGLE_COIL || f == FC_WRITE_SINGLE_REGISTER || f == FC_WRITE_MULTIPLE_COILS ||
+        f == FC_WRITE_MULTIPLE_REGISTERS)
         l.firstAreaLabel = "Read form";
-    if (f == 22) {
+    if (f == FC_MASK_WRITE_REGISTER) {
         l.secondArea = true;
         l.firstAreaLabel = "And Mask Read form";
         l.secondAreaLabel = "Or Mask Read form";
@@ -131,9 +132,9 @@ MbmCmdField MbmCmdForm_Build(const MbmCmdTexts& t, _mbmcmdShortStd& record)
     if (!ScanInt(t.slave, 0, slave, end) || slave < 0 || slave > 255)
         return MbmCmdField::Slave;
     r.slave = static_cast<uint8_t>(slave);
-    if (t.function < 0 || t.function > 8)
+    if (t.function < 0 || t.function >= kListedFunctions)
         return MbmCmdField::Function;
-    r.function = kCodes[t.function];
+    r.function = static_cast<uint8_t>(ModbusIndexToFunc(t.function));
     const MbmCmdLayout l = MbmCmdForm_Layout(t.function);
     if (!ReadU16(t.address, r.address))
         return MbmCmdField::Address;

@@ -2,12 +2,11 @@
 
 #include <vector>
 
+#include "comm/codes/FunctionCodes.h"
 #include "comm/device/DeviceRequests.h"
 #include "config/io/AiAdjRegisters.h"
 
 namespace {
-constexpr uint8_t ReadRegisters = 3;
-constexpr uint8_t WriteRegisters = 16;
 constexpr int TopVolt = 10;
 } // namespace
 
@@ -22,7 +21,7 @@ bool AoCalibration::Read(uint8_t station, uint16_t start, uint16_t count, uint16
 {
     MbmRequestDesc d;
     d.station = station;
-    d.function = ReadRegisters;
+    d.function = FC_READ_HOLDING_REGISTERS;
     d.start = start;
     d.quantity = count;
     return m_read(d, values);
@@ -32,7 +31,7 @@ bool AoCalibration::WriteOutput(int channel, uint16_t count, const uint16_t* val
 {
     MbmRequestDesc d;
     d.station = m_moduleStation();
-    d.function = WriteRegisters;
+    d.function = FC_WRITE_MULTIPLE_REGISTERS;
     d.start = static_cast<uint16_t>(AoCalReg::Outputs + channel);
     d.quantity = count;
     std::vector<uint16_t> words(values, values + count);

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "comm/codes/FunctionCodes.h"
 #include "comm/link/CommNames.h"
 #include "config/InstallPoints.h"
 #include "config/channels/gui/CmdListCtrls.h"
@@ -207,7 +208,7 @@ void dlg_mbmcmd::OnFunctionSelected(wxCommandEvent&) { UpdateLayout(); }
 void dlg_mbmcmd::OnSourceSelected(wxCommandEvent&)
 {
     const int f = function_->GetSelection();
-    if (f >= 0 && ModbusIndexToFunc(f) == 5)
+    if (f >= 0 && ModbusIndexToFunc(f) == FC_WRITE_SINGLE_COIL)
         value1Label_->SetLabel(area1_->GetSelection() == MbmArea::Const ? _("Val") : _("Val.bit"));
 }
 

@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
+#include "comm/codes/FunctionCodes.h"
 #include "comm/link/Rs232.h"
 #include "config/InstallPoints.h"
 #include "config/io/AiAdjRegisters.h"
@@ -184,7 +185,7 @@ void dlg_ai_adj::ReadInto(uint16_t start, uint16_t count, int kind, wxTextCtrl* 
 {
     MbmRequestDesc desc;
     desc.station = GetLinkStationUid();
-    desc.function = 3;
+    desc.function = FC_READ_HOLDING_REGISTERS;
     desc.start = start;
     desc.quantity = count;
     std::vector<uint16_t> words(count, 0);
