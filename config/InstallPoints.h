@@ -60,14 +60,14 @@ WidgetsPageMainWindow InstallWidgetsPageMainWindow(WidgetsPageMainWindow getter)
 
 // Opens the route edit dialog of a gateway table's row `index` (uids 32 * index + 1
 // to 32 * index + 32) over `rowText` with `parent` as its parent; on OK it answers
-// true with the dialog's row text in `result` (config/channels/gui/RouteChoice.h).
+// true with the dialog's row text in `result` (config/channels/gui/fields/RouteChoice.h).
 // Default: none, picking the row behaves as a cancelled dialog. The channel pages
 // install the route edit dialog at start-up.
 using RouteEditOpener = std::function<bool(int index, const wxString& rowText, wxWindow* parent, wxString& result)>;
 RouteEditOpener InstallRouteEditOpener(RouteEditOpener opener);
 
 // Opens the master command edit dialog on a record of the command lists
-// (config/channels/gui/CmdListCtrls.h): true on OK with the record edited; default:
+// (config/channels/gui/commands/CmdListCtrls.h): true on OK with the record edited; default:
 // none, every edit is cancelled. The channel pages install the dialog at start-up.
 using MbmCmdEditor = std::function<bool(wxWindow* parent, _mbmcmdShortStd& record)>;
 MbmCmdEditor InstallMbmCmdEditor(MbmCmdEditor editor);

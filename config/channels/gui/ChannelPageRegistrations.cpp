@@ -6,7 +6,7 @@
 
 #include "config/channels/gui/CmdTablePages.h"
 #include "config/channels/gui/CommStatePage.h"
-#include "config/channels/gui/MbmCmdDialog.h"
+#include "config/channels/gui/commands/MbmCmdDialog.h"
 #include "config/channels/gui/ProtocolPanel.h"
 #include "config/channels/gui/RouteEditDialog.h"
 #include "config/channels/gui/TcpChannelPage.h"

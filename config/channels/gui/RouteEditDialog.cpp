@@ -11,7 +11,7 @@
 
 #include "config/channels/ChnRecords.h"
 #include "config/channels/gui/ProtocolPanel.h"
-#include "config/channels/gui/RouteChoice.h"
+#include "config/channels/gui/fields/RouteChoice.h"
 #include "config/doc/ChnLookup.h"
 #include "support/gui/FitToSizer.h"
 

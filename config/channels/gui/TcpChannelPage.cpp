@@ -15,10 +15,10 @@
 #include <wx/textctrl.h>
 
 #include "config/channels/gui/ChannelPanel.h"
-#include "config/channels/gui/CmdListCtrls.h"
-#include "config/channels/gui/HostChoice.h"
+#include "config/channels/gui/commands/CmdListCtrls.h"
+#include "config/channels/gui/fields/HostChoice.h"
 #include "config/channels/gui/ProtocolPanel.h"
-#include "config/channels/gui/RouteChoice.h"
+#include "config/channels/gui/fields/RouteChoice.h"
 #include "config/channels/gui/TcpPanels.h"
 #include "config/doc/ChnLookup.h"
 #include "config/doc/MachineComm.h"

@@ -18,9 +18,9 @@
 
 #include "config/channels/ChnRecords.h"
 #include "config/channels/TcpForms.h"
-#include "config/channels/gui/CmdListCtrls.h"
-#include "config/channels/gui/HostChoice.h"
-#include "config/channels/gui/RouteChoice.h"
+#include "config/channels/gui/commands/CmdListCtrls.h"
+#include "config/channels/gui/fields/HostChoice.h"
+#include "config/channels/gui/fields/RouteChoice.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/gui/mqtt/MqttCmdList.h"
 #include "config/doc/ChnLookup.h"

@@ -14,10 +14,10 @@
 #include <wx/textctrl.h>
 
 #include "config/channels/gui/ChannelPanel.h"
-#include "config/channels/gui/CmdListCtrls.h"
-#include "config/channels/gui/GprsTextCtrl.h"
+#include "config/channels/gui/commands/CmdListCtrls.h"
+#include "config/channels/gui/fields/GprsTextCtrl.h"
 #include "config/channels/gui/ProtocolPanel.h"
-#include "config/channels/gui/RouteChoice.h"
+#include "config/channels/gui/fields/RouteChoice.h"
 #include "config/channels/gui/UartPanels.h"
 #include "config/doc/ChnLookup.h"
 #include "config/doc/CommModel.h"

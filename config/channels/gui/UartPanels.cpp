@@ -13,8 +13,8 @@
 #include <wx/textctrl.h>
 
 #include "config/channels/UartForms.h"
-#include "config/channels/gui/CmdListCtrls.h"
-#include "config/channels/gui/GprsTextCtrl.h"
+#include "config/channels/gui/commands/CmdListCtrls.h"
+#include "config/channels/gui/fields/GprsTextCtrl.h"
 #include "config/channels/gui/UartChannelPage.h"
 #include "config/doc/MachineComm.h"
 #include "config/gui/ChnChoiceFill.h"

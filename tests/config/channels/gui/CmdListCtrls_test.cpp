@@ -14,8 +14,8 @@
 #include <wx/uiaction.h>
 
 #include "config/InstallPoints.h"
-#include "config/channels/gui/CmdListCtrls.h"
-#include "config/channels/gui/PxmCmdEditDialog.h"
+#include "config/channels/gui/commands/CmdListCtrls.h"
+#include "config/channels/gui/commands/PxmCmdEditDialog.h"
 #include "config/doc/McmdArea.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"

@@ -9,7 +9,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "config/channels/gui/HostChoice.h"
+#include "config/channels/gui/fields/HostChoice.h"
 #include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"

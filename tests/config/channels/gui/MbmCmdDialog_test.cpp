@@ -13,9 +13,9 @@
 #include <wx/uiaction.h>
 
 #include "config/InstallPoints.h"
-#include "config/channels/gui/CmdListCtrls.h"
-#include "config/channels/gui/MbmCmdDialog.h"
-#include "config/channels/gui/ScanTriggerDialog.h"
+#include "config/channels/gui/commands/CmdListCtrls.h"
+#include "config/channels/gui/commands/MbmCmdDialog.h"
+#include "config/channels/gui/commands/ScanTriggerDialog.h"
 #include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/FocusWalk.h"

@@ -8,7 +8,7 @@
 #include <wx/uiaction.h>
 
 #include "config/channels/PxmCmd.h"
-#include "config/channels/gui/PxmCmdEditDialog.h"
+#include "config/channels/gui/commands/PxmCmdEditDialog.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
 namespace {

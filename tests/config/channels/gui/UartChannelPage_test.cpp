@@ -14,9 +14,9 @@
 #include <wx/textctrl.h>
 
 #include "config/channels/ChnRecords.h"
-#include "config/channels/gui/CmdListCtrls.h"
-#include "config/channels/gui/GprsTextCtrl.h"
-#include "config/channels/gui/RouteChoice.h"
+#include "config/channels/gui/commands/CmdListCtrls.h"
+#include "config/channels/gui/fields/GprsTextCtrl.h"
+#include "config/channels/gui/fields/RouteChoice.h"
 #include "config/channels/gui/UartChannelPage.h"
 #include "config/channels/gui/UartPanels.h"
 #include "tests/common/FixedClock.h"

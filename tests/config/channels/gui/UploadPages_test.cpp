@@ -9,8 +9,8 @@
 #include <wx/textctrl.h>
 
 #include "config/channels/ChnRecords.h"
-#include "config/channels/gui/CmdListCtrls.h"
-#include "config/channels/gui/HostChoice.h"
+#include "config/channels/gui/commands/CmdListCtrls.h"
+#include "config/channels/gui/fields/HostChoice.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/channels/gui/TcpPanels.h"
 #include "tests/config/channels/gui/ChnPageFixture.h"

@@ -1,4 +1,4 @@
-#include "config/channels/gui/GprsTextCtrl.h"
+#include "config/channels/gui/fields/GprsTextCtrl.h"
 
 #include <memory>
 #include <wx/filedlg.h>

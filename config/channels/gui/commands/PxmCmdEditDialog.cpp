@@ -1,4 +1,4 @@
-#include "config/channels/gui/PxmCmdEditDialog.h"
+#include "config/channels/gui/commands/PxmCmdEditDialog.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>

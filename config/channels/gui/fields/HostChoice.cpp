@@ -1,4 +1,4 @@
-#include "config/channels/gui/HostChoice.h"
+#include "config/channels/gui/fields/HostChoice.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>

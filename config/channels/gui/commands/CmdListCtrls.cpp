@@ -1,4 +1,4 @@
-#include "config/channels/gui/CmdListCtrls.h"
+#include "config/channels/gui/commands/CmdListCtrls.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,7 +10,7 @@
 #include <wx/textdlg.h>
 
 #include "config/InstallPoints.h"
-#include "config/channels/gui/PxmCmdEditDialog.h"
+#include "config/channels/gui/commands/PxmCmdEditDialog.h"
 #include "config/doc/McmdArea.h"
 #include "config/doc/RomMap.h"
 #include "config/doc/TextFields.h"

@@ -1,4 +1,4 @@
-#include "config/channels/gui/MbmCmdDialog.h"
+#include "config/channels/gui/commands/MbmCmdDialog.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -10,8 +10,8 @@
 #include "comm/codes/FunctionCodes.h"
 #include "comm/link/CommNames.h"
 #include "config/InstallPoints.h"
-#include "config/channels/gui/CmdListCtrls.h"
-#include "config/channels/gui/ScanTriggerDialog.h"
+#include "config/channels/gui/commands/CmdListCtrls.h"
+#include "config/channels/gui/commands/ScanTriggerDialog.h"
 #include "config/doc/RomMap.h"
 #include "support/gui/FitSize.h"
 #include "support/gui/FitToSizer.h"

@@ -1,4 +1,4 @@
-#include "config/channels/gui/ScanTriggerDialog.h"
+#include "config/channels/gui/commands/ScanTriggerDialog.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
