@@ -174,9 +174,9 @@ TEST(AiAdjKeys, EscapeClosesTheWindow)
                 if (w == d)
                     return true;
             return false;
-        });
+        }, 10);
         wxUIActionSimulator().Char(WXK_ESCAPE);
-        closed = guitest::YieldUntil([d] { return !d->IsModal(); });
+        closed = guitest::YieldUntil([d] { return !d->IsModal(); }, 10);
         if (!closed)
             d->EndModal(wxID_CANCEL); // let the test go on
     });
