@@ -6,22 +6,19 @@
 
 #include "support/digest/Base64.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/TextBytes.h"
 
+using testutil::BytesOf;
 using testutil::ShellQuote;
 
 namespace {
-
-const unsigned char* U(const std::string& s)
-{
-    return reinterpret_cast<const unsigned char*>(s.data());
-}
 
 // Encodes into an ample buffer; returns the text.
 std::string Encode(const std::string& in)
 {
     std::vector<unsigned char> buf(in.size() * 4 / 3 + 8, '#');
     uint32_t olen = 0;
-    EXPECT_EQ(base64_encode(buf.data(), static_cast<uint32_t>(buf.size()), &olen, U(in),
+    EXPECT_EQ(base64_encode(buf.data(), static_cast<uint32_t>(buf.size()), &olen, BytesOf(in),
                             static_cast<uint32_t>(in.size())),
               0);
     if (!in.empty()) {
@@ -35,7 +32,7 @@ int Decode(const std::string& text, std::string& out)
 {
     std::vector<unsigned char> buf(text.size() + 8);
     uint32_t olen = 0xDEAD;
-    const int rc = base64_decode(buf.data(), static_cast<uint32_t>(buf.size()), &olen, U(text),
+    const int rc = base64_decode(buf.data(), static_cast<uint32_t>(buf.size()), &olen, BytesOf(text),
                                  static_cast<uint32_t>(text.size()));
     out = rc == 0 ? std::string(reinterpret_cast<const char*>(buf.data()), olen) : std::string();
     if (rc != 0) {
@@ -66,15 +63,15 @@ TEST(Base64, DestinationSizes)
     unsigned char buf[16];
     uint32_t olen = 0;
     // Three bytes need 4 characters and the terminating zero.
-    EXPECT_EQ(base64_encode(buf, 4, &olen, U(std::string("abc")), 3), -1);
+    EXPECT_EQ(base64_encode(buf, 4, &olen, BytesOf(std::string("abc")), 3), -1);
     EXPECT_EQ(olen, 5u);
-    EXPECT_EQ(base64_encode(nullptr, 0, &olen, U(std::string("abcd")), 4), -1);
+    EXPECT_EQ(base64_encode(nullptr, 0, &olen, BytesOf(std::string("abcd")), 4), -1);
     EXPECT_EQ(olen, 9u);
-    EXPECT_EQ(base64_encode(buf, 5, &olen, U(std::string("abc")), 3), 0);
+    EXPECT_EQ(base64_encode(buf, 5, &olen, BytesOf(std::string("abc")), 3), 0);
     EXPECT_EQ(olen, 4u);
     // An empty source writes nothing, even to no destination.
     olen = 7;
-    EXPECT_EQ(base64_encode(nullptr, 0, &olen, U(std::string()), 0), 0);
+    EXPECT_EQ(base64_encode(nullptr, 0, &olen, BytesOf(std::string()), 0), 0);
     EXPECT_EQ(olen, 0u);
     // Sources too large for 32-bit counts are refused from their length alone.
     const unsigned char one = 0;
@@ -85,15 +82,15 @@ TEST(Base64, DestinationSizes)
 
     // Four characters without "=" decode to 3 bytes.
     const std::string text = "QUJD";
-    EXPECT_EQ(base64_decode(buf, 2, &olen, U(text), 4), -1);
+    EXPECT_EQ(base64_decode(buf, 2, &olen, BytesOf(text), 4), -1);
     EXPECT_EQ(olen, 3u);
-    EXPECT_EQ(base64_decode(nullptr, 0, &olen, U(text), 4), -1);
+    EXPECT_EQ(base64_decode(nullptr, 0, &olen, BytesOf(text), 4), -1);
     EXPECT_EQ(olen, 3u);
-    EXPECT_EQ(base64_decode(buf, 3, &olen, U(text), 4), 0);
+    EXPECT_EQ(base64_decode(buf, 3, &olen, BytesOf(text), 4), 0);
     EXPECT_EQ(olen, 3u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 3), "ABC");
     // Padding lowers the need: "QQ==" needs 1 byte.
-    EXPECT_EQ(base64_decode(buf, 1, &olen, U(std::string("QQ==")), 4), 0);
+    EXPECT_EQ(base64_decode(buf, 1, &olen, BytesOf(std::string("QQ==")), 4), 0);
     EXPECT_EQ(olen, 1u);
 }
 

@@ -10,15 +10,12 @@
 #include "support/digest/Md5.h"
 #include "support/digest/Sha1.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/TextBytes.h"
 
+using testutil::BytesOf;
 using testutil::ShellQuote;
 
 namespace {
-
-const unsigned char* U(const std::string& s)
-{
-    return reinterpret_cast<const unsigned char*>(s.data());
-}
 
 std::string HexOf(const unsigned char* b, size_t n)
 {
@@ -34,14 +31,14 @@ std::string HexOf(const unsigned char* b, size_t n)
 std::string Md5Hex(const std::string& m)
 {
     unsigned char d[16];
-    md5(U(m), static_cast<uint32_t>(m.size()), d);
+    md5(BytesOf(m), static_cast<uint32_t>(m.size()), d);
     return HexOf(d, 16);
 }
 
 std::string Sha1Hex(const std::string& m)
 {
     unsigned char d[20];
-    sha1(U(m), static_cast<uint32_t>(m.size()), d);
+    sha1(BytesOf(m), static_cast<uint32_t>(m.size()), d);
     return HexOf(d, 20);
 }
 
@@ -112,10 +109,10 @@ TEST(Digest, IncrementalUpdatesCloneAndFree)
         md5_context mc, mcopy;
         md5_init(&mc);
         md5_starts(&mc);
-        md5_update(&mc, U(m), static_cast<uint32_t>(cut));
+        md5_update(&mc, BytesOf(m), static_cast<uint32_t>(cut));
         md5_clone(&mcopy, &mc);
-        md5_update(&mc, U(m) + cut, static_cast<uint32_t>(m.size() - cut));
-        md5_update(&mcopy, U(m) + cut, static_cast<uint32_t>(m.size() - cut));
+        md5_update(&mc, BytesOf(m) + cut, static_cast<uint32_t>(m.size() - cut));
+        md5_update(&mcopy, BytesOf(m) + cut, static_cast<uint32_t>(m.size() - cut));
         unsigned char d[16], dc[16];
         md5_finish(&mc, d);
         md5_finish(&mcopy, dc);
@@ -125,11 +122,11 @@ TEST(Digest, IncrementalUpdatesCloneAndFree)
         sha1_context sc, scopy;
         sha1_init(&sc);
         sha1_starts(&sc);
-        sha1_update(&sc, U(m), static_cast<uint32_t>(cut));
-        sha1_update(&sc, U(m), 0);
+        sha1_update(&sc, BytesOf(m), static_cast<uint32_t>(cut));
+        sha1_update(&sc, BytesOf(m), 0);
         sha1_clone(&scopy, &sc);
-        sha1_update(&sc, U(m) + cut, static_cast<uint32_t>(m.size() - cut));
-        sha1_update(&scopy, U(m) + cut, static_cast<uint32_t>(m.size() - cut));
+        sha1_update(&sc, BytesOf(m) + cut, static_cast<uint32_t>(m.size() - cut));
+        sha1_update(&scopy, BytesOf(m) + cut, static_cast<uint32_t>(m.size() - cut));
         unsigned char s[20], scd[20];
         sha1_finish(&sc, s);
         sha1_finish(&scopy, scd);
@@ -176,15 +173,15 @@ TEST(Hmac, Rfc2202Vectors)
         const uint32_t ml = static_cast<uint32_t>(c.data.size());
         if (c.md5) {
             char hex[33] = {};
-            ASSERT_EQ(hmac_md5_hex(U(c.data), ml, hex, U(c.key), kl), 0);
+            ASSERT_EQ(hmac_md5_hex(BytesOf(c.data), ml, hex, BytesOf(c.key), kl), 0);
             EXPECT_STREQ(hex, c.md5);
         }
         if (c.sha1) {
             char hex[41] = {};
-            ASSERT_EQ(hmac_sha1_hex(U(c.data), ml, hex, U(c.key), kl), 0);
+            ASSERT_EQ(hmac_sha1_hex(BytesOf(c.data), ml, hex, BytesOf(c.key), kl), 0);
             EXPECT_STREQ(hex, c.sha1);
             unsigned char raw[20];
-            ASSERT_EQ(hmac_sha1(U(c.data), ml, raw, U(c.key), kl), 20);
+            ASSERT_EQ(hmac_sha1(BytesOf(c.data), ml, raw, BytesOf(c.key), kl), 20);
             EXPECT_EQ(HexOf(raw, 20), c.sha1);
         }
     }
@@ -193,9 +190,9 @@ TEST(Hmac, Rfc2202Vectors)
     const std::string m = "Test Using Larger Than Block-Size Key - Hash Key First";
     char hex[41];
     unsigned char raw[20];
-    EXPECT_EQ(hmac_md5_hex(U(m), static_cast<uint32_t>(m.size()), hex, U(longKey), 80), -2);
-    EXPECT_EQ(hmac_sha1_hex(U(m), static_cast<uint32_t>(m.size()), hex, U(longKey), 80), -2);
-    EXPECT_EQ(hmac_sha1(U(m), static_cast<uint32_t>(m.size()), raw, U(longKey), 80), -2);
+    EXPECT_EQ(hmac_md5_hex(BytesOf(m), static_cast<uint32_t>(m.size()), hex, BytesOf(longKey), 80), -2);
+    EXPECT_EQ(hmac_sha1_hex(BytesOf(m), static_cast<uint32_t>(m.size()), hex, BytesOf(longKey), 80), -2);
+    EXPECT_EQ(hmac_sha1(BytesOf(m), static_cast<uint32_t>(m.size()), raw, BytesOf(longKey), 80), -2);
 }
 
 TEST(Hmac, ArgumentRulesAndHexOutputLength)
@@ -212,13 +209,13 @@ TEST(Hmac, ArgumentRulesAndHexOutputLength)
         uint32_t keyLength;
         int expect;  // of the hex forms; hmac_sha1 gives 20 for success
     } cases[] = {
-        {"64-byte key", U(m), 3, true, U(key), 64, 0},
-        {"65-byte key", U(m), 3, true, U(key), 65, -2},
-        {"empty key", U(m), 3, true, U(key), 0, 0},
-        {"empty message", U(m), 0, true, U(key), 10, 0},
-        {"null message", nullptr, 0, true, U(key), 10, -1},
-        {"null key", U(m), 3, true, nullptr, 0, -1},
-        {"null output", U(m), 3, false, U(key), 10, -1},
+        {"64-byte key", BytesOf(m), 3, true, BytesOf(key), 64, 0},
+        {"65-byte key", BytesOf(m), 3, true, BytesOf(key), 65, -2},
+        {"empty key", BytesOf(m), 3, true, BytesOf(key), 0, 0},
+        {"empty message", BytesOf(m), 0, true, BytesOf(key), 10, 0},
+        {"null message", nullptr, 0, true, BytesOf(key), 10, -1},
+        {"null key", BytesOf(m), 3, true, nullptr, 0, -1},
+        {"null output", BytesOf(m), 3, false, BytesOf(key), 10, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,27 +254,27 @@ TEST(Digest, RandomInputsAgreeWithOpenssl)
         EXPECT_EQ(Md5Hex(m), Openssl("-md5", file));
         EXPECT_EQ(Sha1Hex(m), Openssl("-sha1", file));
 
-        const std::string hexKey = HexOf(U(key), key.size());
+        const std::string hexKey = HexOf(BytesOf(key), key.size());
         char hex[41] = {};
-        ASSERT_EQ(hmac_sha1_hex(U(m), static_cast<uint32_t>(m.size()), hex, U(key),
+        ASSERT_EQ(hmac_sha1_hex(BytesOf(m), static_cast<uint32_t>(m.size()), hex, BytesOf(key),
                                 static_cast<uint32_t>(key.size())),
                   0);
         EXPECT_EQ(std::string(hex), Openssl("-sha1 -mac HMAC -macopt hexkey:" + hexKey, file));
         char hexMd5[33] = {};
-        ASSERT_EQ(hmac_md5_hex(U(m), static_cast<uint32_t>(m.size()), hexMd5, U(key),
+        ASSERT_EQ(hmac_md5_hex(BytesOf(m), static_cast<uint32_t>(m.size()), hexMd5, BytesOf(key),
                                static_cast<uint32_t>(key.size())),
                   0);
         EXPECT_EQ(std::string(hexMd5), Openssl("-md5 -mac HMAC -macopt hexkey:" + hexKey, file));
     }
     // An empty key is zero-padded like any other (value from python's hmac module).
     char hexEmpty[41] = {};
-    ASSERT_EQ(hmac_sha1_hex(U(std::string("abc")), 3, hexEmpty, U(std::string()), 0), 0);
+    ASSERT_EQ(hmac_sha1_hex(BytesOf(std::string("abc")), 3, hexEmpty, BytesOf(std::string()), 0), 0);
     EXPECT_STREQ(hexEmpty, "9b4a918f398d74d3e367970aba3cbe54e4d2b5d9");
     // A printable key through openssl's -hmac option as well.
     const std::string m = "client id and time stamp";
     ASSERT_TRUE(testutil::WriteFile(dir.file("text"), m));
     char hex[41] = {};
-    ASSERT_EQ(hmac_sha1_hex(U(m), static_cast<uint32_t>(m.size()), hex, U(std::string("secret")), 6),
+    ASSERT_EQ(hmac_sha1_hex(BytesOf(m), static_cast<uint32_t>(m.size()), hex, BytesOf(std::string("secret")), 6),
               0);
     EXPECT_EQ(std::string(hex), Openssl("-sha1 -hmac secret", dir.file("text")));
 }

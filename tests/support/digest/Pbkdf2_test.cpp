@@ -8,18 +8,16 @@
 
 #include "support/digest/Pbkdf2.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/TextBytes.h"
+
+using testutil::BytesOf;
 
 namespace {
-
-const unsigned char* U(const std::string& s)
-{
-    return reinterpret_cast<const unsigned char*>(s.data());
-}
 
 std::string Derive(const std::string& password, const std::string& salt, uint32_t iterations, size_t length)
 {
     std::vector<unsigned char> out(length);
-    if (!pbkdf2_hmac_sha1(U(password), static_cast<uint32_t>(password.size()), U(salt),
+    if (!pbkdf2_hmac_sha1(BytesOf(password), static_cast<uint32_t>(password.size()), BytesOf(salt),
                           static_cast<uint32_t>(salt.size()), iterations, out.data(), length))
         return "refused";
     static const char kDigits[] = "0123456789abcdef";
@@ -93,9 +91,9 @@ TEST(Pbkdf2, RefusesWhatItCannotDerive)
 {
     unsigned char out[20];
     const std::string longKey(65, 'k');
-    EXPECT_FALSE(pbkdf2_hmac_sha1(U(longKey), 65, U(longKey), 4, 1, out, 20));
-    EXPECT_FALSE(pbkdf2_hmac_sha1(U(longKey), 8, U(longKey), 4, 0, out, 20));
-    EXPECT_FALSE(pbkdf2_hmac_sha1(U(longKey), 8, U(longKey), 4, 1, out, 0));
-    EXPECT_FALSE(pbkdf2_hmac_sha1(nullptr, 0, U(longKey), 4, 1, out, 20));
-    EXPECT_FALSE(pbkdf2_hmac_sha1(U(longKey), 8, U(longKey), 4, 1, nullptr, 20));
+    EXPECT_FALSE(pbkdf2_hmac_sha1(BytesOf(longKey), 65, BytesOf(longKey), 4, 1, out, 20));
+    EXPECT_FALSE(pbkdf2_hmac_sha1(BytesOf(longKey), 8, BytesOf(longKey), 4, 0, out, 20));
+    EXPECT_FALSE(pbkdf2_hmac_sha1(BytesOf(longKey), 8, BytesOf(longKey), 4, 1, out, 0));
+    EXPECT_FALSE(pbkdf2_hmac_sha1(nullptr, 0, BytesOf(longKey), 4, 1, out, 20));
+    EXPECT_FALSE(pbkdf2_hmac_sha1(BytesOf(longKey), 8, BytesOf(longKey), 4, 1, nullptr, 20));
 }

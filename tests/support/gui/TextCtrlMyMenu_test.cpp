@@ -45,7 +45,7 @@ protected:
     }
 };
 
-void SetClipboardText(const wxString& text)
+void PutClipboardText(const wxString& text)
 {
     wxTheClipboard->UsePrimarySelection(false);
     ASSERT_TRUE(wxTheClipboard->Open());
@@ -53,7 +53,7 @@ void SetClipboardText(const wxString& text)
     wxTheClipboard->Close();
 }
 
-bool ClipboardText(wxString& text)
+bool ReadClipboardText(wxString& text)
 {
     wxTheClipboard->UsePrimarySelection(false);
     if (!wxTheClipboard->Open())
@@ -142,14 +142,14 @@ TEST_F(ReportText, CopyTakesTheSelectionOrTheCurrentLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetClipboardText("before");
+        PutClipboardText("before");
         if (c.from == c.to)
             text_->SetInsertionPoint(c.from);
         else
             text_->SetSelection(c.from, c.to);
         Pick(wxID_COPY);
         wxString got;
-        ASSERT_TRUE(ClipboardText(got));
+        ASSERT_TRUE(ReadClipboardText(got));
         EXPECT_EQ(got, wxString::FromUTF8(c.copied));
     }
     EXPECT_EQ(text_->GetValue(), "first line\n\nthird line\nlast");

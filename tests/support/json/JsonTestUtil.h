@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <locale.h>
 #include <map>
 #include <string>
@@ -31,6 +32,15 @@
 #include "tests/common/TestUtil.h"
 
 namespace jsontest {
+
+// An array of the given values.
+inline JsonValue ArrayOf(std::initializer_list<JsonValue> items)
+{
+    JsonValue a(JSONTYPE_ARRAY);
+    for (const JsonValue& v : items)
+        a.Append(v);
+    return a;
+}
 
 // Records the assertions reported while it lives, as "operation: condition"
 // or "operation: condition: message".

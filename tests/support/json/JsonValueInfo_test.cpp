@@ -9,18 +9,11 @@
 #include "support/json/JsonValue.h"
 #include "tests/support/json/JsonTestUtil.h"
 
+using jsontest::ArrayOf;
 using jsontest::AssertLog;
 using jsontest::Utf8;
 
 namespace {
-
-JsonValue ArrayOf(std::initializer_list<JsonValue> items)
-{
-    JsonValue a(JSONTYPE_ARRAY);
-    for (const JsonValue& v : items)
-        a.Append(v);
-    return a;
-}
 
 JsonValue Member(const char* name, const JsonValue& v)
 {

@@ -10,6 +10,7 @@
 #include "support/json/JsonWriter.h"
 #include "tests/support/json/JsonTestUtil.h"
 
+using jsontest::ArrayOf;
 using jsontest::AssertLog;
 using jsontest::Typed;
 using jsontest::Utf8;
@@ -21,14 +22,6 @@ std::string Written(const JsonValue& v, int style, int indent = 0, int step = 3)
     wxString text;
     JsonWriter(style, indent, step).Write(v, text);
     return Utf8(text);
-}
-
-JsonValue ArrayOf(std::initializer_list<JsonValue> items)
-{
-    JsonValue a(JSONTYPE_ARRAY);
-    for (const JsonValue& v : items)
-        a.Append(v);
-    return a;
 }
 
 // Takes `limit` bytes, then fails every write.

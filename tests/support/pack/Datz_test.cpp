@@ -14,7 +14,7 @@ using testutil::ShellQuote;
 namespace {
 
 // Stores the header CRC of a version-3 or version-4 container after a deliberate change.
-void Reseal(std::string& c)
+void ResealDatzHeader(std::string& c)
 {
     const size_t at = DatzHeader::HeaderCrcOffset(Get32LE(c.data()));
     if (at)
@@ -174,20 +174,20 @@ TEST(Datz, RefusalsFollowTheCheckOrderAndLeaveCallerDataAlone)
              Put32LE(&c[4], Crc32_Update(&c[1232], c.size() - 1232));
          },
          DatzStatus::BadStream},
-        {"plain CRC wrong", v4, [](std::string& c) { c[20] ^= 1; Reseal(c); },
+        {"plain CRC wrong", v4, [](std::string& c) { c[20] ^= 1; ResealDatzHeader(c); },
          DatzStatus::BadPlainCrc},
         {"v2 plain CRC wrong", v2, [](std::string& c) { c[23] ^= 1; }, DatzStatus::BadPlainCrc},
         // The plain-length field only sizes the room: real payload up to field + 1000 + pad.
         {"payload 4 bytes above field + 1000 + pad", v4,
-         [&](std::string& c) { Put32LE(&c[24], static_cast<uint32_t>(plain.size() - 1004)); Reseal(c); },
+         [&](std::string& c) { Put32LE(&c[24], static_cast<uint32_t>(plain.size() - 1004)); ResealDatzHeader(c); },
          DatzStatus::TooLarge},
         {"field larger than the payload", v4,
-         [&](std::string& c) { Put32LE(&c[24], static_cast<uint32_t>(plain.size() * 3)); Reseal(c); },
+         [&](std::string& c) { Put32LE(&c[24], static_cast<uint32_t>(plain.size() * 3)); ResealDatzHeader(c); },
          DatzStatus::Ok},
         {"absurd plain-length field", v4,
-         [](std::string& c) { Put32LE(&c[24], 0xFFFFFFFFu); Reseal(c); }, DatzStatus::Ok},
+         [](std::string& c) { Put32LE(&c[24], 0xFFFFFFFFu); ResealDatzHeader(c); }, DatzStatus::Ok},
         {"field smaller by 1000", v4,
-         [&](std::string& c) { Put32LE(&c[24], static_cast<uint32_t>(plain.size() - 1000)); Reseal(c); },
+         [&](std::string& c) { Put32LE(&c[24], static_cast<uint32_t>(plain.size() - 1000)); ResealDatzHeader(c); },
          DatzStatus::Ok},
         // Not examined.
         {"v1 byte 19", v1, [](std::string& c) { c[19] = 7; }, DatzStatus::Ok},
@@ -229,7 +229,7 @@ TEST(Datz, PayloadThatExactlyFillsTheRoom)
         std::string c;
         ASSERT_TRUE(Datz_PackBuf(plain.data(), plain.size(), c));
         Put32LE(&c[24], 3000);
-        Reseal(c);
+        ResealDatzHeader(c);
         std::string out;
         DatzStatus st;
         EXPECT_EQ(Datz_UnpackBuf(c.data(), c.size(), out, &st), real == 4000)

@@ -13,7 +13,7 @@ using testutil::ShellQuote;
 namespace {
 
 // Recomputes the header CRC after a deliberate change of header bytes 0 to 33.
-void Reseal(std::string& b)
+void ResealLadderBlockHeader(std::string& b)
 {
     Put32LE(&b[34], Crc32_Update(b.data(), 34));
 }
@@ -112,24 +112,24 @@ TEST(LadderBlock, DamagedBlocksAreRefusedInCheckOrder)
          [&](std::string& b) {
              b[39] ^= 0x40;  // zlib header check bits
              Put32LE(&b[22], Crc32_Update(&b[38], packed));
-             Reseal(b);
+             ResealLadderBlockHeader(b);
          },
          LadderBlockStatus::BadStream},
         {"plain length one more",
-         [&](std::string& b) { Put32LE(&b[26], static_cast<uint32_t>(plain.size() + 1)); Reseal(b); },
+         [&](std::string& b) { Put32LE(&b[26], static_cast<uint32_t>(plain.size() + 1)); ResealLadderBlockHeader(b); },
          LadderBlockStatus::BadPlainLength},
         {"plain length one less",
-         [&](std::string& b) { Put32LE(&b[26], static_cast<uint32_t>(plain.size() - 1)); Reseal(b); },
+         [&](std::string& b) { Put32LE(&b[26], static_cast<uint32_t>(plain.size() - 1)); ResealLadderBlockHeader(b); },
          LadderBlockStatus::BadPlainLength},
         {"absurd plain length",
-         [](std::string& b) { Put32LE(&b[26], 0xFFFFFFF0u); Reseal(b); },
+         [](std::string& b) { Put32LE(&b[26], 0xFFFFFFF0u); ResealLadderBlockHeader(b); },
          LadderBlockStatus::TooLarge},
         // Not examined when unpacking.
-        {"signature altered, header resealed", [](std::string& b) { b[4] = 'X'; Reseal(b); },
+        {"signature altered, header resealed", [](std::string& b) { b[4] = 'X'; ResealLadderBlockHeader(b); },
          LadderBlockStatus::Ok},
-        {"version altered, header resealed", [](std::string& b) { b[0] = 9; Reseal(b); },
+        {"version altered, header resealed", [](std::string& b) { b[0] = 9; ResealLadderBlockHeader(b); },
          LadderBlockStatus::Ok},
-        {"plain CRC wrong, header resealed", [](std::string& b) { b[30] ^= 1; Reseal(b); },
+        {"plain CRC wrong, header resealed", [](std::string& b) { b[30] ^= 1; ResealLadderBlockHeader(b); },
          LadderBlockStatus::Ok},
         {"bytes after the block", [](std::string& b) { b += "tail"; }, LadderBlockStatus::Ok},
     };
