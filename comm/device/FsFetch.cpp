@@ -247,7 +247,9 @@ bool fs_FetchRest(FsFileJob& job, const wxString& folder, wxEvtHandler* owner)
 
 bool fs_WaitWhileBusy(int ms)
 {
-    for (int i = 0; i < ms; ++i) {
+    // Measured by the clock: a loaded machine oversleeps each short sleep.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!comApp_IsFsBusy())
             return false;

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -54,6 +55,12 @@ inline std::string Ascii(const std::string& stationAndPdu, bool lowerCase = fals
 struct Chunk {
     std::string bytes;
     int delayMs = 0;  // pause before these bytes
+    // When set, these bytes go only once it holds (a state of the test, such as
+    // "the ask has ended"), after the pause.
+    std::function<bool()> when = nullptr;
+    // When set, these bytes go again and again (each after its pause) as long
+    // as it holds.
+    std::function<bool()> repeatWhile = nullptr;
 };
 using Reply = std::vector<Chunk>;
 // Answers one request frame (the bytes the master wrote in one go).
@@ -191,6 +198,23 @@ public:
         std::lock_guard<std::mutex> lk(mx_);
         return path_;
     }
+    // Waits until the peer has taken in everything the master wrote and sent
+    // every chunk of its replies; false only after a bound no loaded machine
+    // meets.
+    bool WaitIdle(int limitMs = 60000)
+    {
+        for (int waited = 0;; waited += 2) {
+            {
+                std::lock_guard<std::mutex> lk(mx_);
+                int unread = 0;
+                if (peer_ < 0 || (ioctl(peer_, FIONREAD, &unread) == 0 && unread == 0 && !assembling_ && !replying_))
+                    return true;
+            }
+            if (waited >= limitMs)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
 
 private:
     void ClosePeer()
@@ -219,9 +243,11 @@ private:
             const int r = poll(&p, 1, frame.empty() ? 20 : 3);
             if (r > 0 && (p.revents & POLLIN)) {
                 char buf[1024];
+                std::lock_guard<std::mutex> lk(mx_);
                 const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
                 if (n > 0) {
                     frame.append(buf, static_cast<size_t>(n));
+                    assembling_ = true;
                     continue;
                 }
             }
@@ -234,19 +260,30 @@ private:
                 requests_.push_back(frame);
                 index = static_cast<int>(requests_.size()) - 1;
                 resp = responder_;
+                assembling_ = false;
+                replying_ = true;
             }
             const std::string req = frame;
             frame.clear();
-            if (!resp)
-                continue;
-            for (const Chunk& c : resp(req, index)) {
-                if (c.delayMs > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
-                std::lock_guard<std::mutex> lk(mx_);
-                if (peer_ >= 0)
-                    send(peer_, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL);
+            if (resp) {
+                for (const Chunk& c : resp(req, index))
+                    Send(c);
             }
+            std::lock_guard<std::mutex> lk(mx_);
+            replying_ = false;
         }
+    }
+    void Send(const Chunk& c)
+    {
+        do {
+            if (c.delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+            while (c.when && !c.when() && !stop_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::lock_guard<std::mutex> lk(mx_);
+            if (peer_ >= 0)
+                send(peer_, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL);
+        } while (c.repeatWhile && c.repeatWhile() && !stop_);
     }
 
     int master_ = -1;
@@ -258,6 +295,8 @@ private:
     std::vector<std::string> requests_;
     int opens_ = 0;
     bool refuseOpen_ = false;
+    bool assembling_ = false;  // request bytes taken in, the request not yet whole
+    bool replying_ = false;    // a reply's chunks still being sent
     std::string path_;
     SerialLineSettings line_;
 };

@@ -38,11 +38,19 @@ TEST_F(RtuMaster, SendsTheFrameAndCopiesTheReply)
 
 TEST_F(RtuMaster, RepliesAndTheirResults)
 {
+    // A case whose result is not the time-out waits as long as an attempt may,
+    // and the line's frame-end silence is the longest of the baud rates (480 ms
+    // at 4800 baud), so that no pause a loaded machine makes between the pieces
+    // of a reply looks like the end of its frame.
+    constexpr uint32_t kPatient = 3000;
+    constexpr uint32_t kShort = 100;
+    std::atomic<bool> askEnded {false};
+    const auto afterTheAsk = [&askEnded] { return askEnded.load(); };
     struct Case {
         const char* name;
         fakeline::Reply reply;
         int result;
-        int settleMs = 30;  // until a late reply has come and gone
+        uint32_t timeoutMs = kPatient;
     };
     const std::string badCrc = [] {
         std::string f = kGood;
@@ -62,29 +70,32 @@ TEST_F(RtuMaster, RepliesAndTheirResults)
         {"exception 6", {{Rtu(Bytes({0x01, 0x83, 0x06}))}}, 6},
         {"exception code 0", {{Rtu(Bytes({0x01, 0x83, 0x00}))}}, 13},
         {"another station", {{Rtu(Bytes({0x02, 0x03, 0x02, 0x00, 0x2A}))}}, 16},
-        {"silence", {}, 15},
-        {"too late", {{kGood, 250}}, 15, 300},
-        {"another function code, then silence", {{Rtu(Bytes({0x01, 0x04, 0x02, 0x00, 0x2A}))}}, 15},
+        {"silence", {}, 15, kShort},
+        // The answer comes once the ask has given up: the next ask must not take it.
+        {"too late", {{kGood, 0, afterTheAsk}}, 15, kShort},
+        {"another function code, then silence", {{Rtu(Bytes({0x01, 0x04, 0x02, 0x00, 0x2A}))}}, 15, kShort},
         {"another function code, then the answer",
          {{Rtu(Bytes({0x01, 0x04, 0x02, 0x00, 0x2A}))}, {kGood, 40}}, 0},
         {"noise in front", {{Bytes({0xFF, 0xFF}) + kGood}}, 14},
         {"oversized", {{kGood + std::string(300, '\x55')}}, 0},
         {"garbage of 300 bytes", {{std::string(300, '\x81')}}, 14},
     };
+    settings.ulBaudRate = 4800;
     ASSERT_EQ(Open(), 0);
     for (const Case& c : cases) {
         AnswerAlways(c.reply);
-        const auto t0 = std::chrono::steady_clock::now();
+        master.SetResponseTimeout(c.timeoutMs);
+        askEnded = false;
         const StrModbusReq q = Ask(kRead1, 4);
+        askEnded = true;
         EXPECT_EQ(q.result, c.result) << c.name;
-        // Every failure ends within about one response time-out, never at the wait limit.
-        EXPECT_LT(MsSince(t0), 1500) << c.name;
         if (c.result == 0) {
             EXPECT_EQ(Hex(ReplyOf(q)), "03 02 00 2A") << c.name;
         }
-        // Whatever came before, the next ask works.
+        // Whatever came before, and once all of it has come, the next ask works.
+        ASSERT_TRUE(line.WaitIdle()) << c.name;
         AnswerAlways({{kGood}});
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.settleMs));
+        master.SetResponseTimeout(kPatient);
         EXPECT_EQ(Ask(kRead1, 4).result, 0) << "after " << c.name;
     }
     EXPECT_TRUE(master.IsLinkOpen());

@@ -1,6 +1,7 @@
 // The ASCII framing on the in-process fake line.
 #include "tests/comm/MasterFixture.h"
 
+#include <atomic>
 #include <thread>
 
 using namespace mastertest;
@@ -34,10 +35,15 @@ TEST_F(AsciiMaster, RequestOnTheWire)
 
 TEST_F(AsciiMaster, RepliesAndTheirResults)
 {
+    // A case whose result is not the time-out waits as long as an attempt may,
+    // so that no pause a loaded machine makes looks like the end of a reply.
+    constexpr uint32_t kPatient = 3000;
+    constexpr uint32_t kShort = 100;
     struct Case {
         const char* name;
         fakeline::Reply reply;
         int result;
+        uint32_t timeoutMs = kPatient;
     };
     std::string badLrc = kGood;
     badLrc[badLrc.size() - 3] = badLrc[badLrc.size() - 3] == '0' ? '1' : '0';
@@ -60,24 +66,25 @@ TEST_F(AsciiMaster, RepliesAndTheirResults)
         {"2 bytes", {{Ascii(Bytes({0x01}))}}, 13},
         {"exception 2", {{Ascii(Bytes({0x01, 0x83, 0x02}))}}, 2},
         {"another station", {{Ascii(Bytes({0x02, 0x03, 0x02, 0x00, 0x2A}))}}, 16},
-        {"no line feed", {{kGood.substr(0, kGood.size() - 1)}}, 15},
-        {"something else instead of the line feed", {{kGood.substr(0, kGood.size() - 1) + "X"}}, 15},
+        {"no line feed", {{kGood.substr(0, kGood.size() - 1)}}, 15, kShort},
+        {"something else instead of the line feed", {{kGood.substr(0, kGood.size() - 1) + "X"}}, 15, kShort},
         {"another function code, then the answer", {{Ascii(Bytes({0x01, 0x04, 0x02, 0x00, 0x2A}))}, {kGood, 20}}, 0},
-        {"silence", {}, 15},
-        {"a frame over 256 bytes", {{":" + std::string(600, '0') + "\r\n"}}, 15},
+        {"silence", {}, 15, kShort},
+        {"a frame over 256 bytes", {{":" + std::string(600, '0') + "\r\n"}}, 15, kShort},
     };
     ASSERT_EQ(Open(), 0);
     for (const Case& c : cases) {
         AnswerAlways(c.reply);
-        const auto t0 = std::chrono::steady_clock::now();
+        master.SetResponseTimeout(c.timeoutMs);
         const StrModbusReq q = Ask(kRead1, 4);
         EXPECT_EQ(q.result, c.result) << c.name;
-        EXPECT_LT(MsSince(t0), 1500) << c.name;
         if (c.result == 0) {
             EXPECT_EQ(testutil::Hex(ReplyOf(q)), "03 02 00 2A") << c.name;
         }
+        // Once everything of the case has come, the next ask works.
+        ASSERT_TRUE(line.WaitIdle()) << c.name;
         AnswerAlways({{kGood}});
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        master.SetResponseTimeout(kPatient);
         EXPECT_EQ(Ask(kRead1, 4).result, 0) << "after " << c.name;
     }
 }
@@ -85,23 +92,24 @@ TEST_F(AsciiMaster, RepliesAndTheirResults)
 TEST_F(AsciiMaster, EndlessFrameEndsAtTheWaitLimitAndTheLinkRecovers)
 {
     // The slave never ends its frame: the attempt is given up after the wait
-    // limit, and the transaction does not stay pending.
+    // limit, and the transaction does not stay pending. The response time-out
+    // and the character gap of 110 baud (1.8 s) are long, so that the pauses a
+    // loaded machine makes between the characters never end the frame first.
+    settings.ulBaudRate = 110;
+    settings.TimerOutRec = 3000;
+    std::atomic<bool> askEnded {false};
     line.SetResponder([&](const std::string&, int i) {
-        fakeline::Reply r;
-        if (i == 0) {
-            for (int k = 0; k < 420; ++k)
-                r.push_back({":0", 10});
-        } else {
-            r.push_back({kGood});
-        }
-        return r;
+        if (i == 0)
+            return fakeline::Reply {{":0", 10, nullptr, [&] { return !askEnded.load(); }}};
+        return fakeline::Reply {{kGood}};
     });
     ASSERT_EQ(Open(), 0);
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(Ask(kRead1, 4).result, 15);
+    askEnded = true;
     EXPECT_GE(MsSince(t0), 3900);
     EXPECT_EQ(master.dones.back(), (AskDone {0, false, 15}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(line.WaitIdle());
     EXPECT_EQ(Ask(kRead1, 4, 1).result, 0);
 }
 

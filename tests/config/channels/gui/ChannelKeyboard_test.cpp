@@ -67,10 +67,11 @@ TEST_F(ChannelKeyboardTest, BrokerSetFromTheKeyboard)
     ASSERT_NE(button, nullptr);
     ScriptedDialogs dialogs;
     button->SetFocus();
-    guitest::Yield(100);
+    ASSERT_TRUE(guitest::YieldUntil([&] { return focuswalk::HoldsFocus(button); }));
     wxUIActionSimulator keys;
     keys.Char(WXK_SPACE);
-    guitest::Yield(200);
+    ASSERT_TRUE(guitest::YieldUntil([&] { return dialogs.Shown() > 0; })) << "no dialog opened";
+    guitest::Yield();
     ASSERT_EQ(dialogs.Shown(), 1);
     EXPECT_EQ(dialogs.titles[0], "dlg_mqtt_broker_std");
 }
@@ -83,14 +84,15 @@ TEST_F(ChannelKeyboardTest, AltAAppliesThePortTyped)
     wxTextCtrl* port = page->FindControls(ChnProto::mbsTcp)->port;
     port->SetFocus();
     port->SelectAll();
-    guitest::Yield(100);
+    ASSERT_TRUE(guitest::YieldUntil([&] { return focuswalk::HoldsFocus(port); }));
     wxUIActionSimulator keys;
     keys.Text("1502");
-    guitest::Yield(100);
-    ASSERT_EQ(port->GetValue(), "1502");
+    ASSERT_TRUE(guitest::YieldUntil([&] { return port->GetValue() == "1502"; })) << port->GetValue();
     ASSERT_TRUE(page->IsModified());
     keys.Char('a', wxMOD_ALT);
-    guitest::Yield(300);
+    // The page tells the main window it applied through a queued event.
+    ASSERT_TRUE(guitest::YieldUntil([&] { return main->applied > 0; })) << "never applied";
+    guitest::Yield();
     EXPECT_FALSE(page->IsModified());
     EXPECT_EQ(main->applied, 1);
     const V record = Block(0x30200, 10);
@@ -107,7 +109,7 @@ TEST_F(ChannelKeyboardTest, ArrowKeysChangeTheProtocolPage)
     ASSERT_EQ(book->GetSelection(), 0);
     ASSERT_FALSE(page->IsModified());
     book->GetChoiceCtrl()->SetFocus();
-    guitest::Yield(100);
+    ASSERT_TRUE(guitest::YieldUntil([&] { return focuswalk::HoldsFocus(book->GetChoiceCtrl()); }));
     struct Step {
         int key;
         uint8_t code;
@@ -119,7 +121,7 @@ TEST_F(ChannelKeyboardTest, ArrowKeysChangeTheProtocolPage)
     wxUIActionSimulator keys;
     for (const Step& s : steps) {
         keys.Char(s.key);
-        guitest::Yield(150);
+        guitest::YieldUntil([&] { return page->SelectedPanel() && page->SelectedPanel()->code == s.code; });
         ASSERT_NE(page->SelectedPanel(), nullptr);
         EXPECT_EQ(page->SelectedPanel()->code, s.code) << "key " << s.key;
         EXPECT_TRUE(page->SelectedPanel()->IsShown());

@@ -17,6 +17,7 @@
 #include "config/channels/gui/commands/CmdListCtrls.h"
 #include "config/channels/gui/commands/PxmCmdEditDialog.h"
 #include "config/doc/McmdArea.h"
+#include "tests/common/gui/Clipboard.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
@@ -334,8 +335,6 @@ TEST_F(CmdListTest, MasterListOnTheClipboard)
     EXPECT_EQ(TakeEvents(), 1);
 
     // Blocks from another program: a count beyond the data, a wrong kind.
-    testutil::TempDir dir;
-    const std::string path = dir.file("block72.bin");
     std::string forged = MbmCmdClip_Encode({Slave(77), Slave(78)});
     forged[8] = 9;
     const std::string wrongKind = std::string("\x02", 1) + forged.substr(1);
@@ -344,11 +343,7 @@ TEST_F(CmdListTest, MasterListOnTheClipboard)
         size_t added;
     };
     for (const Case& c : {Case{forged, 2}, Case{wrongKind, 0}}) {
-        ASSERT_TRUE(testutil::WriteFile(path, c.data));
-        ASSERT_EQ(guitest::RunPumping("xclip -i -selection clipboard -t KavelStudio.Format72 " + path +
-                                      " >/dev/null 2>&1"),
-                  0);
-        guitest::Yield(50);
+        ASSERT_TRUE(guitest::PutOnClipboard(c.data, "KavelStudio.Format72"));
         const size_t before = v.size();
         Menu(list, wxID_PASTE);
         EXPECT_EQ(v.size(), before + c.added);

@@ -28,6 +28,7 @@
 #include "config/doc/DevParamOps.h"
 #include "config/doc/PageRegistry.h"
 #include "support/gui/menu/ItemUpDownMenu.h"
+#include "tests/common/gui/Clipboard.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 #include "tests/config/doc/ModelEnv.h"
@@ -496,16 +497,20 @@ TEST_F(TcpPageTest, CopyAndPasteOnTheClipboard)
     EXPECT_TRUE(Dump() == before);
 
     // Data of the format from another program: checked before use.
-    const std::string dir = guitest::ScreenshotDir();
-    for (const std::string& fill : {std::string("head -c 100 /dev/zero"),
-                                    std::string("(printf '\\002\\000\\000\\000'; head -c 8280 /dev/zero)")}) {
+    const struct {
+        const char* what;
+        std::string data;
+    } foreign[] = {
+        {"100 bytes", std::string(100, '\0')},
+        {"kind 2", std::string("\x02", 1) + std::string(8283, '\0')},
+    };
+    for (const auto& f : foreign) {
         log.lines.clear();
-        ASSERT_EQ(guitest::RunPumping(fill + " | xclip -selection clipboard -t KavelStudio.Format133 -i >/dev/null 2>&1"), 0);
-        guitest::Yield(100);
+        ASSERT_TRUE(guitest::PutOnClipboard(f.data, "KavelStudio.Format133")) << f.what;
         before = Dump();
-        EXPECT_FALSE(eth2->_Paste()) << fill;
-        EXPECT_TRUE(log.Has(wxLOG_Warning, wxString::FromUTF8("剪贴板获取数据错误！"))) << fill;
-        EXPECT_TRUE(Dump() == before) << fill;
+        EXPECT_FALSE(eth2->_Paste()) << f.what;
+        EXPECT_TRUE(log.Has(wxLOG_Warning, wxString::FromUTF8("剪贴板获取数据错误！"))) << f.what;
+        EXPECT_TRUE(Dump() == before) << f.what;
     }
 
     // Copy is disabled while modified; Paste on a locked page.

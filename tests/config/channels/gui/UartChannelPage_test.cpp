@@ -19,6 +19,7 @@
 #include "config/channels/gui/fields/RouteChoice.h"
 #include "config/channels/gui/UartChannelPage.h"
 #include "config/channels/gui/UartPanels.h"
+#include "tests/common/gui/Clipboard.h"
 #include "tests/common/FixedClock.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
@@ -298,11 +299,8 @@ TEST_F(UartPageTest, CopyAndPasteOnTheClipboard)
     EXPECT_TRUE(Dump() == before);
 
     // A TCP channel's record or plain text on the clipboard: nothing changes, success.
-    for (const std::string& other : {std::string("-t KavelStudio.Format133"), std::string("")}) {
-        ASSERT_EQ(guitest::RunPumping("head -c 8284 /dev/zero | xclip -selection clipboard " + other +
-                                      " -i >/dev/null 2>&1"),
-                  0);
-        guitest::Yield(100);
+    for (const std::string& other : {std::string("KavelStudio.Format133"), std::string("UTF8_STRING")}) {
+        ASSERT_TRUE(guitest::PutOnClipboard(std::string(8284, '\0'), other)) << other;
         before = Dump();
         EXPECT_TRUE(com3->_Paste()) << other;
         EXPECT_TRUE(Dump() == before) << other;
@@ -325,12 +323,7 @@ TEST_F(UartPageTest, CopyAndPasteOnTheClipboard)
         for (size_t i = 0; i < f.bytes.size(); ++i)
             data[f.at + i] = static_cast<char>(f.bytes[i]);
         data.resize(f.size);
-        const std::string path = dir.file("forged.bin");
-        ASSERT_TRUE(testutil::WriteFile(path, data));
-        ASSERT_EQ(guitest::RunPumping("xclip -selection clipboard -t KavelStudio.Format134 -i " + path +
-                                      " >/dev/null 2>&1"),
-                  0);
-        guitest::Yield(100);
+        ASSERT_TRUE(guitest::PutOnClipboard(data, "KavelStudio.Format134")) << f.what;
         log.lines.clear();
         before = Dump();
         EXPECT_FALSE(com3->_Paste()) << f.what;

@@ -1,0 +1,14 @@
+// The test display's clipboard, served by xclip.
+#pragma once
+
+#include <string>
+
+namespace guitest {
+
+// Puts `data` on the clipboard as `target`, served by xclip, and runs the event
+// loop until the clipboard answers with it: xclip takes the clipboard after it
+// has returned, and until then an earlier owner (this program among them)
+// still answers. False when it never does.
+bool PutOnClipboard(const std::string& data, const std::string& target = "UTF8_STRING");
+
+} // namespace guitest
