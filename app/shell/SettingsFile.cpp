@@ -7,6 +7,7 @@
 #include <wx/fileconf.h>
 #include <wx/mstream.h>
 
+#include "support/file/IniFile.h"
 #include "support/file/SafeFile.h"
 
 namespace {
@@ -32,8 +33,7 @@ void Report(const wxString& path, const wxString& why)
 
 CSettingsFile::CSettingsFile(const wxString& path) : m_path(path)
 {
-    m_config = std::make_unique<wxFileConfig>(wxString(), wxString(), path, wxString(),
-                                              wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
+    m_config = IniFile_Open(path, wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
     m_config->SetRecordDefaults(false);
 }
 

@@ -13,6 +13,7 @@
 #include "config/doc/DevSeries.h"
 #include "config/doc/MachineComm.h"
 #include "config/doc/RomImage.h"
+#include "support/file/IniFile.h"
 #include "support/host/Host.h"
 #include "support/text/Cp936.h"
 
@@ -55,47 +56,7 @@ constexpr int TagHash_MaxSize = 32768;
 
 wxString cfgMachine_RepeatedSection(const wxString& text)
 {
-    // The paths come from a scratch file-config, which normalises them as the
-    // parser of the real one does.
-    wxMemoryInputStream nothing("", 0);
-    wxFileConfig scratch(nothing, wxConvUTF8);
-    std::set<wxString> seen;
-    const wxString breaks = "\r\n";
-    size_t start = 0;
-    while (start < text.length()) {
-        size_t end = text.find_first_of(breaks, start);
-        if (end == wxString::npos)
-            end = text.length();
-        size_t at = start;
-        while (at < end && wxIsspace(text[at]))
-            ++at;
-        if (at < end && text[at] == '[') {
-            wxString name;
-            bool closed = false;
-            for (++at; at < end; ++at) {
-                const wxUniChar c = text[at];
-                if (c == '\\' && at + 1 < end) {
-                    name += text[++at];
-                    continue;
-                }
-                if (c == ']') {
-                    closed = true;
-                    break;
-                }
-                name += c;
-            }
-            if (closed) {
-                scratch.SetPath("/" + name);
-                const wxString path = scratch.GetPath();
-                scratch.SetPath("/");
-                // The root group has no header line of its own to repeat.
-                if (!path.empty() && !seen.insert(path.Lower()).second)
-                    return name;
-            }
-        }
-        start = end + 1;
-    }
-    return wxString();
+    return IniText_RepeatedSection(text);
 }
 
 std::unique_ptr<wxFileConfig> cfgMachine_ParseModelText(const std::string& text, wxString* repeated)

@@ -6,9 +6,10 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/wfstream.h>
+#include <wx/file.h>
 
 #include "support/file/AppPaths.h"
+#include "support/file/IniFile.h"
 
 namespace {
 
@@ -30,12 +31,12 @@ bool ReadKey(const wxString& path, const wxString& key, wxString& value)
 {
     if (!wxFileName::FileExists(path))
         return false;
-    wxFileInputStream in(path);
-    if (!in.IsOk())
-        return false;
     wxLogNull quiet;
-    wxFileConfig config(in, wxConvUTF8);
-    return config.Read("/" + key, &value);
+    wxFile file;
+    wxString text;
+    if (!file.Open(path) || !file.ReadAll(&text, wxConvUTF8))
+        return false;
+    return IniText_Open(text)->Read("/" + key, &value);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "config/tag/RunDat.h"
 
+#include <memory>
 #include <string>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -7,6 +8,7 @@
 
 #include "config/shell/ConfigShell.h"
 #include "config/tag/TagNameCheck.h"
+#include "support/file/IniFile.h"
 #include "support/file/SafeFile.h"
 
 namespace {
@@ -25,9 +27,9 @@ void RunDat_LoadTagRegEx()
     g_RegEx_Sel = 1;
     g_RegEx_Pattern_Char_User.clear();
     if (!path.empty() && wxFileName::FileExists(path)) {
-        wxFileConfig file(wxString(), wxString(), path, wxString(), kStyle);
-        g_RegEx_Sel = static_cast<int>(file.ReadLong(kSel, 1));
-        g_RegEx_Pattern_Char_User = file.Read(kUser, wxString());
+        const std::unique_ptr<wxFileConfig> file = IniFile_Open(path, kStyle);
+        g_RegEx_Sel = static_cast<int>(file->ReadLong(kSel, 1));
+        g_RegEx_Pattern_Char_User = file->Read(kUser, wxString());
     }
     TagName_RegexInit();
 }
@@ -37,13 +39,12 @@ bool RunDat_SaveTagRegEx()
     const wxString path = ConfigShell().RunDatPath();
     if (path.empty())
         return false;
-    wxFileConfig file(wxString(), wxString(), path, wxString(), kStyle);
-    file.DisableAutoSave();
-    file.Write(kSel, static_cast<long>(g_RegEx_Sel));
-    file.Write(kUser, g_RegEx_Pattern_Char_User);
+    const std::unique_ptr<wxFileConfig> file = IniFile_Open(path, kStyle);
+    file->Write(kSel, static_cast<long>(g_RegEx_Sel));
+    file->Write(kUser, g_RegEx_Pattern_Char_User);
     // Written whole beside the file and renamed over it; a link stays a link.
     wxMemoryOutputStream out;
-    if (!file.Save(out))
+    if (!file->Save(out))
         return false;
     std::string bytes(out.GetSize(), '\0');
     if (!bytes.empty())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <vector>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -15,6 +16,7 @@
 #include "sdlog/file/SdExcelRunning.h"
 #include "sdlog/file/SdFileState.h"
 #include "support/file/AppPaths.h"
+#include "support/file/IniFile.h"
 #include "support/file/SafeFile.h"
 
 wxVector<_SdCfg*> g_SdCfgList;
@@ -159,9 +161,8 @@ int SdCfg_Load(const wxString& name)
     const wxString path = SetPath(name);
     if (!wxFileExists(path))
         return -1;
-    wxFileConfig config(wxEmptyString, wxEmptyString, path, wxEmptyString, kConfigStyle, wxConvAuto());
-    config.DisableAutoSave();
-    SdCfg_ReadConfig(config);
+    const std::unique_ptr<wxFileConfig> config = IniFile_Open(path, kConfigStyle);
+    SdCfg_ReadConfig(*config);
     SdCfg_MakeParsers();
     return 0;
 }
@@ -258,11 +259,9 @@ bool SdCfg_Save(const wxString& name, wxString* error)
     wxMemoryOutputStream out;
     {
         // Read the file as it is, so groups this save does not write stay in it.
-        wxFileConfig config(wxEmptyString, wxEmptyString, path, wxEmptyString, kConfigStyle,
-                            wxConvAuto());
-        config.DisableAutoSave();
-        SdCfg_WriteConfig(config);
-        if (!config.Save(out, wxConvUTF8)) {
+        const std::unique_ptr<wxFileConfig> config = IniFile_Open(path, kConfigStyle);
+        SdCfg_WriteConfig(*config);
+        if (!config->Save(out, wxConvUTF8)) {
             if (error)
                 *error = "the settings text could not be made";
             return false;

@@ -1,10 +1,13 @@
 #include "sdview/lang/SdViewLanguage.h"
 
+#include <memory>
+
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
 
 #include "support/file/AppPaths.h"
+#include "support/file/IniFile.h"
 #include "support/file/SafeFile.h"
 
 const LanguageRow LanguageTable[3] = {
@@ -52,19 +55,16 @@ wxString SdViewLanguage_Read(const wxString& file)
 {
     if (!wxFileExists(file))
         return wxString();
-    wxFileConfig config(wxEmptyString, wxEmptyString, file, wxEmptyString, kStyle, wxConvAuto());
-    config.DisableAutoSave();
-    return config.Read("/Language", wxString());
+    return IniFile_Open(file, kStyle)->Read("/Language", wxString());
 }
 
 bool SdViewLanguage_Write(const wxString& file, const wxString& text, wxString* error)
 {
     wxMemoryOutputStream out;
     {
-        wxFileConfig config(wxEmptyString, wxEmptyString, file, wxEmptyString, kStyle, wxConvAuto());
-        config.DisableAutoSave();
-        config.Write("/Language", text);
-        if (!config.Save(out, wxConvUTF8)) {
+        const std::unique_ptr<wxFileConfig> config = IniFile_Open(file, kStyle);
+        config->Write("/Language", text);
+        if (!config->Save(out, wxConvUTF8)) {
             if (error)
                 *error = "the settings text could not be made";
             return false;

@@ -19,6 +19,7 @@
 #include "config/tag/TagNameCheck.h"
 #include "editor/style/RungGridSettings.h"
 #include "tests/app/common/ShellHome.h"
+#include "tests/common/AssertCount.h"
 #include "tests/common/ScopedInstall.h"
 
 namespace fs = std::filesystem;
@@ -146,6 +147,38 @@ TEST(SettingsFile, BackslashesAreStoredOnceAndReadBackUnchanged)
     EXPECT_EQ(IniValues(path)["FileHistory/file0"], "C:\\Users\\kv\\prj\\a.devx");
     CSettingsFile again(wxString::FromUTF8(path));
     EXPECT_EQ(again.Config().Read("/FileHistory/file0", wxString()), value);
+}
+
+TEST(SettingsFile, ASectionRepeatedReadsAsOneAndIsSavedWhole)
+{
+    shelltest::ShellHome home;
+    // Run.dat through the shell's settings file, run.dat through the tag-name sets.
+    home.Write(home.editUnicode() + "/Run.dat", "[imageOutPath]\nx=1\n[cfg_ladder]\ny=2\n[imageOutPath]\ndir=/srv/dup\n");
+    home.Write(home.cfgConfig() + "/run.dat",
+               "[MqttTagRegEx_PatternChar]\ng_RegEx_Sel=3\n[Other]\nz=1\n[MqttTagRegEx_PatternChar]\n"
+               "g_RegEx_Pattern_Char_User=a-z\n");
+    CConfigShellRecord shell;
+    shell.runDatPath = RunDatPath();
+    ScopedInstall installed(InstallConfigShell, &shell);
+    testutil::AssertCount asserts;
+    LoadUserConfigDat();
+    LoadRunSettings();
+    EXPECT_EQ(g_ImageOutPath, "/srv/dup");
+    RunDat_LoadTagRegEx();
+    EXPECT_EQ(g_RegEx_Sel, 3);
+    EXPECT_EQ(g_RegEx_Pattern_Char_User, "a-z");
+    SaveRunSettings();
+    g_RegEx_Sel = 2;
+    EXPECT_TRUE(RunDat_SaveTagRegEx());
+    EXPECT_EQ(asserts.Count(), 0);
+    auto values = IniValues(home.editUnicode() + "/Run.dat");
+    EXPECT_EQ(values["imageOutPath/x"], "1");
+    EXPECT_EQ(values["imageOutPath/dir"], "/srv/dup");
+    EXPECT_EQ(values["cfg_ladder/y"], "2");
+    values = IniValues(home.cfgConfig() + "/run.dat");
+    EXPECT_EQ(values["Other/z"], "1");
+    EXPECT_EQ(values["MqttTagRegEx_PatternChar/g_RegEx_Sel"], "2");
+    EXPECT_EQ(values["MqttTagRegEx_PatternChar/g_RegEx_Pattern_Char_User"], "a-z");
 }
 
 TEST(SettingsFile, AFileThatCannotBeWrittenStaysWholeAndIsReportedOnce)

@@ -10,25 +10,14 @@
 #include "config/InstallPoints.h"
 #include "config/doc/RomImage.h"
 #include "config/doc/RomMap.h"
+#include "tests/common/AssertCount.h"
 #include "tests/config/doc/ModelEnv.h"
 
 namespace {
 
 std::vector<std::string> g_steps;
 
-// Counts the library's assertions while it lives.
-int g_asserts = 0;
-class AssertCount
-{
-public:
-    AssertCount() : previous_(wxSetAssertHandler(&AssertCount::On)) { g_asserts = 0; }
-    ~AssertCount() { wxSetAssertHandler(previous_); }
-    int Count() const { return g_asserts; }
-
-private:
-    static void On(const wxString&, int, const wxString&, const wxString&, const wxString&) { ++g_asserts; }
-    wxAssertHandler_t previous_;
-};
+using testutil::AssertCount;
 
 std::string Packed(const std::string& text)
 {

@@ -10,6 +10,7 @@
 
 #include "config/mqtt/MqttCloudForm.h"
 #include "config/mqtt/MqttEndpoints.h"
+#include "tests/common/AssertCount.h"
 #include "tests/config/mqtt/CloudEndpointsEnv.h"
 
 using testutil::CloudEndpointsEnv;
@@ -109,6 +110,14 @@ TEST(MqttEndpoints, ShippedEmptyAndOverriddenPerUser)
                      {MqttEndpoint::AliyunDomain, ""}};
         for (const Case& c : cases)
             EXPECT_EQ(MqttEndpoint_Value(c.which), c.value) << MqttEndpoint_Name(c.which);
+        // A user file with a section twice reads as if it were once.
+        env.Write("[tencent]\nX=1\n[onenet]\nMqttHost=h.example\n[tencent]\nHostSuffix=user.example\n");
+        {
+            testutil::AssertCount asserts;
+            EXPECT_EQ(MqttEndpoint_Value(MqttEndpoint::TencentHostSuffix), "user.example");
+            EXPECT_EQ(MqttEndpoint_Value(MqttEndpoint::OnenetMqttHost), "h.example");
+            EXPECT_EQ(asserts.Count(), 0);
+        }
         // A user file that cannot be read as settings leaves the shipped values.
         env.Write(std::string("\xff\xfe[x\n", 5));
         EXPECT_EQ(MqttEndpoint_Value(MqttEndpoint::BaiduHostSuffix), "shipped.example");

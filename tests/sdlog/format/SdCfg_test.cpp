@@ -13,6 +13,7 @@
 #include "sdlog/expr/ColumnExpression.h"
 #include "sdlog/file/SdFileState.h"
 #include "sdlog/file/SdCfg.h"
+#include "tests/common/AssertCount.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/sdlog/SdlogFixture.h"
 
@@ -235,6 +236,25 @@ TEST(SdCfg, SavingKeepsGroupsItDoesNotWrite)
     ASSERT_EQ(SdCfg_Load("ten"), 0);
     EXPECT_EQ(g_SdCfgList.size(), 4u);
     EXPECT_EQ(g_SdCfgList[1]->alias, "edited");
+}
+
+TEST(SdCfg, ASetWithASectionRepeatedReadsAsOneAndSavesWhole)
+{
+    sdtest::StateGuard g;
+    WriteSet(g, "dup", "[colinfo]\ncols=2\n[col0]\nalias=a0\n[col1]\nalias=a1\n[col0]\nparas=x*2\n");
+    OpenLog(g, 2);
+    testutil::AssertCount asserts;
+    ASSERT_EQ(SdCfg_Load("dup"), 0);
+    SdCfg_Apply();
+    EXPECT_EQ(Alias(0), "a0");
+    EXPECT_EQ(Paras(0), "x*2");
+    EXPECT_EQ(Alias(1), "a1");
+    ASSERT_TRUE(SdCfg_Save("dup"));
+    EXPECT_EQ(asserts.Count(), 0);
+    const auto peer = PeerRead(g.setDir() + "dup.txls");
+    EXPECT_EQ(peer.at("col0.alias"), "a0");
+    EXPECT_EQ(peer.at("col0.paras"), "x*2");
+    EXPECT_EQ(peer.at("col1.alias"), "a1");
 }
 
 TEST(SdCfg, SaveRefusesNamesThatAreNotOneComponent)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sdview/lang/SdViewLanguage.h"
+#include "tests/common/AssertCount.h"
 #include "tests/common/TestUtil.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +57,19 @@ TEST(SdViewLanguage, LanguageFileIsUtf8AndWrittenWhole)
     // A file another program wrote with a byte-order mark and CR LF.
     ASSERT_TRUE(testutil::WriteFile(file.ToStdString(), "\xEF\xBB\xBFLanguage=eNgLiSh\r\n"));
     EXPECT_EQ(SdViewLanguage_Read(file), "eNgLiSh");
+    // A file with a section twice: read, and written back whole.
+    ASSERT_TRUE(testutil::WriteFile(file.ToStdString(), "Language=English\n[x]\na=1\n[y]\n[x]\nb=2\n"));
+    {
+        testutil::AssertCount asserts;
+        EXPECT_EQ(SdViewLanguage_Read(file), "English");
+        ASSERT_TRUE(SdViewLanguage_Write(file, chinese));
+        EXPECT_EQ(asserts.Count(), 0);
+    }
+    std::string text;
+    ASSERT_TRUE(testutil::ReadFile(file.ToStdString(), text));
+    EXPECT_NE(text.find("a=1"), std::string::npos) << text;
+    EXPECT_NE(text.find("b=2"), std::string::npos) << text;
+    EXPECT_EQ(SdViewLanguage_Read(file), chinese);
     wxString error;
     EXPECT_FALSE(SdViewLanguage_Write(wxString::FromUTF8(dir.file("missing/x.lng")), "English", &error));
     EXPECT_FALSE(error.empty());
