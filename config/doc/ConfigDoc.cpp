@@ -13,6 +13,7 @@
 #include "config/doc/DevParamOps.h"
 #include "config/doc/DocCatPage.h"
 #include "config/doc/MachineComm.h"
+#include "config/doc/DevSeries.h"
 #include "config/doc/ModelLoader.h"
 #include "ladder/compiler/RetentiveRanges.h"
 #include "support/file/SafeFile.h"
@@ -57,10 +58,16 @@ wxString FilePart(const wxString& title)
 }
 
 // Loads the model of a type; a type without a model is told to the user once.
+// An installed model that cannot be used is told by the loader, with its file
+// and what is wrong with it.
 void LoadModelOrTell(const wxString& type)
 {
-    if (type.empty() || cfgMachine_LoadModel(type))
+    if (type.empty())
         return;
+    if (!cfgMachine_ModelPath(type).empty()) {
+        cfgMachine_LoadModel(type);
+        return;
+    }
     Host().Message(wxString::Format(_("No device model is installed for the type %s: the configuration is read, and "
                                       "the pages and limits of the device model loaded before stay."),
                                     type),

@@ -220,6 +220,29 @@ TEST_F(ConfigDocTest, CategoryPagesOfTheModel)
     EXPECT_EQ(doc->FindPage(0x30202)->m_Name, "Renamed");
 }
 
+TEST_F(ConfigDocTest, AModelThatCannotBeUsedIsToldOnceWithWhatIsWrong)
+{
+    struct Case {
+        const char* type;
+        const char* told;  // in the one message's text
+    };
+    const Case cases[] = {
+        {"Dup", "[COMM]"},                      // installed, a section twice
+        {"Gone", "No device model is installed"}, // no series lists it
+    };
+    WriteModel("S", "T", kModel);
+    WriteModel("S", "Dup", "[NAME]\nDevice=D\n[COMM]\nuartCount=1\n[MCU]\n[COMM]\nuartCount=2\n");
+    cfgMachine_LoadAll();
+    for (const Case& c : cases) {
+        host.messages.clear();
+        ConfigDoc_Release();
+        ASSERT_NE(ConfigDoc_Create(c.type), nullptr) << c.type;
+        ASSERT_EQ(host.messages.size(), 1u) << c.type;
+        EXPECT_EQ(host.messages[0].caption, "config file error") << c.type;
+        EXPECT_TRUE(host.messages[0].text.Contains(c.told)) << host.messages[0].text;
+    }
+}
+
 TEST_F(ConfigDocTest, RouterTableOwnership)
 {
     ConfigDoc* doc = ModelDoc();
