@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/init.h>
-#include <wx/log.h>
 #include <wx/utils.h>
 
 #include "config/doc/CfgPaths.h"
@@ -170,15 +168,3 @@ void CompileProject(benchmark::State& state)
 } // namespace
 
 BENCHMARK(CompileProject)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    wxInitializer init;
-    if (!init.IsOk())
-        return 2;
-    wxLog::EnableLogging(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

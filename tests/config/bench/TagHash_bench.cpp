@@ -109,4 +109,3 @@ BENCHMARK(BM_LookupFullImage);
 BENCHMARK(BM_LookupEightEntries);
 BENCHMARK(BM_SetNameLast1500);
 BENCHMARK(BM_SetNameLast15);
-BENCHMARK_MAIN();

@@ -86,5 +86,3 @@ void BM_UsageRowsAfterCompile(benchmark::State& state)
 BENCHMARK(BM_UsageRowsAfterCompile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
@@ -189,15 +187,3 @@ BENCHMARK(InsertAndDeleteRungs)
 BENCHMARK(DeleteSelectedRungs)
     ->ArgsProduct({{1250, 2500, 5000, 10000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    wxInitializer init;
-    if (!init.IsOk())
-        return 2;
-    wxLog::EnableLogging(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

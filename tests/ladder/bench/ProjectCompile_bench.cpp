@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/init.h>
 
 #include "ladder/InstallPoints.h"
 #include "ladder/codegen/CompileTarget.h"
@@ -197,15 +196,3 @@ void CompileProject(benchmark::State& state)
 } // namespace
 
 BENCHMARK(CompileProject)->ArgsProduct({{100, 1000, 10000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    wxInitializer init;
-    if (!init.IsOk())
-        return 2;
-    wxLog::EnableLogging(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

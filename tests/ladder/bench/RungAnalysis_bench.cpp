@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/init.h>
 
 #include "ladder/compiler/CompileSession.h"
 #include "ladder/compiler/RungNetToLDObject.h"
@@ -144,14 +143,3 @@ BENCHMARK_CAPTURE(Analyse, series, Series)->Apply([](auto* b) { Sizes(b, {1}, {8
 BENCHMARK_CAPTURE(Analyse, mesh, Mesh)->Apply([](auto* b) { Sizes(b, {2, 8, 32, 99}, {8, 32, 64, 128, 256}); });
 BENCHMARK_CAPTURE(Analyse, chains, Chains)->Apply([](auto* b) { Sizes(b, {2, 8, 32, 99}, {8, 64, 256}); });
 BENCHMARK_CAPTURE(Analyse, branches, Branches)->Apply([](auto* b) { Sizes(b, {2, 8, 32, 99}, {8, 64, 256}); });
-
-int main(int argc, char** argv)
-{
-    wxInitializer init;
-    if (!init.IsOk())
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

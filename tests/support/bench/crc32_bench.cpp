@@ -61,5 +61,3 @@ void BM_TableLoop(benchmark::State& state)
 BENCHMARK(BM_TableLoop);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,7 +1,6 @@
 // Reading and writing a document of about 1 MB.
 #include <benchmark/benchmark.h>
 
-#include <wx/init.h>
 #include <wx/mstream.h>
 
 #include "support/json/JsonReader.h"
@@ -70,11 +69,3 @@ void BM_CopyAndChange(benchmark::State& state)
 BENCHMARK(BM_CopyAndChange);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    wxInitializer init;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
