@@ -27,7 +27,7 @@ const IPlcModelLimits* InstallPlcModelLimits(const IPlcModelLimits* limits);
 // default: no project, model 8. The project document installs itself.
 const ILadderContext* InstallLadderContext(const ILadderContext* context);
 
-// Grid metrics and text measure of the rung layout (ladder/model/rungs/LadderLayout.h);
+// Grid metrics and text measure of the rung layout (ladder/model/layout/LadderLayout.h);
 // default: fixed metrics at content scale 1. The ladder display style installs its own.
 const ILadderMetrics* InstallLadderLayoutMetrics(const ILadderMetrics* metrics);
 const ILadderTextMeasure* InstallLadderTextMeasure(const ILadderTextMeasure* measure);

@@ -1,6 +1,6 @@
 #include "app/shell/LadderSampleRung.h"
 
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "comm/image/PlcMemImage.h"
 
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/rungs/ElementParam.h"
 #include "ladder/model/operands/OperandCheck.h"
 #include "ladder/model/operands/OperandKinds.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/operands/ParamProcess.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/layout/LadderLayout.h"
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungRow.h"

@@ -9,7 +9,7 @@
 
 #include <wx/string.h>
 
-#include "ladder/model/elements/CrossRefEntry.h"
+#include "ladder/model/rungs/CrossRefEntry.h"
 
 class CLadderDoc;
 

@@ -8,10 +8,10 @@
 
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/LadderCellDraw.h"
-#include "ladder/model/elements/ElemDesc.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/rungs/ElemDesc.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/rungs/ElementParam.h"
 
 wxBEGIN_EVENT_TABLE(CElemTextCtrl, wxTextCtrl)
     EVT_SET_FOCUS(CElemTextCtrl::OnSetFocus)

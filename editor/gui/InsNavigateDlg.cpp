@@ -10,8 +10,8 @@
 
 #include "editor/editing/LadderCommands.h"
 #include "editor/picker/InstructionPickerLists.h"
-#include "ladder/model/elements/ElemDesc.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/rungs/ElemDesc.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/operands/LadderContext.h"
 
 wxBEGIN_EVENT_TABLE(CInsNavigateDlg, wxDialog)

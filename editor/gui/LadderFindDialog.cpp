@@ -13,7 +13,7 @@
 
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/LadderColours.h"
-#include "ladder/model/elements/CrossRefEntry.h"
+#include "ladder/model/rungs/CrossRefEntry.h"
 #include "support/gui/FitToSizer.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "editor/gui/LadderCanvas.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/rungs/ElementParam.h"
 
 wxBEGIN_EVENT_TABLE(CLadderInPlaceEdit, wxTextCtrl)
     EVT_SET_FOCUS(CLadderInPlaceEdit::OnSetFocus)

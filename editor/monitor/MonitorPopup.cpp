@@ -4,9 +4,9 @@
 
 #include "comm/link/CommandSet.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/operands/ElementParam.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/rungs/ElementParam.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "support/host/Host.h"
 
 namespace {

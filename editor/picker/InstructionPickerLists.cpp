@@ -4,8 +4,8 @@
 
 #include "editor/editing/LadderCommands.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"
-#include "ladder/model/elements/ElemDesc.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/rungs/ElemDesc.h"
+#include "ladder/model/codes/ElemTypes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 
 int ElementProp_MinWidthDip(int type)
 {

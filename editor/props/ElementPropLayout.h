@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ladder/model/rungs/ModelRect.h"
+#include "ladder/model/layout/ModelRect.h"
 
 // Minimum editor width of an element type in device-independent pixels:
 // 170 for compare contacts and boxes, 130 for coils, 90 for the others.

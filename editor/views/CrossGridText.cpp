@@ -2,8 +2,8 @@
 
 #include "editor/views/CrossRefTable.h"
 #include "ladder/doc/ProgramBlock.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/Rung.h"
 
 namespace {

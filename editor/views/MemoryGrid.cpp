@@ -5,7 +5,7 @@
 #include <wx/intl.h>
 
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/symbols/MemoryTables.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "ladder/codegen/AsmCompile.h"
 
 
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 
 CAsmCompile::CAsmCompile()
     : ldMap_(new HandlerMap(100)), andMap_(new HandlerMap(100)), orMap_(new HandlerMap(100)),

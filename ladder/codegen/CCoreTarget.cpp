@@ -13,9 +13,9 @@
 #include "ladder/codegen/plccore/CoreGen.h"
 #include "ladder/model/catalogue/PlcModule.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/elements/ElemDesc.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/IlTables.h"
+#include "ladder/model/rungs/ElemDesc.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/codes/IlTables.h"
 #include "ladder/model/project/BlockType.h"
 
 namespace {

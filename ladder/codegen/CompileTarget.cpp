@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "ladder/codegen/BuiltInTargets.h"
-#include "ladder/model/catalogue/McuKind.h"
+#include "ladder/model/codes/McuKind.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 
 namespace {

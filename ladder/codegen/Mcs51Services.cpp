@@ -5,7 +5,7 @@
 
 #include "ladder/codegen/Mcs51Code.h"
 #include "ladder/codegen/Mcs51Target.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 
 namespace {
 

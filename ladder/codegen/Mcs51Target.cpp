@@ -6,7 +6,7 @@
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/Mcs51Code.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/project/BlockType.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 
 namespace IlOperand {
 

@@ -8,7 +8,7 @@
 
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/elements/IlTables.h"
+#include "ladder/model/codes/IlTables.h"
 #include "ladder/model/project/BlockType.h"
 
 namespace {

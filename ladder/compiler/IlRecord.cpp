@@ -4,10 +4,10 @@
 
 #include "ladder/compiler/LDCompileUtilities.h"
 #include "ladder/model/rungs/CompileMsg.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/operands/ElementParam.h"
-#include "ladder/model/elements/IlTables.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/rungs/ElementParam.h"
+#include "ladder/model/codes/IlTables.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/model/rungs/CompileMsg.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "support/host/Host.h"

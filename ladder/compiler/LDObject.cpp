@@ -5,10 +5,10 @@
 
 #include <wx/file.h>
 
-#include "ladder/model/elements/ElemDesc.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/rungs/ElemDesc.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/rungs/ElementParam.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <list>
 
 #include "ladder/compiler/LDObject.h"
-#include "ladder/model/elements/ElementState.h"
+#include "ladder/model/rungs/ElementState.h"
 
 class CLDObjectLink
 {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ladder/model/operands/LadderContext.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/bytes/ByteIO.h"
 #include "support/time/Clock.h"

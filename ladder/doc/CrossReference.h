@@ -3,7 +3,7 @@
 // a table that records nothing.
 #pragma once
 
-#include "ladder/model/elements/CrossRefEntry.h"
+#include "ladder/model/rungs/CrossRefEntry.h"
 
 class ICrossReference : public ICrossRefSink
 {

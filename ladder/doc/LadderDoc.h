@@ -14,7 +14,7 @@
 
 #include "ladder/doc/ProjectRecords.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/elements/CrossRefEntry.h"
+#include "ladder/model/rungs/CrossRefEntry.h"
 #include "ladder/model/operands/LadderContext.h"
 #include "ladder/model/symbols/SymbolTables.h"
 #include "ladder/model/symbols/MemoryTables.h"

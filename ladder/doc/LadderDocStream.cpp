@@ -9,7 +9,7 @@
 #include "ladder/doc/RamResDoc.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/symbols/MemoryTables.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/operands/PlcMemImage.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/project/PlcParamConvert.h"

@@ -5,7 +5,7 @@
 
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/UndoObj.h"
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "support/bytes/ByteIO.h"

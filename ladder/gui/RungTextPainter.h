@@ -6,7 +6,7 @@
 #include <wx/font.h>
 #include <wx/pen.h>
 
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/layout/LadderLayout.h"
 
 class CRungText;
 class wxDC;

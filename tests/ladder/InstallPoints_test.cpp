@@ -15,7 +15,7 @@
 #include "ladder/model/operands/PlcMemImage.h"
 #include "ladder/model/project/ConfigDocInfo.h"
 #include "ladder/model/project/ProjectClock.h"
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/layout/LadderLayout.h"
 #include "tests/common/FixedClock.h"
 #include "tests/common/ScopedInstall.h"
 

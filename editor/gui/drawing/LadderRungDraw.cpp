@@ -4,7 +4,7 @@
 
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "ladder/gui/RungTextPainter.h"
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungRow.h"
 #include "ladder/model/rungs/RungSymbolComment.h"

@@ -2,7 +2,7 @@
 #include <wx/dc.h>
 
 #include "editor/gui/drawing/LadderViewStyle.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 
 namespace {
 

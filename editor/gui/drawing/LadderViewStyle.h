@@ -11,7 +11,7 @@
 #include "editor/style/LadderCellDraw.h"
 #include "editor/style/LadderMetrics.h"
 #include "editor/style/LadderStyleSettings.h"
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/layout/LadderLayout.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/rungs/ElementParam.h"
 #include "ladder/model/operands/OperandKinds.h"
 #include "support/gui/FitToSizer.h"
 

@@ -5,8 +5,8 @@
 #include <wx/log.h>
 
 #include "ladder/codegen/RamResCfg.h"
-#include "ladder/model/elements/IlTables.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/IlTables.h"
+#include "ladder/model/codes/OperandTypes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <wx/log.h>
 
 #include "ladder/codegen/plccore/TemplateSections.h"
-#include "ladder/model/elements/IlTables.h"
+#include "ladder/model/codes/IlTables.h"
 #include "support/file/SafeFile.h"
 #include "support/host/Host.h"
 #include "support/text/Cp936.h"

@@ -9,9 +9,9 @@
 #include <wx/filename.h>
 
 #include "ladder/InstallPoints.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/catalogue/McuKind.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/codes/McuKind.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/catalogue/PlcCsv.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"

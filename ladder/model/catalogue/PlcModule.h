@@ -9,7 +9,7 @@
 
 #include <wx/string.h>
 
-#include "ladder/model/elements/IlTables.h"
+#include "ladder/model/codes/IlTables.h"
 
 // Link flags of a model (from the project's RAM-resource block).
 namespace PlcLink {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"
 #include "support/text/Cp936.h"
 

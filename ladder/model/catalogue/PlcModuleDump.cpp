@@ -3,10 +3,10 @@
 #include <string>
 
 
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/IlTables.h"
-#include "ladder/model/catalogue/McuKind.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/codes/IlTables.h"
+#include "ladder/model/codes/McuKind.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/catalogue/PlcModule.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/file/SafeFile.h"

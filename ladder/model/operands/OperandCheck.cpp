@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ladder/model/operands/OperandKinds.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/operands/ParamProcess.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"
 

@@ -1,6 +1,6 @@
 #include "ladder/model/operands/OperandKinds.h"
 
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "ladder/model/operands/OperandCheck.h"
 #include "ladder/model/operands/OperandKinds.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The rung's power-flow pass evaluating each cell from a memory image.
 #pragma once
 
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/Rung.h"
 
 class IPlcMemImage;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/layout/LadderLayout.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungRow.h"
 

@@ -8,7 +8,7 @@
 #include <wx/string.h>
 
 #include "ladder/model/rungs/CompileMsg.h"
-#include "ladder/model/elements/CrossRefEntry.h"
+#include "ladder/model/rungs/CrossRefEntry.h"
 #include "ladder/model/project/BlockType.h"
 #include "ladder/model/project/ViewCodes.h"
 #include "ladder/model/symbols/SymbolHash.h"

@@ -2,11 +2,11 @@
 // lists, symbols and symbol tables. The same rung record serves undo steps.
 #include <memory>
 
-#include "ladder/model/elements/ElemDesc.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/operands/ElementParam.h"
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/rungs/ElemDesc.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/rungs/ElementParam.h"
+#include "ladder/model/layout/LadderLayout.h"
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungRow.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
 #include "ladder/model/operands/LadderContext.h"
-#include "ladder/model/rungs/LadderLayout.h"
-#include "ladder/model/rungs/LadderRowLayout.h"
+#include "ladder/model/layout/LadderLayout.h"
+#include "ladder/model/layout/LadderRowLayout.h"
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/RungRow.h"
 #include "ladder/model/rungs/RungSymbolComment.h"

@@ -9,7 +9,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include "ladder/model/elements/CrossRefEntry.h"
+#include "ladder/model/rungs/CrossRefEntry.h"
 
 class ByteReader;
 class ByteWriter;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/rungs/LadderLayout.h"
-#include "ladder/model/rungs/LadderRowLayout.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/layout/LadderLayout.h"
+#include "ladder/model/layout/LadderRowLayout.h"
 #include "ladder/model/rungs/Rung.h"
 
 CRungRow::CRungRow(CRung* rung) : rung_(rung)

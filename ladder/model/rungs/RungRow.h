@@ -6,7 +6,7 @@
 
 #include <wx/arrstr.h>
 
-#include "ladder/model/elements/CrossRefEntry.h"
+#include "ladder/model/rungs/CrossRefEntry.h"
 
 class ByteReader;
 class ByteWriter;

@@ -1,6 +1,6 @@
 #include "ladder/model/rungs/RungSymbolComment.h"
 
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/layout/LadderLayout.h"
 #include "ladder/model/rungs/Rung.h"
 
 int CRungSymbolComment::GetHeight() const

@@ -1,6 +1,6 @@
 #include "ladder/model/rungs/RungText.h"
 
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/layout/LadderLayout.h"
 
 namespace {
 // Blank space left and right of the text inside the box.

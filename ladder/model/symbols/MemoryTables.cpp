@@ -4,7 +4,7 @@
 
 #include <wx/intl.h>
 
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 
 namespace {
 

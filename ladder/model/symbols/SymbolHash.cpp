@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/layout/LadderLayout.h"
 #include "ladder/model/symbols/Symbol.h"
 
 CSymbolHash::CSymbolHash() : byAddress_(100), byName_(100) {}

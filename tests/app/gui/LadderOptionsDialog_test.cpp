@@ -21,7 +21,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRules.h"
 #include "editor/style/LadderMetrics.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "tests/app/common/ShellHome.h"
 #include "tests/app/gui/ShellTestEnv.h"
 

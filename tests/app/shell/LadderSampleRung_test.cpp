@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/LadderSampleRung.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 
 TEST(LadderSampleRung, RecordsTakeTheirKindsWidthsAndTypesByName)
 {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "editor/editing/LadderClipData.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/rungs/RungRow.h"
 #include "ladder/model/rungs/RungText.h"
 #include "tests/editor/editing/EditTestEnv.h"

@@ -8,7 +8,7 @@
 #include "editor/editing/LadderClipData.h"
 #include "editor/editing/LadderCommands.h"
 #include "ladder/doc/UndoObj.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/rungs/RungRow.h"
 #include "ladder/model/rungs/RungText.h"
 #include "ladder/model/symbols/SymbolHash.h"

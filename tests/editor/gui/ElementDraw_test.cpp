@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "ladder/InstallPoints.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/rungs/ElementParam.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungRow.h"
 #include "ladder/model/symbols/Symbol.h"

@@ -8,7 +8,7 @@
 
 #include <wx/filename.h>
 
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/editor/gui/EditorGuiEnv.h"

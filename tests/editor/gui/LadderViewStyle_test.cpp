@@ -7,7 +7,7 @@
 #include <wx/sstream.h>
 
 #include "editor/gui/drawing/LadderViewStyle.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "tests/editor/gui/EditorGuiEnv.h"
 
 using namespace editortest;

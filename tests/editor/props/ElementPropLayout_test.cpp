@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/props/ElementPropLayout.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 
 TEST(ElementPropLayout, MinimumWidthsAndSize)
 {

@@ -18,7 +18,7 @@
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/doc/ProjectConfig.h"
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "tests/common/TestUtil.h"

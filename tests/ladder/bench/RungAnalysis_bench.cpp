@@ -15,8 +15,8 @@
 
 #include "ladder/compiler/CompileSession.h"
 #include "ladder/compiler/RungNetToLDObject.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungRow.h"
 #include "tests/ladder/model/LadderTestEnv.h"

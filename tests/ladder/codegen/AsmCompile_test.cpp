@@ -8,7 +8,7 @@
 #include "ladder/codegen/AsmCompile.h"
 #include "ladder/codegen/ByteBuf.h"
 #include "ladder/codegen/ImageBuffers.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 
 namespace {
 

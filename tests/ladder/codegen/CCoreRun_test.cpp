@@ -24,7 +24,7 @@
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/catalogue/RamResText.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/project/ProjectClock.h"
 #include "tests/common/FixedClock.h"
 #include "tests/ladder/codegen/RungRows.h"

@@ -14,7 +14,7 @@
 #include "ladder/codegen/IlInsRec.h"
 #include "ladder/compiler/CompileSession.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
 #include "tests/ladder/compiler/CompilerTestModels.h"

@@ -10,7 +10,7 @@
 
 #include "ladder/codegen/ByteCodeTarget.h"
 #include "ladder/codegen/WordCodeTarget.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/rungs/CompileMsg.h"
 #include "tests/ladder/codegen/CodeGenTestUtil.h"
 

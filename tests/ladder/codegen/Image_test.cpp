@@ -11,7 +11,7 @@
 #include "ladder/codegen/WordCodeTarget.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/doc/ProjectRecords.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/ladder/codegen/CodeGenTestUtil.h"
 #include "tests/ladder/codegen/ImageReader.h"

@@ -13,7 +13,7 @@
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/doc/ProjectRecords.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/project/BlockType.h"
 #include "tests/ladder/codegen/Mcs51TestUtil.h"
 #include "tests/ladder/compiler/CompilerTestModels.h"

@@ -10,7 +10,7 @@
 
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/project/BlockType.h"
 #include "tests/common/FixedClock.h"
 #include "tests/ladder/codegen/Mcs51TestUtil.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/project/BlockType.h"
 #include "tests/ladder/codegen/Mcs51TestUtil.h"
 #include "tests/ladder/compiler/LadderOracle.h"

@@ -26,7 +26,7 @@
 #include "ladder/compiler/ParamHead.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "support/bytes/ByteIO.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"

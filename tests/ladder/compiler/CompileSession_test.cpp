@@ -20,7 +20,7 @@
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/project/ProjectClock.h"
 #include "support/host/Host.h"
 #include "tests/common/FixedClock.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 
 namespace compilertest {

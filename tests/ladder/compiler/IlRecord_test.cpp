@@ -7,8 +7,8 @@
 
 #include "ladder/compiler/IlRecord.h"
 #include "ladder/compiler/LDCompileUtilities.h"
-#include "ladder/model/operands/ElementParam.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/rungs/ElementParam.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ladder/compiler/LDObject.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 
 namespace {

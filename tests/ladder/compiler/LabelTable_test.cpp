@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ladder/compiler/LabelTable.h"
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/Element.h"
 
 namespace {
 

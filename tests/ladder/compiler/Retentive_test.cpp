@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ladder/compiler/RetentiveRanges.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/bytes/ByteIO.h"
 #include "tests/common/FixedClock.h"

@@ -15,7 +15,7 @@
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/symbols/MemoryTables.h"
 #include "ladder/model/rungs/NetworkList.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/operands/PlcMemImage.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/rungs/Rung.h"

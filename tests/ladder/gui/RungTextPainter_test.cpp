@@ -12,7 +12,7 @@
 
 #include "ladder/InstallPoints.h"
 #include "ladder/gui/RungTextPainter.h"
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/layout/LadderLayout.h"
 #include "ladder/model/rungs/RungText.h"
 #include "tests/common/gui/GuiTestUtil.h"
 

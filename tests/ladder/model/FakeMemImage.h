@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/rungs/ElementParam.h"
 #include "ladder/model/operands/PlcMemImage.h"
 
 namespace laddertest {

@@ -7,7 +7,7 @@
 
 #include "ladder/InstallPoints.h"
 #include "ladder/model/operands/LadderContext.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"
 
 namespace laddertest {

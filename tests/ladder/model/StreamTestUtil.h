@@ -8,7 +8,7 @@
 
 #include <wx/string.h>
 
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/Element.h"
 #include "ladder/model/project/ProjectClock.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungText.h"

@@ -8,7 +8,7 @@
 #include <wx/stattext.h>
 
 #include "editor/gui/monitor/WriteValueDlg.h"
-#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/rungs/ElementParam.h"
 #include "ladder/model/operands/OperandKinds.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/ladder/model/LadderTestEnv.h"

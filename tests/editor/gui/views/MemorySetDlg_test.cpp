@@ -12,7 +12,7 @@
 #include "editor/gui/views/MemorySetDlg.h"
 #include "editor/views/MemorySetRules.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"

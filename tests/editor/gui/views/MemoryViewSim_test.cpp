@@ -15,7 +15,7 @@
 #include "editor/gui/views/MemoryChildFrame.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/operands/PlcMemImage.h"
 #include "tests/comm/ShippedModels.h"
 #include "tests/comm/link/LinkFixture.h"

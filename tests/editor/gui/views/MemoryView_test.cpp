@@ -9,7 +9,7 @@
 #include "editor/InstallPoints.h"
 #include "editor/gui/views/MemoryChildFrame.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/symbols/MemoryTables.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/ladder/model/ModuleTestEnv.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "ladder/model/elements/IlTables.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/IlTables.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/ladder/codegen/plccore/CoreGenTestEnv.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "ladder/model/catalogue/PlcModule.h"
-#include "ladder/model/elements/IlTables.h"
+#include "ladder/model/codes/IlTables.h"
 #include "ladder/model/project/ProjectClock.h"
 #include "support/text/Cp936.h"
 #include "tests/common/FixedClock.h"

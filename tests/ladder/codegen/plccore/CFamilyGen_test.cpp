@@ -9,7 +9,7 @@
 #include <set>
 
 #include "ladder/model/catalogue/PlcModule.h"
-#include "ladder/model/elements/IlTables.h"
+#include "ladder/model/codes/IlTables.h"
 #include "ladder/model/project/ProjectClock.h"
 #include "support/text/Cp936.h"
 #include "tests/common/FixedClock.h"

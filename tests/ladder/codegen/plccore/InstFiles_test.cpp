@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "ladder/codegen/plccore/InstFiles.h"
-#include "ladder/model/elements/IlTables.h"
+#include "ladder/model/codes/IlTables.h"
 #include "support/text/Cp936.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"

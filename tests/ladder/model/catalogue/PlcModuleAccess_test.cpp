@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <random>
 
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/catalogue/McuKind.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/codes/McuKind.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "support/bytes/ByteIO.h"
 #include "support/text/Cp936.h"
 #include "tests/common/RecordingHost.h"

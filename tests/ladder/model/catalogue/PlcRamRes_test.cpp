@@ -5,7 +5,7 @@
 
 #include "ladder/InstallPoints.h"
 #include "ladder/model/project/ConfigDocInfo.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/catalogue/PlcRamRes.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/ladder/model/ModuleTestEnv.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "ladder/InstallPoints.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/rungs/ElementParam.h"
 #include "ladder/model/rungs/MemImageMonitor.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/operands/PlcMemImage.h"
 #include "tests/ladder/model/FakeMemImage.h"
 #include "tests/ladder/model/LadderTestEnv.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ladder/model/elements/ElemDesc.h"
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/IlTables.h"
-#include "ladder/model/catalogue/McuKind.h"
+#include "ladder/model/rungs/ElemDesc.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/codes/IlTables.h"
+#include "ladder/model/codes/McuKind.h"
 #include "ladder/model/operands/OperandKinds.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "tests/common/TestUtil.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "ladder/model/operands/OperandCheck.h"
 #include "ladder/model/operands/OperandKinds.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 

@@ -11,7 +11,7 @@
 
 #include "ladder/model/operands/OperandCheck.h"
 #include "ladder/model/operands/OperandKinds.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/operands/ParamProcess.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/LogRecorder.h"

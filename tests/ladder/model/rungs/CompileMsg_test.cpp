@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ladder/model/rungs/CompileMsg.h"
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/Element.h"
 #include "tests/common/TestUtil.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungRow.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ladder/model/elements/Element.h"
+#include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungRow.h"
 #include "tests/ladder/model/LadderTestEnv.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/layout/LadderLayout.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungText.h"
 #include "tests/ladder/model/LadderTestEnv.h"

@@ -128,4 +128,4 @@ const ILadderTextMeasure& LadderTextMeasure();
 // Installed with InstallLadderLayoutMetrics and InstallLadderTextMeasure
 // (ladder/InstallPoints.h).
 
-#include "ladder/model/rungs/LadderTextWrap.inl"
+#include "ladder/model/layout/LadderTextWrap.inl"

@@ -6,7 +6,7 @@
 
 #include <wx/string.h>
 
-#include "ladder/model/rungs/ModelRect.h"
+#include "ladder/model/layout/ModelRect.h"
 
 class CElement;
 

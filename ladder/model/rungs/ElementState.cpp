@@ -1,10 +1,10 @@
-#include "ladder/model/elements/ElementState.h"
+#include "ladder/model/rungs/ElementState.h"
 
 #include <cstring>
 
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/rungs/ElementParam.h"
 #include "ladder/model/operands/PlcMemImage.h"
 
 namespace {

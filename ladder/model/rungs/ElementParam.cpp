@@ -1,11 +1,11 @@
-#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/rungs/ElementParam.h"
 
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/operands/LadderContext.h"
 #include "ladder/model/operands/OperandCheck.h"
 #include "ladder/model/operands/OperandKinds.h"
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 
 CElementParam::CElementParam(int kind, CElement* owner)
     : kind_(kind), dataType_(OperandKind_DataType(kind)), owner_(owner)

@@ -1,4 +1,4 @@
-#include "ladder/model/elements/IlTables.h"
+#include "ladder/model/codes/IlTables.h"
 
 namespace {
 

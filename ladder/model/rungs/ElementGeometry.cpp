@@ -1,11 +1,11 @@
 // Widths, symbol widening and hit tests of a ladder element.
 #include <algorithm>
 
-#include "ladder/model/elements/ElemTypes.h"
-#include "ladder/model/elements/Element.h"
-#include "ladder/model/operands/ElementParam.h"
+#include "ladder/model/codes/ElemTypes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/rungs/ElementParam.h"
 #include "ladder/model/operands/LadderContext.h"
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/layout/LadderLayout.h"
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "ladder/model/rungs/RungRow.h"

@@ -7,10 +7,10 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include "ladder/model/elements/CrossRefEntry.h"
-#include "ladder/model/elements/ElementPosition.h"
-#include "ladder/model/elements/ElementState.h"
-#include "ladder/model/rungs/ModelRect.h"
+#include "ladder/model/rungs/CrossRefEntry.h"
+#include "ladder/model/rungs/ElementPosition.h"
+#include "ladder/model/rungs/ElementState.h"
+#include "ladder/model/layout/ModelRect.h"
 
 class ByteReader;
 class ByteWriter;

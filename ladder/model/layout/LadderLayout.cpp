@@ -1,4 +1,4 @@
-#include "ladder/model/rungs/LadderLayout.h"
+#include "ladder/model/layout/LadderLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // own width and the two pin points of its drawn body.
 #pragma once
 
-#include "ladder/model/rungs/ModelRect.h"
+#include "ladder/model/layout/ModelRect.h"
 
 class CElement;
 class CLadderRowLayout;

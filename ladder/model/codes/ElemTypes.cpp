@@ -1,4 +1,4 @@
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,8 +1,8 @@
-#include "ladder/model/elements/ElemDesc.h"
+#include "ladder/model/rungs/ElemDesc.h"
 
 #include <array>
 
-#include "ladder/model/elements/ElemTypes.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/operands/OperandKinds.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "ladder/model/operands/OperandTypes.h"
+#include "ladder/model/codes/OperandTypes.h"
 
 #include <string>
 #include <unordered_map>
 
-#include "ladder/model/catalogue/McuKind.h"
+#include "ladder/model/codes/McuKind.h"
 
 namespace {
 
