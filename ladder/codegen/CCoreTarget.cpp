@@ -8,7 +8,7 @@
 #include <wx/log.h>
 
 #include "ladder/codegen/CompileTarget.h"
-#include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/RamResCfg.h"
 #include "ladder/codegen/plccore/ApiInstRef.h"
 #include "ladder/codegen/plccore/CoreGen.h"
 #include "ladder/model/catalogue/PlcModule.h"

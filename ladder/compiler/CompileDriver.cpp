@@ -5,7 +5,7 @@
 
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/ImageBuffers.h"
-#include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/RamResCfg.h"
 #include "ladder/codegen/plccore/ApiInstRef.h"
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/CompileSession.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ladder/InstallPoints.h"
-#include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/RamResCfg.h"
 #include "ladder/doc/LadderSrcMrg.h"
 #include "ladder/doc/RamResDoc.h"
 #include "support/file/AppPaths.h"

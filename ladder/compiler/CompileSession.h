@@ -13,7 +13,7 @@
 #include <wx/string.h>
 
 #include "ladder/codegen/ImageBuffers.h"
-#include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/RamResCfg.h"
 #include "ladder/codegen/plccore/ApiInstRef.h"
 #include "ladder/compiler/LDCompileUtilities.h"
 #include "ladder/compiler/RungNetToLDObject.h"

@@ -4,7 +4,7 @@
 
 #include <wx/log.h>
 
-#include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/RamResCfg.h"
 #include "ladder/model/codes/IlTables.h"
 #include "ladder/model/codes/OperandTypes.h"
 

@@ -8,7 +8,7 @@
 #include "ladder/codegen/plccore/CoreGen.h"
 #include "ladder/codegen/plccore/TemplateSections.h"
 #include "ladder/codegen/plccore/TemplateText.h"
-#include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/RamResCfg.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/catalogue/PlcRamRes.h"
 

@@ -1,7 +1,7 @@
 #include "ladder/codegen/plccore/CoreFileHead.h"
 
 #include "ladder/codegen/plccore/TemplateText.h"
-#include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/RamResCfg.h"
 #include "ladder/model/catalogue/PlcRamRes.h"
 
 wxString CoreHead_CommentText(const wxString& comment)

@@ -10,7 +10,7 @@
 #include "ladder/codegen/plccore/AsmCoreGen.h"
 #include "ladder/codegen/plccore/CFamilyGen.h"
 #include "ladder/codegen/plccore/TemplatePack.h"
-#include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/RamResCfg.h"
 #include "ladder/model/project/ProjectClock.h"
 #include "support/file/SafeFile.h"
 #include "support/text/Cp936.h"

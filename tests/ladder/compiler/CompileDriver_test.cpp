@@ -15,7 +15,7 @@
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/IlInsRec.h"
 #include "ladder/codegen/ImageBuffers.h"
-#include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/RamResCfg.h"
 #include "ladder/codegen/plccore/ApiInstRef.h"
 #include "ladder/codegen/plccore/CoreGen.h"
 #include "ladder/compiler/CompileDriver.h"

@@ -12,7 +12,7 @@
 #include "ladder/codegen/plccore/ApiInstRef.h"
 #include "ladder/codegen/plccore/CoreGen.h"
 #include "ladder/codegen/plccore/TemplatePack.h"
-#include "ladder/codegen/RamResCfg.h"
+#include "ladder/codegen/plccore/RamResCfg.h"
 #include "support/file/AppPaths.h"
 #include "support/file/SafeFile.h"
 #include "support/pack/Datz.h"
