@@ -18,7 +18,7 @@
 #include "ladder/compiler/ParamHead.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderSrcMrg.h"
-#include "ladder/doc/ProjectFileNames.h"
+#include "ladder/doc/files/ProjectFileNames.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/host/Host.h"
 #include "support/text/Cp936.h"

@@ -4,7 +4,7 @@
 #include "comm/modbus/ReplyCheck.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/doc/LadderSrcMrg.h"
-#include "ladder/doc/SrcImage.h"
+#include "ladder/doc/files/SrcImage.h"
 
 #include <atomic>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "ladder/doc/LadderDocHost.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/doc/ProjectFileNames.h"
+#include "ladder/doc/files/ProjectFileNames.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/rungs/MemImageMonitor.h"
 #include "ladder/model/symbols/MemoryTables.h"

@@ -9,13 +9,13 @@
 #include <wx/intl.h>
 
 #include "ladder/doc/CrossReference.h"
-#include "ladder/doc/DevForm.h"
-#include "ladder/doc/DevxFile.h"
+#include "ladder/doc/files/DevForm.h"
+#include "ladder/doc/files/DevxFile.h"
 #include "ladder/doc/LadderDocHost.h"
 #include "ladder/doc/BlockPages.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/doc/ProjectConfig.h"
-#include "ladder/doc/ProjectFileNames.h"
+#include "ladder/doc/files/ProjectFileNames.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/symbols/MemoryTables.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"

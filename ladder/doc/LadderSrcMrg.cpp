@@ -3,7 +3,7 @@
 #include <wx/log.h>
 
 #include "ladder/doc/LadderDoc.h"
-#include "ladder/doc/SrcImage.h"
+#include "ladder/doc/files/SrcImage.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 
 std::string& SrcImageBuffer()

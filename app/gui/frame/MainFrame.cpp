@@ -39,7 +39,7 @@
 #include "editor/views/CrossRefTable.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderSrcMrg.h"
-#include "ladder/doc/ProjectFileNames.h"
+#include "ladder/doc/files/ProjectFileNames.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/symbols/MemoryTables.h"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "comm/transfer/Transfer.h"
-#include "ladder/doc/ProjectFileNames.h"
+#include "ladder/doc/files/ProjectFileNames.h"
 #include "tests/app/online/OnlineTestEnv.h"
 
 using namespace onlinetest;

@@ -10,7 +10,7 @@
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "ladder/doc/DevxFile.h"
+#include "ladder/doc/files/DevxFile.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProjectConfig.h"
 #include "support/pack/LadderBlock.h"

@@ -14,12 +14,12 @@
 #include <sys/stat.h>
 
 #include "ladder/InstallPoints.h"
-#include "ladder/doc/DevForm.h"
-#include "ladder/doc/DevxFile.h"
+#include "ladder/doc/files/DevForm.h"
+#include "ladder/doc/files/DevxFile.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/doc/ProjectConfig.h"
-#include "ladder/doc/ProjectFileNames.h"
+#include "ladder/doc/files/ProjectFileNames.h"
 #include "ladder/doc/RamResDoc.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/catalogue/RamResText.h"

@@ -9,7 +9,7 @@
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderSrcMrg.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/doc/SrcImage.h"
+#include "ladder/doc/files/SrcImage.h"
 #include "support/bytes/ByteIO.h"
 #include "tests/common/TestUtil.h"
 #include "tests/ladder/doc/ProjectTestEnv.h"

@@ -1,4 +1,4 @@
-#include "ladder/doc/DevxFile.h"
+#include "ladder/doc/files/DevxFile.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "ladder/doc/ProjectFileNames.h"
+#include "ladder/doc/files/ProjectFileNames.h"
 
 #include <wx/filename.h>
 

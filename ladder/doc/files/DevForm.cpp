@@ -1,4 +1,4 @@
-#include "ladder/doc/DevForm.h"
+#include "ladder/doc/files/DevForm.h"
 
 #include <cstring>
 

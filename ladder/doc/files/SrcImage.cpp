@@ -1,4 +1,4 @@
-#include "ladder/doc/SrcImage.h"
+#include "ladder/doc/files/SrcImage.h"
 
 #include "support/bytes/ByteIO.h"
 
