@@ -33,6 +33,10 @@ class AppRun : public ::testing::Test
 {
 protected:
     AppRun() { ShellApp_Construct(); }
+    // For a fixture that prepares the data folder first: it calls
+    // ShellApp_Construct itself.
+    struct Deferred {};
+    explicit AppRun(Deferred) {}
     ~AppRun() override
     {
         Stop();

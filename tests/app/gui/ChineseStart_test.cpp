@@ -5,11 +5,9 @@
 // in Chinese. Once as a program, once in the test application.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <wx/checkbox.h>
@@ -33,10 +31,11 @@
 #include "comm/link/Rs232.h"
 #include "comm/modbus/ModbusTypes.h"
 #include "tests/app/common/ShellHome.h"
+#include "tests/app/gui/AppRunFixture.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
-#include "tests/common/gui/ProgramWindows.h"
+#include "tests/common/gui/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
@@ -104,24 +103,16 @@ TEST(KavelStudioInChinese, TheProgramShowsItsWindowWithoutTheSystemLocale)
     shelltest::ShellHome home;
     home.Write(LanguageFile(home), std::string("Language=") + kChinese + "\n");
     fs::create_directories(home.path() + "/no-locales");
-    guitest::XWatch display;
-    ASSERT_TRUE(display.ok());
     const std::string errors = home.path() + "/stderr.txt";
-    int rc = -1;
-    std::thread run([&] {
-        rc = testutil::Run(shelltest::KavelStudioEnv(home) + "LOCPATH=" +
-                           testutil::ShellQuote(home.path() + "/no-locales") + " LANG=zh_CN.UTF-8 timeout -k 5 180 " +
-                           shelltest::KavelStudioPath() + " >/dev/null 2>" + testutil::ShellQuote(errors));
-    });
     // A message box raised before the main window would keep it from ever appearing
-    // (the program is then ended by the time limit above).
-    const Window w = display.WaitFor([](const guitest::XWatch::TopLevel& t) { return t.title == "KavelStudio"; }, 120);
-    EXPECT_NE(w, 0u);
-    if (w)
-        display.Close(w);
-    run.join();
-    ASSERT_NE(w, 0u);
-    EXPECT_EQ(rc, 0);
+    // (the program is then ended by the time limit).
+    const guitest::ProgramRun run = guitest::RunUntilWindowThenClose(
+        shelltest::KavelStudioEnv(home) + "LOCPATH=" + testutil::ShellQuote(home.path() + "/no-locales") +
+            " LANG=zh_CN.UTF-8 timeout -k 5 180 " + shelltest::KavelStudioPath() + " >/dev/null 2>" +
+            testutil::ShellQuote(errors),
+        "KavelStudio");
+    ASSERT_TRUE(run.windowShown);
+    EXPECT_EQ(run.exitStatus, 0);
     std::string text;
     ASSERT_TRUE(testutil::ReadFile(errors, text));
     // The one line about the locale, in Chinese, naming the language the library was asked for.
@@ -132,10 +123,10 @@ namespace {
 
 // The application in this process, started as its main does with Chinese in a
 // fresh language file and no system locales.
-class ChineseRun : public ::testing::Test
+class ChineseRun : public AppRun
 {
 protected:
-    ChineseRun()
+    ChineseRun() : AppRun(AppRun::Deferred {})
     {
         home.Write(LanguageFile(home), std::string("Language=") + kChinese + "\n");
         wxSetEnv("LOCPATH", wxString::FromUTF8(home.path() + "/no-locales"));
@@ -146,38 +137,9 @@ protected:
     {
         if (dialog)
             dialog->Destroy();
-        while (CSplashLogo* s = FindSplash()) {
-            s->Destroy();
-            guitest::Yield(20);
-        }
-        if (alive) {
-            alive->Close(true);
-            guitest::Yield(100);
-        }
-        ShellApp_Exit();
-        ShellApp_Release();
-        g_CmdLineFiles.Clear();
-    }
-    static CSplashLogo* FindSplash()
-    {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* s = dynamic_cast<CSplashLogo*>(w))
-                if (!s->IsBeingDeleted())
-                    return s;
-        return nullptr;
-    }
-    CMainFrame* Start()
-    {
-        frame = ShellApp_Start(false);
-        alive = frame;
-        guitest::Yield(100);
-        return frame;
     }
 
-    shelltest::ShellHome home; // before the construction above
     testutil::LogRecorder log;
-    CMainFrame* frame = nullptr;
-    wxWeakRef<CMainFrame> alive;
     wxWeakRef<wxDialog> dialog;
 };
 
@@ -185,7 +147,7 @@ protected:
 
 TEST_F(ChineseRun, MenuBarWorkspaceTreeAndCommunicationPageInChinese)
 {
-    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(Start({}), nullptr);
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(AppLanguage_Chosen(), 2);
     EXPECT_FALSE(AppLanguage_LocaleNote().empty());

@@ -2,13 +2,11 @@
 // folders, its end when the window is closed, and a start in Chinese without the
 // system locale.
 #include <gtest/gtest.h>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/common/TestUtil.h"
-#include "tests/common/gui/ProgramWindows.h"
+#include "tests/common/gui/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
@@ -27,23 +25,9 @@ std::string Env(const std::string& home)
 // Starts the program, waits for its window, closes it; the program's exit status.
 int RunAndClose(const std::string& args, const std::string& home)
 {
-    XWatch display;
-    if (!display.ok())
-        return -100;
-    int rc = -1;
-    std::thread run([&] { rc = testutil::Run(Env(home) + Program() + " " + args + " >/dev/null 2>&1"); });
-    Window w = 0;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!w && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        w = display.Find("sdfilefram");
-    }
-    if (w) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        display.Close(w);
-    }
-    run.join();
-    return w ? rc : -101;
+    const guitest::ProgramRun run = guitest::RunUntilWindowThenClose(
+        Env(home) + "timeout -k 5 180 " + Program() + " " + args + " >/dev/null 2>&1", "sdfilefram", 60);
+    return run.windowShown ? run.exitStatus : -101;
 }
 
 } // namespace
@@ -88,26 +72,16 @@ TEST(KavelSdViewProgram, StartsInChineseWithoutTheSystemLocale)
     fs::create_directories(home.file("no-locales"));
     ASSERT_TRUE(
         testutil::WriteFile(dir + "/cfgLocale/KavelSD_Export.lng", "Language=简体中文(Chinese Simplified)\n"));
-    XWatch display;
-    ASSERT_TRUE(display.ok());
-    int rc = -1;
-    std::string out;
     // LOCPATH names a folder without locales: the C library has no Chinese one. A
     // message box before the window would keep it from appearing (the time limit
     // then ends the program).
-    std::thread run([&] {
-        rc = testutil::Run(Env(home.path()) + "LOCPATH=" + testutil::ShellQuote(home.file("no-locales")) +
-                               " timeout -k 5 180 " + Program() + " -p " + testutil::ShellQuote(dir) +
-                               " 2>&1 >/dev/null",
-                           &out);
-    });
-    const Window w = display.WaitFor([](const XWatch::TopLevel& t) { return t.title == "SD数据文件查看"; }, 120);
-    EXPECT_NE(w, 0u);
-    if (w)
-        display.Close(w);
-    run.join();
-    ASSERT_NE(w, 0u);
-    EXPECT_EQ(rc, 0);
+    const guitest::ProgramRun run = guitest::RunUntilWindowThenClose(
+        Env(home.path()) + "LOCPATH=" + testutil::ShellQuote(home.file("no-locales")) + " timeout -k 5 180 " +
+            Program() + " -p " + testutil::ShellQuote(dir) + " 2>&1 >/dev/null",
+        "SD数据文件查看");
+    ASSERT_TRUE(run.windowShown);
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::string& out = run.output;
     // The missing locale is one line on standard error.
     int lines = 0;
     for (size_t at = out.find("区域设置"); at != std::string::npos; at = out.find("区域设置", at + 1))

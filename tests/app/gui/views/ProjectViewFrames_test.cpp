@@ -2,6 +2,7 @@
 // reference is the real table, the view keys open the real frames, and the
 // workspace tree's commands travel through the main frame.
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <wx/menu.h>
@@ -120,29 +121,47 @@ TEST(ProjectViewFrames, ViewCommandsOpenTheDocumentsViewsAndCloseThem)
         operands.push_back(index->GetCellValue(r, 0));
     EXPECT_EQ(operands, (std::vector<wxString>{"I0.3", "Q0.5"}));
 
-    PostCommand(frame, Cmd::ViewSymbol);
-    auto* symbols = dynamic_cast<CSymbolViewFrame*>(frame->FindChildView("symbol"));
-    ASSERT_NE(symbols, nullptr);
-    ASSERT_GE(doc->GetSymbolTables()->GetCount(), 2);
-    for (int i = 0; i < doc->GetSymbolTables()->GetCount(); ++i)
-        EXPECT_NE(symbols->PageOf(doc->GetSymbolTables()->GetTable(i)), nullptr) << i;
+    // The symbol, memory and status views show a page for each of the document's tables.
+    using View = decltype(frame->FindChildView(""));
+    struct TablesView {
+        int id;
+        const char* key;
+        int leastTables;
+        std::function<int()> tables;
+        std::function<bool(View, int)> shows;  // whether the view has table i's page
+    };
+    const TablesView views[] = {
+        {Cmd::ViewSymbol, "symbol", 2, [&] { return doc->GetSymbolTables()->GetCount(); },
+         [&](View v, int i) {
+             auto* f = dynamic_cast<CSymbolViewFrame*>(v);
+             return f && f->PageOf(doc->GetSymbolTables()->GetTable(i));
+         }},
+        {Cmd::ViewMemory, "memory", 1, [&] { return doc->GetMemoryTables()->GetCount(); },
+         [&](View v, int i) {
+             auto* f = dynamic_cast<CMemoryChildFrame*>(v);
+             return f && f->PageOf(*doc->GetMemoryTables()->GetTable(i));
+         }},
+        {Cmd::ViewStatus, "status", 1, [&] { return doc->GetStatusTables()->GetCount(); },
+         [&](View v, int i) {
+             auto* f = dynamic_cast<CStatusChildFrame*>(v);
+             return f && f->PageOf(*doc->GetStatusTables()->GetTable(i));
+         }},
+    };
+    for (const TablesView& v : views) {
+        PostCommand(frame, v.id);
+        const View view = frame->FindChildView(v.key);
+        ASSERT_NE(view, nullptr) << v.key;
+        ASSERT_GE(v.tables(), v.leastTables) << v.key;
+        for (int i = 0; i < v.tables(); ++i)
+            EXPECT_TRUE(v.shows(view, i)) << v.key << " table " << i;
+    }
 
-    PostCommand(frame, Cmd::ViewMemory);
-    auto* memory = dynamic_cast<CMemoryChildFrame*>(frame->FindChildView("memory"));
-    ASSERT_NE(memory, nullptr);
-    ASSERT_GE(doc->GetMemoryTables()->GetCount(), 1);
-    EXPECT_NE(memory->PageOf(*doc->GetMemoryTables()->GetTable(0)), nullptr);
-
-    PostCommand(frame, Cmd::ViewStatus);
-    auto* status = dynamic_cast<CStatusChildFrame*>(frame->FindChildView("status"));
-    ASSERT_NE(status, nullptr);
-    ASSERT_GE(doc->GetStatusTables()->GetCount(), 1);
-    EXPECT_NE(status->PageOf(*doc->GetStatusTables()->GetTable(0)), nullptr);
-
-    for (const auto& [id, key] : {std::pair<int, const char*>{Cmd::ViewCross, "cross"}, {Cmd::ViewSymbol, "symbol"},
-                                  {Cmd::ViewMemory, "memory"}, {Cmd::ViewStatus, "status"}}) {
-        PostCommand(frame, id);
-        EXPECT_EQ(frame->FindChildView(key), nullptr) << key;
+    // The same command again closes each.
+    PostCommand(frame, Cmd::ViewCross);
+    EXPECT_EQ(frame->FindChildView("cross"), nullptr);
+    for (const TablesView& v : views) {
+        PostCommand(frame, v.id);
+        EXPECT_EQ(frame->FindChildView(v.key), nullptr) << v.key;
     }
     EXPECT_EQ(table->GetView(), nullptr);
 }
