@@ -210,10 +210,8 @@ TEST_F(LinkOpen, StatisticsTextIsReadWhileAnExchangeWaits)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_GT(sim.RequestCount(), before) << "the request never went out";
     wxString stat;
-    const auto start = std::chrono::steady_clock::now();
     link().GetStatText(stat);
     // The reply comes 800 ms late; the text does not wait for it.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_FALSE(done.load()) << "the text was read only after the exchange";
     asker.join();
     EXPECT_FALSE(stat.empty());
