@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <wx/intl.h>
 
+#include "comm/device/ConfigCategories.h"
 #include "config/doc/BaseIoModel.h"
+#include "config/doc/ConfigPages.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/IoTypeModel.h"
@@ -13,10 +15,7 @@
 #include "config/doc/TagArea.h"
 #include "config/tag/TagModel.h"
 
-const char* const DocCat_CatNames[10] = {
-    wxTRANSLATE("System"),    wxTRANSLATE("Public Set"), wxTRANSLATE("Communication"), wxTRANSLATE("eMail"),
-    wxTRANSLATE("SOE"),       wxTRANSLATE("Dataloger"),  wxTRANSLATE("ExIO"),          wxTRANSLATE("ExBoard"),
-    wxTRANSLATE("BaseIO"),    wxTRANSLATE("Tags")};
+const char* const (&DocCat_CatNames)[10] = ConfigCategory_Names;
 const int DocCat_CatIcons[11] = {2, 2, 2, 0, 3, 11, 7, 2, 2, 2, 14};
 
 namespace {
@@ -80,36 +79,66 @@ DocCat_page* Create(IDocPageView* view, uint32_t id, int32_t kind)
     return new T(view, id, kind);
 }
 
+constexpr int32_t kPage = 2;
+constexpr int32_t Code(uint32_t id) { return static_cast<int32_t>(id); }
+// The live state page of a category.
+constexpr int32_t StateCode(uint32_t category) { return static_cast<int32_t>(DevParam_Id(category, DevSub_State)); }
+
+} // namespace
+
+// ---- pages --------------------------------------------------------------------------------
+
+namespace ConfigPage {
+
+constexpr ConfigPageDesc Mcu{Code(DevBlk::McuMcu), "MCU", kPage, 1, Create<DocCat_page>};
+constexpr ConfigPageDesc RetentiveRange{Code(DevBlk::McuRetentive), "retentiverange", kPage, 9, Create<DocCat_page>};
+constexpr ConfigPageDesc InputFilter{Code(DevBlk::McuInputFilter), "inputfillter", kPage, 1, Create<DocCat_page>};
+constexpr ConfigPageDesc OutputFreeze{Code(DevBlk::McuOutFreeze), "outputfreeze", kPage, 1, Create<DocCat_page>};
+constexpr ConfigPageDesc SecretProtect{Code(DevBlk::McuPwd), "SecretProtect", kPage, 10, Create<DocCat_page>};
+constexpr ConfigPageDesc McuState{Code(DevBlk::McuState), "McuState", kPage, 13, Create<DocCat_page>};
+constexpr ConfigPageDesc Com{Code(DevBlk::ComUart), "COM", kPage, 17, Create<DocCat_uart>};
+constexpr ConfigPageDesc EthernetPort{Code(DevBlk::ComTcpHw), "ethNethwPort", kPage, 6, Create<DocCat_page>};
+constexpr ConfigPageDesc Tcp{Code(DevBlk::ComTcp), "TCP", kPage, 16, Create<DocCat_tcp>};
+constexpr ConfigPageDesc GatewayTable{Code(DevBlk::ComRouterTbl), "GateWayTable", kPage, 1, Create<DocCat_page>};
+constexpr ConfigPageDesc MasterCmdsTable{Code(DevBlk::ComMbmCmd), "MasterCmdsTable", kPage, 1, Create<DocCat_page>};
+constexpr ConfigPageDesc CommunicationState{Code(DevBlk::ComState), "CommunicationState", kPage, 13, Create<DocCat_page>};
+constexpr ConfigPageDesc EmailSend{Code(DevBlk::EmailSend), "emailsend", kPage, 5, Create<DocCat_email>};
+constexpr ConfigPageDesc EmailState{StateCode(4), "eMailState", kPage, 13, Create<DocCat_page>};
+constexpr ConfigPageDesc SoeDi{Code(DevBlk::SoeDi), "soedi", kPage, 12, Create<DocCat_page>};
+constexpr ConfigPageDesc SoeAi{Code(DevBlk::SoeAi), "soeai", kPage, 12, Create<DocCat_page>};
+constexpr ConfigPageDesc SoeState{StateCode(5), "SoeState", kPage, 13, Create<DocCat_page>};
+constexpr ConfigPageDesc Dlog{Code(DevBlk::DlogFs), "dlog", kPage, 8, Create<DocCat_page>};
+constexpr ConfigPageDesc DlogAndFileState{StateCode(6), "dlogAndFileState", kPage, 13, Create<DocCat_page>};
+constexpr ConfigPageDesc DigitalInput{Code(DevBlk::BaseIODi), "digital input", kPage, 1, Create<DocCat_io>};
+constexpr ConfigPageDesc DigitalOutput{Code(DevBlk::BaseIODo), "digital output", kPage, 1, Create<DocCat_io>};
+constexpr ConfigPageDesc AnalogInput{Code(DevBlk::BaseIOAi), "analog input", kPage, 1, Create<DocCat_io>};
+constexpr ConfigPageDesc AnalogOutput{Code(DevBlk::BaseIOAo), "analog output", kPage, 1, Create<DocCat_io>};
+constexpr ConfigPageDesc TagEdit{Code(DevBlk::TagBlock), "tagedit", kPage, 15, Create<DocCat_tags>};
+} // namespace ConfigPage
+
+namespace {
+
+using namespace ConfigPage;
+
 DocCatRegistry g_records[] = {
-    {Create<DocCat_page>, 0x10000, 1, 2, "MCU"},
-    {Create<DocCat_page>, 0x10100, 9, 2, "retentiverange"},
-    {Create<DocCat_page>, 0x10200, 1, 2, "inputfillter"},
-    {Create<DocCat_page>, 0x10300, 1, 2, "outputfreeze"},
-    {Create<DocCat_page>, 0x10600, 10, 2, "SecretProtect"},
-    {Create<DocCat_page>, 0x10F00, 13, 2, "McuState"},
-    {Create<DocCat_uart>, 0x30000, 17, 2, "COM"},
-    {Create<DocCat_page>, 0x30100, 6, 2, "ethNethwPort"},
-    {Create<DocCat_tcp>, 0x30200, 16, 2, "TCP"},
-    {Create<DocCat_page>, 0x30500, 1, 2, "GateWayTable"},
-    {Create<DocCat_page>, 0x30600, 1, 2, "MasterCmdsTable"},
-    {Create<DocCat_page>, 0x30F00, 13, 2, "CommunicationState"},
-    {Create<DocCat_email>, 0x40000, 5, 2, "emailsend"},
-    {Create<DocCat_page>, 0x40F00, 13, 2, "eMailState"},
-    {Create<DocCat_page>, 0x50000, 12, 2, "soedi"},
-    {Create<DocCat_page>, 0x50100, 12, 2, "soeai"},
-    {Create<DocCat_page>, 0x50F00, 13, 2, "SoeState"},
-    {Create<DocCat_page>, 0x60000, 8, 2, "dlog"},
-    {Create<DocCat_page>, 0x60F00, 13, 2, "dlogAndFileState"},
-    {Create<DocCat_io>, 0x90000, 1, 2, "digital input"},
-    {Create<DocCat_io>, 0x90100, 1, 2, "digital output"},
-    {Create<DocCat_io>, 0x90200, 1, 2, "analog input"},
-    {Create<DocCat_io>, 0x90400, 1, 2, "analog output"},
-    {Create<DocCat_tags>, 0xA0000, 15, 2, "tagedit"},
+    DocCatRegistry(Mcu),          DocCatRegistry(RetentiveRange),     DocCatRegistry(InputFilter),
+    DocCatRegistry(OutputFreeze), DocCatRegistry(SecretProtect),      DocCatRegistry(McuState),
+    DocCatRegistry(Com),          DocCatRegistry(EthernetPort),       DocCatRegistry(Tcp),
+    DocCatRegistry(GatewayTable), DocCatRegistry(MasterCmdsTable),    DocCatRegistry(CommunicationState),
+    DocCatRegistry(EmailSend),    DocCatRegistry(EmailState),         DocCatRegistry(SoeDi),
+    DocCatRegistry(SoeAi),        DocCatRegistry(SoeState),           DocCatRegistry(Dlog),
+    DocCatRegistry(DlogAndFileState), DocCatRegistry(DigitalInput),   DocCatRegistry(DigitalOutput),
+    DocCatRegistry(AnalogInput),  DocCatRegistry(AnalogOutput),       DocCatRegistry(TagEdit),
 };
 
 } // namespace
 
 // ---- registry -----------------------------------------------------------------------------
+
+DocCatRegistry::DocCatRegistry(const ConfigPageDesc& page)
+    : DocCatRegistry(page.catFactory, page.code, page.icon, page.kind, page.name)
+{
+}
 
 DocCatRegistry::DocCatRegistry(DocCatFactory f, int32_t c, int i, int32_t k, const char* n)
     : code(c), kind(k), icon(i < 0 ? 1 : i), factory(f), name(n)

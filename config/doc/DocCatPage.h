@@ -89,8 +89,12 @@ public:
 
 using DocCatFactory = DocCat_page* (*)(IDocPageView* view, uint32_t blockId, int32_t kind);
 
+struct ConfigPageDesc;
+
 // One record per category page class, in block code order.
 struct DocCatRegistry {
+    // The record of a configuration page (config/doc/ConfigPages.h).
+    explicit DocCatRegistry(const ConfigPageDesc& page);
     DocCatRegistry(DocCatFactory factory, int32_t code, int icon, int32_t kind, const char* name);
 
     int32_t code;
@@ -106,7 +110,8 @@ DocCatRegistry* DocCatRegistry_Head();
 // The first record of a code, or null.
 const DocCatRegistry* DocCatRegistry_Find(int32_t code);
 
-// The untranslated names of categories 1 to 10 and the image-set indexes of
-// the icons of categories 0 to 10.
-extern const char* const DocCat_CatNames[10];
+// The untranslated names of categories 1 to 10 (the list of
+// comm/device/ConfigCategories.h) and the image-set indexes of the icons of
+// categories 0 to 10.
+extern const char* const (&DocCat_CatNames)[10];
 extern const int DocCat_CatIcons[11];

@@ -1,5 +1,7 @@
 #include "config/doc/PageRegistry.h"
 
+#include "config/doc/ConfigPages.h"
+
 int32_t g_PageVetoCount = 0;
 
 namespace {
@@ -8,6 +10,10 @@ namespace {
 PageRegistry* g_head = nullptr;
 
 } // namespace
+
+PageRegistry::PageRegistry(PageFactory f, const ConfigPageDesc& page) : PageRegistry(f, page.name, page.code, page.kind)
+{
+}
 
 PageRegistry::PageRegistry(PageFactory f, const char* n, int32_t c, int32_t k)
     : name(n ? wxString::FromUTF8(n) : wxString()), code(c), kind(k), factory(f)

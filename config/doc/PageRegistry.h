@@ -13,7 +13,12 @@ class wxWindow;
 
 using PageFactory = _WidgetsPage* (*)(wxWindow* parent, int32_t id, int32_t blockId, int32_t param);
 
+struct ConfigPageDesc;
+
 struct PageRegistry {
+    // The registration of a configuration page (config/doc/ConfigPages.h):
+    // its name, code and kind from the descriptor.
+    PageRegistry(PageFactory factory, const ConfigPageDesc& page);
     PageRegistry(PageFactory factory, const char* name, int32_t code, int32_t kind);
 
     wxString name;

@@ -2,19 +2,13 @@
 
 #include <wx/translation.h>
 
-namespace {
+#include "comm/device/ConfigCategories.h"
 
-// Untranslated: the frame translates a category's node when it shows it.
-const char* const kCategoryNames[SysBlock_Categories] = {
-    wxTRANSLATE("System"),    wxTRANSLATE("Public Set"), wxTRANSLATE("Communication"), wxTRANSLATE("eMail"),
-    wxTRANSLATE("SOE"),       wxTRANSLATE("Dataloger"),  wxTRANSLATE("ExIO"),          wxTRANSLATE("ExBoard"),
-    wxTRANSLATE("BaseIO"),    wxTRANSLATE("Tags")};
-
-} // namespace
+static_assert(SysBlock_Categories == ConfigCategory_Count);
 
 const char* SysBlock_CategoryName(int category)
 {
-    return category >= 1 && category <= SysBlock_Categories ? kCategoryNames[category - 1] : "";
+    return ConfigCategory_Name(category);
 }
 
 std::vector<SysBlockPageSpec> SysBlock_PagePlan(const SysBlockCounts& counts, const SysBlockHasPage& hasPage)

@@ -13,6 +13,7 @@
 #include "config/channels/gui/TcpPanels.h"
 #include "config/channels/gui/UartChannelPage.h"
 #include "config/channels/gui/UartPanels.h"
+#include "config/doc/ConfigPages.h"
 #include "config/doc/PageRegistry.h"
 
 void ChannelPages_Register()
@@ -23,11 +24,11 @@ void ChannelPages_Register()
     done = true;
 
     // Communication pages of the configuration tree ("TCP" stays untranslated).
-    static PageRegistry com(chnuart::CreatePage, "COM", 0x30000, 2);
-    static PageRegistry tcp(chntcp::CreatePage, "TCP", 0x30200, 2);
-    static PageRegistry gateways(GateWayTable::CreatePage, "GateWayTable", 0x30500, 2);
-    static PageRegistry masterCmds(MasterCmdsTable::CreatePage, "MasterCmdsTable", 0x30600, 2);
-    static PageRegistry commState(CommunicationState::CreatePage, "CommunicationState", 0x30F00, 2);
+    static PageRegistry com(chnuart::CreatePage, ConfigPage::Com);
+    static PageRegistry tcp(chntcp::CreatePage, ConfigPage::Tcp);
+    static PageRegistry gateways(GateWayTable::CreatePage, ConfigPage::GatewayTable);
+    static PageRegistry masterCmds(MasterCmdsTable::CreatePage, ConfigPage::MasterCmdsTable);
+    static PageRegistry commState(CommunicationState::CreatePage, ConfigPage::CommunicationState);
     RouteEditDialog_Install();
     MbmCmdDialog_Install();
 

@@ -6,6 +6,7 @@
 #include "config/controller/gui/OutputFreezePage.h"
 #include "config/controller/gui/RetentiveRangePage.h"
 #include "config/controller/gui/SecretProtectPage.h"
+#include "config/doc/ConfigPages.h"
 #include "config/doc/PageRegistry.h"
 
 void ControllerPages_Register()
@@ -14,10 +15,10 @@ void ControllerPages_Register()
     if (done)
         return;
     done = true;
-    static PageRegistry mcuPage(mcu::CreatePage, "MCU", 0x10000, 2);
-    static PageRegistry retentivePage(retentiverange::CreatePage, "retentiverange", 0x10100, 2);
-    static PageRegistry filterPage(inputfillter::CreatePage, "inputfillter", 0x10200, 2);
-    static PageRegistry freezePage(outputfreeze::CreatePage, "outputfreeze", 0x10300, 2);
-    static PageRegistry passwordPage(SecretProtect::CreatePage, "SecretProtect", 0x10600, 2);
-    static PageRegistry ethernetPage(ethNethw::CreatePage, "ethNethwPort", 0x30100, 2);
+    static PageRegistry mcuPage(mcu::CreatePage, ConfigPage::Mcu);
+    static PageRegistry retentivePage(retentiverange::CreatePage, ConfigPage::RetentiveRange);
+    static PageRegistry filterPage(inputfillter::CreatePage, ConfigPage::InputFilter);
+    static PageRegistry freezePage(outputfreeze::CreatePage, ConfigPage::OutputFreeze);
+    static PageRegistry passwordPage(SecretProtect::CreatePage, ConfigPage::SecretProtect);
+    static PageRegistry ethernetPage(ethNethw::CreatePage, ConfigPage::EthernetPort);
 }

@@ -4,7 +4,7 @@
 #include "config/datalog/gui/EmailSendPage.h"
 #include "config/datalog/gui/SoeAiPage.h"
 #include "config/datalog/gui/SoeDiPage.h"
-#include "config/doc/DevParam.h"
+#include "config/doc/ConfigPages.h"
 #include "config/doc/PageRegistry.h"
 
 void DatalogPages_Register()
@@ -13,8 +13,8 @@ void DatalogPages_Register()
     if (done)
         return;
     done = true;
-    static PageRegistry dlog(dlog_file::CreatePage, "dlog", DevBlk::DlogFs, 2);
-    static PageRegistry di(soedi::CreatePage, "soedi", DevBlk::SoeDi, 2);
-    static PageRegistry mail(emailsend::CreatePage, "emailsend", DevBlk::EmailSend, 2);
-    static PageRegistry ai(soeai::CreatePage, "soeai", DevBlk::SoeAi, 2);
+    static PageRegistry dlog(dlog_file::CreatePage, ConfigPage::Dlog);
+    static PageRegistry di(soedi::CreatePage, ConfigPage::SoeDi);
+    static PageRegistry mail(emailsend::CreatePage, ConfigPage::EmailSend);
+    static PageRegistry ai(soeai::CreatePage, ConfigPage::SoeAi);
 }

@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 
 #include "config/InstallPoints.h"
+#include "config/doc/ConfigPages.h"
 #include "config/doc/PageRegistry.h"
 #include "config/doc/TagArea.h"
 #include "config/gui/tagedit/DlgHashTest.h"
@@ -46,7 +47,7 @@ wxString ChooseFile(bool save, wxWindow* parent)
 
 void TagEditPage_Register()
 {
-    static PageRegistry page(&tagedit::CreatePage, "tagedit", 0xA0000, 2);
+    static PageRegistry page(&tagedit::CreatePage, ConfigPage::TagEdit);
 }
 
 TagEditFileChooser InstallTagEditFileChooser(TagEditFileChooser chooser)
@@ -105,7 +106,7 @@ wxEND_EVENT_TABLE()
 tagedit::tagedit(wxWindow* parent, int32_t, int32_t blockId, int32_t param) : _WidgetsPage(parent, 0, nullptr)
 {
     Init();
-    InitPage(blockId, param, PageRegistry_GetName(0xA0000));
+    InitPage(blockId, param, PageRegistry_GetName(ConfigPage::TagEdit.code));
     m_TagList = TagList_GetCurrent();
 }
 

@@ -1,5 +1,6 @@
 #include "config/io/gui/DamIoPages.h"
 
+#include "config/doc/ConfigPages.h"
 #include "config/doc/PageRegistry.h"
 #include "config/io/gui/DamAiPage.h"
 #include "config/io/gui/DamAoPage.h"
@@ -12,8 +13,8 @@ void DamIoPages_Register()
     if (done)
         return;
     done = true;
-    static PageRegistry di(DamDi::CreatePage, "digital input", 0x90000, 2);
-    static PageRegistry dout(DamDo::CreatePage, "digital output", 0x90100, 2);
-    static PageRegistry ai(DamAi::CreatePage, "analog input", 0x90200, 2);
-    static PageRegistry ao(DamAo::CreatePage, "analog output", 0x90400, 2);
+    static PageRegistry di(DamDi::CreatePage, ConfigPage::DigitalInput);
+    static PageRegistry dout(DamDo::CreatePage, ConfigPage::DigitalOutput);
+    static PageRegistry ai(DamAi::CreatePage, ConfigPage::AnalogInput);
+    static PageRegistry ao(DamAo::CreatePage, ConfigPage::AnalogOutput);
 }
