@@ -29,17 +29,22 @@
 #include "tests/common/FixedClock.h"
 #include "tests/ladder/codegen/RungRows.h"
 #include "tests/ladder/codegen/plccore/CCoreHarness.h"
+#include "tests/ladder/codegen/SessionLines.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 #include "tests/ladder/compiler/LadderOracle.h"
 #include "tests/ladder/doc/DocTestEnv.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
+#include "tests/common/TestModels.h"
 
 namespace fs = std::filesystem;
+
+using codegentest::SessionLines;
+
+using testutil::kM20Model;
 
 namespace {
 
 constexpr int kCModel = 240;   // KV-C, mcu_c
-constexpr int kByteModel = 8;  // KV-M20, mcu_Normal
 
 using Rows = std::vector<std::string>;
 
@@ -56,7 +61,7 @@ public:
 
 // The RAM-resource block of a project: the default sizes with a bigger V
 // area, the chip family and the link flags.
-wxString Block(const std::string& family, const std::string& link = "00101000")
+wxString RamResTextFor(const std::string& family, const std::string& link = "00101000")
 {
     wxString block = RamRes_DefaultText();
     block.Replace("vb,256\n", "vb,1024\n");
@@ -90,7 +95,7 @@ public:
         doc->SetPlcType(static_cast<uint32_t>(model));
         ASSERT_TRUE(doc->InitNew());
         doc->SetFileName(wxString::FromUTF8(dir.file("p.devx")));
-        ASSERT_TRUE(doc->SetRamResText(Block(family, link)));
+        ASSERT_TRUE(doc->SetRamResText(RamResTextFor(family, link)));
         host.doc = doc.get();
         this->family = family;
         this->model = model;
@@ -230,7 +235,7 @@ struct Write {
     int bytes;
     int64_t number;
 };
-struct Step {
+struct CCoreStep {
     const char* what;
     std::vector<Write> writes;
     std::function<void(const std::function<int64_t(int type, uint32_t value, int bytes)>& read)> check;
@@ -242,7 +247,7 @@ TEST_F(CCoreRun, ProgramStructuresDoWhatTheirRungsMean)
 {
     using namespace OperandType;
     auto bit = [](int byte, int b) { return static_cast<uint32_t>(byte * 8 + b); };
-    const std::vector<Step> steps = {
+    const std::vector<CCoreStep> steps = {
         {"nothing on", {}, [&](auto read) {
              EXPECT_EQ(read(Q, bit(0, 0), 0), 0);
              EXPECT_EQ(read(Q, bit(0, 5), 0), 1) << "0 >= 0";
@@ -316,7 +321,7 @@ TEST_F(CCoreRun, ProgramStructuresDoWhatTheirRungsMean)
         int model;
         const char* family;
         int debugLevel;
-    } runs[] = {{kCModel, "c_cortex_m3", 96523}, {kCModel, "c_stm8s", 0}, {kByteModel, "c_cortex_m0", 0}};
+    } runs[] = {{kCModel, "c_cortex_m3", 96523}, {kCModel, "c_stm8s", 0}, {kM20Model, "c_cortex_m0", 0}};
     for (const Run& r : runs) {
         SCOPED_TRACE(std::string(r.family) + " on model " + std::to_string(r.model));
         host.debugLevel = r.debugLevel;
@@ -332,7 +337,7 @@ TEST_F(CCoreRun, ProgramStructuresDoWhatTheirRungsMean)
         // others), and writes a byte when a step changes one of its bits.
         std::map<int, uint8_t> bitBytes;
         std::string commands;
-        for (const Step& s : steps) {
+        for (const CCoreStep& s : steps) {
             std::set<int> touched;
             for (const Write& w : s.writes) {
                 const int at = addr(w.type, w.value);
@@ -390,7 +395,7 @@ TEST_F(CCoreRun, WholeCompileLinesAndFiles)
         std::string reason; // the line before the RomLink line; "" on success
     } cases[] = {
         {"our C-core model", kCModel, "c_cortex_m3", "00101000", true, 0, ""},
-        {"another model asking for C output", kByteModel, "c_stm8s", "01001000", true, 0, ""},
+        {"another model asking for C output", kM20Model, "c_stm8s", "01001000", true, 0, ""},
         {"outside the developer mode", kCModel, "c_cortex_m0", "00101000", false, Compile_Failed,
          "c_plc_Gen: the controller core is generated in the developer mode only"},
         {"a family without a package", kCModel, "c_cortex_m9", "00101000", true, Compile_Failed,
@@ -436,21 +441,11 @@ TEST_F(CCoreRun, AnInstructionTheCoreLacksStopsIt)
 
 namespace {
 
-struct Outcome {
+struct CCoreOutcome {
     int result = -1;
     std::vector<std::string> lines;
     CompileImages images;
     std::string c, h;
-};
-
-class SessionLines : public IHost
-{
-public:
-    void OutputLine(const wxString& line) override { lines.push_back(std::string(line.utf8_str())); }
-    int Message(const wxString&, const wxString&, int) override { return Ok; }
-    bool Progress(int, const wxString&) override { return true; }
-    void Busy(bool, const wxString&) override {}
-    std::vector<std::string> lines;
 };
 
 } // namespace
@@ -464,7 +459,7 @@ TEST_F(CCoreRun, TwoCoreCompilesAtOnceGiveWhatEachGivesAlone)
         CoreHost host;
         std::string folder;
     } projects[2];
-    const int modelOf[2] = {kCModel, kByteModel};
+    const int modelOf[2] = {kCModel, kM20Model};
     const char* familyOf[2] = {"c_cortex_m3", "c_stm8s"};
     testutil::TempDir folders[2];
     for (int i = 0; i < 2; ++i) {
@@ -473,7 +468,7 @@ TEST_F(CCoreRun, TwoCoreCompilesAtOnceGiveWhatEachGivesAlone)
         p.doc->SetPlcType(static_cast<uint32_t>(modelOf[i]));
         ASSERT_TRUE(p.doc->InitNew());
         p.doc->SetFileName(wxString::FromUTF8(folders[i].file("p.devx")));
-        ASSERT_TRUE(p.doc->SetRamResText(Block(familyOf[i], i == 0 ? "00101000" : "01001000")));
+        ASSERT_TRUE(p.doc->SetRamResText(RamResTextFor(familyOf[i], i == 0 ? "00101000" : "01001000")));
         doc.reset();
         host.doc = p.doc.get();
         std::swap(doc, p.doc);
@@ -493,7 +488,7 @@ TEST_F(CCoreRun, TwoCoreCompilesAtOnceGiveWhatEachGivesAlone)
         setup.device = &projects[i].device;
         setup.target = CompileTargetId::Default;
         CCompileSession session(setup);
-        Outcome o;
+        CCoreOutcome o;
         o.result = Compile_RunAll(session);
         o.lines = lines.lines;
         o.images = session.images;
@@ -501,13 +496,13 @@ TEST_F(CCoreRun, TwoCoreCompilesAtOnceGiveWhatEachGivesAlone)
         testutil::ReadFile(projects[i].folder + "/plccore.h", o.h);
         return o;
     };
-    const Outcome alone[2] = {compile(0), compile(1)};
-    for (const Outcome& o : alone) {
+    const CCoreOutcome alone[2] = {compile(0), compile(1)};
+    for (const CCoreOutcome& o : alone) {
         ASSERT_EQ(o.result, 0) << o.lines.back();
         ASSERT_FALSE(o.c.empty());
     }
     for (int round = 0; round < 5; ++round) {
-        Outcome both[2];
+        CCoreOutcome both[2];
         std::thread a([&] { both[0] = compile(0); });
         std::thread b([&] { both[1] = compile(1); });
         a.join();

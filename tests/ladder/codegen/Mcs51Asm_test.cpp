@@ -15,7 +15,7 @@ using mcs51test::Bench;
 
 namespace {
 
-constexpr int kModel = 3; // KV-S10: one DPTR, base 4000h
+constexpr int kS10Model = 3; // KV-S10: one DPTR, base 4000h
 
 struct Ins {
     int kind;
@@ -37,7 +37,7 @@ constexpr int LD = IlKind::Ld, OR = IlKind::Or, AND = IlKind::And, INS = IlKind:
 void Check(const Case& c)
 {
     SCOPED_TRACE(c.what);
-    Bench bench(kModel);
+    Bench bench(kS10Model);
     bench.Rec().blockKind = c.blockKind;
     for (const Ins& i : c.records)
         ASSERT_TRUE(bench.Emit(i.kind, i.name, i.operands, i.mcs, i.scr)) << i.name;

@@ -72,7 +72,7 @@ protected:
     };
 };
 
-const CompileTargetFns& T()
+const CompileTargetFns& Mcs51Fns()
 {
     return CodeGen_Mcs51Target();
 }
@@ -81,14 +81,14 @@ bool Begin(Bench& b, int kind, int number)
 {
     b.Rec().blockKind = kind;
     b.Rec().blockNo = number;
-    return T().blockBegin(&b.Rec());
+    return Mcs51Fns().blockBegin(&b.Rec());
 }
 
 bool Check(Bench& b, int kind, int number)
 {
     b.Rec().blockKind = kind;
     b.Rec().blockNo = number;
-    return T().blockCheck(&b.Rec());
+    return Mcs51Fns().blockCheck(&b.Rec());
 }
 
 std::string Hex(const ByteBuf& b, size_t from, size_t n)
@@ -113,7 +113,7 @@ TEST_F(Mcs51Image, MainBlockOnly)
     ASSERT_TRUE(b.Emit(IlKind::Ld, "||", {"I0.0"}));
     ASSERT_TRUE(b.Ins("OUT", {"Q0.0"}));
     ASSERT_TRUE(Check(b, BlockType::Main, 0));
-    ASSERT_TRUE(T().romLink(&b.Rec()));
+    ASSERT_TRUE(Mcs51Fns().romLink(&b.Rec()));
     const size_t endMark = image.size() - 2;
     EXPECT_EQ(image[12], 0xCE) << "code starts after the reserved area";
     EXPECT_EQ(Hex(image, endMark - 1, 3), "22 55 AA");
@@ -206,7 +206,7 @@ TEST_F(Mcs51Image, JumpPatches)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
-        EXPECT_EQ(T().patch16(&b.Rec(), c.offset, c.value), c.ok);
+        EXPECT_EQ(Mcs51Fns().patch16(&b.Rec(), c.offset, c.value), c.ok);
         EXPECT_EQ(Hex(image, 14, 4), c.bytes);
     }
 }
@@ -245,7 +245,7 @@ TEST_F(Mcs51Image, RomLinkNeedsAMainBlockAndTheCodeSpace)
 {
     {
         Bench b(kSmall);
-        EXPECT_FALSE(T().romLink(&b.Rec())) << "no main block began an image";
+        EXPECT_FALSE(Mcs51Fns().romLink(&b.Rec())) << "no main block began an image";
         EXPECT_TRUE(b.Image().empty());
     }
     // Base F000h: 4 table bytes, 2 reserved, code up to FFFDh leaves room for
@@ -256,7 +256,7 @@ TEST_F(Mcs51Image, RomLinkNeedsAMainBlockAndTheCodeSpace)
         ASSERT_TRUE(Begin(b, BlockType::Main, 0));
         b.Image().resize(b.Image().size() + code, 0x00);
         const size_t size = b.Image().size();
-        EXPECT_EQ(T().romLink(&b.Rec()), ok);
+        EXPECT_EQ(Mcs51Fns().romLink(&b.Rec()), ok);
         EXPECT_EQ(b.Image().size(), ok ? size + 2 : size);
         if (ok) {
             EXPECT_EQ(Hex(b.Image(), 4, 2), "FF FE");
@@ -287,10 +287,10 @@ TEST_F(Mcs51Image, ParameterImage)
         session.images.paramImage = {1, 2, 3};
         // Bytes 4..19 are carried as they are: choose one so that the 170
         // prepared bytes XOR to 3Ch.
-        ASSERT_EQ(T().imageFinish(&r, &session.dumps.compileLog), 0);
+        ASSERT_EQ(Mcs51Fns().imageFinish(&r, &session.dumps.compileLog), 0);
         if (c.size) {
             param.bytes[4] = static_cast<uint8_t>(param.bytes[4] ^ session.images.paramImage[172] ^ 0x3C);
-            ASSERT_EQ(T().imageFinish(&r, &session.dumps.compileLog), 0);
+            ASSERT_EQ(Mcs51Fns().imageFinish(&r, &session.dumps.compileLog), 0);
         }
         const ByteBuf& image = session.images.paramImage;
         EXPECT_EQ(image.size(), c.size);

@@ -17,8 +17,8 @@
 #include "tests/ladder/model/ModuleTestEnv.h"
 
 using mcs51test::Mcs51Machine;
-using mcs51test::Outcome;
-using mcs51test::Project;
+using mcs51test::Mcs51Outcome;
+using mcs51test::Mcs51TestProject;
 
 namespace {
 
@@ -59,12 +59,12 @@ TEST_F(Mcs51Project, SampleProjectCompilesAndRuns)
     for (int model : {3, 4})
         for (int target : {CompileTargetId::Default, CompileTargetId::Mcs51}) {
             SCOPED_TRACE("model " + std::to_string(model) + ", target " + std::to_string(target));
-            Project p(model, target);
+            Mcs51TestProject p(model, target);
             p.Block(p.Main(), main);
             p.Block(*p.doc->GetBlocks()->InterruptList()[0], {{"||:I0.7 OUT:Q1.0"}});
             p.Block(*p.doc->GetBlocks()->SubroutineList()[0], {{"||:I0.1 OUT:Q1.1"}});
             p.Block(p.Add(BlockType::Subroutine), {{"||:I0.1 OUT:Q1.2"}});
-            const Outcome o = p.Compile();
+            const Mcs51Outcome o = p.Compile();
             ASSERT_EQ(o.result, 0) << (o.lines.empty() ? "" : o.lines.back());
             const CompileImages& images = o.images;
             const std::vector<std::string> lines = {
@@ -152,7 +152,7 @@ TEST_F(Mcs51Project, SampleProjectCompilesAndRuns)
 // each gives alone: the target keeps its image and state in the session.
 TEST_F(Mcs51Project, TwoCompilesAtOnce)
 {
-    Project a(3, CompileTargetId::Default), b(4, CompileTargetId::Mcs51);
+    Mcs51TestProject a(3, CompileTargetId::Default), b(4, CompileTargetId::Mcs51);
     a.Block(a.Main(), {{"||:I0.0 FOR:VW0,1,10"}, {"||:I0.1 OUT:Q0.0"}, {"- NEXT"}, {"||:I0.2 JMP:2"},
                        {"||:I0.3 CALL:0"}, {"- LBL:2"}});
     a.Block(*a.doc->GetBlocks()->SubroutineList()[0], {{"||:I0.1 OUT:Q1.1"}});
@@ -160,13 +160,13 @@ TEST_F(Mcs51Project, TwoCompilesAtOnce)
                        {"||:I0.3 MOV_W:VW0,VW2"}, {"- MCR"}});
     b.Block(*b.doc->GetBlocks()->InterruptList()[0], {{"||:I0.7 OUT:Q1.0"}});
     wxLog::GetActiveTarget(); // made before the threads log into it
-    const Outcome aloneA = a.Compile(), aloneB = b.Compile();
+    const Mcs51Outcome aloneA = a.Compile(), aloneB = b.Compile();
     ASSERT_EQ(aloneA.result, 0);
     ASSERT_EQ(aloneB.result, 0);
     ASSERT_NE(aloneA.images.prgImage, aloneB.images.prgImage);
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
-        Outcome atOnceA, atOnceB;
+        Mcs51Outcome atOnceA, atOnceB;
         std::thread ta([&] { atOnceA = a.Compile(); });
         std::thread tb([&] { atOnceB = b.Compile(); });
         ta.join();
@@ -184,14 +184,14 @@ TEST_F(Mcs51Project, TwoCompilesAtOnce)
 // refused at its begin, before anything is written past the table.
 TEST_F(Mcs51Project, SubroutinePastTheTableIsRefused)
 {
-    Project p(3);
+    Mcs51TestProject p(3);
     p.Block(p.Main(), {{"||:I0.0 OUT:Q0.0"}});
     CProgramBlock* last = nullptr;
     while (p.doc->GetBlocks()->SubroutineList().size() <= static_cast<size_t>(PlcModule_SubCount(3)))
         last = &p.Add(BlockType::Subroutine);
     ASSERT_NE(last, nullptr);
     ASSERT_EQ(last->GetNumber(), 16u);
-    const Outcome o = p.Compile();
+    const Mcs51Outcome o = p.Compile();
     EXPECT_EQ(o.result, 73);
     ASSERT_GE(o.lines.size(), 2u);
     EXPECT_EQ(o.lines[o.lines.size() - 2], "compile_asm_asmAddOB() error.");

@@ -15,8 +15,8 @@
 #include "tests/ladder/model/ModuleTestEnv.h"
 
 using mcs51test::Mcs51Machine;
-using mcs51test::Outcome;
-using mcs51test::Project;
+using mcs51test::Mcs51Outcome;
+using mcs51test::Mcs51TestProject;
 using mcs51test::ServiceCall;
 
 namespace {
@@ -33,7 +33,7 @@ protected:
     // (a new project has interrupt 0 and subroutine 0), for `model`; the image.
     ByteBuf Build(int model, const Rungs& main, const std::vector<std::pair<int, Rungs>>& more = {})
     {
-        Project p(model);
+        Mcs51TestProject p(model);
         p.Block(p.Main(), main);
         CProgramBlocks& blocks = *p.doc->GetBlocks();
         size_t next[4] = {};
@@ -42,7 +42,7 @@ protected:
             const size_t i = next[type]++;
             p.Block(i < list.size() ? *list[i] : p.Add(type), rungs);
         }
-        const Outcome o = p.Compile();
+        const Mcs51Outcome o = p.Compile();
         EXPECT_EQ(o.result, 0) << (o.lines.empty() ? "" : o.lines.back());
         return o.images.prgImage;
     }

@@ -519,7 +519,7 @@ public:
     CLadderDoc* doc;
 };
 
-struct Outcome {
+struct Mcs51Outcome {
     int result = -1;
     std::vector<std::string> lines;
     CompileImages images;
@@ -528,13 +528,13 @@ struct Outcome {
 
 // A project on one model with its own document host and device blocks (the
 // device's hash is a stand-in).
-struct Project {
+struct Mcs51TestProject {
     doctest::RecordingDocHost docHost;
     std::unique_ptr<CLadderDoc> doc;
     CDevParamBlocks device;
     int target;
 
-    explicit Project(int model, int targetNumber = CompileTargetId::Default) : target(targetNumber)
+    explicit Mcs51TestProject(int model, int targetNumber = CompileTargetId::Default) : target(targetNumber)
     {
         doc = std::make_unique<CLadderDoc>(&docHost);
         doc->SetPlcType(static_cast<uint32_t>(model));
@@ -555,7 +555,7 @@ struct Project {
         return *b;
     }
 
-    Outcome Compile()
+    Mcs51Outcome Compile()
     {
         LinesHost out;
         ProjectHost host(doc.get());
@@ -565,7 +565,7 @@ struct Project {
         setup.device = &device;
         setup.target = target;
         CCompileSession session(setup);
-        Outcome o;
+        Mcs51Outcome o;
         o.result = Compile_RunAll(session);
         o.lines = out.lines;
         o.images = session.images;

@@ -26,10 +26,13 @@
 #include "tests/ladder/codegen/CodeGenTestUtil.h"
 #include "tests/ladder/codegen/ImageReader.h"
 #include "tests/ladder/codegen/RungRows.h"
+#include "tests/ladder/codegen/SessionLines.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 #include "tests/ladder/compiler/LadderOracle.h"
 #include "tests/ladder/doc/DocTestEnv.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
+
+using codegentest::SessionLines;
 
 namespace {
 
@@ -122,7 +125,7 @@ void SampleProject(WholeCompile& t)
     t.Fill(*t.Blocks().SubroutineList().front(), {{"||:I1.3 |/|:I1.4 OUT:Q0.6"}});
 }
 
-bool SameFns(const CompileTargetFns& a, const CompileTargetFns& b)
+bool SameCompileFns(const CompileTargetFns& a, const CompileTargetFns& b)
 {
     return a.blockBegin == b.blockBegin && a.romLink == b.romLink && a.blockCheck == b.blockCheck &&
            a.record == b.record && a.imageFinish == b.imageFinish && a.patch16 == b.patch16;
@@ -195,10 +198,10 @@ TEST_F(WholeCompile, SampleProjectOnBothModels)
             return ByteBuf(b.begin() + 32, b.begin() + (b[16] | (b[17] << 8)));
         };
         EXPECT_EQ(code(GetPrgBuf()), code(image));
-        EXPECT_TRUE(SameFns(*CompileTarget_Select(CompileTargetId::Default, model), *CompileTarget_Select(target, 0)));
+        EXPECT_TRUE(SameCompileFns(*CompileTarget_Select(CompileTargetId::Default, model), *CompileTarget_Select(target, 0)));
     }
-    EXPECT_TRUE(SameFns(*CompileTarget_Select(3, 0), CodeGen_ByteCodeTarget()));
-    EXPECT_TRUE(SameFns(*CompileTarget_Select(2, 0), CodeGen_WordCodeTarget()));
+    EXPECT_TRUE(SameCompileFns(*CompileTarget_Select(3, 0), CodeGen_ByteCodeTarget()));
+    EXPECT_TRUE(SameCompileFns(*CompileTarget_Select(2, 0), CodeGen_WordCodeTarget()));
 }
 
 namespace {
@@ -311,17 +314,7 @@ TEST_F(WholeCompile, BadInputIsRefusedWithItsMessage)
 
 namespace {
 
-class SessionLines : public IHost
-{
-public:
-    void OutputLine(const wxString& line) override { lines.push_back(std::string(line.utf8_str())); }
-    int Message(const wxString&, const wxString&, int) override { return Ok; }
-    bool Progress(int, const wxString&) override { return true; }
-    void Busy(bool, const wxString&) override {}
-    std::vector<std::string> lines;
-};
-
-struct Outcome {
+struct CompileOutcome {
     int result = -1;
     std::vector<std::string> lines;
     CompileImages images;
@@ -357,18 +350,18 @@ TEST_F(WholeCompile, ByteCodeAndWordCodeCompilesAtOnce)
         setup.device = &projects[i].device;
         setup.target = CompileTargetId::Default;
         CCompileSession session(setup);
-        Outcome o;
+        CompileOutcome o;
         o.result = Compile_RunAll(session);
         o.lines = lines.lines;
         o.images = session.images;
         return o;
     };
     wxLog::GetActiveTarget();
-    const Outcome alone[2] = {compile(0), compile(1)};
-    for (const Outcome& o : alone)
+    const CompileOutcome alone[2] = {compile(0), compile(1)};
+    for (const CompileOutcome& o : alone)
         ASSERT_EQ(o.result, 0) << o.lines.back();
     for (int round = 0; round < 10; ++round) {
-        Outcome both[2];
+        CompileOutcome both[2];
         std::thread a([&] { both[0] = compile(0); });
         std::thread b([&] { both[1] = compile(1); });
         a.join();

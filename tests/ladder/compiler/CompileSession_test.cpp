@@ -102,7 +102,7 @@ bool Patch(IlInsRec* r, int offset, int value)
 }
 
 // Output lines of one session, kept apart from the installed host.
-class Lines : public IHost
+class SessionMessages : public IHost
 {
 public:
     void OutputLine(const wxString& line) override { lines.push_back(std::string(line.utf8_str())); }
@@ -116,15 +116,15 @@ public:
     std::vector<std::string> lines;
 };
 
-class ProjectHost : public ICompileHost
+class SessionProjectHost : public ICompileHost
 {
 public:
-    explicit ProjectHost(CLadderDoc* d) : doc(d) {}
+    explicit SessionProjectHost(CLadderDoc* d) : doc(d) {}
     CLadderDoc* OpenDocument() override { return doc; }
     CLadderDoc* doc;
 };
 
-struct Outcome {
+struct SessionOutcome {
     int result = -1;
     std::vector<std::string> lines;
     CompileImages images;
@@ -146,13 +146,13 @@ std::string Differing(const CompileImages& a, const CompileImages& b)
 }
 
 // One project with its own document host and device blocks.
-struct Project {
+struct SessionProject {
     doctest::RecordingDocHost docHost;
     std::unique_ptr<CLadderDoc> doc;
     CDevParamBlocks device;
     int target;
 
-    Project(int model, int targetNumber, unsigned char hashByte) : target(targetNumber)
+    SessionProject(int model, int targetNumber, unsigned char hashByte) : target(targetNumber)
     {
         doc = std::make_unique<CLadderDoc>(&docHost);
         doc->SetPlcType(static_cast<uint32_t>(model));
@@ -174,17 +174,17 @@ struct Project {
         return *b;
     }
 
-    Outcome Compile()
+    SessionOutcome Compile()
     {
-        Lines out;
-        ProjectHost host(doc.get());
+        SessionMessages out;
+        SessionProjectHost host(doc.get());
         CompileSessionSetup setup;
         setup.host = &host;
         setup.out = &out;
         setup.device = &device;
         setup.target = target;
         CCompileSession session(setup);
-        Outcome o;
+        SessionOutcome o;
         o.result = Compile_RunAll(session);
         o.lines = out.lines;
         o.images = session.images;
@@ -225,7 +225,7 @@ TEST_F(SessionTest, TwoProjectsOnTwoThreadsGiveWhatEachGivesAlone)
 {
     // Jumps, MCS and an interrupt in one; edges, FOR, an SCR step and a
     // subroutine in the other, on another model with another head size.
-    Project a(5, CompileTargetId::Default, 0xA1);
+    SessionProject a(5, CompileTargetId::Default, 0xA1);
     a.Block(a.Main(), {{"||:I0.0 OUT:Q0.0"},
                        {"||:I0.1 v||:I0.2 OUT:Q0.1", ". ^|/|:I0.3 OUT:Q0.2"},
                        {"||:I0.0 JMP:4"},
@@ -235,7 +235,7 @@ TEST_F(SessionTest, TwoProjectsOnTwoThreadsGiveWhatEachGivesAlone)
                        {"- LBL:4"},
                        {"||:I0.6 JMP:4"}});
     a.Block(a.Add(3), {{"||:I0.7 OUT:Q1.0"}});
-    Project b(6, CompileTargetId::Normal, 0xB2);
+    SessionProject b(6, CompileTargetId::Normal, 0xB2);
     b.Block(b.Main(), {{"||:I1.0 |P| OUT:Q1.1"},
                        {"||:I1.1 FOR:VW0,1,10"},
                        {"||:I1.2 |P| OUT:Q1.2"},
@@ -245,8 +245,8 @@ TEST_F(SessionTest, TwoProjectsOnTwoThreadsGiveWhatEachGivesAlone)
                        {"- SCRE"}});
     b.Block(b.Add(2), {{"||:I1.4 OUT:Q1.4"}});
 
-    const Outcome aloneA = a.Compile();
-    const Outcome aloneB = b.Compile();
+    const SessionOutcome aloneA = a.Compile();
+    const SessionOutcome aloneB = b.Compile();
     ASSERT_EQ(aloneA.result, 0) << aloneA.lines.back();
     ASSERT_EQ(aloneB.result, 0) << aloneB.lines.back();
     EXPECT_EQ(aloneA.lines.back(), "code:" + std::to_string(aloneA.images.prgImage.size()) +
@@ -255,13 +255,13 @@ TEST_F(SessionTest, TwoProjectsOnTwoThreadsGiveWhatEachGivesAlone)
     EXPECT_EQ(aloneB.images.paramImage.size(), 200u);
     EXPECT_NE(aloneA.images.prgImage, aloneB.images.prgImage);
     // Compiling a project again gives the same.
-    const Outcome againA = a.Compile();
+    const SessionOutcome againA = a.Compile();
     EXPECT_EQ(againA.lines, aloneA.lines);
     EXPECT_EQ(Differing(againA.images, aloneA.images), "");
 
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
-        Outcome atOnceA, atOnceB;
+        SessionOutcome atOnceA, atOnceB;
         std::thread ta([&] { atOnceA = a.Compile(); });
         std::thread tb([&] { atOnceB = b.Compile(); });
         ta.join();
@@ -279,17 +279,17 @@ TEST_F(SessionTest, TwoProjectsOnTwoThreadsGiveWhatEachGivesAlone)
 
 TEST_F(SessionTest, WholeCompileEntryPublishesItsImagesAndTheBlockEntryLeavesThem)
 {
-    Project a(5, CompileTargetId::Normal, 0xA1);
+    SessionProject a(5, CompileTargetId::Normal, 0xA1);
     a.Block(a.Main(), {{"||:I0.0 OUT:Q0.0"}});
     // The project's target travels in its source image.
     InstallCodeGenTarget(CompileTargetId::Normal);
-    const Outcome alone = a.Compile();
+    const SessionOutcome alone = a.Compile();
     ASSERT_EQ(alone.result, 0);
 
     // The entries compile the open project of the installed host into a
     // session of their own.
     RecordingHost out;
-    ProjectHost host(a.doc.get());
+    SessionProjectHost host(a.doc.get());
     InstallCompileHost(&host);
     InstallDevParamImage(&a.device);
     GetPrgBuf() = {9};

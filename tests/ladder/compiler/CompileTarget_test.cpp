@@ -40,7 +40,7 @@ bool Patch(IlInsRec*, int, int)
 }
 
 template <int N>
-CompileTargetFns Fake()
+CompileTargetFns FakeTarget()
 {
     CompileTargetFns f;
     f.blockBegin = &Begin<N>;
@@ -52,7 +52,7 @@ CompileTargetFns Fake()
     return f;
 }
 
-bool SameFns(const CompileTargetFns& a, const CompileTargetFns& b)
+bool SameTargetFns(const CompileTargetFns& a, const CompileTargetFns& b)
 {
     return a.blockBegin == b.blockBegin && a.romLink == b.romLink && a.blockCheck == b.blockCheck &&
            a.record == b.record && a.imageFinish == b.imageFinish && a.patch16 == b.patch16;
@@ -64,10 +64,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(models.ok());
-        CompileTarget_Register(1, Fake<1>());
-        CompileTarget_Register(2, Fake<2>());
-        CompileTarget_Register(3, Fake<3>());
-        CompileTarget_Register(4, Fake<4>());
+        CompileTarget_Register(1, FakeTarget<1>());
+        CompileTarget_Register(2, FakeTarget<2>());
+        CompileTarget_Register(3, FakeTarget<3>());
+        CompileTarget_Register(4, FakeTarget<4>());
     }
     void TearDown() override { CompileTarget_RestoreBuiltIns(); }
 
@@ -106,27 +106,27 @@ TEST(TargetNames, NoneTargetAnswers)
 
 TEST_F(TargetSelection, NumberedAndModelChosenTargets)
 {
-    EXPECT_TRUE(SameFns(*CompileTarget_Select(1, 13), Fake<1>()));
-    EXPECT_TRUE(SameFns(*CompileTarget_Select(4, 10), Fake<4>()));
+    EXPECT_TRUE(SameTargetFns(*CompileTarget_Select(1, 13), FakeTarget<1>()));
+    EXPECT_TRUE(SameTargetFns(*CompileTarget_Select(4, 10), FakeTarget<4>()));
     const std::pair<int, CompileTargetFns> byModel[] = {
-        {10, Fake<1>()}, {11, Fake<1>()}, {12, Fake<2>()}, {13, Fake<3>()}, {14, Fake<4>()},
+        {10, FakeTarget<1>()}, {11, FakeTarget<1>()}, {12, FakeTarget<2>()}, {13, FakeTarget<3>()}, {14, FakeTarget<4>()},
         {PlcModule_IdNotSet(), CompileTarget_None()}, {77, CompileTarget_None()},
     };
     for (const auto& [model, fns] : byModel)
-        EXPECT_TRUE(SameFns(*CompileTarget_Select(0, model), fns)) << "model " << model;
+        EXPECT_TRUE(SameTargetFns(*CompileTarget_Select(0, model), fns)) << "model " << model;
     for (int n : {5, -1, 99})
-        EXPECT_TRUE(SameFns(*CompileTarget_Select(n, 13), CompileTarget_None())) << n;
+        EXPECT_TRUE(SameTargetFns(*CompileTarget_Select(n, 13), CompileTarget_None())) << n;
 }
 
 TEST_F(TargetSelection, UnregisteredTargetIsNone)
 {
     CompileTarget_ResetRegistry();
-    CompileTarget_Register(3, Fake<3>());
-    EXPECT_TRUE(SameFns(*CompileTarget_Select(1, 13), CompileTarget_None()));
-    EXPECT_TRUE(SameFns(*CompileTarget_Select(0, 10), CompileTarget_None()));
-    EXPECT_TRUE(SameFns(*CompileTarget_Select(0, 13), Fake<3>()));
+    CompileTarget_Register(3, FakeTarget<3>());
+    EXPECT_TRUE(SameTargetFns(*CompileTarget_Select(1, 13), CompileTarget_None()));
+    EXPECT_TRUE(SameTargetFns(*CompileTarget_Select(0, 10), CompileTarget_None()));
+    EXPECT_TRUE(SameTargetFns(*CompileTarget_Select(0, 13), FakeTarget<3>()));
     // Registration outside 1..4 is ignored.
-    CompileTarget_Register(0, Fake<2>());
-    CompileTarget_Register(5, Fake<2>());
-    EXPECT_TRUE(SameFns(*CompileTarget_Select(0, 12), CompileTarget_None()));
+    CompileTarget_Register(0, FakeTarget<2>());
+    CompileTarget_Register(5, FakeTarget<2>());
+    EXPECT_TRUE(SameTargetFns(*CompileTarget_Select(0, 12), CompileTarget_None()));
 }

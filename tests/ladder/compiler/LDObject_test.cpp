@@ -38,7 +38,7 @@ private:
     std::vector<std::unique_ptr<CElement>> elements_;
 };
 
-CLDRungSeg* Seg(int logic, std::vector<CLDObject*> children)
+CLDRungSeg* RungSeg(int logic, std::vector<CLDObject*> children)
 {
     auto* seg = new CLDRungSeg(logic);
     for (CLDObject* c : children)
@@ -64,30 +64,30 @@ TEST(LDObject, OutputBranchesGetTheirStackLogic)
 
     // One OUT segment: it becomes MPS, the new branch MPP.
     CLDRungSeg group(Out);
-    group.AddChild(Seg(Out, {el.Leaf(ElemId::CONTACT), el.Leaf(ElemId::OUT)}));
-    CLDObject* second = Seg(Plain, {el.Leaf(ElemId::CONTACT), el.Leaf(ElemId::OUT)});
+    group.AddChild(RungSeg(Out, {el.Leaf(ElemId::CONTACT), el.Leaf(ElemId::OUT)}));
+    CLDObject* second = RungSeg(Plain, {el.Leaf(ElemId::CONTACT), el.Leaf(ElemId::OUT)});
     EXPECT_TRUE(group.AddOutputBranch(second));
     EXPECT_EQ(Logics(group), (std::vector<int>{Mps, Mpp}));
     EXPECT_EQ(second->GetParent(), &group);
 
     // The last MPP has a contact: it becomes MPR and the new branch MPP.
-    CLDObject* third = Seg(Plain, {el.Leaf(ElemId::CONTACT), el.Leaf(ElemId::OUT)});
+    CLDObject* third = RungSeg(Plain, {el.Leaf(ElemId::CONTACT), el.Leaf(ElemId::OUT)});
     EXPECT_TRUE(group.AddOutputBranch(third));
     EXPECT_EQ(Logics(group), (std::vector<int>{Mps, Mpr, Mpp}));
 
     // The last MPP holds coils only: it stays, and the branch needs no stack.
     CLDRungSeg coils(Out);
-    coils.AddChild(Seg(Mps, {el.Leaf(ElemId::CONTACT), el.Leaf(ElemId::OUT)}));
-    coils.AddChild(Seg(Mpp, {el.Leaf(ElemId::OUT), el.Leaf(ElemId::SET)}));
-    EXPECT_TRUE(coils.AddOutputBranch(Seg(Plain, {el.Leaf(ElemId::CONTACT), el.Leaf(ElemId::OUT)})));
+    coils.AddChild(RungSeg(Mps, {el.Leaf(ElemId::CONTACT), el.Leaf(ElemId::OUT)}));
+    coils.AddChild(RungSeg(Mpp, {el.Leaf(ElemId::OUT), el.Leaf(ElemId::SET)}));
+    EXPECT_TRUE(coils.AddOutputBranch(RungSeg(Plain, {el.Leaf(ElemId::CONTACT), el.Leaf(ElemId::OUT)})));
     EXPECT_EQ(Logics(coils), (std::vector<int>{Mps, Mpp, Out}));
 
     // Nothing to follow: the branch stays with the caller, untouched.
     CLDRungSeg plain(Plain);
     plain.AddChild(el.Leaf(ElemId::CONTACT));
-    plain.AddChild(Seg(And, {el.Leaf(ElemId::CONTACT)}));
+    plain.AddChild(RungSeg(And, {el.Leaf(ElemId::CONTACT)}));
     EXPECT_FALSE(plain.CanAddOutputBranch());
-    std::unique_ptr<CLDObject> lost(Seg(Plain, {el.Leaf(ElemId::OUT)}));
+    std::unique_ptr<CLDObject> lost(RungSeg(Plain, {el.Leaf(ElemId::OUT)}));
     EXPECT_FALSE(plain.AddOutputBranch(lost.get()));
     EXPECT_EQ(lost->GetParent(), nullptr);
     EXPECT_EQ(plain.GetChildCount(), 2);
@@ -101,9 +101,9 @@ TEST(LDObject, GroupLeadingBlockClosesTheBlockBeforeTheOutputs)
 
     // OR, contact, OR, coil: the first three (up to the last OR) become one AND block.
     CLDRungSeg a(Mpp);
-    a.AddChild(Seg(Or, {el.Leaf(ElemId::CONTACT)}));
+    a.AddChild(RungSeg(Or, {el.Leaf(ElemId::CONTACT)}));
     a.AddChild(el.Leaf(ElemId::CONTACT));
-    a.AddChild(Seg(Or, {el.Leaf(ElemId::CONTACT)}));
+    a.AddChild(RungSeg(Or, {el.Leaf(ElemId::CONTACT)}));
     a.AddChild(el.Leaf(ElemId::OUT));
     a.GroupLeadingBlock();
     ASSERT_EQ(a.GetChildCount(), 2);
@@ -115,7 +115,7 @@ TEST(LDObject, GroupLeadingBlockClosesTheBlockBeforeTheOutputs)
     // Contact, OR, contact, coil: the block holds the first contact and the OR.
     CLDRungSeg b(Mpp);
     b.AddChild(el.Leaf(ElemId::CONTACT));
-    b.AddChild(Seg(Or, {el.Leaf(ElemId::CONTACT)}));
+    b.AddChild(RungSeg(Or, {el.Leaf(ElemId::CONTACT)}));
     b.AddChild(el.Leaf(ElemId::CONTACT));
     b.AddChild(el.Leaf(ElemId::OUT));
     b.GroupLeadingBlock();
@@ -139,16 +139,16 @@ TEST(LDObject, CountsAndChildTests)
 
     CLDRungSeg outputs(Out);
     outputs.AddChild(el.Leaf(ElemId::OUT));
-    outputs.AddChild(Seg(Out, {el.Leaf(ElemId::SET)}));
-    outputs.AddChild(Seg(Mps, {el.Leaf(ElemId::CONTACT), el.Leaf(ElemId::OUT)}));
-    outputs.AddChild(Seg(And, {el.Leaf(ElemId::CONTACT)}));
+    outputs.AddChild(RungSeg(Out, {el.Leaf(ElemId::SET)}));
+    outputs.AddChild(RungSeg(Mps, {el.Leaf(ElemId::CONTACT), el.Leaf(ElemId::OUT)}));
+    outputs.AddChild(RungSeg(And, {el.Leaf(ElemId::CONTACT)}));
     EXPECT_EQ(outputs.CountOutputSegs(true), 1);
     EXPECT_EQ(outputs.CountOutputSegs(false), 2);
 
     // A plain contact before the stack segments ends the count.
     CLDRungSeg contactFirst(Plain);
     contactFirst.AddChild(el.Leaf(ElemId::CONTACT));
-    contactFirst.AddChild(Seg(Out, {el.Leaf(ElemId::OUT)}));
+    contactFirst.AddChild(RungSeg(Out, {el.Leaf(ElemId::OUT)}));
     EXPECT_EQ(contactFirst.CountOutputSegs(false), 0);
     EXPECT_FALSE(contactFirst.AllChildrenAreOutputs());
     EXPECT_FALSE(contactFirst.AllChildrenAreElements());
@@ -181,12 +181,12 @@ TEST(LDObject, DumpLines)
 
     CLDRung rung;
     rung.AddChild(el.Leaf(ElemId::CONTACT, 0, 1, "I0.0"));
-    auto* seg = Seg(Or, {el.Leaf(ElemId::NOT, 1, 2)});
+    auto* seg = RungSeg(Or, {el.Leaf(ElemId::NOT, 1, 2)});
     rung.AddChild(seg);
     auto* pin = new CLDEle;
     pin->SetPlaceholder(ElemId::PIN, 2, 3);
-    rung.AddChild(Seg(Mpp, {pin}));
-    rung.AddChild(Seg(0x1234, {}));
+    rung.AddChild(RungSeg(Mpp, {pin}));
+    rung.AddChild(RungSeg(0x1234, {}));
     wxString text;
     rung.PrintTo(text);
     EXPECT_EQ(MaskIds(text), "CLDRung COUNT: 4    this: ########  Parant:########\r\n"

@@ -32,7 +32,7 @@ std::string Unix(std::string text)
 }
 
 // The sections of a golden file: "== name ==" lines, each followed by its text.
-std::map<std::string, std::string> Sections(const std::string& text)
+std::map<std::string, std::string> SectionsOf(const std::string& text)
 {
     std::map<std::string, std::string> out;
     std::string name;
@@ -51,7 +51,7 @@ std::map<std::string, std::string> Sections(const std::string& text)
     return out;
 }
 
-struct TreeCase {
+struct ReductionCase {
     const char* name;
     std::vector<std::string> rows;
 };
@@ -60,7 +60,7 @@ struct TreeCase {
 
 TEST(Reduction, TreesOfTheRungShapes)
 {
-    const std::vector<TreeCase> cases = {
+    const std::vector<ReductionCase> cases = {
         {"series", {"||:I0.0 ||:I0.1 OUT:Q0.0"}},
         {"parallel", {"||:I0.0 v- OUT:Q0.0", "||:I0.1 ^. ."}},
         {"parallel of series", {"||:I0.0 ||:I0.1 v- OUT:Q0.0", "||:I0.2 ||:I0.3 ^. ."}},
@@ -78,8 +78,8 @@ TEST(Reduction, TreesOfTheRungShapes)
     };
     std::string golden;
     ASSERT_TRUE(testutil::ReadFile(Golden("trees.txt"), golden));
-    const auto expected = Sections(golden);
-    for (const TreeCase& c : cases) {
+    const auto expected = SectionsOf(golden);
+    for (const ReductionCase& c : cases) {
         SCOPED_TRACE(c.name);
         CompilerEnv env;
         std::unique_ptr<CLDRung> tree(Rung2LDObj(env.Compiler(), env.Rung(c.rows), nullptr));
@@ -104,17 +104,17 @@ TEST(Reduction, TreesOfTheRungShapes)
 
 TEST(Reduction, ShortCircuitAndReversePowerFlow)
 {
-    const std::vector<TreeCase> shorted = {
+    const std::vector<ReductionCase> shorted = {
         // I0.1's two sides are joined by the wire below it.
         {"bridged contact", {"||:I0.0 ||:I0.1 OUT:Q0.0", ". ^- ^."}},
     };
-    const std::vector<TreeCase> reversed = {
+    const std::vector<ReductionCase> reversed = {
         // I0.4 joins the middle of the upper branch to the middle of the lower one.
         {"bridge",
          {"||:I0.0 v- ||:I0.1 - v- OUT:Q0.0", ". ^||:I0.4 v. . +. .", "||:I0.2 - ^- ||:I0.3 ^. ."}},
     };
     for (const auto& [cases, code] : {std::pair{&shorted, 3}, std::pair{&reversed, 5}})
-        for (const TreeCase& c : *cases) {
+        for (const ReductionCase& c : *cases) {
             SCOPED_TRACE(c.name);
             CompilerEnv env;
             CRung* rung = env.Rung(c.rows);

@@ -19,7 +19,7 @@ using compilertest::TestModelTable;
 
 namespace {
 
-constexpr int kModel = 5;
+constexpr int kRetentiveModel = 5;
 // The layout of SmallRam().
 constexpr int kMb = 4, kMs = 32, kCb = 174, kCc = 16, kVb = 206, kVs = 100;
 
@@ -83,12 +83,12 @@ protected:
     {
         ASSERT_TRUE(models.ok());
         // The layout the expectations below are written against.
-        ASSERT_EQ(PlcModule_AreaBase(kModel, OperandType::MB), kMb);
-        ASSERT_EQ(PlcModule_AreaSize(kModel, OperandType::MB), kMs);
-        ASSERT_EQ(PlcModule_AreaBase(kModel, OperandType::Ccur), kCb);
-        ASSERT_EQ(PlcModule_AreaSize(kModel, OperandType::Ccur), kCc);
-        ASSERT_EQ(PlcModule_AreaBase(kModel, OperandType::VB), kVb);
-        ASSERT_EQ(PlcModule_AreaSize(kModel, OperandType::VB), kVs);
+        ASSERT_EQ(PlcModule_AreaBase(kRetentiveModel, OperandType::MB), kMb);
+        ASSERT_EQ(PlcModule_AreaSize(kRetentiveModel, OperandType::MB), kMs);
+        ASSERT_EQ(PlcModule_AreaBase(kRetentiveModel, OperandType::Ccur), kCb);
+        ASSERT_EQ(PlcModule_AreaSize(kRetentiveModel, OperandType::Ccur), kCc);
+        ASSERT_EQ(PlcModule_AreaBase(kRetentiveModel, OperandType::VB), kVb);
+        ASSERT_EQ(PlcModule_AreaSize(kRetentiveModel, OperandType::VB), kVs);
         if (const char* tz = getenv("TZ"))
             savedTz_ = tz, hadTz_ = true;
         setenv("TZ", "UTC", 1);
@@ -103,7 +103,7 @@ protected:
         tzset();
     }
 
-    TestModelTable models{{kModel, "mcu_Normal", SmallRam()}};
+    TestModelTable models{{kRetentiveModel, "mcu_Normal", SmallRam()}};
     // The date line of the log reads the wall clock.
     FixedClock clock{0};
 
@@ -172,7 +172,7 @@ TEST(RetentiveCheck, SegmentsOrderByStart)
 TEST_F(RetentiveModel, AreaLimitsFollowTheModel)
 {
     AreaLimitTable t;
-    compile_AreaLimitsFor(kModel, t);
+    compile_AreaLimitsFor(kRetentiveModel, t);
     const int expected[7][3] = {{1, 100, 99}, {2, 50, 98}, {4, 25, 96}, {1, 32, 31},
                                 {2, 16, 30},  {4, 8, 28},  {1, 16, 15}};
     for (int r = 0; r < 7; ++r) {
@@ -213,7 +213,7 @@ TEST_F(RetentiveModel, SaveAndClearSegments)
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> b = c.block;
-        ASSERT_TRUE(compile_RetentiveRangesFor(kModel, b.data(), nullptr));
+        ASSERT_TRUE(compile_RetentiveRangesFor(kRetentiveModel, b.data(), nullptr));
         EXPECT_EQ(Save(b), c.save);
         EXPECT_EQ(Clear(b), c.clear);
         EXPECT_TRUE(std::equal(b.begin(), b.begin() + 30, c.block.begin())) << "entries changed";
@@ -227,7 +227,7 @@ TEST_F(RetentiveModel, RefusedEntryLeavesTheBlockUnchanged)
     std::memset(b.data() + 30, 0xEE, 70);
     const std::vector<uint8_t> before = b;
     wxString log;
-    EXPECT_FALSE(compile_RetentiveRangesFor(kModel, b.data(), &log));
+    EXPECT_FALSE(compile_RetentiveRangesFor(kRetentiveModel, b.data(), &log));
     EXPECT_EQ(b, before);
     EXPECT_EQ(log, "---plcParamSet_Check-- \r\nrage1, error\r\n");
 }
@@ -236,7 +236,7 @@ TEST_F(RetentiveModel, LogOfTheComputation)
 {
     std::vector<uint8_t> b = Block({{4, 8, 2}, {3, 0, 10}, {6, 1, 1}});
     wxString log;
-    ASSERT_TRUE(compile_RetentiveRangesFor(kModel, b.data(), &log));
+    ASSERT_TRUE(compile_RetentiveRangesFor(kRetentiveModel, b.data(), &log));
     const wxString expected =
         "---plcParamSet_Check-- \r\nok...."
         "off_m:4          RangeBytes_m:32\r\n"
@@ -320,7 +320,7 @@ TEST_F(RetentiveModel, AbsoluteRangesBecomeEntries)
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> b(Retentive_BlockBytes, 0xCC);
-        EXPECT_EQ(param_init_form_devFor(kModel, b.data(), c.list.data(), c.list.size()), c.ok);
+        EXPECT_EQ(param_init_form_devFor(kRetentiveModel, b.data(), c.list.data(), c.list.size()), c.ok);
         const std::vector<Entry> got = Entries(b);
         for (size_t i = 0; i < Retentive_EntryCount; ++i) {
             if (i < c.entries.size()) {
@@ -341,7 +341,7 @@ TEST_F(RetentiveModel, SplitRangesThatNeedASeventhEntryAreRefused)
     const auto split = std::make_pair(kCb + 28, 10);
     const std::vector<uint8_t> list = RangeList(4, {split, split, split, split});
     std::vector<uint8_t> b(Retentive_BlockBytes, 0);
-    EXPECT_FALSE(param_init_form_devFor(kModel, b.data(), list.data(), list.size()));
+    EXPECT_FALSE(param_init_form_devFor(kRetentiveModel, b.data(), list.data(), list.size()));
 }
 
 TEST_F(RetentiveModel, ConvertedRangesComeBackAsSaveSegments)
@@ -351,7 +351,7 @@ TEST_F(RetentiveModel, ConvertedRangesComeBackAsSaveSegments)
     const std::vector<std::pair<int, int>> ranges = {{kMb + 2, 6}, {kCb + 4, 4}, {kVb + 50, 20}};
     std::vector<uint8_t> list = RangeList(3, {ranges[0], ranges[1], ranges[2]});
     std::vector<uint8_t> b(Retentive_BlockBytes, 0);
-    ASSERT_TRUE(param_init_form_devFor(kModel, b.data(), list.data(), list.size()));
-    ASSERT_TRUE(compile_RetentiveRangesFor(kModel, b.data(), nullptr));
+    ASSERT_TRUE(param_init_form_devFor(kRetentiveModel, b.data(), list.data(), list.size()));
+    ASSERT_TRUE(compile_RetentiveRangesFor(kRetentiveModel, b.data(), nullptr));
     EXPECT_EQ(Save(b), (std::vector<Seg>{{kMb + 2, 6}, {kCb + 4, 4}, {kVb + 50, 20}}));
 }

@@ -71,7 +71,7 @@ private:
     std::mt19937 rng_;
 };
 
-struct Cell {
+struct GridCell {
     std::string body = ".";
     int flags = 0;
 };
@@ -79,7 +79,7 @@ struct Cell {
 class Grid
 {
 public:
-    Cell& At(int r, int c)
+    GridCell& At(int r, int c)
     {
         if (r >= static_cast<int>(cells_.size()))
             cells_.resize(r + 1);
@@ -95,7 +95,7 @@ public:
         for (size_t r = 0; r < cells_.size(); ++r) {
             std::string line;
             for (int c = 0; c < cols; ++c) {
-                const Cell& cell = At(static_cast<int>(r), c);
+                const GridCell& cell = At(static_cast<int>(r), c);
                 if (c)
                     line += ' ';
                 if (c > 0)
@@ -108,7 +108,7 @@ public:
     }
 
 private:
-    std::vector<std::vector<Cell>> cells_;
+    std::vector<std::vector<GridCell>> cells_;
 };
 
 struct Size {

@@ -29,9 +29,12 @@
 #include "support/host/Host.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/TextBytes.h"
 #include "tests/ladder/doc/DocTestEnv.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 #include "tests/ladder/model/StreamTestUtil.h"
+
+using testutil::FromHex;
 
 namespace {
 
@@ -45,20 +48,6 @@ constexpr int Model = 8;
 std::string Bytes(const uint8_t* p, size_t n)
 {
     return std::string(reinterpret_cast<const char*>(p), n);
-}
-
-std::string FromHex(const std::string& hex)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < hex.size();) {
-        if (hex[i] == ' ') {
-            ++i;
-            continue;
-        }
-        out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-        i += 2;
-    }
-    return out;
 }
 
 // A document on the shipped models with a recording host; `open` makes a new project.

@@ -27,11 +27,14 @@
 #include "support/pack/LadderBlock.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/TextBytes.h"
 #include "tests/ladder/doc/DocTestEnv.h"
 #include "tests/ladder/doc/ProjectTestEnv.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 
 namespace fs = std::filesystem;
+
+using testutil::Has;
 
 namespace {
 
@@ -99,11 +102,6 @@ std::string LadderBlockOf(CLadderDoc& doc)
     std::string block;
     EXPECT_TRUE(doc.PackV6(block));
     return block;
-}
-
-bool Has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 } // namespace

@@ -18,7 +18,7 @@ namespace {
 using doctest::ProjectEnv;
 using streamtest::U8;
 
-std::string Field(const CLadderDoc& doc, size_t offset, size_t size)
+std::string HeaderField(const CLadderDoc& doc, size_t offset, size_t size)
 {
     return std::string(reinterpret_cast<const char*>(doc.Header().Field(offset)), size);
 }
@@ -73,22 +73,22 @@ TEST(ProjectHeader, TextsLandAsCp936CutOnCharacterBoundaries)
         EXPECT_TRUE(doc->IsModified());
         const std::string gbk = Gbk(chinese);
         ASSERT_FALSE(gbk.empty());
-        EXPECT_EQ(Field(*doc, c.offset, c.size), gbk + std::string(c.size - gbk.size(), '\0'));
+        EXPECT_EQ(HeaderField(*doc, c.offset, c.size), gbk + std::string(c.size - gbk.size(), '\0'));
 
         // Cut to the field less one byte, never inside a character.
         ASSERT_TRUE(((*doc).*c.set)(U8(("a" + forty + forty + forty).c_str())));
-        const std::string field = Field(*doc, c.offset, c.size);
+        const std::string field = HeaderField(*doc, c.offset, c.size);
         const size_t kept = c.size == 64 ? 63 : 1 + 2 * 112;
         EXPECT_EQ(field.substr(0, kept), Gbk(("a" + forty + forty + forty)).substr(0, kept));
         EXPECT_EQ(field.substr(kept), std::string(c.size - kept, '\0'));
         ASSERT_TRUE(((*doc).*c.set)(U8(forty.c_str())));
-        EXPECT_EQ(Field(*doc, c.offset, c.size).find('\0'), c.size == 64 ? 62u : 80u);
+        EXPECT_EQ(HeaderField(*doc, c.offset, c.size).find('\0'), c.size == 64 ? 62u : 80u);
 
         // A text without a CP936 form changes nothing.
         doc->SetModified(false);
-        const std::string before = Field(*doc, c.offset, c.size);
+        const std::string before = HeaderField(*doc, c.offset, c.size);
         EXPECT_FALSE(((*doc).*c.set)(U8("\xF0\x9F\x98\x80")));
-        EXPECT_EQ(Field(*doc, c.offset, c.size), before);
+        EXPECT_EQ(HeaderField(*doc, c.offset, c.size), before);
         EXPECT_FALSE(doc->IsModified());
     }
 }
@@ -165,7 +165,7 @@ TEST(ProjectHeader, PasswordIsHeldHashedAndOldTextFormsStillOpen)
     ASSERT_TRUE(doc->SetPassword("Geheim-7"));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->Header().PasswordForm(), 1);
-    EXPECT_EQ(Field(*doc, at, 32).find("Geheim"), std::string::npos);
+    EXPECT_EQ(HeaderField(*doc, at, 32).find("Geheim"), std::string::npos);
     EXPECT_TRUE(doc->CheckPassword("Geheim-7"));
     EXPECT_FALSE(doc->CheckPassword("geheim-7"));
     EXPECT_FALSE(doc->CheckPassword(""));
@@ -191,7 +191,7 @@ TEST(ProjectHeader, PasswordIsHeldHashedAndOldTextFormsStillOpen)
 
     // An empty password removes the protection.
     ASSERT_TRUE(read.SetPassword(""));
-    EXPECT_EQ(Field(read, at, 33), std::string(33, '\0'));
+    EXPECT_EQ(HeaderField(read, at, 33), std::string(33, '\0'));
     EXPECT_TRUE(read.CheckPassword("whatever"));
     ByteWriter open;
     ASSERT_TRUE(read.WriteHeader(open));

@@ -14,33 +14,18 @@
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tools/InstallPoints.h"
 #include "tools/gui/ModelPackConvertDlg.h"
+#include "tests/tools/gui/ScriptedFolders.h"
 
 namespace {
 
-class ScriptedFolders : public IPackFolderChooser
-{
-public:
-    ScriptedFolders() { InstallPackFolderChooser(this); }
-    ~ScriptedFolders() override { InstallPackFolderChooser(nullptr); }
-    wxString ChooseFolder(const wxString& title, const wxString& start) override
-    {
-        asked.push_back(title + "|" + start);
-        if (answers.empty())
-            return wxString();
-        wxString a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<wxString> answers;
-    std::vector<wxString> asked;
-};
+using packtest::ScriptedFolders;
 
-struct DlgEnv {
+struct ModelDlgEnv {
     testutil::TempDir dir;
     ScriptedFolders folders;
     dlg_plc_dataz_convert* dlg = nullptr;
 
-    DlgEnv()
+    ModelDlgEnv()
     {
         PackConvert_RegisterClasses();
         wxObject* made = wxCreateDynamicObject("dlg_plc_dataz_convert");
@@ -49,7 +34,7 @@ struct DlgEnv {
         dlg->Show();
         guitest::Yield(50);
     }
-    ~DlgEnv()
+    ~ModelDlgEnv()
     {
         if (dlg)
             dlg->Destroy();
@@ -97,7 +82,7 @@ struct DlgEnv {
     }
 };
 
-wxArrayString Names(std::initializer_list<const char*> names)
+wxArrayString ModelNames(std::initializer_list<const char*> names)
 {
     wxArrayString a;
     for (const char* n : names)
@@ -107,7 +92,7 @@ wxArrayString Names(std::initializer_list<const char*> names)
 
 TEST(ModelPackConvertDlg, InitialStateAndLists)
 {
-    DlgEnv env;
+    ModelDlgEnv env;
     EXPECT_EQ(env.dlg->GetName(), "dialog");
     EXPECT_TRUE(env.dlg->GetExtraStyle() & wxWS_EX_BLOCK_EVENTS);
     EXPECT_EQ(env.Get<wxTextCtrl>(ModelPackId::SourceText)->GetValue(), "");
@@ -139,19 +124,19 @@ TEST(ModelPackConvertDlg, InitialStateAndLists)
     env.Click(ModelPackId::SourceBrowse);
     ASSERT_EQ(env.folders.asked.size(), 1u);
     EXPECT_EQ(env.folders.asked[0], "Choose src directory|" + src);
-    EXPECT_EQ(env.Items(ModelPackId::PackList), Names({"M1", "M2"}));
+    EXPECT_EQ(env.Items(ModelPackId::PackList), ModelNames({"M1", "M2"}));
     env.Select(0);
-    EXPECT_EQ(env.Items(ModelPackId::MemberList), Names({"hw.csv", "ins.csv"}));
+    EXPECT_EQ(env.Items(ModelPackId::MemberList), ModelNames({"hw.csv", "ins.csv"}));
 
     env.Toggle();
-    EXPECT_EQ(env.Items(ModelPackId::PackList), Names({"plain.datz"}));
+    EXPECT_EQ(env.Items(ModelPackId::PackList), ModelNames({"plain.datz"}));
     env.Select(0);
     EXPECT_TRUE(env.Items(ModelPackId::MemberList).empty());
 
     // A typed folder is not taken by the toggle: the stored one is listed.
     env.Get<wxTextCtrl>(ModelPackId::SourceText)->ChangeValue(env.dir.path() + "/other");
     env.Toggle();
-    EXPECT_EQ(env.Items(ModelPackId::PackList), Names({"M1", "M2"}));
+    EXPECT_EQ(env.Items(ModelPackId::PackList), ModelNames({"M1", "M2"}));
 
     env.Click(wxID_OK);
     guitest::Yield(20);
@@ -160,7 +145,7 @@ TEST(ModelPackConvertDlg, InitialStateAndLists)
 
 TEST(ModelPackConvertDlg, ConvertPacksAndUnpacksEveryItem)
 {
-    DlgEnv env;
+    ModelDlgEnv env;
     env.Put("src/A/hw.csv", "1,2\n");
     env.Put("src/B/ins.csv", "3\n");
     const wxString src = env.dir.path() + "/src";
@@ -180,7 +165,7 @@ TEST(ModelPackConvertDlg, ConvertPacksAndUnpacksEveryItem)
     const wxString out = env.dir.path() + "/out";
     env.Get<wxTextCtrl>(ModelPackId::OutputText)->ChangeValue(out);
     env.Toggle();
-    ASSERT_EQ(env.Items(ModelPackId::PackList), Names({"A.datz", "B.datz"}));
+    ASSERT_EQ(env.Items(ModelPackId::PackList), ModelNames({"A.datz", "B.datz"}));
     env.Click(ModelPackId::Convert);
     EXPECT_EQ(env.Status(), "convert finished.");
     std::string data;

@@ -17,30 +17,15 @@
 #include "tools/InstallPoints.h"
 #include "tools/gui/ModelPackConvertDlg.h"
 #include "tools/gui/TemplatePackConvertDlg.h"
+#include "tests/tools/gui/ScriptedFolders.h"
 
 namespace {
 
+using packtest::ScriptedFolders;
+
 namespace Id = TemplatePackId;
 
-class ScriptedFolders : public IPackFolderChooser
-{
-public:
-    ScriptedFolders() { InstallPackFolderChooser(this); }
-    ~ScriptedFolders() override { InstallPackFolderChooser(nullptr); }
-    wxString ChooseFolder(const wxString& title, const wxString& start) override
-    {
-        asked.push_back(title + "|" + start);
-        if (answers.empty())
-            return wxString();
-        wxString a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<wxString> answers;
-    std::vector<wxString> asked;
-};
-
-wxArrayString Names(std::initializer_list<const char*> names)
+wxArrayString TemplateNames(std::initializer_list<const char*> names)
 {
     wxArrayString a;
     for (const char* n : names)
@@ -48,12 +33,12 @@ wxArrayString Names(std::initializer_list<const char*> names)
     return a;
 }
 
-struct DlgEnv {
+struct TemplateDlgEnv {
     testutil::TempDir dir;
     ScriptedFolders folders;
     dlg_c_plc_dataz_convert* dlg = nullptr;
 
-    DlgEnv()
+    TemplateDlgEnv()
     {
         PackConvert_RegisterClasses();
         wxObject* made = wxCreateDynamicObject("dlg_c_plc_dataz_convert");
@@ -62,7 +47,7 @@ struct DlgEnv {
         dlg->Show();
         guitest::Yield(50);
     }
-    ~DlgEnv()
+    ~TemplateDlgEnv()
     {
         if (dlg)
             dlg->Destroy();
@@ -115,7 +100,7 @@ struct DlgEnv {
 
 TEST(TemplatePackConvertDlg, InitialState)
 {
-    DlgEnv env;
+    TemplateDlgEnv env;
     EXPECT_EQ(env.dlg->GetName(), "dialog");
     EXPECT_TRUE(env.dlg->GetExtraStyle() & wxWS_EX_BLOCK_EVENTS);
     EXPECT_EQ(env.Text(Id::SourceText)->GetValue(), "");
@@ -123,7 +108,7 @@ TEST(TemplatePackConvertDlg, InitialState)
     EXPECT_EQ(env.Text(Id::FamilyText)->GetValue(), "c_stm8s,c_cortex_m0,c_cortex_m3,c_cortex_asm,c2_cortex_asm");
     EXPECT_EQ(env.Text(Id::FilterText)->GetValue(), "*.h;*.c;*.lib");
     EXPECT_EQ(env.Families()->GetStrings(),
-              Names({"c_stm8s", "c_cortex_m0", "c_cortex_m3", "c_cortex_asm", "c2_cortex_asm"}));
+              TemplateNames({"c_stm8s", "c_cortex_m0", "c_cortex_m3", "c_cortex_asm", "c2_cortex_asm"}));
     EXPECT_EQ(env.Families()->GetSelection(), 0);
     EXPECT_TRUE(env.Files()->IsEmpty());
     EXPECT_TRUE(env.Get<wxListBox>(Id::SecondList)->IsEmpty());
@@ -144,7 +129,7 @@ TEST(TemplatePackConvertDlg, InitialState)
 
 TEST(TemplatePackConvertDlg, ListsFollowThePatternsAndTheToggle)
 {
-    DlgEnv env;
+    TemplateDlgEnv env;
     env.Put("src/b.h", "b");
     env.Put("src/a.h", "a");
     env.Put("src/m.c", "m");
@@ -164,23 +149,23 @@ TEST(TemplatePackConvertDlg, ListsFollowThePatternsAndTheToggle)
     env.Click(Id::UpdateFiles);
     EXPECT_EQ(env.Text(Id::SourceText)->GetValue(), src + "/");
     EXPECT_EQ(env.dlg->SourceFolder(), src + "/");
-    EXPECT_EQ(env.Items(), Names({"a.h", "b.h", "m.c", "x.lib"}));
+    EXPECT_EQ(env.Items(), TemplateNames({"a.h", "b.h", "m.c", "x.lib"}));
     EXPECT_EQ(env.Checks(), std::vector<bool>(4, true));
 
     // Headers first, then C files; a file matching two patterns twice.
     env.Text(Id::FilterText)->ChangeValue("*.c; a.*");
     env.Click(Id::UpdateFiles);
-    EXPECT_EQ(env.Items(), Names({"m.c", "a.h"}));
+    EXPECT_EQ(env.Items(), TemplateNames({"m.c", "a.h"}));
     env.Text(Id::FilterText)->ChangeValue("*.h;a.h");
     env.Click(Id::UpdateFiles);
-    EXPECT_EQ(env.Items(), Names({"a.h", "b.h", "a.h"}));
+    EXPECT_EQ(env.Items(), TemplateNames({"a.h", "b.h", "a.h"}));
 
     // Cleared "2datz": the packages (exactly ".datz"), unchecked; checked again: the files.
     env.Toggle();
-    EXPECT_EQ(env.Items(), Names({"p.datz"}));
+    EXPECT_EQ(env.Items(), TemplateNames({"p.datz"}));
     EXPECT_EQ(env.Checks(), std::vector<bool>{false});
     env.Toggle();
-    EXPECT_EQ(env.Items(), Names({"a.h", "b.h", "a.h"}));
+    EXPECT_EQ(env.Items(), TemplateNames({"a.h", "b.h", "a.h"}));
 
     // A folder that does not exist lists nothing; an emptied field keeps the list.
     env.Text(Id::SourceText)->ChangeValue(env.Path("none"));
@@ -196,7 +181,7 @@ TEST(TemplatePackConvertDlg, ListsFollowThePatternsAndTheToggle)
 
 TEST(TemplatePackConvertDlg, UpdataKeepsTheFamilyWhileItIsListed)
 {
-    DlgEnv env;
+    TemplateDlgEnv env;
     env.Families()->SetSelection(2);
     env.Click(Id::UpdateFamilies);
     EXPECT_EQ(env.dlg->ChipFamily(), "c_cortex_m3");
@@ -219,7 +204,7 @@ TEST(TemplatePackConvertDlg, UpdataKeepsTheFamilyWhileItIsListed)
 
 TEST(TemplatePackConvertDlg, ConvertPacksAndUnpacks)
 {
-    DlgEnv env;
+    TemplateDlgEnv env;
     env.Put("src/plccore.h", "#define X 1\n");
     env.Put("src/plccore.c", "int x;\n");
     env.Put("src/api.lib", std::string(2000, 'l'));
@@ -236,7 +221,7 @@ TEST(TemplatePackConvertDlg, ConvertPacksAndUnpacks)
     EXPECT_EQ(env.Text(Id::SourceText)->GetValue(), src + "/");
     EXPECT_TRUE(env.Files()->IsEmpty()); // the picker lists nothing by itself
     env.Click(Id::UpdateFiles);
-    ASSERT_EQ(env.Items(), Names({"plccore.h", "plccore.c", "api.lib"}));
+    ASSERT_EQ(env.Items(), TemplateNames({"plccore.h", "plccore.c", "api.lib"}));
 
     // Packed for the chosen family; an empty package field: into the source folder.
     env.Families()->SetSelection(2);
@@ -280,7 +265,7 @@ TEST(TemplatePackConvertDlg, ConvertPacksAndUnpacks)
     // Unpacking the checked packages of the source folder into the package folder.
     env.Put("src/bad.datz", "not a package");
     env.Toggle();
-    ASSERT_EQ(env.Items(), Names({"bad.datz", "c_cortex_m3.datz"}));
+    ASSERT_EQ(env.Items(), TemplateNames({"bad.datz", "c_cortex_m3.datz"}));
     env.Files()->Check(1);
     env.Click(Id::Convert);
     EXPECT_EQ(env.Status(), "2dat success.");

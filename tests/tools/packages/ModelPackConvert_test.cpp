@@ -15,49 +15,22 @@
 #include "support/pack/Datz.h"
 #include "tests/common/TestUtil.h"
 #include "tools/packages/ModelPackConvert.h"
+#include "tests/tools/packages/PackTestFolders.h"
 
 namespace {
 
+using packtest::FilesBelow;
+using packtest::Folder;
+using packtest::RemoveAll;
 using testutil::ShellQuote;
 
-std::map<std::string, std::string> Parse(const std::string& path)
+std::map<std::string, std::string> ParseModelImage(const std::string& path)
 {
     std::string out;
     const std::string script = testutil::TestsDir() + "/tools/packages/pack_image_check.py";
     EXPECT_EQ(testutil::Run(testutil::Python() + " " + ShellQuote(script) + " model " + ShellQuote(path), &out), 0) << out;
     return testutil::KeyValueLines(out);
 }
-
-// Regular files below `dir` (0 when it does not exist), symbolic links not followed.
-int FilesBelow(const std::string& dir)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    int n = 0;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        n += it->is_regular_file(ec) && !it->is_symlink(ec);
-    return n;
-}
-
-// Removes `path` and everything below it, in this process (the fuzz loops run it often).
-void RemoveAll(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-}
-
-struct Folder {
-    testutil::TempDir dir;
-    std::string src() const { return dir.path() + "/src/"; }
-    std::string out() const { return dir.path() + "/out/"; }
-    Folder() { testutil::Run("mkdir -p " + ShellQuote(dir.path() + "/src")); }
-    void Put(const std::string& rel, const std::string& text)
-    {
-        const std::string path = src() + rel;
-        testutil::Run("mkdir -p " + ShellQuote(path.substr(0, path.rfind('/'))));
-        ASSERT_TRUE(testutil::WriteFile(path, text));
-    }
-};
 
 TEST(ModelPackConvert, PackedImageAsAnIndependentReaderSeesIt)
 {
@@ -75,7 +48,7 @@ TEST(ModelPackConvert, PackedImageAsAnIndependentReaderSeesIt)
 
     wxString why;
     ASSERT_TRUE(plc_PackBuild(f.src(), "A", f.out(), &why)) << why;
-    auto k = Parse(f.out() + "A.datz");
+    auto k = ParseModelImage(f.out() + "A.datz");
     EXPECT_EQ(k["magic"], "Dolmar");
     EXPECT_EQ(k["crc_ok"], "1");
     EXPECT_EQ(k["version"], "1");
@@ -100,7 +73,7 @@ TEST(ModelPackConvert, PackedImageAsAnIndependentReaderSeesIt)
 
     // No tables: a package of 0 members, which the model loader refuses.
     ASSERT_TRUE(plc_PackBuild(f.src(), "B", f.out(), &why)) << why;
-    EXPECT_EQ(Parse(f.out() + "B.datz")["count"], "0");
+    EXPECT_EQ(ParseModelImage(f.out() + "B.datz")["count"], "0");
     EXPECT_EQ(plc_module_Load(f.out() + "B.datz"), nullptr);
 
     // Unpacked: the members, byte for byte, without the zero bytes.
@@ -117,7 +90,7 @@ TEST(ModelPackConvert, PackedImageAsAnIndependentReaderSeesIt)
     // Packing again replaces the package; a backslash reads as a slash.
     f.Put("A/a.csv", "changed");
     ASSERT_TRUE(plc_PackBuild(f.src(), "A", f.out().substr(0, f.out().size() - 1), &why)) << why;
-    EXPECT_EQ(Parse(f.out() + "A.datz")["size0"], "7");
+    EXPECT_EQ(ParseModelImage(f.out() + "A.datz")["size0"], "7");
     EXPECT_EQ(PackConvert_NormalizeFolder("a\\b"), "a/b/");
     EXPECT_EQ(PackConvert_NormalizeFolder(""), "");
 }
@@ -170,14 +143,14 @@ TEST(ModelPackConvert, LimitsRefuseAFolderWithNothingWritten)
             EXPECT_FALSE(why.empty());
         }
     }
-    EXPECT_EQ(Parse(f.out() + "missing.datz")["count"], "0");
+    EXPECT_EQ(ParseModelImage(f.out() + "missing.datz")["count"], "0");
     wxString why;
     EXPECT_FALSE(plc_PackBuild("", "eight", f.out(), &why));
     EXPECT_FALSE(plc_PackBuild(f.dir.path() + "/none", "eight", f.out(), &why));
 }
 
 // An image with one member, then changed by `edit`, packed into a container.
-std::string Package(const std::function<void(std::string&)>& edit)
+std::string ModelPackage(const std::function<void(std::string&)>& edit)
 {
     std::string image;
     EXPECT_TRUE(plc_PackBuild({{"hw.csv", "abc"}, {"ins.csv", "defg"}}, image));
@@ -209,18 +182,18 @@ TEST(ModelPackConvert, DamagedPackagesAreRefused)
         {"no zero byte room", [](std::string& im) { im.pop_back(); }},
     };
     for (const auto& [what, edit] : cases) {
-        ASSERT_TRUE(testutil::WriteFile(src + "p.datz", Package(edit)));
+        ASSERT_TRUE(testutil::WriteFile(src + "p.datz", ModelPackage(edit)));
         wxString why;
         EXPECT_FALSE(plc_PackUnpackToDir(src, "p.datz", src + "out", &why)) << what;
         EXPECT_EQ(FilesBelow(src + "out"), 0) << what;
     }
     // The undamaged package unpacks.
-    ASSERT_TRUE(testutil::WriteFile(src + "p.datz", Package([](std::string&) {})));
+    ASSERT_TRUE(testutil::WriteFile(src + "p.datz", ModelPackage([](std::string&) {})));
     ASSERT_TRUE(plc_PackUnpackToDir(src, "p.datz", src + "out"));
     EXPECT_EQ(FilesBelow(src + "out"), 2);
 
     // Truncated and bit-flipped containers, and flipped images packed anew.
-    const std::string good = Package([](std::string&) {});
+    const std::string good = ModelPackage([](std::string&) {});
     std::mt19937 rng(57);
     for (int round = 0; round < 300; ++round) {
         std::string bytes = good;
@@ -229,7 +202,7 @@ TEST(ModelPackConvert, DamagedPackagesAreRefused)
         } else if (round % 3 == 1) {
             bytes[rng() % bytes.size()] ^= static_cast<char>(1u << (rng() % 8));
         } else {
-            bytes = Package([&](std::string& im) {
+            bytes = ModelPackage([&](std::string& im) {
                 for (int k = 0; k < 4; ++k)
                     im[rng() % im.size()] ^= static_cast<char>(1u << (rng() % 8));
             });

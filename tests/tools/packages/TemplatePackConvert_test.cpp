@@ -16,36 +16,22 @@
 #include "tests/common/TestUtil.h"
 #include "tools/packages/ModelPackConvert.h"
 #include "tools/packages/TemplatePackConvert.h"
+#include "tests/tools/packages/PackTestFolders.h"
 
 namespace {
 
+using packtest::FilesBelow;
+using packtest::Folder;
+using packtest::RemoveAll;
 using testutil::ShellQuote;
 
-std::map<std::string, std::string> Parse(const std::string& path)
+std::map<std::string, std::string> ParseTemplateImage(const std::string& path)
 {
     std::string out;
     const std::string script = testutil::TestsDir() + "/tools/packages/pack_image_check.py";
     EXPECT_EQ(testutil::Run("PYTHONIOENCODING=utf-8 " + testutil::Python() + " " + ShellQuote(script) + " template " + ShellQuote(path), &out), 0)
         << out;
     return testutil::KeyValueLines(out);
-}
-
-// Regular files below `dir` (0 when it does not exist), symbolic links not followed.
-int FilesBelow(const std::string& dir)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    int n = 0;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        n += it->is_regular_file(ec) && !it->is_symlink(ec);
-    return n;
-}
-
-// Removes `path` and everything below it, in this process (the fuzz loops run it often).
-void RemoveAll(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
 }
 
 wxArrayString Names(std::initializer_list<const char*> names)
@@ -55,19 +41,6 @@ wxArrayString Names(std::initializer_list<const char*> names)
         a.Add(wxString::FromUTF8(n));
     return a;
 }
-
-struct Folder {
-    testutil::TempDir dir;
-    std::string src() const { return dir.path() + "/src/"; }
-    std::string out() const { return dir.path() + "/out/"; }
-    Folder() { testutil::Run("mkdir -p " + ShellQuote(dir.path() + "/src")); }
-    void Put(const std::string& rel, const std::string& text)
-    {
-        const std::string path = src() + rel;
-        testutil::Run("mkdir -p " + ShellQuote(path.substr(0, path.rfind('/'))));
-        ASSERT_TRUE(testutil::WriteFile(path, text));
-    }
-};
 
 TEST(TemplatePackConvert, SplitListKeepsInnerEmptyPiecesAndTrims)
 {
@@ -111,7 +84,7 @@ TEST(TemplatePackConvert, PackedImageAsAnIndependentReaderAndTheLoaderSeeIt)
 
     wxString why;
     ASSERT_TRUE(c_plc_PackBuild(f.src(), listed, "c_cortex_m3", f.out(), &why)) << why;
-    auto k = Parse(f.out() + "c_cortex_m3.datz");
+    auto k = ParseTemplateImage(f.out() + "c_cortex_m3.datz");
     EXPECT_EQ(k["magic"], "Dolmar");
     EXPECT_EQ(k["crc_ok"], "1");
     EXPECT_EQ(k["version"], "1");
@@ -158,7 +131,7 @@ TEST(TemplatePackConvert, PackedImageAsAnIndependentReaderAndTheLoaderSeeIt)
     // Packing and unpacking again replace the package and the files.
     f.Put("m.c", "changed");
     ASSERT_TRUE(c_plc_PackBuild(f.src(), Names({"m.c", "a.h"}), "c_cortex_m3", f.out(), &why)) << why;
-    EXPECT_EQ(Parse(f.out() + "c_cortex_m3.datz")["count"], "2");
+    EXPECT_EQ(ParseTemplateImage(f.out() + "c_cortex_m3.datz")["count"], "2");
     ASSERT_TRUE(c_plc_PackUnpackToDir(f.out(), "c_cortex_m3.datz", f.dir.path() + "/back", &why)) << why;
     std::string data;
     ASSERT_TRUE(testutil::ReadFile(f.dir.path() + "/back/c_cortex_m3/m.c", data));
@@ -175,7 +148,7 @@ TEST(TemplatePackConvert, EmptyOutputFolderMeansTheSourceFolder)
     ASSERT_TRUE(c_plc_PackBuild(f.src(), Names({"plccore.h", "中文.c"}), "c_stm8s", "", &why)) << why;
     EXPECT_TRUE(wxFileExists(f.src() + "c_stm8s.datz"));
     // Names are stored as CP936 and come back as they were.
-    EXPECT_EQ(Parse(f.src() + "c_stm8s.datz")["name1"], "中文.c");
+    EXPECT_EQ(ParseTemplateImage(f.src() + "c_stm8s.datz")["name1"], "中文.c");
     ASSERT_TRUE(c_plc_PackUnpackToDir(f.src(), "c_stm8s.datz", "", &why)) << why;
     std::string data;
     ASSERT_TRUE(testutil::ReadFile(f.src() + "c_stm8s/中文.c", data));
@@ -193,7 +166,7 @@ TEST(TemplatePackConvert, AShortPackageIsWrittenButNeitherLoadedNorUnpacked)
     f.Put("ab.c", "ab");
     wxString why;
     ASSERT_TRUE(c_plc_PackBuild(f.src(), Names({"ab.c"}), "c_stm8s", f.out(), &why)) << why;
-    EXPECT_EQ(Parse(f.out() + "c_stm8s.datz")["length"], "1343");
+    EXPECT_EQ(ParseTemplateImage(f.out() + "c_stm8s.datz")["length"], "1343");
     EXPECT_FALSE(c_plc_PackLoad(f.out() + "c_stm8s.datz"));
     EXPECT_FALSE(c_plc_PackUnpackToDir(f.out(), "c_stm8s.datz", f.dir.path() + "/back", &why));
     EXPECT_FALSE(why.empty());
@@ -251,12 +224,12 @@ TEST(TemplatePackConvert, LimitsRefuseTheSelectionWithNothingWritten)
         }
     }
     ASSERT_TRUE(c_plc_PackBuild(src, Names({"f0.h"}), wxString(31, 'm'), f.out()));
-    EXPECT_EQ(Parse(f.out() + std::string(31, 'm') + ".datz")["family"], std::string(31, 'm'));
+    EXPECT_EQ(ParseTemplateImage(f.out() + std::string(31, 'm') + ".datz")["family"], std::string(31, 'm'));
     EXPECT_EQ(FilesBelow(f.src()), 36); // nothing was written beside the sources
 }
 
 // A package of two entries, its image changed by `edit`, in a container.
-std::string Package(const std::function<void(std::string&)>& edit)
+std::string TemplatePackage(const std::function<void(std::string&)>& edit)
 {
     std::string image;
     EXPECT_TRUE(c_plc_PackBuildImage({{"plccore.h", std::string(700, 'h')}, {"plccore.c", std::string(900, 'c')}},
@@ -294,14 +267,14 @@ TEST(TemplatePackConvert, DamagedPackagesAreRefused)
         {"wrong kind", [](std::string& im) { im[12] = 'x'; }},
     };
     for (const auto& [what, edit] : cases) {
-        ASSERT_TRUE(testutil::WriteFile(src + "p.datz", Package(edit)));
+        ASSERT_TRUE(testutil::WriteFile(src + "p.datz", TemplatePackage(edit)));
         wxString why;
         EXPECT_FALSE(c_plc_PackUnpackToDir(src, "p.datz", src + "out", &why)) << what;
         EXPECT_FALSE(why.empty()) << what;
         EXPECT_EQ(FilesBelow(src + "out"), 0) << what;
     }
     // The undamaged package unpacks; a package name that is not one component does not.
-    ASSERT_TRUE(testutil::WriteFile(src + "p.datz", Package([](std::string&) {})));
+    ASSERT_TRUE(testutil::WriteFile(src + "p.datz", TemplatePackage([](std::string&) {})));
     ASSERT_TRUE(c_plc_PackUnpackToDir(src, "p.datz", src + "out"));
     EXPECT_EQ(FilesBelow(src + "out/p"), 2);
     EXPECT_FALSE(c_plc_PackUnpackToDir(src + "out", "../p.datz", src + "up"));
@@ -310,7 +283,7 @@ TEST(TemplatePackConvert, DamagedPackagesAreRefused)
     EXPECT_FALSE(wxDirExists(src + "up"));
 
     // Truncated and bit-flipped containers, and flipped images packed anew.
-    const std::string good = Package([](std::string&) {});
+    const std::string good = TemplatePackage([](std::string&) {});
     std::mt19937 rng(5703);
     for (int round = 0; round < 300; ++round) {
         std::string bytes = good;
@@ -319,7 +292,7 @@ TEST(TemplatePackConvert, DamagedPackagesAreRefused)
         } else if (round % 3 == 1) {
             bytes[rng() % bytes.size()] ^= static_cast<char>(1u << (rng() % 8));
         } else {
-            bytes = Package([&](std::string& im) {
+            bytes = TemplatePackage([&](std::string& im) {
                 for (int k = 0; k < 4; ++k) {
                     // Mostly the head and the tables, where a flip changes the meaning.
                     const size_t at = rng() % 2 ? rng() % 1340 : rng() % im.size();

@@ -18,16 +18,17 @@
 #include "tests/common/LogRecorder.h"
 #include "tests/ladder/codegen/plccore/CoreGenTestEnv.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
+#include "tests/common/TextBytes.h"
 
 using namespace coretest;
+using testutil::Count;
+using testutil::Has;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::time_t kNow = 1700000000;
-
-struct Gen {
-    explicit Gen(const std::string& fam, bool readable = true, std::string templates = ShippedTemplates())
+struct AsmGen {
+    explicit AsmGen(const std::string& fam, bool readable = true, std::string templates = ShippedTemplates())
         : family(fam), p(fam, std::move(templates), readable ? 96523 : 0)
     {
     }
@@ -64,33 +65,6 @@ struct Gen {
     Project p;
 };
 
-bool Has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
-// The lines of the routine table (under its name or a fresh one).
-std::vector<std::string> Table(const std::string& c)
-{
-    std::vector<std::string> rows;
-    const std::string head = "[] ={\r\n";
-    size_t at = c.find("const plcfun ");
-    if (at == std::string::npos || (at = c.find(head, at)) == std::string::npos)
-        return rows;
-    at += head.size();
-    for (size_t end; (end = c.find("\r\n", at)) != std::string::npos && c.compare(at, 2, "};") != 0; at = end + 2)
-        rows.push_back(c.substr(at + 2, end - at - 3));
-    return rows;
-}
-
 class AsmCoreGen : public ::testing::Test
 {
 protected:
@@ -103,7 +77,7 @@ protected:
 TEST_F(AsmCoreGen, ProgramWithoutInstructions)
 {
     for (const char* family : {"c2_cortex_asm", "c_cortex_asm"}) {
-        Gen g(family);
+        AsmGen g(family);
         ASSERT_TRUE(g.Run()) << family;
         const std::string c = g.C(), s = g.S();
         const std::string rule(34, '/');
@@ -121,7 +95,7 @@ TEST_F(AsmCoreGen, ProgramWithoutInstructions)
 
 TEST_F(AsmCoreGen, ImageRows)
 {
-    Gen g("c2_cortex_asm");
+    AsmGen g("c2_cortex_asm");
     for (int i = 0; i < 17; ++i)
         g.p.image.push_back(static_cast<unsigned char>(0xF0 + i));
     ASSERT_TRUE(g.Run());
@@ -133,7 +107,7 @@ TEST_F(AsmCoreGen, ImageRows)
 
 TEST_F(AsmCoreGen, VariantEntriesAndTheirRoutines)
 {
-    Gen g("c2_cortex_asm");
+    AsmGen g("c2_cortex_asm");
     g.Ref("LD", 1);
     g.Ref("OUT", 3, 1, true);                 // OUT inside MCS only
     g.Ref("CTUD", 5, 3, true);                // three pins inside MCS
@@ -171,7 +145,7 @@ TEST_F(AsmCoreGen, VariantEntriesAndTheirRoutines)
 
 TEST_F(AsmCoreGen, OtherFamilyHasOneEntryPerInstruction)
 {
-    Gen g("c_cortex_asm");
+    AsmGen g("c_cortex_asm");
     g.Ref("OUT", 3, 1, true);
     g.Ref("OUT", 4, 1);
     g.Ref("CTUD", 5, 3, true);
@@ -220,7 +194,7 @@ TEST_F(AsmCoreGen, FlagsChooseSectionsAndDefines)
     };
     for (const Case& c : cases) {
         for (bool on : {false, true}) {
-            Gen g("c2_cortex_asm");
+            AsmGen g("c2_cortex_asm");
             if (on)
                 g.Flag(c.flag);
             ASSERT_TRUE(g.Run());
@@ -233,7 +207,7 @@ TEST_F(AsmCoreGen, FlagsChooseSectionsAndDefines)
         }
     }
     // Every header flag is a define line; the others are not.
-    Gen g("c_cortex_asm");
+    AsmGen g("c_cortex_asm");
     for (int f = 0; f < ApiFlag::Count; f += 2)
         g.Flag(f);
     ASSERT_TRUE(g.Run());
@@ -259,7 +233,7 @@ TEST_F(AsmCoreGen, CallsAndInterruptNesting)
     for (const Case& k : cases) {
         for (bool readable : {true, false}) {
             plc_module_At(240)->ram.IntSubLay = k.nesting;
-            Gen g("c2_cortex_asm", readable);
+            AsmGen g("c2_cortex_asm", readable);
             if (k.call) {
                 g.Flag(ApiFlag::g_api_f_call);
                 g.Ref("CALL", 2, 1);
@@ -303,7 +277,7 @@ TEST_F(AsmCoreGen, NamesReadableOrRenamed)
                                  "_asm_ScanMian",     "_asm_ScanSub",     "asm_plc_call_c"};
     for (const char* family : {"c2_cortex_asm", "c_cortex_asm"}) {
         for (bool readable : {true, false}) {
-            Gen g(family, readable);
+            AsmGen g(family, readable);
             size_t at = 0;
             for (const char* name : used) {
                 g.Ref(name, at++, 1);
@@ -361,7 +335,7 @@ TEST_F(AsmCoreGen, PlaceholdersAreReplacedLiterallyEverywhere)
                            {"plccore_template.c", "A\r\n////%rom%\r\nB\r\n////%rom%\r\n////%filehead%\r\n"
                                                   "////%PlcTask%|////%plc_fun%"},
                            {"plccore.c", "////@Begin filehead\r\n[%mcu%] [%mcu%]\r\n////@End filehead"}}));
-    Gen g("c2_cortex_asm", true, dir.path());
+    AsmGen g("c2_cortex_asm", true, dir.path());
     g.p.image = {0xAB};
     ASSERT_TRUE(g.Run()) << g.p.cfg.msgs.size();
     const std::string rom = std::string(34, '/') + "\r\n//rom 1bytes\r\nconst U8 plc_rom[] ={\r\n  0xABU,\r\n};";
@@ -376,7 +350,7 @@ TEST_F(AsmCoreGen, PlaceholdersAreReplacedLiterallyEverywhere)
 
 TEST_F(AsmCoreGen, FileHeadsKeepProjectTextsInTheirComments)
 {
-    Gen g("c2_cortex_asm");
+    AsmGen g("c2_cortex_asm");
     RamResCfg& cfg = g.p.cfg;
     cfg.texts[RamResCfg::VersionText] = "V1.2 */ int v;";
     cfg.texts[RamResCfg::Author] = wxString::FromUTF8("张三");
@@ -427,7 +401,7 @@ TEST_F(AsmCoreGen, FileHeadsKeepProjectTextsInTheirComments)
 TEST_F(AsmCoreGen, TableAgreesWithTheImageForAnIndependentReader)
 {
     for (const char* family : {"c2_cortex_asm", "c_cortex_asm"}) {
-        Gen g(family);
+        AsmGen g(family);
         std::mt19937 random(7);
         g.p.image.resize(3000);
         for (unsigned char& b : g.p.image)
@@ -462,7 +436,7 @@ TEST_F(AsmCoreGen, FailuresWriteNothing)
 {
     testutil::LogRecorder log;
     // A word with both variant bits, handed to the generator without a link.
-    Gen both("c2_cortex_asm");
+    AsmGen both("c2_cortex_asm");
     both.Ref("OUT", 2, 1, true, true);
     c_plc_Gen(both.p.cfg, both.p.refs);
     EXPECT_FALSE(both.p.cfg.ok);
@@ -476,7 +450,7 @@ TEST_F(AsmCoreGen, FailuresWriteNothing)
     ASSERT_TRUE(WritePack(dir.file("c_cortex_asm.datz"), {{"plccore_asm.asm", "a"},
                                                           {"plccore_template.h", "h"},
                                                           {"plccore_template.c", "c"}}));
-    Gen missing("c_cortex_asm", true, dir.path());
+    AsmGen missing("c_cortex_asm", true, dir.path());
     EXPECT_FALSE(missing.Run());
     EXPECT_EQ(missing.p.cfg.msgs.size(), 1u);
     EXPECT_EQ(missing.p.cfg.msgs[0], "c_cortex_asm.datz: no template file plccore.c");
@@ -485,7 +459,7 @@ TEST_F(AsmCoreGen, FailuresWriteNothing)
 
 TEST_F(AsmCoreGen, TwoGenerationsAtOnceGiveWhatEachGivesAlone)
 {
-    auto fill = [](Gen& g, int seed) {
+    auto fill = [](AsmGen& g, int seed) {
         std::mt19937 random(seed);
         const char* names[] = {"LD", "AND", "OUT", "CTUD", "MOVW", "TON", "SET", "END"};
         for (size_t at = 0; at < 2000; at += 1 + random() % 9) {
@@ -501,14 +475,14 @@ TEST_F(AsmCoreGen, TwoGenerationsAtOnceGiveWhatEachGivesAlone)
     struct Pair {
         std::string c, h, s;
     };
-    auto read = [](const Gen& g) { return Pair{g.C(), g.H(), g.S()}; };
+    auto read = [](const AsmGen& g) { return Pair{g.C(), g.H(), g.S()}; };
     for (bool readable : {true, false}) {
-        Gen a1("c2_cortex_asm", readable), b1("c_cortex_asm", readable);
+        AsmGen a1("c2_cortex_asm", readable), b1("c_cortex_asm", readable);
         fill(a1, 1);
         fill(b1, 2);
         ASSERT_TRUE(a1.Run());
         ASSERT_TRUE(b1.Run());
-        Gen a2("c2_cortex_asm", readable), b2("c_cortex_asm", readable);
+        AsmGen a2("c2_cortex_asm", readable), b2("c_cortex_asm", readable);
         fill(a2, 1);
         fill(b2, 2);
         bool okA = false, okB = false;

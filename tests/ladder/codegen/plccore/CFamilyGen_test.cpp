@@ -16,17 +16,19 @@
 #include "tests/ladder/codegen/plccore/CCoreHarness.h"
 #include "tests/ladder/codegen/plccore/CoreGenTestEnv.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
+#include "tests/common/TextBytes.h"
 
 using namespace coretest;
+using testutil::Count;
+using testutil::Has;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::time_t kNow = 1700000000;
 const char* const kCFamilies[] = {"c_stm8s", "c_cortex_m0", "c_cortex_m3"};
 
-struct Gen {
-    explicit Gen(const std::string& fam, bool readable = true, std::string templates = ShippedTemplates())
+struct CGen {
+    explicit CGen(const std::string& fam, bool readable = true, std::string templates = ShippedTemplates())
         : family(fam), p(fam, std::move(templates), readable ? 96523 : 0)
     {
     }
@@ -76,33 +78,6 @@ struct Gen {
     Project p;
 };
 
-bool Has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
-// The entries of the routine table (under its name or a fresh one).
-std::vector<std::string> Table(const std::string& c)
-{
-    std::vector<std::string> rows;
-    const std::string head = "[] ={\r\n";
-    size_t at = c.find("const plcfun ");
-    if (at == std::string::npos || (at = c.find(head, at)) == std::string::npos)
-        return rows;
-    at += head.size();
-    for (size_t end; (end = c.find("\r\n", at)) != std::string::npos && c.compare(at, 2, "};") != 0; at = end + 2)
-        rows.push_back(c.substr(at + 2, end - at - 3));
-    return rows;
-}
-
 class CFamilyGen : public ::testing::Test
 {
 protected:
@@ -115,7 +90,7 @@ protected:
 
 TEST_F(CFamilyGen, HeaderWithoutFeatures)
 {
-    Gen g("c_cortex_m3");
+    CGen g("c_cortex_m3");
     g.Ref("END", 0);
     ASSERT_TRUE(g.Run()) << g.Messages();
     const std::string h = g.H();
@@ -176,7 +151,7 @@ TEST_F(CFamilyGen, FeatureFlagsAddTheirFields)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ApiFlag_Name(c.flag));
-        Gen g("c_cortex_m0");
+        CGen g("c_cortex_m0");
         g.Ref("END", 0);
         g.Flag(c.flag);
         ASSERT_TRUE(g.Run()) << g.Messages();
@@ -190,7 +165,7 @@ TEST_F(CFamilyGen, FeatureFlagsAddTheirFields)
         EXPECT_EQ(g.Compile(), "");
     }
     // The clear flags leave their pieces out.
-    Gen plain("c_cortex_m0");
+    CGen plain("c_cortex_m0");
     plain.Ref("END", 0);
     ASSERT_TRUE(plain.Run());
     const std::string src = plain.C();
@@ -203,7 +178,7 @@ TEST_F(CFamilyGen, FeatureFlagsAddTheirFields)
 
 TEST_F(CFamilyGen, RoutinesAndTableInOpcodeOrder)
 {
-    Gen g("c_cortex_m3");
+    CGen g("c_cortex_m3");
     g.Ref("OUT", 4);
     g.Ref("LD", 1);
     g.Ref("END", 7);
@@ -227,7 +202,7 @@ TEST_F(CFamilyGen, RoutinesAndTableInOpcodeOrder)
 
 TEST_F(CFamilyGen, ImageRowsAndPlaceholderLines)
 {
-    Gen g("c_cortex_m3");
+    CGen g("c_cortex_m3");
     for (int i = 0; i < 17; ++i)
         g.p.image.push_back(static_cast<unsigned char>(0xF0 + i));
     ApiInstRef_AddAt(g.p.refs, "END", 16);
@@ -251,7 +226,7 @@ TEST_F(CFamilyGen, ImageRowsAndPlaceholderLines)
 TEST_F(CFamilyGen, NearQualifiersOnlyForStm8s)
 {
     for (const char* family : kCFamilies) {
-        Gen g(family);
+        CGen g(family);
         g.Ref("END", 0);
         ASSERT_TRUE(g.Run()) << g.Messages();
         const std::string c = g.C();
@@ -266,7 +241,7 @@ TEST_F(CFamilyGen, NearQualifiersOnlyForStm8s)
 
 TEST_F(CFamilyGen, FileHeadFromTheProject)
 {
-    Gen g("c_cortex_m3");
+    CGen g("c_cortex_m3");
     g.Ref("END", 0);
     std::string author;
     ASSERT_TRUE(Cp936_Encode(wxString::FromUTF8("张三"), author));
@@ -306,7 +281,7 @@ TEST_F(CFamilyGen, FileHeadFromTheProject)
 
 TEST_F(CFamilyGen, UnreadableNames)
 {
-    Gen g("c_cortex_m3", false);
+    CGen g("c_cortex_m3", false);
     g.Use("LD", 1);
     g.Use("TON", 4); // no routine in our templates: its stub
     g.Use("FOR", 8);
@@ -341,7 +316,7 @@ TEST_F(CFamilyGen, EveryInstructionCompilesInEveryFamily)
     for (const char* family : kCFamilies)
         for (bool readable : {true, false}) {
             SCOPED_TRACE(std::string(family) + (readable ? " readable" : " renamed"));
-            Gen g(family, readable);
+            CGen g(family, readable);
             for (int op = 0; op < IlOp_Count; ++op)
                 g.Use(g_IlOpTable[op], static_cast<size_t>(op));
             for (int f = ApiFlag::g_api_f_dmPt; f <= ApiFlag::g_api_f_dmADR; ++f)
@@ -356,7 +331,7 @@ TEST_F(CFamilyGen, FilesThatCannotBeWrittenFailTheRun)
 {
     for (const char* blocked : {"plccore.h", "plccore.c"}) {
         SCOPED_TRACE(blocked);
-        Gen g("c_stm8s");
+        CGen g("c_stm8s");
         g.Ref("END", 0);
         fs::create_directories(g.Folder() + "/" + blocked + "/x");
         EXPECT_FALSE(g.Run());
@@ -383,7 +358,7 @@ TEST_F(CFamilyGen, PackageWithoutAFileFailsTheRun)
             if (std::string(f) != missing)
                 kept.emplace_back(f, c_plc_PackFindFile(pack.get(), f));
         ASSERT_TRUE(WritePack(templates.file("c_cortex_m3.datz"), kept));
-        Gen g("c_cortex_m3", true, templates.path() + "/");
+        CGen g("c_cortex_m3", true, templates.path() + "/");
         g.Ref("END", 0);
         EXPECT_FALSE(g.Run());
         EXPECT_TRUE(Has(g.Messages(), std::string("c_cortex_m3.datz: no template file ") + missing)) << g.Messages();

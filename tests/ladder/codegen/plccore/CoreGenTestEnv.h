@@ -3,6 +3,7 @@
 // record and references, and the shipped template packages.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,23 @@
 namespace coretest {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
+
+// The time the generation tests stamp their output with.
+constexpr std::time_t kNow = 1700000000;
+
+// The entries of the routine table of a generated plccore.c (under its name or a fresh one).
+inline std::vector<std::string> Table(const std::string& c)
+{
+    std::vector<std::string> rows;
+    const std::string head = "[] ={\r\n";
+    size_t at = c.find("const plcfun ");
+    if (at == std::string::npos || (at = c.find(head, at)) == std::string::npos)
+        return rows;
+    at += head.size();
+    for (size_t end; (end = c.find("\r\n", at)) != std::string::npos && c.compare(at, 2, "};") != 0; at = end + 2)
+        rows.push_back(c.substr(at + 2, end - at - 3));
+    return rows;
+}
 
 // The folder the build fills with our template packages.
 inline std::string ShippedTemplates()

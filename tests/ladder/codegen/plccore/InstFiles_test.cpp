@@ -28,7 +28,7 @@ std::vector<std::string> Lines(const RecordingHost& host)
     return lines;
 }
 
-std::vector<std::string> Files(const std::string& folder)
+std::vector<std::string> InstFileNames(const std::string& folder)
 {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder))
@@ -50,7 +50,7 @@ TEST(InstFiles, OneFilePerSectionAndALineForEveryOtherInstruction)
     RecordingHost host;
     ASSERT_TRUE(c_make_inst_Split(wxString::FromUTF8(dir.file("lib.c")), wxString::FromUTF8(dir.file("out") + "/")));
 
-    EXPECT_EQ(Files(dir.file("out")), std::vector<std::string>{"PLC_LD.c"});
+    EXPECT_EQ(InstFileNames(dir.file("out")), std::vector<std::string>{"PLC_LD.c"});
     std::string written;
     ASSERT_TRUE(testutil::ReadFile(dir.file("out/PLC_LD.c"), written));
     EXPECT_EQ(written, "// 位逻辑\r\nvoid PLC_LD(void)\r\n{\r\n}\r\n");
@@ -74,7 +74,7 @@ TEST(InstFiles, NamesThatBeginOtherNamesAreCutWhole)
                                                            Section("CMP_U8_LD", "cmp\r\n")));
     RecordingHost host;
     ASSERT_TRUE(c_make_inst_Split(wxString::FromUTF8(dir.file("lib.c")), wxString::FromUTF8(dir.file("out"))));
-    EXPECT_EQ(Files(dir.file("out")), (std::vector<std::string>{"PLC_CMP_U8_LD.c", "PLC_LD.c", "PLC_LDN.c"}));
+    EXPECT_EQ(InstFileNames(dir.file("out")), (std::vector<std::string>{"PLC_CMP_U8_LD.c", "PLC_LD.c", "PLC_LDN.c"}));
     for (const auto& [file, text] : {std::pair{"PLC_LD.c", "ld\r\n"}, {"PLC_LDN.c", "ldn\r\n"}, {"PLC_CMP_U8_LD.c", "cmp\r\n"}}) {
         std::string got;
         ASSERT_TRUE(testutil::ReadFile(dir.file("out/") + file, got));
@@ -98,9 +98,9 @@ TEST(InstFiles, LibrariesOf256KBOrMoreAreRefused)
         const bool split = c_make_inst_Split(wxString::FromUTF8(dir.file("lib.c")), wxString::FromUTF8(dir.file("out")));
         EXPECT_EQ(split, size < 262144);
         if (split) {
-            EXPECT_EQ(Files(dir.file("out")), std::vector<std::string>{"PLC_LD.c"});
+            EXPECT_EQ(InstFileNames(dir.file("out")), std::vector<std::string>{"PLC_LD.c"});
         } else {
-            EXPECT_TRUE(Files(dir.file("out")).empty());
+            EXPECT_TRUE(InstFileNames(dir.file("out")).empty());
             ASSERT_EQ(host.lines.size(), 1u);
             EXPECT_NE(host.lines[0].Find("a library holds less than 262144"), wxNOT_FOUND) << host.lines[0];
         }

@@ -11,7 +11,7 @@ using namespace moduletest;
 
 namespace {
 
-std::vector<std::string> Files(const std::string& dir)
+std::vector<std::string> DumpedFileNames(const std::string& dir)
 {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir))
@@ -29,7 +29,7 @@ TEST(PlcModuleDump, MatchesTheGoldenFileOfAnMcsModel)
     EXPECT_EQ(plc_module_forEach(out.path()), 5);
     const std::vector<std::string> expected = {"KV-C_xRam.txt", "KV-M20_xRam.txt", "KV-M30_xRam.txt",
                                                "KV-S10_xRam.txt", "KV-S20_xRam.txt"};
-    EXPECT_EQ(Files(out.path()), expected);
+    EXPECT_EQ(DumpedFileNames(out.path()), expected);
 
     std::string dump, golden;
     ASSERT_TRUE(testutil::ReadFile(out.file("KV-S10_xRam.txt"), dump));
@@ -82,8 +82,8 @@ TEST(PlcModuleDump, NamesFromPackagesStayInTheFolder)
     EXPECT_EQ(plc_module_forEach(folder + "/"), 5);
     const std::vector<std::string> expected = {".._.._evil_xRam.txt", ".._xRam.txt", "C_zz_xRam.txt",
                                                "_etc_x_xRam.txt", "a_b_xRam.txt"};
-    EXPECT_EQ(Files(folder), expected);
-    EXPECT_EQ(Files(out.path()), std::vector<std::string>{"dumps"});
+    EXPECT_EQ(DumpedFileNames(folder), expected);
+    EXPECT_EQ(DumpedFileNames(out.path()), std::vector<std::string>{"dumps"});
     // The name line inside keeps the model's own name.
     std::string text;
     ASSERT_TRUE(testutil::ReadFile(folder + "/.._.._evil_xRam.txt", text));
@@ -95,7 +95,7 @@ TEST(PlcModuleDump, NothingToWrite)
     testutil::TempDir empty, out;
     ModuleTable table(empty.path());
     EXPECT_EQ(plc_module_forEach(out.path()), 0);
-    EXPECT_TRUE(Files(out.path()).empty());
+    EXPECT_TRUE(DumpedFileNames(out.path()).empty());
 
     // A folder that cannot be written skips every model, each with a line for the user.
     ModuleTable shipped;

@@ -22,13 +22,13 @@ namespace {
 using laddertest::LadderEnv;
 namespace E = ElemId;
 
-struct Cell {
+struct ElemCell {
     int type;
     int flags = 0;
 };
 
 // A rung from rows of cells; column 0 carries the rail unless given otherwise.
-std::unique_ptr<CRung> MakeRung(std::initializer_list<std::vector<Cell>> rows)
+std::unique_ptr<CRung> MakeRung(std::initializer_list<std::vector<ElemCell>> rows)
 {
     auto rung = std::make_unique<CRung>();
     for (const auto& cells : rows) {
@@ -268,8 +268,8 @@ TEST(Element, Navigation)
 TEST(Element, PlacingMultiRowBoxesClaimsTheCellsBelow)
 {
     LadderEnv env;
-    const Cell F{E::FREE}, H{E::HLINE}, K{E::CONTACT}, N{E::NOP};
-    const Cell up{E::FREE, ElemLink::Up};
+    const ElemCell F{E::FREE}, H{E::HLINE}, K{E::CONTACT}, N{E::NOP};
+    const ElemCell up{E::FREE, ElemLink::Up};
     struct Case {
         const char* what;
         int box;
@@ -341,7 +341,7 @@ TEST(Element, InsertedRowsCarryWiresAndBoxes)
 TEST(Element, ReplacingOrClearingABoxFreesItsCells)
 {
     LadderEnv env;
-    const Cell F{E::FREE}, K{E::CONTACT}, N{E::NOP};
+    const ElemCell F{E::FREE}, K{E::CONTACT}, N{E::NOP};
     // Empty rows above a busy one only pass the box; the busy row's output is
     // occupied, so the box grows two new rows for its inputs.
     auto rung = MakeRung({{K, N}, {F, F}, {F, F}, {K, N}});
@@ -396,7 +396,7 @@ TEST(Element, PlacingBeforeTheOutputColumnClaimsNothing)
 TEST(Element, BoxOwnersAndHotState)
 {
     LadderEnv env;
-    const Cell F{E::FREE}, H{E::HLINE}, K{E::CONTACT}, N{E::NOP}, up{E::FREE, ElemLink::Up};
+    const ElemCell F{E::FREE}, H{E::HLINE}, K{E::CONTACT}, N{E::NOP}, up{E::FREE, ElemLink::Up};
     auto rung = MakeRung({{K, H, N}, {F, up, F}, {K, F, F}, {K, F, F}, {K, H, N}});
     CElement* box = rung->GetElementAt(0, 2);
     auto ctud = Instruction(E::CTUD);
@@ -426,7 +426,7 @@ TEST(Element, WiresToTheEndOfTheRow)
     LadderEnv env;
     struct Case {
         const char* what;
-        std::vector<Cell> row;
+        std::vector<ElemCell> row;
         int from;
         bool result;
         std::vector<int> after; // with fill

@@ -20,9 +20,12 @@
 #include "ladder/model/symbols/SymbolTables.h"
 #include "support/bytes/ByteIO.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/TextBytes.h"
 #include "tests/ladder/model/LadderTestEnv.h"
 #include "tests/ladder/model/RungTestUtil.h"
 #include "tests/ladder/model/StreamTestUtil.h"
+
+using testutil::FromHex;
 
 namespace {
 
@@ -32,21 +35,7 @@ using streamtest::LoadBytes;
 using streamtest::SaveBytes;
 using streamtest::U8;
 
-std::string FromHex(const std::string& hex)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < hex.size();) {
-        if (hex[i] == ' ') {
-            ++i;
-            continue;
-        }
-        out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-        i += 2;
-    }
-    return out;
-}
-
-std::string Text(const std::string& bytes)
+std::string LengthPrefixedText(const std::string& bytes)
 {
     ByteWriter w;
     w.u32le(static_cast<uint32_t>(bytes.size()));
@@ -124,7 +113,7 @@ TEST(ElementRecord, UnknownTypesAndMissingOperandTextsAreRefused)
         {"a short head", FromHex("00 01 03 00")},
         {"a contact without its operand", contact},
         {"an operand text past the end", contact + FromHex("05 00 00 00 49 30 2E")},
-        {"an operand that is not CP936 text", contact + Text("\xFF\xFF")},
+        {"an operand that is not CP936 text", contact + LengthPrefixedText("\xFF\xFF")},
     };
     for (const Case& c : cases) {
         CElement e;
@@ -188,9 +177,9 @@ TEST(RungRecord, FormatOneSkipsItsOldBytesAndGetsRungWordZero)
     w.zeros(16);
     w.u32le(2);
     w.bytes(FromHex("00 01 03 00 00"));             // HLINE on the rail
-    w.bytes(FromHex("00 37 00 00 00") + Text("Q0.0")); // OUT
+    w.bytes(FromHex("00 37 00 00 00") + LengthPrefixedText("Q0.0")); // OUT
     w.bytes(FromHex("00 11 00 00 00"));             // head
-    w.bytes(Text("\xBE\xC9")); // "旧" in CP936
+    w.bytes(LengthPrefixedText("\xBE\xC9")); // "旧" in CP936
     w.u8(0xAB);                // the next record
 
     CRung rung;
@@ -227,7 +216,7 @@ TEST(RungRecord, DamagedRecordsAreRefused)
     wide.u32le(0);
     wide.zeros(8);
     wide.u32le(2);
-    wide.bytes(FromHex("00 01 03 00 00 00 01 00 00 00 00 11 00 00 00") + Text(""));
+    wide.bytes(FromHex("00 01 03 00 00 00 01 00 00 00 00 11 00 00 00") + LengthPrefixedText(""));
     struct Case {
         const char* what;
         std::string bytes;

@@ -23,7 +23,7 @@
 
 namespace {
 
-class Project : public laddertest::TestProject
+class EditProject : public laddertest::TestProject
 {
 public:
     CSymbolTables* tables = nullptr;
@@ -258,7 +258,7 @@ public:
     }
 
     std::mt19937 rng_;
-    Project project_;
+    EditProject project_;
     CSymbolTables tables_;
     CNetworkList list_;
     RandomMonitor monitor_;

@@ -11,7 +11,7 @@
 namespace {
 
 // What the lists asked of the main frame, in order.
-class RecordingHost : public ITableViewsHost
+class RecordingViewsHost : public ITableViewsHost
 {
 public:
     bool IsLocked() const override { return locked; }
@@ -40,7 +40,7 @@ public:
 };
 
 // A page that records what its table tells it.
-class RecordingPage : public ITablePage
+class RecordingTablePage : public ITablePage
 {
 public:
     void DetachTable() override { ++detached; }
@@ -78,7 +78,7 @@ TEST(TableLists, ResetGivesOneDefaultTableOfEachKind)
     EXPECT_EQ(status.GetTable(0)->GetTitle(), "CHT0");
 
     // A reset over tables with pages closes those pages first.
-    RecordingPage page;
+    RecordingTablePage page;
     memory.GetTable(0)->SetView(&page);
     memory.Reset();
     EXPECT_EQ(page.detached, 1);
@@ -110,7 +110,7 @@ TEST(TableLists, StatusTablesTakeTheLowestFreeNumberInNumberOrder)
 TEST(TableLists, RemovingATableDetachesItsPageAtOnceAndAsksItsClose)
 {
     // The pages outlive the list here (real pages let go of their tables when they go).
-    RecordingPage shown, other;
+    RecordingTablePage shown, other;
     CMemoryTables memory;
     memory.Reset();
     CMemoryTable* second = memory.AddTable(MemoryRange{11, 4, 8, 0, 2, 1});
@@ -132,7 +132,7 @@ TEST(TableLists, RemovingATableDetachesItsPageAtOnceAndAsksItsClose)
 
 TEST(TableLists, OpenViewShowsEveryPageInListOrderThenTheAskedOneActive)
 {
-    RecordingHost host;
+    RecordingViewsHost host;
     CStatusTables status(&host);
     status.Reset();
     status.AddTable();
@@ -157,8 +157,8 @@ TEST(TableLists, OpenViewShowsEveryPageInListOrderThenTheAskedOneActive)
 
 TEST(TableLists, DetachViewsAndTheListsEndLetThePagesGoWithoutClosing)
 {
-    RecordingHost host;
-    RecordingPage a, b;
+    RecordingViewsHost host;
+    RecordingTablePage a, b;
     {
         CMemoryTables memory(&host);
         memory.Reset();
@@ -174,7 +174,7 @@ TEST(TableLists, DetachViewsAndTheListsEndLetThePagesGoWithoutClosing)
 
     // DestroyAll: detached, view closed, list empty.
     host.calls.clear();
-    RecordingPage c;
+    RecordingTablePage c;
     CStatusTables status(&host);
     status.Reset();
     status.GetTable(0)->SetView(&c);
@@ -192,7 +192,7 @@ TEST(TableLists, NewMemoryTableTakesTheSettingsDialogsAnswer)
     EXPECT_EQ(alone.AddTable(), nullptr);
     EXPECT_EQ(alone.GetCount(), 0);
 
-    RecordingHost host;
+    RecordingViewsHost host;
     CMemoryTables memory(&host);
     memory.Reset();
     EXPECT_EQ(memory.AddTable(), nullptr);

@@ -18,7 +18,7 @@ namespace {
 
 using laddertest::LayoutEnv;
 
-std::string Text(const std::string& bytes)
+std::string SizedText(const std::string& bytes)
 {
     std::string out(4, '\0');
     Put32LE(&out[0], static_cast<uint32_t>(bytes.size()));
@@ -47,10 +47,10 @@ TEST(SymbolFile, TableRoundTripAndByteLayout)
     // The CP936 bytes of the texts, as iconv gives them.
     std::string gbk;
     ASSERT_EQ(testutil::Run("printf '电机' | iconv -f UTF-8 -t GBK", &gbk), 0);
-    std::string expected = Text(gbk) + std::string("\x02\0\0\0", 4);
+    std::string expected = SizedText(gbk) + std::string("\x02\0\0\0", 4);
     std::string gbkRun;
     ASSERT_EQ(testutil::Run("printf '运行' | iconv -f UTF-8 -t GBK", &gbkRun), 0);
-    expected += Text("Run") + Text("Q0.0") + Text(gbkRun) + Text("Stop") + Text("I0.1") + Text("");
+    expected += SizedText("Run") + SizedText("Q0.0") + SizedText(gbkRun) + SizedText("Stop") + SizedText("I0.1") + SizedText("");
     EXPECT_EQ(testutil::Hex(bytes), testutil::Hex(expected));
 
     // The table record of the project stream is the same bytes.
@@ -70,7 +70,7 @@ TEST(SymbolFile, TableRoundTripAndByteLayout)
     empty.SetName("none");
     ASSERT_TRUE(SymbolFile_Save(empty, f.path));
     ASSERT_TRUE(testutil::ReadFile(f.path, bytes));
-    EXPECT_EQ(bytes, Text("none") + std::string(4, '\0'));
+    EXPECT_EQ(bytes, SizedText("none") + std::string(4, '\0'));
     ASSERT_TRUE(SymbolFile_Load(back, f.path));
     EXPECT_EQ(back.Symbols().GetCount(), 0);
     EXPECT_EQ(back.GetName(), "none");
@@ -99,7 +99,7 @@ TEST(SymbolFile, TextsAtTheLengthLimit)
 
     // A count of 8,192 cannot be read: the load stops at that text.
     for (uint32_t n : {8192u, 0xFFFFFFFFu}) {
-        std::string bytes = Text("t") + std::string("\x01\0\0\0", 4);
+        std::string bytes = SizedText("t") + std::string("\x01\0\0\0", 4);
         std::string head(4, '\0');
         Put32LE(&head[0], n);
         bytes += head + std::string(8192, 'x');
@@ -119,12 +119,12 @@ TEST(SymbolFile, DamagedFilesKeepWhatWasRead)
         int symbols;
     } cases[] = {
         {"ends inside the third text of the second symbol",
-         Text("t") + std::string("\x02\0\0\0", 4) + Text("A") + Text("I0.0") + Text("first") + Text("B") +
-             Text("I0.1") + std::string("\x05\0\0\0ab", 6),
+         SizedText("t") + std::string("\x02\0\0\0", 4) + SizedText("A") + SizedText("I0.0") + SizedText("first") + SizedText("B") +
+             SizedText("I0.1") + std::string("\x05\0\0\0ab", 6),
          false, 1},
-        {"count missing", Text("t") + std::string("\x02\0", 2), false, 0},
-        {"negative count reads no symbol", Text("t") + std::string("\xFF\xFF\xFF\xFF", 4), true, 0},
-        {"bytes that are not CP936", Text("t") + std::string("\x01\0\0\0", 4) + Text("\xFF") + Text("") + Text(""),
+        {"count missing", SizedText("t") + std::string("\x02\0", 2), false, 0},
+        {"negative count reads no symbol", SizedText("t") + std::string("\xFF\xFF\xFF\xFF", 4), true, 0},
+        {"bytes that are not CP936", SizedText("t") + std::string("\x01\0\0\0", 4) + SizedText("\xFF") + SizedText("") + SizedText(""),
          false, 0},
         {"empty file", "", false, 0},
     };

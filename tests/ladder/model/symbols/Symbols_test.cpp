@@ -16,7 +16,7 @@ namespace {
 using laddertest::LayoutEnv;
 
 // Records what the tables ask of the document and the symbol view.
-struct Host : ISymbolTablesHost {
+struct RecordingTablesHost : ISymbolTablesHost {
     std::vector<std::string> calls;
     bool locked = false;
     std::vector<std::pair<wxString, wxString>> blocks;
@@ -179,7 +179,7 @@ TEST(SymbolTables, Titles)
 TEST(SymbolTables, NumbersLookupAndTheBlockTable)
 {
     LayoutEnv layout;
-    Host host;
+    RecordingTablesHost host;
     host.blocks = {{"Main", "OB0"}, {"SBR-1", "SBR1"}, {"INT-0", "INT0"}};
     CSymbolTables tables(&host);
     tables.Reset();
@@ -219,7 +219,7 @@ TEST(SymbolTables, NumbersLookupAndTheBlockTable)
 TEST(SymbolTables, ViewsAndChanges)
 {
     LayoutEnv layout;
-    Host host;
+    RecordingTablesHost host;
     CSymbolTables tables(&host);
     tables.Reset();
     View blockView;
