@@ -28,7 +28,7 @@ IConfigShell* InstallConfigShell(IConfigShell* shell);
 // The I/O module type model (config/doc/IoTypeModel.h); default: the recording stand-in.
 IIoTypeModel* InstallIoTypeModel(IIoTypeModel* model);
 
-// The link the firmware upgrade hands its file to (config/doc/FirmwareUpgrade.h);
+// The link the firmware upgrade hands its file to (config/firmware/FirmwareUpgrade.h);
 // default: a stand-in with no controller on line.
 IFirmwareLink* InstallFirmwareLink(IFirmwareLink* link);
 

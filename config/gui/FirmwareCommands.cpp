@@ -5,7 +5,7 @@
 #include <wx/intl.h>
 
 #include "config/shell/ConfigShell.h"
-#include "config/doc/FirmwareUpgrade.h"
+#include "config/firmware/FirmwareUpgrade.h"
 
 void FirmwareUpgrad_Open()
 {

@@ -21,7 +21,7 @@
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
 #include "config/doc/ConfigImport.h"
-#include "config/doc/FirmwareUpgrade.h"
+#include "config/firmware/FirmwareUpgrade.h"
 #include "config/doc/ParamPacket.h"
 #include "config/gui/FirmwareCommands.h"
 #include "config/gui/HashFilesCommand.h"

@@ -8,7 +8,7 @@
 #include "comm/device/FsUpload.h"
 #include "app/shell/ConfigDocAccess.h"
 #include "config/shell/ConfigShell.h"
-#include "config/doc/FirmwareLinkOnComm.h"
+#include "config/firmware/FirmwareLinkOnComm.h"
 #include "ladder/compiler/CompileHost.h"
 
 class CShellCompileHost : public ICompileHost

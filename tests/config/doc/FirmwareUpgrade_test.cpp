@@ -5,7 +5,7 @@
 
 #include "config/InstallPoints.h"
 #include "config/shell/ConfigShell.h"
-#include "config/doc/FirmwareUpgrade.h"
+#include "config/firmware/FirmwareUpgrade.h"
 #include "config/doc/RomImage.h"
 #include "support/firmware/FirmwareInfo.h"
 #include "support/firmware/PackStore.h"

@@ -1,4 +1,4 @@
-#include "config/doc/FirmwareLinkOnComm.h"
+#include "config/firmware/FirmwareLinkOnComm.h"
 
 #include "comm/device/Iap.h"
 #include "comm/link/Rs232.h"

@@ -3,7 +3,7 @@
 // installs one with InstallFirmwareLink (config/InstallPoints.h).
 #pragma once
 
-#include "config/doc/FirmwareUpgrade.h"
+#include "config/firmware/FirmwareUpgrade.h"
 
 class FirmwareLinkOnComm : public IFirmwareLink
 {

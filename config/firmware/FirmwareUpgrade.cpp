@@ -1,4 +1,4 @@
-#include "config/doc/FirmwareUpgrade.h"
+#include "config/firmware/FirmwareUpgrade.h"
 
 #include <cstdlib>
 #include <optional>
