@@ -5,9 +5,9 @@
 #include "comm/gui/ComUSBPanel.h"
 #include "comm/gui/LinkDialogIds.h"
 #include "comm/link/Rs232.h"
+#include "support/gui/EnterPressesOk.h"
 #include "support/gui/FitToSizer.h"
 
-#include <wx/button.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 
@@ -127,16 +127,6 @@ void CComSelDlg::OnCancelClick(wxCommandEvent& event) { event.Skip(); }
 
 void CComSelDlg::OnCharHook(wxKeyEvent& event)
 {
-    // Enter in a field is OK; on a button it presses that button.
-    const int key = event.GetKeyCode();
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE &&
-        !dynamic_cast<wxButton*>(wxWindow::FindFocus())) {
-        if (wxWindow* ok = FindWindow(wxID_OK)) {
-            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-            click.SetEventObject(ok);
-            ok->GetEventHandler()->ProcessEvent(click);
-            return;
-        }
-    }
-    event.Skip();
+    if (!PressOkOnEnter(this, event))
+        event.Skip();
 }

@@ -163,3 +163,18 @@ void BugsGridFrame::RowsRebuilt()
     table->SetKnownRows(now);
     grid->ForceRefresh();
 }
+
+void OpenFormatEditor(wxWindow* owner, wxWeakRef<BugsGridFrame>& editor)
+{
+    if (BugsGridFrame* open = editor.get()) {
+        open->Raise();
+        open->SetFocus();
+        return;
+    }
+    if (SdExcel_IsRunning())
+        return;
+    BugsGridFrame* opened = new BugsGridFrame(owner);
+    editor = opened;
+    opened->Show();
+    opened->Centre();
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include "sdlog/file/SdCfg.h"
 
@@ -55,3 +56,8 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// The format editor command of a window: brings the window's open editor
+// (`editor`) to the front, or else opens a new one for `owner` and keeps it in
+// `editor`; while an export runs no new editor opens.
+void OpenFormatEditor(wxWindow* owner, wxWeakRef<BugsGridFrame>& editor);

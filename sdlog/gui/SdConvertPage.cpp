@@ -217,17 +217,7 @@ void SysSdFileConvert::OnChooseOutPath(wxCommandEvent&)
 
 void SysSdFileConvert::OnFormatSet(wxCommandEvent&)
 {
-    if (BugsGridFrame* editor = m_editor.get()) {
-        editor->Raise();
-        editor->SetFocus();
-        return;
-    }
-    if (SdExcel_IsRunning())
-        return;
-    BugsGridFrame* editor = new BugsGridFrame(this);
-    m_editor = editor;
-    editor->Show();
-    editor->Centre();
+    OpenFormatEditor(this, m_editor);
 }
 
 void SysSdFileConvert::On_FormatSet_Finish(wxCommandEvent& event)

@@ -333,17 +333,7 @@ void sdfilefram::OnUpdateSpin(wxUpdateUIEvent& event)
 
 void sdfilefram::OnFormatSet(wxCommandEvent&)
 {
-    if (BugsGridFrame* editor = m_editor.get()) {
-        editor->Raise();
-        editor->SetFocus();
-        return;
-    }
-    if (SdExcel_IsRunning())
-        return;
-    BugsGridFrame* editor = new BugsGridFrame(this);
-    m_editor = editor;
-    editor->Show();
-    editor->Centre();
+    OpenFormatEditor(this, m_editor);
 }
 
 void sdfilefram::SaveAndReloadFormatSet()

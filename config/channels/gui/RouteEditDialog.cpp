@@ -13,6 +13,7 @@
 #include "config/channels/gui/ProtocolPanel.h"
 #include "config/channels/gui/fields/RouteChoice.h"
 #include "config/doc/ChnLookup.h"
+#include "support/gui/EnterPressesOk.h"
 #include "support/gui/FitToSizer.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlg_routerEdit, wxDialog);
@@ -134,17 +135,8 @@ void dlg_routerEdit::OnSelectAllClick(wxCommandEvent& event)
 
 void dlg_routerEdit::OnCharHook(wxKeyEvent& event)
 {
-    const int key = event.GetKeyCode();
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE &&
-        !dynamic_cast<wxButton*>(wxWindow::FindFocus())) {
-        if (wxWindow* ok = FindWindow(wxID_OK)) {
-            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-            click.SetEventObject(ok);
-            ok->GetEventHandler()->ProcessEvent(click);
-            return;
-        }
-    }
-    event.Skip();
+    if (!PressOkOnEnter(this, event))
+        event.Skip();
 }
 
 void RouteEditDialog_Install()

@@ -13,6 +13,7 @@
 #include "config/channels/gui/commands/CmdListCtrls.h"
 #include "config/channels/gui/commands/ScanTriggerDialog.h"
 #include "config/doc/RomMap.h"
+#include "support/gui/EnterPressesOk.h"
 #include "support/gui/FitSize.h"
 #include "support/gui/FitToSizer.h"
 
@@ -240,17 +241,8 @@ void dlg_mbmcmd::OnTriggerClick(wxCommandEvent&)
 
 void dlg_mbmcmd::OnCharHook(wxKeyEvent& event)
 {
-    const int key = event.GetKeyCode();
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE &&
-        !dynamic_cast<wxButton*>(wxWindow::FindFocus())) {
-        if (wxWindow* ok = FindWindow(wxID_OK)) {
-            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-            click.SetEventObject(ok);
-            ok->GetEventHandler()->ProcessEvent(click);
-        }
-        return;
-    }
-    event.Skip();
+    if (!PressOkOnEnter(this, event, EnterWithoutOk::Swallow))
+        event.Skip();
 }
 
 void MbmCmdDialog_Install()

@@ -8,6 +8,7 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
+#include "support/gui/EnterPressesOk.h"
 #include "support/gui/FitToSizer.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlgpxmcmdedit, wxDialog);
@@ -70,15 +71,6 @@ void dlgpxmcmdedit::OnOkClick(wxCommandEvent& event)
 
 void dlgpxmcmdedit::OnCharHook(wxKeyEvent& event)
 {
-    const int key = event.GetKeyCode();
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE &&
-        !dynamic_cast<wxButton*>(wxWindow::FindFocus())) {
-        if (wxWindow* ok = FindWindow(wxID_OK)) {
-            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-            click.SetEventObject(ok);
-            ok->GetEventHandler()->ProcessEvent(click);
-            return;
-        }
-    }
-    event.Skip();
+    if (!PressOkOnEnter(this, event))
+        event.Skip();
 }

@@ -11,6 +11,7 @@
 
 #include "config/channels/ScanTrigger.h"
 #include "config/doc/RomMap.h"
+#include "support/gui/EnterPressesOk.h"
 #include "support/gui/FitToSizer.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlg_mbmcmdtrig, wxDialog);
@@ -124,15 +125,6 @@ void dlg_mbmcmdtrig::OnOkClick(wxCommandEvent& event)
 
 void dlg_mbmcmdtrig::OnCharHook(wxKeyEvent& event)
 {
-    const int key = event.GetKeyCode();
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE &&
-        !dynamic_cast<wxButton*>(wxWindow::FindFocus())) {
-        if (wxWindow* ok = FindWindow(wxID_OK); ok && ok->IsEnabled()) {
-            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-            click.SetEventObject(ok);
-            ok->GetEventHandler()->ProcessEvent(click);
-        }
-        return;
-    }
-    event.Skip();
+    if (!PressOkOnEnter(this, event, EnterWithoutOk::Swallow))
+        event.Skip();
 }

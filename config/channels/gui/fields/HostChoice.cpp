@@ -1,10 +1,10 @@
 #include "config/channels/gui/fields/HostChoice.h"
 
-#include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/textdlg.h>
 
 #include "config/doc/TextFields.h"
+#include "support/gui/EnterPressesOk.h"
 
 namespace {
 
@@ -17,16 +17,8 @@ public:
     {
         SetMaxLength(HostChoice::EntryMax);
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-            const int key = event.GetKeyCode();
-            if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE &&
-                !dynamic_cast<wxButton*>(wxWindow::FindFocus()))
-                if (wxWindow* ok = FindWindow(wxID_OK)) {
-                    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-                    click.SetEventObject(ok);
-                    ok->GetEventHandler()->ProcessEvent(click);
-                    return;
-                }
-            event.Skip();
+            if (!PressOkOnEnter(this, event))
+                event.Skip();
         });
     }
 };
