@@ -146,6 +146,9 @@ bool CRS232::TryOpen()
         return false;
     }
 
+    // Whoever holds on to a controller it checked sees that this may be another.
+    ++m_opens;
+
     // With the cloud relay on, the link is only of use once the relay knows
     // where it leads.
     if (s.eMode == MB_MODE_TCP && m_cloudLoginFailed) {

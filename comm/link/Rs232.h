@@ -22,6 +22,9 @@ public:
     bool TryOpen();
     // Closes the link; true.
     bool Close();
+    // Opens of the link so far: a new value means it was closed and opened
+    // again since, perhaps to another controller.
+    uint32_t Opens() const { return m_opens.load(); }
     // Tries a settings record: 0 it works and stays, -1 the controller did not
     // answer (the old settings are back), -2 the link did not open (the new ones
     // stay). The link is left closed.
@@ -53,6 +56,7 @@ private:
     uint32_t m_countAtSecond = 0;
     uint32_t m_rate = 0;
     std::atomic<bool> m_destroying {false};
+    std::atomic<uint32_t> m_opens {0};
     bool m_cloudLoginFailed = false;  // the last TCP connect's login was not sent
 };
 

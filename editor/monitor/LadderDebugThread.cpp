@@ -46,6 +46,7 @@ public:
     bool IsMonitoring() override { return IsPlcDebugRun(); }
     bool ModelMatches() override { return GetVirtualPlc().IsOnlinePlcTypeMatch(false); }
     bool IsLocked() override { return GetVirtualPlc().CheckPlcLockForDebug(false) > CVirtualPlc::LOCK_FREE; }
+    unsigned LinkOpens() override { return GetRS232().Opens(); }
 };
 
 class SystemSleeper : public IMonitorSleeper
@@ -169,11 +170,16 @@ int CLadderDebugThread::Entry()
     sent_.store(0);
     failed_.store(0);
     StrModbusReq* current = nullptr;
+    // The controller was checked on this open of the link before the thread
+    // started. A link closed and opened again between two looks of the loop
+    // (during one request's retries, say) is not the controller checked: it
+    // goes through the wait procedure's checks like a link that was seen off.
+    unsigned opens = link_.LinkOpens();
     if (link_.IsMonitoring()) {
         do {
             if (StopAsked())
                 break;
-            if (link_.IsOnLine()) {
+            if (link_.IsOnLine() && link_.LinkOpens() == opens) {
                 current = link_.NextRequest(current);
                 if (!current) {
                     sleeper_.Sleep(MonitorPause::EndOfPass);
@@ -187,7 +193,7 @@ int CLadderDebugThread::Entry()
                     }
                 }
             } else {
-                WaitForLink();
+                WaitForLink(opens);
             }
         } while (link_.IsMonitoring());
     }
@@ -196,7 +202,7 @@ int CLadderDebugThread::Entry()
     return 0;
 }
 
-void CLadderDebugThread::WaitForLink()
+void CLadderDebugThread::WaitForLink(unsigned& opens)
 {
     // The current request stays: polling goes on after it.
     bool keepWaiting = true;
@@ -213,6 +219,7 @@ void CLadderDebugThread::WaitForLink()
                 return;
             }
             if (link_.IsOnLine()) {
+                const unsigned checkedOpens = link_.LinkOpens();
                 if (!restoredLogged) {
                     restoredLogged = true;
                     Log("通讯恢复..");
@@ -229,6 +236,7 @@ void CLadderDebugThread::WaitForLink()
                     }
                 } else {
                     keepWaiting = false;
+                    opens = checkedOpens;
                     Log("在线监控功能恢复..");
                 }
             }

@@ -31,6 +31,9 @@ public:
     virtual bool ModelMatches() = 0;
     // The controller refuses monitoring (no message box).
     virtual bool IsLocked() = 0;
+    // Changes each time the link is opened again: the controller polled may
+    // not be the one checked then.
+    virtual unsigned LinkOpens() { return 0; }
 };
 
 class IMonitorSleeper
@@ -104,7 +107,8 @@ private:
     bool StopAsked();
     // The link-wait procedure: returns when the controller is acceptable again,
     // monitoring is off or a stop is asked.
-    void WaitForLink();
+    // `opens` is set to the link's opens at the check that let polling go on.
+    void WaitForLink(unsigned& opens);
     void Log(const char* utf8);
     void BindAndRaise();
 

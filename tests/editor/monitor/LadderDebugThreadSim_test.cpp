@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 
@@ -256,7 +257,72 @@ public:
     }
 };
 
+// Holds the thread in its pause after a read, while armed, until released.
+class HoldingSleeper : public IMonitorSleeper
+{
+public:
+    void Arm()
+    {
+        std::lock_guard<std::mutex> lk(mx_);
+        armed_ = true;
+    }
+    bool Holding()
+    {
+        std::lock_guard<std::mutex> lk(mx_);
+        return holding_;
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lk(mx_);
+        armed_ = false;
+        cv_.notify_all();
+    }
+    void Sleep(int ms) override
+    {
+        if (ms == MonitorPause::AfterRead) {
+            std::unique_lock<std::mutex> lk(mx_);
+            holding_ = armed_;
+            cv_.wait(lk, [&] { return !armed_; });
+            holding_ = false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+
+private:
+    std::mutex mx_;
+    std::condition_variable cv_;
+    bool armed_ = false;
+    bool holding_ = false;
+};
+
 } // namespace
+
+// The link drops and is opened again to a controller of another model while
+// the thread is between two requests: it never finds the link off line, yet it
+// checks the controller before it polls again.
+TEST_P(MonitorRefusals, ControllerChangedBetweenTwoLooksOfTheLoop)
+{
+    image->MarkUsed(0x100, 8);
+    HoldingSleeper sleeper;
+    ASSERT_TRUE(link().TryOpen());
+    sleeper.Arm();
+    StartMonitor(&sleeper);
+    ASSERT_TRUE(WaitFor([&] { return sleeper.Holding(); }));
+    StopSimulator();
+    GoOffLine();
+    StartSimulator(kModel - 1, 0x03);
+    sim->ClearRequests();
+    ASSERT_TRUE(link().TryOpen());
+    sleeper.Release();
+
+    const wxString mismatch = U8("PLC型号不匹配...");
+    ASSERT_TRUE(WaitFor([&] { return log.Count(mismatch) >= 1 || ReadsAfterGreeting().size() >= 3; }));
+    EXPECT_TRUE(ReadsAfterGreeting().empty()) << "no polling of a controller that was not checked";
+    const std::vector<wxString> lines = log.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], U8("通讯恢复.."));
+    EXPECT_EQ(lines[1], mismatch);
+}
 
 TEST_P(MonitorRefusals, OtherModelLockedControllerAndMonitoringOff)
 {
