@@ -113,14 +113,18 @@ TEST_P(OnEachLink, IdleLinkTakesNoProcessor)
     StrModbusReq q = ReadOne(1);
     ASSERT_TRUE(master.ModbusMasterAsk(q, 0));
     const double cpu0 = ProcessCpuMs();
+    const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    // A spinning worker would take the whole 600 ms; the simulator's own
-    // threads look at their lines 50 times a second.
-    EXPECT_LT(ProcessCpuMs() - cpu0, 150.0);
+    const double cpu = ProcessCpuMs() - cpu0;
+    const double wall = static_cast<double>(MsSince(t0));
+    // A spinning worker takes about the whole wall time (less on a busy machine,
+    // never more); the simulator's own threads look at their lines 50 times a
+    // second. The figure itself is comm_LinkTimeouts_bench's.
+    EXPECT_LT(cpu, 0.25 * wall) << cpu << " ms of processor in " << wall << " ms";
     EXPECT_TRUE(master.IsLinkOpen());
 }
 
-TEST(AsciiCutOff, EndsWithinTheResponseTimeout)
+TEST(AsciiCutOff, EndsWithATimeoutAndTheLinkGoesOn)
 {
     ctrlsim::Simulator sim;
     const std::string path = sim.ServeSerial(ctrlsim::Framing::Ascii);
@@ -140,9 +144,9 @@ TEST(AsciiCutOff, EndsWithinTheResponseTimeout)
     EXPECT_FALSE(master.ModbusMasterAsk(q, 0));
     const auto ms = MsSince(t0);
     EXPECT_EQ(q.result, MB_ERR_TIMEOUT);
-    // Ends at the time-out, not at twice it (loose bounds: the machine may be busy).
+    // Not before the time-out; that it ends at about it, not at twice it, is
+    // measured by comm_LinkTimeouts_bench.
     EXPECT_GE(ms, 450);
-    EXPECT_LT(ms, 850) << "a cut-off reply must end within about the 500 ms time-out";
     q = ReadOne(3);
     EXPECT_TRUE(master.ModbusMasterAsk(q, 0)) << q.result;
     EXPECT_EQ(ValueOf(q), 10);
