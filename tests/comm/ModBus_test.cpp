@@ -126,13 +126,16 @@ TEST_F(RtuMaster, FailThenSucceed)
 
 TEST_F(RtuMaster, BroadcastCompletesWithoutAReply)
 {
+    // A response time-out far beyond any load: a broadcast that waited for a
+    // reply would take all of it.
+    settings.TimerOutRec = 60000;
     ASSERT_EQ(Open(), 0);
     const auto t0 = std::chrono::steady_clock::now();
     StrModbusReq q = Request(0, Bytes({0x06, 0x00, 0x01, 0x00, 0x05}), 5);
     EXPECT_TRUE(master.ModbusMasterAsk(q, 0));
     const auto ms = MsSince(t0);
     EXPECT_GE(ms, 28);
-    EXPECT_LT(ms, 1000);
+    EXPECT_LT(ms, 60000) << "a broadcast has no reply to wait for";
     EXPECT_EQ(q.result, 0);
     EXPECT_EQ(q.replyLen, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
