@@ -21,6 +21,7 @@
 #include "sdlog/gui/SdPages.h"
 #include "sdlog/view/SdRecordPage.h"
 #include "support/gui/FitToSizer.h"
+#include "support/host/Host.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(SysSdFileConvert, wxPanel);
 
@@ -226,7 +227,8 @@ void SysSdFileConvert::On_FormatSet_Finish(wxCommandEvent& event)
     if (event.GetInt() == 1) {
         wxString error;
         if (!SdCfg_Save(SdCfg_CurName(), &error))
-            wxLogWarning(_("The format set \"%s\" was not saved: %s"), SdCfg_CurName(), error);
+            Host().Message(wxString::Format(_("The format set \"%s\" was not saved: %s"), SdCfg_CurName(), error),
+                           _("Format Set"), IHost::StyleOk | IHost::IconError);
         SdCfg_Load(SdCfg_CurName());
         ShowPage(0, 0, StepValue());
     }

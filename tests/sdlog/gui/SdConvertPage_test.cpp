@@ -21,6 +21,7 @@
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdFileState.h"
 #include "sdlog/file/SdCfg.h"
+#include "sdlog/gui/BugsGridFrame.h"
 #include "sdlog/gui/ExcelThread.h"
 #include "sdlog/gui/SdConvertPage.h"
 #include "sdlog/gui/SdExportController.h"
@@ -371,6 +372,25 @@ TEST_F(ConvertPageTest, WorkerThatCannotBeCreatedLeavesTheMainFrameUsable)
     EXPECT_TRUE(main->IsEnabled());
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "Can't create ExcelThread!"), log.lines.end());
     EXPECT_EQ(panel->OutPath()->GetValue(), wxString::FromUTF8(g.home()));
+}
+
+TEST_F(ConvertPageTest, AFormatSetThatCannotBeSavedIsToldThroughTheHost)
+{
+    WriteSet("A", "[colinfo]\ncols=1\n[col0]\nalias=a\n");
+    MakePage();
+    Open(Log("230101", std::string(sdtest::FixtureArgs()) + " --records 3"));
+    std::string bytes, after;
+    ASSERT_TRUE(testutil::ReadFile(g.setDir() + "A.txls", bytes));
+    SdExcel_SetRunning(true);  // the save refuses while an export runs
+    wxCommandEvent finished(wxEVT_MENU, BugsGrid_IdFinished);
+    finished.SetInt(1);
+    panel->GetEventHandler()->ProcessEvent(finished);
+    SdExcel_SetRunning(false);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].text.StartsWith("The format set \"A\" was not saved: ")) << host.messages[0].text;
+    EXPECT_TRUE(host.messages[0].style & IHost::IconError);
+    ASSERT_TRUE(testutil::ReadFile(g.setDir() + "A.txls", after));
+    EXPECT_EQ(after, bytes);
 }
 
 TEST_F(ConvertPageTest, FormatEditorClosedWithoutChangeSavesNothing)
