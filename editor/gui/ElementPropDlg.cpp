@@ -1,5 +1,6 @@
 #include "editor/gui/ElementPropDlg.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <wx/dcclient.h>
@@ -106,8 +107,7 @@ CElementPropDlg::CElementPropDlg(CElement* element, wxWindow* parent, const wxPo
     if (!element_)
         return;
     elementType_ = element_->GetType();
-    FitToElement();
-    toolBar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(60), -1),
+    toolBar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                              wxTB_FLAT | wxTB_NODIVIDER | wxTB_HORIZONTAL, "toolBar");
     toolBar_->SetToolBitmapSize(FromDIP(wxSize(12, 11)));
     toolBar_->SetMargins(2, 2);
@@ -130,7 +130,13 @@ CElementPropDlg::CElementPropDlg(CElement* element, wxWindow* parent, const wxPo
                       }),
                       wxString::FromUTF8("Cancel取消"));
     toolBar_->Realize();
+    // The tool bar takes its best size; the strip above the fields and the
+    // editor's width make room for it.
+    toolBar_->SetSize(toolBar_->GetBestSize());
     metrics_.toolBarHeight = toolBar_->GetSize().y;
+    metrics_.toolStrip = std::max(metrics_.toolStrip, metrics_.toolBarHeight);
+    drawTop_ = metrics_.margin + metrics_.toolStrip;
+    FitToElement();
     PlaceToolBar();
     for (int i = 0; i < element_->GetParamCount(); ++i)
         fields_.push_back(new CElemTextCtrl(this, wxID_ANY, element_->GetParam(i)->GetText()));
@@ -150,7 +156,28 @@ CElementPropDlg::~CElementPropDlg()
 void CElementPropDlg::PlaceToolBar()
 {
     if (toolBar_)
-        toolBar_->Move(GetClientSize().x - toolBar_->GetSize().x, 0);
+        toolBar_->SetSize(GetClientSize().x - toolBar_->GetBestSize().x, 0, toolBar_->GetBestSize().x,
+                          toolBar_->GetBestSize().y);
+}
+
+int CElementPropDlg::LeastWidth() const
+{
+    // The tool bar, and the fields at their best width within the layout's
+    // margins (the two fixed fields of a coil keep their width).
+    auto* probe = new wxTextCtrl(const_cast<CElementPropDlg*>(this), wxID_ANY, "XXXXXX");
+    const int field = probe->GetBestSize().x;
+    probe->Destroy();
+    const int category = static_cast<int>(ElemDesc_GetCategory(elementType_));
+    const int operands = element_ ? element_->GetParamCount() : 0;
+    const ElementPropMetrics& m = metrics_;
+    int fields = 0;
+    if (category == 2 || operands > 2)
+        fields = field + 4 * m.band + 2 * m.margin;
+    else if (operands <= 1)
+        fields = field + 2 * m.margin;
+    else if (category == 0)
+        fields = 2 * field + 3 * m.margin;
+    return std::max(fields, toolBar_ ? toolBar_->GetSize().x : 0);
 }
 
 void CElementPropDlg::FitToElement()
@@ -158,8 +185,8 @@ void CElementPropDlg::FitToElement()
     if (!element_)
         return;
     const ElementPropSize s =
-        ElementProp_Size(element_->GetPosition().GetWidth(), FromDIP(ElementProp_MinWidthDip(elementType_)),
-                         element_->GetParamCount(), FromDIP(5), metrics_.rowHeight, FromDIP(16));
+        ElementProp_Size(element_->GetPosition().GetWidth(), std::max(FromDIP(ElementProp_MinWidthDip(elementType_)), LeastWidth()),
+                         element_->GetParamCount(), FromDIP(5), metrics_.rowHeight, metrics_.toolStrip);
     SetClientSize(s.width, s.height);
 }
 
@@ -291,8 +318,10 @@ void CElementPropDlg::OnLeftUp(wxMouseEvent& /*event*/)
     dragging_ = false;
 }
 
-void CElementPropDlg::OnSize(wxSizeEvent& event)
+void CElementPropDlg::OnSize(wxSizeEvent& /*event*/)
 {
+    // Not skipped: the dialog has no sizer, and the default handling would
+    // stretch a lone child (the tool bar, before the fields exist) over the
+    // whole client area.
     PlaceToolBar();
-    event.Skip();
 }

@@ -48,6 +48,8 @@ public:
     int GetDrawTop() const { return drawTop_; }
 
     void FitToElement();
+    // The least client width: the tool bar's and a field's.
+    int LeastWidth() const;
     void LayoutFields();
     void FieldFocused(CElemTextCtrl* field) { focused_ = field; }
     // Enter (13) saves, Esc (27) cancels; false for another key.

@@ -13,6 +13,7 @@
 #include "ladder/model/rungs/ElemDesc.h"
 #include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/operands/LadderContext.h"
+#include "support/gui/FitSize.h"
 
 wxBEGIN_EVENT_TABLE(CInsNavigateDlg, wxDialog)
     EVT_LISTBOX(PickerId::ContactClass, CInsNavigateDlg::OnContactClass)
@@ -30,6 +31,9 @@ wxString U(const char* utf8)
 {
     return wxGetTranslation(wxString::FromUTF8(utf8));
 }
+
+// Rows the class and instruction lists show without scrolling.
+constexpr int kPickRows = 8;
 
 struct PageIds {
     int selected, classes, list, text;
@@ -62,7 +66,7 @@ CInsNavigateDlg::CInsNavigateDlg(wxWindow* parent, int model)
 void CInsNavigateDlg::CreateControls()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    notebook_ = new wxNotebook(this, PickerId::Notebook, wxDefaultPosition, wxSize(400, 300), 0, "notebook");
+    notebook_ = new wxNotebook(this, PickerId::Notebook, wxDefaultPosition, FromDIP(wxSize(400, 300)), 0, "notebook");
     for (int page = 0; page < PickerPage::Count; ++page) {
         const PageIds& ids = kPages[page];
         auto* panel = new wxPanel(notebook_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
@@ -76,6 +80,7 @@ void CInsNavigateDlg::CreateControls()
             auto* box = new wxStaticBoxSizer(wxVERTICAL, panel, U(ids.selectedBox));
             selected_[page] = new wxTextCtrl(box->GetStaticBox(), ids.selected, wxString(), wxDefaultPosition,
                                              wxSize(80, -1), 0, wxDefaultValidator, "text");
+            GrowToBestSize(selected_[page]);
             box->Add(selected_[page], 0, wxALL, 3);
             row->Add(box, 0, wxALL, 3);
         }
@@ -87,11 +92,13 @@ void CInsNavigateDlg::CreateControls()
         for (const PickerClass& c : InsPicker_Classes(page))
             classList_[page]->Append(wxGetTranslation(wxString::FromUTF8(c.caption)),
                                      reinterpret_cast<void*>(static_cast<intptr_t>(position++)));
+        ShowRows(classList_[page], kPickRows);
         classBox->Add(classList_[page], 1, wxEXPAND | wxALL, 3);
         row->Add(classBox, 0, wxALL, 3);
         auto* listBox = new wxStaticBoxSizer(wxVERTICAL, panel, U(ids.listBox));
         instList_[page] = new wxListBox(listBox->GetStaticBox(), ids.list, wxDefaultPosition, wxSize(120, 100), 0,
                                         nullptr, wxLB_SINGLE, wxDefaultValidator, "listBox");
+        ShowRows(instList_[page], kPickRows);
         listBox->Add(instList_[page], 1, wxEXPAND | wxALL, 3);
         row->Add(listBox, 0, wxALL, 3);
         column->Add(row, 0, wxALL, 0);
@@ -103,6 +110,7 @@ void CInsNavigateDlg::CreateControls()
         panel->SetSizer(column);
         notebook_->AddPage(panel, wxGetTranslation(InsPicker_PageTitle(page)));
     }
+    GrowToBestSize(notebook_);
     top->Add(notebook_, 1, wxEXPAND | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer();
     buttons->AddButton(new wxButton(this, wxID_OK, U("确定")));

@@ -3,7 +3,10 @@
 #include <wx/button.h>
 #include <wx/radiobox.h>
 #include <wx/spinctrl.h>
+#include <wx/sizer.h>
 #include <wx/statbox.h>
+
+#include "support/gui/FitSize.h"
 
 namespace {
 constexpr int IdObject = 9999;
@@ -18,7 +21,7 @@ wxBEGIN_EVENT_TABLE(CInsertDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 CInsertDlg::CInsertDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, _("Insert"), wxDefaultPosition, wxSize(250, 190),
+    : wxDialog(parent, wxID_ANY, _("Insert"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
 {
     CreateControls();
@@ -27,24 +30,50 @@ CInsertDlg::CInsertDlg(wxWindow* parent)
 
 void CInsertDlg::CreateControls()
 {
+    // Two columns: what and how many on the left, where and the buttons on
+    // the right; every control takes at least its best size.
     const wxString objects[] = {_(wxString::FromUTF8("块")), _(wxString::FromUTF8("行")),
                                 _(wxString::FromUTF8("列"))};
-    objectBox = new wxRadioBox(this, IdObject, _(wxString::FromUTF8("对象")), wxPoint(10, 10), wxSize(90, 82), 3,
-                               objects, 1, wxRA_SPECIFY_COLS, wxDefaultValidator, "radioBox");
+    objectBox = new wxRadioBox(this, IdObject, _(wxString::FromUTF8("对象")), wxDefaultPosition, FromDIP(wxSize(90, -1)),
+                               3, objects, 1, wxRA_SPECIFY_COLS, wxDefaultValidator, "radioBox");
     objectBox->SetSelection(0);
     const wxString positions[] = {_(wxString::FromUTF8("光标之前")), _(wxString::FromUTF8("光标之后"))};
-    positionBox = new wxRadioBox(this, IdPosition, _(wxString::FromUTF8("位置")), wxPoint(110, 10), wxSize(110, 82),
-                                 2, positions, 1, wxRA_SPECIFY_COLS);
+    positionBox = new wxRadioBox(this, IdPosition, _(wxString::FromUTF8("位置")), wxDefaultPosition,
+                                 FromDIP(wxSize(110, -1)), 2, positions, 1, wxRA_SPECIFY_COLS);
     positionBox->SetSelection(0);
-    new wxStaticBox(this, wxID_ANY, _(wxString::FromUTF8("数量")), wxPoint(10, 102), wxSize(90, 55), 0,
-                    "groupBox");
-    countCtrl = new wxSpinCtrl(this, IdCount, wxString(), wxPoint(20, 122), wxSize(80, -1), wxSP_ARROW_KEYS, 1, 1000,
-                               count, "wxSpinCtrl");
-    auto* insert = new wxButton(this, wxID_OK, _(wxString::FromUTF8("插入")), wxPoint(140, 102), wxSize(80, 25), 0,
-                                wxDefaultValidator, "button");
+    auto* countBox = new wxStaticBoxSizer(
+        new wxStaticBox(this, wxID_ANY, _(wxString::FromUTF8("数量")), wxDefaultPosition, wxDefaultSize, 0, "groupBox"),
+        wxVERTICAL);
+    countCtrl = new wxSpinCtrl(countBox->GetStaticBox(), IdCount, wxString(), wxDefaultPosition, FromDIP(wxSize(80, -1)),
+                               wxSP_ARROW_KEYS, 1, 1000, count, "wxSpinCtrl");
+    countBox->Add(Grown(countCtrl), 0, wxEXPAND | wxALL, FromDIP(5));
+    auto* insert = new wxButton(this, wxID_OK, _(wxString::FromUTF8("插入")), wxDefaultPosition, FromDIP(wxSize(80, 25)),
+                                0, wxDefaultValidator, "button");
     insert->SetDefault();
-    new wxButton(this, wxID_CANCEL, _(wxString::FromUTF8("取消")), wxPoint(140, 132), wxSize(80, 25), 0,
-                 wxDefaultValidator, "button");
+    auto* cancel = new wxButton(this, wxID_CANCEL, _(wxString::FromUTF8("取消")), wxDefaultPosition,
+                                FromDIP(wxSize(80, 25)), 0, wxDefaultValidator, "button");
+    GrowToBestSize({objectBox, positionBox, insert, cancel});
+
+    const int gap = FromDIP(10);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(objectBox, 0, wxEXPAND);
+    left->Add(countBox, 0, wxEXPAND | wxTOP, gap);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(positionBox, 0, wxEXPAND);
+    right->AddStretchSpacer();
+    right->Add(insert, 0, wxALIGN_RIGHT | wxTOP, gap);
+    right->Add(cancel, 0, wxALIGN_RIGHT | wxTOP, FromDIP(5));
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    columns->Add(left, 0, wxEXPAND);
+    columns->Add(right, 0, wxEXPAND | wxLEFT, gap);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(columns, 1, wxEXPAND | wxALL, gap);
+    SetSizerAndFit(top);
+    // 250 by 190 is the least it takes.
+    wxSize least = GetSize();
+    least.IncTo(FromDIP(wxSize(250, 190)));
+    SetMinSize(least);
+    SetSize(GetMinSize());
     SetDefaultItem(insert);
     SetEscapeId(wxID_CANCEL);
     objectBox->SetFocus();

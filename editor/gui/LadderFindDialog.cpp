@@ -14,6 +14,7 @@
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/LadderColours.h"
 #include "ladder/model/rungs/CrossRefEntry.h"
+#include "support/gui/FitSize.h"
 #include "support/gui/FitToSizer.h"
 
 namespace {
@@ -281,7 +282,7 @@ wxWindow* CladderFindReplaceDialog::CreateFindPage(wxWindow* book)
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
     findBox0_ = new wxComboBox(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(80, -1), 0, nullptr,
                                wxCB_DROPDOWN | wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
-    row->Add(findBox0_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(Grown(findBox0_), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(new wxButton(page, LadderFindId::NextFind, U("下一个"), wxDefaultPosition, wxDefaultSize, 0,
                           wxDefaultValidator, "button"),
              0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
@@ -297,14 +298,14 @@ wxWindow* CladderFindReplaceDialog::CreateReplacePage(wxWindow* book)
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
     findBox1_ = new wxComboBox(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(80, -1), 0, nullptr,
                                wxCB_DROPDOWN | wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
-    row->Add(findBox1_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(Grown(findBox1_), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxSize(-1, 25), wxLI_VERTICAL, "staticLine"), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(new wxStaticText(page, wxID_ANY, U("替换为"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
     replaceBox_ = new wxComboBox(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(80, -1), 0, nullptr,
                                  wxCB_DROPDOWN, wxDefaultValidator, "comboBox");
-    row->Add(replaceBox_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(Grown(replaceBox_), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     for (auto [id, label] : {std::pair{LadderFindId::NextReplace, "下一个"}, {LadderFindId::Replace, "替换"},
                              {LadderFindId::ReplaceAll, "全部替换"}})
         row->Add(new wxButton(page, id, U(label), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),
@@ -324,7 +325,7 @@ wxWindow* CladderFindReplaceDialog::CreateContactPage(wxWindow* book)
     for (const LadderContactKind& k : LadderFind_ContactFindKinds())
         contactFindChoice_->Append(U(k.label), reinterpret_cast<void*>(static_cast<intptr_t>(k.type)));
     contactFindChoice_->SetSelection(static_cast<int>(contactFindChoice_->GetCount()) - 1);
-    row->Add(contactFindChoice_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(Grown(contactFindChoice_), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxSize(-1, 25), wxLI_VERTICAL, "staticLine"), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(new wxStaticText(page, wxID_ANY, U("替换为"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
@@ -334,7 +335,7 @@ wxWindow* CladderFindReplaceDialog::CreateContactPage(wxWindow* book)
     for (const LadderContactKind& k : LadderFind_ContactReplaceKinds())
         contactReplaceChoice_->Append(U(k.label), reinterpret_cast<void*>(static_cast<intptr_t>(k.type)));
     contactReplaceChoice_->SetSelection(0);
-    row->Add(contactReplaceChoice_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(Grown(contactReplaceChoice_), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     for (auto [id, label] : {std::pair{LadderFindId::NextContact, "下一个"}, {LadderFindId::ContactReplace, "替换"},
                              {LadderFindId::ContactReplaceAll, "全部替换"}})
         row->Add(new wxButton(page, id, U(label), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),

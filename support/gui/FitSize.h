@@ -11,6 +11,10 @@ class wxWindow;
 void GrowToBestSize(wxWindow* control);
 void GrowToBestSize(std::initializer_list<wxWindow*> controls);
 
+// Makes a list tall enough to show `rows` rows of its font without scrolling
+// (the least height; a sizer may give it more).
+void ShowRows(wxWindow* list, int rows);
+
 // The control, grown: for a control made and added in one expression.
 template <class Control>
 Control* Grown(Control* control)

@@ -13,6 +13,7 @@
 #include "editor/views/MemorySetRules.h"
 #include "ladder/model/symbols/MemoryTables.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
+#include "support/gui/FitSize.h"
 #include "support/host/Host.h"
 
 namespace {
@@ -32,7 +33,7 @@ dlg_MemorySet::dlg_MemorySet(wxWindow* parent, int plcType, const MemAreaRange* 
     auto* upper = new wxBoxSizer(wxHORIZONTAL);
     auto* column = new wxFlexGridSizer(2, 0, 0);
     const auto label = [&](const char* text) {
-        column->Add(new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, FromDIP(wxSize(65, -1)), wxALIGN_RIGHT), 0,
+        column->Add(Grown(new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, FromDIP(wxSize(65, -1)), wxALIGN_RIGHT)), 0,
                     wxALIGN_CENTER | wxALL, 5);
     };
     label("Type ");
@@ -52,15 +53,16 @@ dlg_MemorySet::dlg_MemorySet(wxWindow* parent, int plcType, const MemAreaRange* 
     alias_ = new wxCheckBox(this, wxID_ANY, "Show Alias Colums", wxDefaultPosition, FromDIP(wxSize(140, -1)));
     alias_->Disable();
     column->Add(alias_, 0, wxALIGN_CENTER | wxALL, 5);
+    GrowToBestSize({area_, start_, end_, hide_, alias_});
     upper->Add(column, 0, wxALIGN_CENTER | wxALL, 5);
     const wxString displays[] = {"Signed", "Unsigned", "HEX", "Binary", "Float"};
     display_ = new wxRadioBox(this, kDisplayRadioId, "display type", wxDefaultPosition, FromDIP(wxSize(100, -1)), 5,
                               displays, 1, wxRA_SPECIFY_COLS);
-    upper->Add(display_, 0, wxALIGN_CENTER);
+    upper->Add(Grown(display_), 0, wxALIGN_CENTER);
     const wxString lengths[] = {"bool(1bit)", "8bit", "16bit", "32bit"};
     length_ = new wxRadioBox(this, kLengthRadioId, "datalen", wxDefaultPosition, FromDIP(wxSize(100, -1)), 4, lengths, 1,
                              wxRA_SPECIFY_COLS);
-    upper->Add(length_, 0, wxALIGN_CENTER);
+    upper->Add(Grown(length_), 0, wxALIGN_CENTER);
     top->Add(upper, 0, wxALIGN_CENTER | wxALL, 5);
     top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(350, -1))), 0, wxALIGN_CENTER | wxALL, 5);
     auto* lower = new wxBoxSizer(wxHORIZONTAL);

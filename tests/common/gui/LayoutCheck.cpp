@@ -14,6 +14,7 @@
 #include <wx/checklst.h>
 #include <wx/control.h>
 #include <wx/dataview.h>
+#include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/html/htmlwin.h>
 #include <wx/listbox.h>
@@ -103,7 +104,11 @@ bool Composite(wxWindow* w)
 void Walk(wxWindow* parent, const std::string& path, std::vector<std::string>& out)
 {
     const wxSize client = parent->GetClientSize();
-    const bool scrolled = dynamic_cast<wxScrollHelperBase*>(parent) != nullptr;
+    // A scrolled window's children may lie beyond its client area; a book's
+    // pages are placed by the toolkit inside the book's own border, which its
+    // size need not count (the controls on the pages are still checked).
+    const bool scrolled = dynamic_cast<wxScrollHelperBase*>(parent) != nullptr ||
+                          dynamic_cast<wxBookCtrlBase*>(parent) != nullptr;
     for (wxWindow* child : parent->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShown())
             continue;
@@ -250,6 +255,47 @@ LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy)
     }
     result.gtk = catcher.GtkMessages();
     return result;
+}
+
+std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, double fontScale,
+                         const std::function<std::vector<std::string>(wxWindow*)>& check)
+{
+    SetFontScale(fontScale);
+    wxFrame* owner = nullptr;
+    wxWindow* made = nullptr;
+    std::vector<std::string> own;
+    LayoutResult result = ShowAndCheck(
+        [&]() -> wxWindow* {
+            owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(10, 10), wxSize(200, 150));
+            owner->Show();
+            made = make(owner);
+            return made;
+        },
+        false);
+    if (made && check)
+        own = check(made);
+    // The window and anything else the owner holds.
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w != owner && w->GetParent() == owner)
+            w->Destroy();
+    if (owner)
+        owner->Destroy();
+    Yield();
+    SetFontScale(1.0);
+    std::string faults;
+    for (const std::string& line : result.cut)
+        faults += "  cut: " + line + "\n";
+    for (const std::string& line : own)
+        faults += "  cut: " + line + "\n";
+    for (const std::string& line : result.gtk)
+        faults += "  gtk: " + line + "\n";
+    return faults;
+}
+
+int VisibleRows(wxWindow* list)
+{
+    auto* box = dynamic_cast<wxListBox*>(list);
+    return box ? box->GetCountPerPage() : -1;
 }
 
 } // namespace guitest

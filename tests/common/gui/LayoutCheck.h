@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+class wxFrame;
 class wxWindow;
 
 namespace guitest {
@@ -48,5 +49,15 @@ struct LayoutResult {
     std::vector<std::string> gtk;
 };
 LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy = true);
+
+// Makes a window over a shown owner frame at `fontScale` times the default
+// font, checks it as above, destroys both and answers the faults, one line
+// each ("cut: ..." or "gtk: ..."), empty when the window fits. `check`, when
+// given, runs on the shown window and adds its own fault lines.
+std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, double fontScale,
+                         const std::function<std::vector<std::string>(wxWindow*)>& check = {});
+
+// The rows a list box shows without scrolling (-1 when it cannot tell).
+int VisibleRows(wxWindow* list);
 
 } // namespace guitest

@@ -241,7 +241,9 @@ TEST_F(Dialogs, PropertiesOfABoxWithThreeOperands)
     ASSERT_EQ(e.GetParamCount(), 3);
     CElementPropDlg dlg(&e, frame, wxPoint(60, 60));
     const ElementPropMetrics& m = dlg.GetMetrics();
-    EXPECT_EQ(dlg.GetClientSize().y, dlg.FromDIP(5) + 4 * (dlg.FromDIP(5) + m.rowHeight) + dlg.FromDIP(16));
+    EXPECT_EQ(dlg.GetClientSize().y, dlg.FromDIP(5) + 4 * (dlg.FromDIP(5) + m.rowHeight) + m.toolStrip);
+    EXPECT_GE(m.toolStrip, dlg.FromDIP(16));
+    EXPECT_GE(m.toolStrip, dlg.GetToolBar()->GetSize().y);
     EXPECT_GE(dlg.GetClientSize().x, dlg.FromDIP(170));
     ASSERT_EQ(dlg.GetFields().size(), 3u);
     int y = -1;
@@ -281,7 +283,8 @@ TEST_F(Dialogs, InsertDialogAnswers)
         EXPECT_EQ(dlg.count, 1);
         EXPECT_EQ(dlg.countCtrl->GetMin(), 1);
         EXPECT_EQ(dlg.countCtrl->GetMax(), 1000);
-        EXPECT_EQ(dlg.GetSize(), wxSize(250, 190));
+        EXPECT_GE(dlg.GetSize().x, dlg.FromDIP(250));
+        EXPECT_GE(dlg.GetSize().y, dlg.FromDIP(190));
     }
     {
         CInsertDlg dlg(frame);
