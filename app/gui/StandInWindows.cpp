@@ -102,7 +102,7 @@ void CBlockPageStandIn::PostClose()
 
 CViewFrameStandIn::CViewFrameStandIn(wxAuiMDIParentFrame& parent, const wxString& key, const wxString& caption,
                                      long style)
-    : wxAuiMDIChildFrame(&parent, wxID_ANY, caption, wxPoint(-1, -1), wxDefaultSize, style, key),
+    : ChildViewFrame(&parent, wxID_ANY, caption, wxPoint(-1, -1), wxDefaultSize, style, key),
       m_ladder(key == ViewKey::Ladder), m_createdStyle(style)
 {
     m_pages = new wxNotebook(this, wxID_ANY);
@@ -151,7 +151,7 @@ void CViewFrameStandIn::DestroyPages()
 // The locked frame.
 
 CLockedFrameStandIn::CLockedFrameStandIn(wxAuiMDIParentFrame& parent, const wxString& caption, const wxString& key)
-    : wxAuiMDIChildFrame(&parent, wxID_ANY, caption, wxPoint(-1, -1), wxDefaultSize, wxDEFAULT_FRAME_STYLE, key)
+    : ChildViewFrame(&parent, wxID_ANY, caption, wxPoint(-1, -1), wxDefaultSize, wxDEFAULT_FRAME_STYLE, key)
 {
     auto* panel = new wxPanel(this);
     auto* text = new wxStaticText(panel, wxID_ANY, wxString::FromUTF8("项目已加锁，请输入密码 The project is locked:"));
@@ -184,7 +184,7 @@ void CLockedFrameStandIn::SendPassword()
 // The welcome frame.
 
 CWelcomeFrameStandIn::CWelcomeFrameStandIn(wxAuiMDIParentFrame& parent, const wxString& caption, long style)
-    : wxAuiMDIChildFrame(&parent, wxID_ANY, caption, wxPoint(-1, -1), wxDefaultSize, style, "wel")
+    : ChildViewFrame(&parent, wxID_ANY, caption, wxPoint(-1, -1), wxDefaultSize, style, "wel")
 {
     auto* panel = new wxPanel(this);
     auto* name = new wxStaticText(panel, wxID_ANY, "KavelStudio");
@@ -209,7 +209,7 @@ CWelcomeFrameStandIn::~CWelcomeFrameStandIn()
 // The system block frame.
 
 CSysBlockFrameStandIn::CSysBlockFrameStandIn(wxAuiMDIParentFrame& parent, const wxString& caption, long style)
-    : wxAuiMDIChildFrame(&parent, wxID_ANY, caption, wxPoint(-1, -1), wxDefaultSize, style, "sysblock")
+    : ChildViewFrame(&parent, wxID_ANY, caption, wxPoint(-1, -1), wxDefaultSize, style, "sysblock")
 {
     new wxPanel(this);
 }

@@ -12,6 +12,7 @@
 
 #include "app/gui/windows/ShellWindows.h"
 #include "ladder/doc/BlockPages.h"
+#include "support/gui/aui/ChildViewFrame.h"
 
 class wxNotebook;
 class wxTextCtrl;
@@ -58,7 +59,7 @@ private:
     bool m_ladder;
 };
 
-class CViewFrameStandIn : public wxAuiMDIChildFrame, public IBlockPagesView, public ISymbolPagesView
+class CViewFrameStandIn : public ChildViewFrame, public IBlockPagesView, public ISymbolPagesView
 {
 public:
     CViewFrameStandIn(wxAuiMDIParentFrame& parent, const wxString& key, const wxString& caption, long style);
@@ -85,7 +86,7 @@ private:
 
 // The locked panel: the typed text goes to the main window as command 6008
 // with the integer 8888.
-class CLockedFrameStandIn : public wxAuiMDIChildFrame
+class CLockedFrameStandIn : public ChildViewFrame
 {
 public:
     CLockedFrameStandIn(wxAuiMDIParentFrame& parent, const wxString& caption, const wxString& key);
@@ -99,14 +100,14 @@ private:
 };
 
 // The welcome page: the program's name; tells the main frame when it goes.
-class CWelcomeFrameStandIn : public wxAuiMDIChildFrame
+class CWelcomeFrameStandIn : public ChildViewFrame
 {
 public:
     CWelcomeFrameStandIn(wxAuiMDIParentFrame& parent, const wxString& caption, long style);
     ~CWelcomeFrameStandIn() override;
 };
 
-class CSysBlockFrameStandIn : public wxAuiMDIChildFrame
+class CSysBlockFrameStandIn : public ChildViewFrame
 {
 public:
     CSysBlockFrameStandIn(wxAuiMDIParentFrame& parent, const wxString& caption, long style);

@@ -113,7 +113,7 @@ wxEND_EVENT_TABLE()
 
 CLadderChildFrame::CLadderChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                                      const wxPoint& pos, const wxSize& size, long style)
-    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, ViewKey::Ladder)
+    : ChildViewFrame(parent, id, title, pos, size, style, ViewKey::Ladder)
 {
     Show(false);
     CreateNotebook(false);

@@ -8,6 +8,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/tabmdi.h>
+#include "support/gui/aui/ChildViewFrame.h"
 
 class CladderFindReplaceDialog;
 class CLadderDoc;
@@ -29,7 +30,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-class CLadderChildFrame : public wxAuiMDIChildFrame
+class CLadderChildFrame : public ChildViewFrame
 {
 public:
     CLadderChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,

@@ -296,7 +296,7 @@ wxEND_EVENT_TABLE()
 
 SysSdFileBrownFrame::SysSdFileBrownFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                                          const wxPoint& pos, const wxSize& size, long style, const wxString& name)
-    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, name)
+    : ChildViewFrame(parent, id, title, pos, size, style, name)
 {
     m_panel = new SysSdFileBrown;
     m_panel->Create(this, SdBrown_IdPanel, wxDefaultPosition, wxSize(400, 300), wxTAB_TRAVERSAL);

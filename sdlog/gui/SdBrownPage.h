@@ -7,6 +7,7 @@
 #include <wx/aui/aui.h>
 #include <wx/datetime.h>
 #include <wx/panel.h>
+#include "support/gui/aui/ChildViewFrame.h"
 
 class SdFileListCtrl;
 class wxButton;
@@ -90,7 +91,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-class SysSdFileBrownFrame : public wxAuiMDIChildFrame
+class SysSdFileBrownFrame : public ChildViewFrame
 {
 public:
     SysSdFileBrownFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,

@@ -311,7 +311,7 @@ wxEND_EVENT_TABLE()
 SysSdFileConvertFrame::SysSdFileConvertFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                                              const wxPoint& pos, const wxSize& size, long style,
                                              const wxString& name)
-    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, name)
+    : ChildViewFrame(parent, id, title, pos, size, style, name)
 {
     m_panel = new SysSdFileConvert;
     m_panel->Create(this, SdConvert_IdPanel, wxDefaultPosition, wxSize(400, 300), wxTAB_TRAVERSAL);

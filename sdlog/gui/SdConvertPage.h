@@ -10,6 +10,7 @@
 #include <wx/weakref.h>
 
 #include "sdlog/gui/BugsGridFrame.h"
+#include "support/gui/aui/ChildViewFrame.h"
 
 class SdExportController;
 class wxButton;
@@ -115,7 +116,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-class SysSdFileConvertFrame : public wxAuiMDIChildFrame
+class SysSdFileConvertFrame : public ChildViewFrame
 {
 public:
     SysSdFileConvertFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,

@@ -217,8 +217,12 @@ void sdfilefram::RecordPageShow(wxListCtrl* list, uint8_t* records, int n)
     wxClientDC dc(list);
     dc.SetFont(list->GetFont());
     const int pad = list->FromDIP(18);
-    auto width = [&](const wxString& a, const wxString& b = wxString()) {
-        return std::max(a.empty() ? 0 : dc.GetTextExtent(a).x, b.empty() ? 0 : dc.GetTextExtent(b).x) + pad;
+    auto width = [&](const wxString& a, const wxString& b = wxString(), const wxString& c = wxString()) {
+        int widest = 0;
+        for (const wxString* text : {&a, &b, &c})
+            if (!text->empty())
+                widest = std::max(widest, dc.GetTextExtent(*text).x);
+        return widest + pad;
     };
     list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, width("RecIdx"));
     const int kind = g_SdState.g_SdHead.stampKind;
@@ -228,7 +232,7 @@ void sdfilefram::RecordPageShow(wxListCtrl* list, uint8_t* records, int n)
     list->InsertColumn(1, wxString(), wxLIST_FORMAT_LEFT, width(stampSample));
     const std::vector<SdValueColumn> cols = SdPage_ValueColumns();
     for (size_t c = 0; c < cols.size(); ++c)
-        list->InsertColumn(long(c) + 2, cols[c].valName, wxLIST_FORMAT_LEFT, width(cols[c].valName, cols[c].alias));
+        list->InsertColumn(long(c) + 2, cols[c].valName, wxLIST_FORMAT_LEFT, width(cols[c].valName, cols[c].alias, cols[c].widest));
 
     long row = list->InsertItem(0, "RecIdx");
     list->SetItem(row, 1, "Time Stamp");

@@ -5,8 +5,31 @@
 
 #include "comm/datalog/DlogCmdDef.h"
 #include "sdlog/expr/ColumnExpression.h"
+#include "sdlog/file/SdFile.h"
 #include "sdlog/file/SdFileState.h"
 #include "sdlog/file/SdCfg.h"
+
+wxString SdPage_WidestValue(int valType, bool scripted)
+{
+    if (scripted)
+        return wxString::Format("%g", -1.23456789e+308);
+    switch (valType) {
+    case DlogVal_Uint8:
+        return SdFile_ValueText(0xFFu, valType);
+    case DlogVal_Int8:
+        return SdFile_ValueText(0xFFFFFF80u, valType);
+    case DlogVal_Uint16:
+        return SdFile_ValueText(0xFFFFu, valType);
+    case DlogVal_Int16:
+        return SdFile_ValueText(0xFFFF8000u, valType);
+    case DlogVal_Int32:
+        return SdFile_ValueText(0x80000000u, valType);
+    case DlogVal_Float:
+        return SdFile_ValueText(0xFF7FFFFFu, valType); // -3.40282e+38
+    default:
+        return SdFile_ValueText(0xFFFFFFFFu, valType);
+    }
+}
 
 std::vector<SdValueColumn> SdPage_ValueColumns()
 {
@@ -14,8 +37,11 @@ std::vector<SdValueColumn> SdPage_ValueColumns()
     const size_t n = std::min(g_SdState.g_SdRecList.size(), g_SetViewList.size());
     for (size_t i = 0; i < n; ++i) {
         const SetViewData& row = *g_SetViewList[i];
-        if (row.enable)
-            cols.push_back({SdView_Text(row.valName), SdView_Text(row.alias)});
+        if (row.enable) {
+            const bool scripted = i < g_ParserList.size() && g_ParserList[i];
+            cols.push_back({SdView_Text(row.valName), SdView_Text(row.alias),
+                            SdPage_WidestValue(static_cast<int>(row.format), scripted)});
+        }
     }
     return cols;
 }

@@ -10,7 +10,12 @@
 struct SdValueColumn {
     wxString valName;
     wxString alias;
+    wxString widest; // the widest text a cell of the column can show
 };
+
+// The widest text of a value of type DlogVal_*: its most negative or largest
+// value; with a script (`scripted`), a double at full width.
+wxString SdPage_WidestValue(int valType, bool scripted);
 
 // The columns of the enabled rows, in row order.
 std::vector<SdValueColumn> SdPage_ValueColumns();

@@ -324,7 +324,15 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     m_mgr.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
     m_mgr.SetManagedWindow(this);
     SetMinSize(FromDIP(wxSize(800, 600)));
-    m_mgr.Update();
+    // The manager's update paints through the frame's window at once, and the
+    // frame has that window only once it is shown: until then the panes wait.
+    Bind(wxEVT_SHOW, [this, done = false](wxShowEvent& event) mutable {
+        event.Skip();
+        if (!done && event.IsShown()) {
+            done = true;
+            m_mgr.Update();
+        }
+    });
     BindSdAndToolCommands(*this);
     m_online = BindOnlineCommands(*this);
     Bind(wxEVT_MENU, [](wxCommandEvent&) { RunUpdateCommand(); }, Cmd::UpdateCheck);

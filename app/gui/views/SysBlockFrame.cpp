@@ -39,7 +39,7 @@ SysBlockCounts ModelCounts()
 
 CSysBlockFrame::CSysBlockFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                const wxSize& size, long style, const SysBlockPageSource& source)
-    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, "sysblock")
+    : ChildViewFrame(parent, id, title, pos, size, style, "sysblock")
 {
     auto* book = new CSysBlockTreebook;
     book->CreateSysBlockTree(this, kBookId, 0, 0);

@@ -10,6 +10,7 @@
 #include <wx/aui/tabmdi.h>
 
 #include "editor/views/SysBlockPlan.h"
+#include "support/gui/aui/ChildViewFrame.h"
 
 class CSysBlockTreebook;
 class ConfigDoc;
@@ -25,7 +26,7 @@ struct SysBlockPageSource {
     std::function<_WidgetsPage*(wxWindow* book, uint32_t code, uint32_t blockId)> create;
 };
 
-class CSysBlockFrame : public wxAuiMDIChildFrame
+class CSysBlockFrame : public ChildViewFrame
 {
 public:
     CSysBlockFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,

@@ -55,7 +55,7 @@ wxEND_EVENT_TABLE()
 
 CCrossChildFrame::CCrossChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                                    const wxPoint& pos, const wxSize& size, long style)
-    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, ViewKey::Cross)
+    : ChildViewFrame(parent, id, title, pos, size, style, ViewKey::Cross)
 {
     CreateNotebook();
     CrossView_Register(this);

@@ -13,6 +13,7 @@
 
 #include "editor/views/CrossRefTable.h"
 #include "editor/gui/views/GridPrintout.h"
+#include "support/gui/aui/ChildViewFrame.h"
 
 class CCrossCanvas;
 class CCrossPanel;
@@ -29,7 +30,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-class CCrossChildFrame : public wxAuiMDIChildFrame, public ICrossView
+class CCrossChildFrame : public ChildViewFrame, public ICrossView
 {
 public:
     CCrossChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,

@@ -66,7 +66,7 @@ void CLockedPanel::OnUnlock(wxCommandEvent& event)
 }
 
 CLockedFrame::CLockedFrame(wxAuiMDIParentFrame* parent, const wxString& title, const wxString& key)
-    : wxAuiMDIChildFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, key)
+    : ChildViewFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, key)
 {
     panel = new CLockedPanel(this);
     panel->SetSize(GetClientSize());

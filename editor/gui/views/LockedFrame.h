@@ -8,6 +8,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/bitmap.h>
 #include <wx/panel.h>
+#include "support/gui/aui/ChildViewFrame.h"
 
 class wxBitmapButton;
 class wxStaticBitmap;
@@ -45,7 +46,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-class CLockedFrame : public wxAuiMDIChildFrame
+class CLockedFrame : public ChildViewFrame
 {
 public:
     // The title and key of the view it stands for; the key is the window name.

@@ -283,7 +283,7 @@ MemoryImageAccess CMemoryChildFrame::CurrentImage()
 
 CMemoryChildFrame::CMemoryChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                                      const wxPoint& pos, const wxSize& size, long style)
-    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, "memory")
+    : ChildViewFrame(parent, id, title, pos, size, style, "memory")
 {
     CreateNotebook();
     Bind(wxEVT_MENU, &CMemoryChildFrame::OnClosePage, this, CmdClosePage);

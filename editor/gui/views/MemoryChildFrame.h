@@ -15,6 +15,7 @@
 
 #include "editor/views/MemoryGrid.h"
 #include "ladder/model/symbols/MemoryTables.h"
+#include "support/gui/aui/ChildViewFrame.h"
 
 class wxToolBar;
 
@@ -78,7 +79,7 @@ private:
     wxTimer timer_;
 };
 
-class CMemoryChildFrame : public wxAuiMDIChildFrame
+class CMemoryChildFrame : public ChildViewFrame
 {
 public:
     CMemoryChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,

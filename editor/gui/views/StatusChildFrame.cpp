@@ -109,7 +109,7 @@ void CStatusPanel::OnChildFocus(wxChildFocusEvent& event)
 
 CStatusChildFrame::CStatusChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                                      const wxPoint& pos, const wxSize& size, long style)
-    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, "status")
+    : ChildViewFrame(parent, id, title, pos, size, style, "status")
 {
     notebook_ = CreateNotebook();
     Bind(wxEVT_MENU, &CStatusChildFrame::OnClosePage, this, BlockPageCloseCommand);

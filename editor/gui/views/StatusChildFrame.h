@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 
 #include "ladder/model/symbols/MemoryTables.h"
+#include "support/gui/aui/ChildViewFrame.h"
 
 class wxToolBar;
 
@@ -51,7 +52,7 @@ private:
     wxToolBar* toolBar_ = nullptr;
 };
 
-class CStatusChildFrame : public wxAuiMDIChildFrame
+class CStatusChildFrame : public ChildViewFrame
 {
 public:
     CStatusChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,

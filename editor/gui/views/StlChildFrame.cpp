@@ -167,7 +167,7 @@ wxEND_EVENT_TABLE()
 
 CStlChildFrame::CStlChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                                const wxPoint& pos, const wxSize& size, long style)
-    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, ViewKey::Stl)
+    : ChildViewFrame(parent, id, title, pos, size, style, ViewKey::Stl)
 {
     CreateNotebook();
 }

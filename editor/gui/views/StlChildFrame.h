@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "ladder/doc/BlockPages.h"
+#include "support/gui/aui/ChildViewFrame.h"
 
 class CProgramBlock;
 class wxSplitterWindow;
@@ -58,7 +59,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-class CStlChildFrame : public wxAuiMDIChildFrame
+class CStlChildFrame : public ChildViewFrame
 {
 public:
     CStlChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,

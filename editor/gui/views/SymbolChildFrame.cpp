@@ -350,7 +350,7 @@ void SymbolwxAuiNotebook::OnPageChanged(wxAuiNotebookEvent&) {}
 
 CSymbolChildFrame::CSymbolChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                                      const wxPoint& pos, const wxSize& size, long style)
-    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, "symbol")
+    : ChildViewFrame(parent, id, title, pos, size, style, "symbol")
 {
     notebook_ = new SymbolwxAuiNotebook(this, SymbolNotebookId);
     Bind(wxEVT_MENU, &CSymbolChildFrame::OnClosePage, this, CmdClosePage);

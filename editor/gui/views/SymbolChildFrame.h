@@ -15,6 +15,7 @@
 #include "ladder/model/symbols/SymbolTable.h"
 #include "support/gui/grid/TagGrid.h"
 #include "support/gui/grid/TagGridTableBase.h"
+#include "support/gui/aui/ChildViewFrame.h"
 
 class CSymbolGridTable : public TagGridTableBase
 {
@@ -134,7 +135,7 @@ private:
     void OnPageChanged(wxAuiNotebookEvent& event);
 };
 
-class CSymbolChildFrame : public wxAuiMDIChildFrame
+class CSymbolChildFrame : public ChildViewFrame
 {
 public:
     CSymbolChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,

@@ -65,7 +65,7 @@ IWelcomePageHost* InstallWelcomePageHost(IWelcomePageHost* host)
 
 CWelcomeFrame::CWelcomeFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                              const wxSize& size, long style)
-    : wxAuiMDIChildFrame(parent, id, title, pos, size, style, "wel")
+    : ChildViewFrame(parent, id, title, pos, size, style, "wel")
 {
     IWelcomePageHost& host = WelcomePageHost();
     const wxString path = host.QuickStartPath();

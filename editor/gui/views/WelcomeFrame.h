@@ -7,6 +7,7 @@
 #include <wx/defs.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/string.h>
+#include "support/gui/aui/ChildViewFrame.h"
 
 class CWelcomeFrame;
 class wxHtmlLinkEvent;
@@ -34,7 +35,7 @@ public:
 
 IWelcomePageHost& WelcomePageHost();
 
-class CWelcomeFrame : public wxAuiMDIChildFrame
+class CWelcomeFrame : public ChildViewFrame
 {
 public:
     CWelcomeFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,

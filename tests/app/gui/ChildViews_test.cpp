@@ -12,6 +12,7 @@
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/model/operands/PlcMemImage.h"
 #include "tests/app/gui/ShellTestEnv.h"
+#include "tests/common/gui/LayoutCheck.h"
 
 using namespace shelltest;
 
@@ -61,6 +62,20 @@ TEST_F(ChildViews, OpenersMakeAFrameUnderTheirKey)
     // Keys compare exactly; the two keys no view makes find nothing.
     for (const char* key : {"LD", "Ld", "ld ", "", "ioconfig", "VN5config", "sysblock", "wel"})
         EXPECT_EQ(frame->FindChildView(key), nullptr) << key;
+}
+
+// A child view is a frame class made as a child window: nothing meant for a
+// top-level window may reach its widget.
+TEST(ChildViewsOnScreen, TheMainFrameAndEveryViewShowWithoutGtkMessages)
+{
+    ShellEnv env;
+    guitest::StderrCatcher catcher;
+    CMainFrame* frame = env.MakeFrame();
+    for (const OpenerRow& row : kOpeners)
+        ASSERT_NE(row.open(*frame), nullptr) << row.key;
+    EXPECT_NE(frame->OpenWelcomeView(), nullptr);
+    guitest::Yield(100);
+    EXPECT_EQ(catcher.GtkMessages(), std::vector<std::string>());
 }
 
 TEST_F(ChildViews, TwoFramesOfOneKeyFindTheLowerPage)

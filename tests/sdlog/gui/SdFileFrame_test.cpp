@@ -228,6 +228,26 @@ TEST_F(FrameTest, RecordListColumns)
     EXPECT_GE(list->GetColumnWidth(2), dc.GetTextExtent("wide alias text").x);
 }
 
+TEST_F(FrameTest, RecordListColumnsHoldAFloatAtFullWidth)
+{
+    fs::create_directories(g.setDir());
+    ASSERT_TRUE(testutil::WriteFile(g.setDir() + "F.txls", "[colinfo]\ncols=3\n[col2]\nparas=x*1e269\n"));
+    NewFrame();
+    ASSERT_EQ(SdCfg_CurName(), "F");
+    // The least float, the least int 32, and a script over the least float.
+    Open(Log("f0", "--version 2 --stamp 0 --col VB:float:0:1 --col VB:int_32:4:1 --col VB:float:8:1 "
+                   "--record 'ff ff 7f ff 00 00 00 80 ff ff 7f ff'"));
+    wxListCtrl* list = frame->RecordList();
+    ASSERT_EQ(list->GetColumnCount(), 5);
+    wxClientDC dc(list);
+    dc.SetFont(list->GetFont());
+    EXPECT_EQ(list->GetItemText(1, 2), "-3.40282e+38");
+    EXPECT_EQ(list->GetItemText(1, 3), "-2147483648");
+    EXPECT_EQ(list->GetItemText(1, 4), "-3.40282e+307");
+    for (int c = 2; c < 5; ++c)
+        EXPECT_GT(list->GetColumnWidth(c), dc.GetTextExtent(list->GetItemText(1, c)).x) << "column " << c;
+}
+
 TEST_F(FrameTest, RecordListScriptsCompareExactly)
 {
     fs::create_directories(g.setDir());
