@@ -110,7 +110,7 @@ void CModBusAscii::DropFrame()
     m_rxState = RxState::Idle;
     Line::StopTimer(m_line.frameEnd);
     // A reply cut off after its time-out has run out ends the transaction now.
-    if (m_rxOn && IsBusy() && !m_line.response.running)
+    if (m_rxOn && m_replyDue && !m_line.response.running)
         OnResponseTimeout();
 }
 
@@ -153,7 +153,9 @@ int CModBusAscii::RxByte(uint8_t c)
             Line::StopTimer(m_line.frameEnd);
             m_rxState = RxState::Idle;
             Line::StopTimer(m_line.response);
-            if (IsBusy()) {
+            // Before the request has gone out a frame is a stray one, whatever
+            // request waits to be sent.
+            if (m_replyDue) {
                 EnableRxTx(false, false);
                 PostEvent(MB_EV_FRAME);
             }
@@ -179,7 +181,7 @@ void CModBusAscii::OnResponseTimeout()
 {
     // A frame still coming in character by character may finish; one that
     // stopped mid-way ends the transaction with the time-out.
-    if (IsBusy() && m_rxOn && m_rxState != RxState::Idle && Line::NowMs() - m_lastChar < m_gap) {
+    if (m_replyDue && m_rxOn && m_rxState != RxState::Idle && Line::NowMs() - m_lastChar < m_gap) {
         m_line.response = {true, m_lastChar + m_gap - m_timeout.load()};
         return;
     }

@@ -61,7 +61,7 @@ public:
     // Ends the transaction with a result code (worker thread).
     void Finish(int code)
     {
-        NoteResult(code);
+        OnFinish(code);
         m_mailbox.Finish(code);
     }
     ModbusMailbox& Mailbox() { return m_mailbox; }
@@ -76,8 +76,8 @@ public:
     const std::string& OpenError() const { return m_openError; }
 
 protected:
-    // Sees the result of every finished transaction before the asker does.
-    virtual void NoteResult(int) {}
+    // Ends the transaction on the port and sees its result, before the asker does.
+    virtual void OnFinish(int) {}
 
     const ModbusFraming& m_framing;
     ModbusMailbox m_mailbox;

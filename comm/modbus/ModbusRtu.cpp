@@ -102,7 +102,9 @@ int CModbusRTU::OnFrameTimeout()
         PostEvent(MB_EV_READY);
         break;
     case RxState::Receiving:
-        PostEvent(MB_EV_FRAME);
+        // Only a request that has gone out has an answer.
+        if (m_replyDue)
+            PostEvent(MB_EV_FRAME);
         Line::StopTimer(m_line.response);
         break;
     case RxState::Error:

@@ -110,6 +110,7 @@ bool CModbusSerial::OpenComPort(const std::string& path, uint32_t baud, uint8_t 
     m_unsettled = false;
     m_txLen = 0;
     m_rxOn = false;
+    m_replyDue = false;
     if (!m_line.Open(path, baud, 8, parity)) {
         m_openError = m_line.Error();
         return false;
@@ -169,8 +170,10 @@ bool CModbusSerial::GetEvent(uint32_t& ev)
     return false;
 }
 
-void CModbusSerial::NoteResult(int code)
+void CModbusSerial::OnFinish(int code)
 {
+    m_replyDue = false;
+    EnableRxTx(false, false);
     // Without a whole reply on the line its answer may still be on its way.
     if (code == MB_ERR_NO_REPLY || code == MB_ERR_CHECKSUM || code == MB_ERR_TIMEOUT || code == MB_ERR_STATION)
         m_unsettled = true;
@@ -194,6 +197,7 @@ void CModbusSerial::DiscardStaleInput()
 
 void CModbusSerial::Abandon()
 {
+    m_replyDue = false;
     EnableRxTx(false, false);
     ModbusSerialLine::StopTimer(m_line.response);
     ModbusSerialLine::StopTimer(m_line.frameEnd);

@@ -74,7 +74,12 @@ public:
     bool GetEvent(uint32_t& ev) override;
     void DiscardStaleInput() override;
     void Abandon() override;
-    void EnableReceiver() override { EnableRxTx(true, false); }
+    // The request has gone out: its reply is due from here on.
+    void EnableReceiver() override
+    {
+        m_replyDue = true;
+        EnableRxTx(true, false);
+    }
     // Receiver on (restarts the response timer) or off; transmitter off drops an unsent frame.
     void EnableRxTx(bool rx, bool tx);
 
@@ -90,7 +95,9 @@ public:
     void SetSerialFactory(SerialFactory f) { m_line.SetFactory(std::move(f)); }
 
 protected:
-    void NoteResult(int code) override;
+    // Receiver and transmitter off: what comes after the reply (the rest of an
+    // oversized one, noise) stays on the line until the next request drops it.
+    void OnFinish(int code) override;
     // Back to waiting for a new frame (nothing half received).
     virtual void ResetReceiver() = 0;
     // Opens the line (8 data bits) with receiver and transmitter off; false with
@@ -111,6 +118,9 @@ protected:
     ModbusSerialLine m_line;
     uint32_t m_txLen = 0;          // bytes of the frame collected in the line's buffer
     bool m_rxOn = false;
+    // A request has gone out and its transaction has not ended: only now is a
+    // received frame its answer.
+    bool m_replyDue = false;
     std::atomic<uint32_t> m_framePeriod {50};
     // A transaction ended without a whole reply: its answer may still come.
     bool m_unsettled = false;

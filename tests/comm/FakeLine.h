@@ -198,6 +198,12 @@ public:
         std::lock_guard<std::mutex> lk(mx_);
         return path_;
     }
+    // Bytes the peer sent that the master has not read yet.
+    int MasterUnread()
+    {
+        int unread = 0;
+        return ioctl(master_, FIONREAD, &unread) == 0 ? unread : -1;
+    }
     // Waits until the peer has taken in everything the master wrote and sent
     // every chunk of its replies; false only after a bound no loaded machine
     // meets.

@@ -306,6 +306,57 @@ TEST_F(RtuMaster, ConcurrentAskersEachGetTheirOwnAnswer)
     EXPECT_EQ(line.RequestCount(), 75u);
 }
 
+// What follows a reply on the line (the rest of an oversized one, noise) is
+// left there once the transaction has ended, for the next request to drop.
+// Read on, it made frames while no request was out, and one that ended just as
+// the next request was loaded was taken as that request's answer.
+TEST(RtuTransport, InputAfterTheTransactionWaitsForTheNextRequest)
+{
+    fakeline::FakeLine line;
+    line.SetResponder([](const std::string&, int) { return fakeline::Reply {{kGood + std::string(300, '\x55')}}; });
+    CModbusRTU t;
+    t.SetSerialFactory(line.Factory());
+    ASSERT_EQ(t.PortOpen(0, "fake0", 4800, 0), 0);
+    t.SetTimeout(3000);
+    t.Start();
+    // The worker's loop: events are asked for until one comes.
+    const auto nextEvent = [&t] {
+        uint32_t ev = 0;
+        for (int i = 0; i < 100000; ++i) {
+            if (t.GetEvent(ev))
+                return ev;
+        }
+        return uint32_t {0xFFFF};
+    };
+    const auto* pdu = reinterpret_cast<const uint8_t*>(kRead1.data());
+    for (int request = 0; request < 2; ++request) {
+        SCOPED_TRACE(request);
+        t.Mailbox().SetBusy();
+        t.SetExpectedLength(4);
+        t.DiscardStaleInput();
+        EXPECT_EQ(line.MasterUnread(), 0);
+        ASSERT_EQ(t.Send(1, pdu, static_cast<uint16_t>(kRead1.size())), 0);
+        ASSERT_EQ(nextEvent(), uint32_t {MB_EV_SENT});
+        t.EnableReceiver();
+        ASSERT_EQ(nextEvent(), uint32_t {MB_EV_FRAME});
+        uint8_t station = 0;
+        const uint8_t* reply = nullptr;
+        uint16_t len = 0;
+        ASSERT_EQ(t.Receive(station, reply, len), MB_FRAME_OK);
+        EXPECT_EQ(Hex(reply, len), "03 02 00 2A");
+        t.Finish(0);
+        ASSERT_TRUE(line.WaitIdle());
+        // The worker goes on asking for events while no request is out.
+        t.Mailbox().Wake();
+        uint32_t ev = 0;
+        EXPECT_FALSE(t.GetEvent(ev));
+        EXPECT_FALSE(t.Mailbox().HasPending()) << "event " << ev;
+        EXPECT_EQ(line.MasterUnread(), 300);
+    }
+    t.Stop();
+    t.PortClose();
+}
+
 TEST_F(RtuMaster, PauseAfterEveryTransaction)
 {
     settings.Timer2Frame = 60;

@@ -127,4 +127,30 @@ TEST(AsciiTransport, SendWhileReceivingIsRefused)
     EXPECT_EQ(t.Send(1, pdu, sizeof pdu), 0);
 }
 
+// A request that is loaded but has not gone out has no answer yet: a frame
+// that comes before it (a late or stray one) is not taken for it, and a
+// stray frame cut off does not end it.
+TEST(AsciiTransport, FramesBeforeTheRequestWentOutAreStray)
+{
+    CModBusAscii t;
+    t.SetTimeout(3000);
+    t.Start();
+    uint32_t ev = 0;
+    ASSERT_TRUE(t.Mailbox().Take(ev));
+    ASSERT_EQ(ev, uint32_t {MB_EV_READY});
+    t.Mailbox().SetBusy();
+    for (char c : kGood)
+        t.RxByte(static_cast<uint8_t>(c));
+    EXPECT_FALSE(t.Mailbox().HasPending()) << "a whole frame";
+    for (char c : kGood.substr(0, kGood.size() - 1) + "X")
+        t.RxByte(static_cast<uint8_t>(c));
+    EXPECT_TRUE(t.IsBusy()) << "a frame cut off";
+    // Once the request has gone out, the frame is its answer.
+    t.EnableReceiver();
+    for (char c : kGood)
+        t.RxByte(static_cast<uint8_t>(c));
+    ASSERT_TRUE(t.Mailbox().Take(ev));
+    EXPECT_EQ(ev, uint32_t {MB_EV_FRAME});
+}
+
 } // namespace
