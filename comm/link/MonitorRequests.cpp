@@ -76,13 +76,21 @@ StrModbusReq* MonReq_Next(StrModbusReq* current)
 
 bool MonReq_Ask(StrModbusReq* req)
 {
+    return MonReq_Ask(req, GetRS232().Opens());
+}
+
+bool MonReq_Ask(StrModbusReq* req, uint32_t opens)
+{
     if (!req)
         return false;
+    CRS232& link = GetRS232();
     for (int attempt = 0; attempt < kMonitorAttempts; ++attempt) {
         if (attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(kMonitorRetryPauseMs));
-        if (GetRS232().ModbusMasterAsk(*req, 0))
+        if (link.AskOnOpen(*req, 0, opens))
             return true;
+        if (link.Opens() != opens)
+            return false;
     }
     MainWindowEvents().Post(CMD_PLC_OFFLINE, 0);
     return false;

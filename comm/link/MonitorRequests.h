@@ -16,9 +16,13 @@ void MonReq_Build();
 // the last one posts CMD_MONITOR_PASS and gives null; an empty list gives null
 // and posts nothing.
 StrModbusReq* MonReq_Next(StrModbusReq* current);
-// Asks the request, up to three times 2 ms apart; posts CMD_PLC_OFFLINE when
-// all three failed. The last ask's result.
+// Asks the request, up to three times 2 ms apart, all on the open of the link
+// that `opens` (CRS232::Opens()) counts, or without it on the open of the
+// first attempt; true at the first success. CMD_PLC_OFFLINE is posted when all
+// three failed; a link opened again since (perhaps to another controller, not
+// yet checked) is not asked and not taken off line.
 bool MonReq_Ask(StrModbusReq* req);
+bool MonReq_Ask(StrModbusReq* req, uint32_t opens);
 // Deletes every request of the list.
 void MonReq_Clear();
 // Requests in the list now.

@@ -146,9 +146,6 @@ bool CRS232::TryOpen()
         return false;
     }
 
-    // Whoever holds on to a controller it checked sees that this may be another.
-    ++m_opens;
-
     // With the cloud relay on, the link is only of use once the relay knows
     // where it leads.
     if (s.eMode == MB_MODE_TCP && m_cloudLoginFailed) {
@@ -187,6 +184,27 @@ bool CRS232::TryOpen()
         break;
     }
     return false;
+}
+
+int CRS232::OpenLink(const LinkSettings& settings)
+{
+    // Whoever holds on to a controller it checked sees that this may be
+    // another; an ask pinned to the last open cannot slip onto this one.
+    std::lock_guard<std::recursive_mutex> lk(AskLock());
+    const int r = CModBus::OpenLink(settings);
+    if (r == 0)
+        ++m_opens;
+    return r;
+}
+
+bool CRS232::AskOnOpen(StrModbusReq& req, int retries, uint32_t opens)
+{
+    std::lock_guard<std::recursive_mutex> lk(AskLock());
+    if (m_opens.load() != opens) {
+        req.result = MB_ERR_NOT_OPEN;
+        return false;
+    }
+    return ModbusMasterAsk(req, retries);
 }
 
 bool CRS232::Close()

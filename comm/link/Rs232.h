@@ -23,8 +23,12 @@ public:
     // Closes the link; true.
     bool Close();
     // Opens of the link so far: a new value means it was closed and opened
-    // again since, perhaps to another controller.
+    // again since, perhaps to another controller. Counted under the ask lock.
     uint32_t Opens() const { return m_opens.load(); }
+    // Asks on the open of the link that `opens` (Opens()) counts, and on no
+    // other: once the link has been opened again, false with result 12 and
+    // nothing sent.
+    bool AskOnOpen(StrModbusReq& req, int retries, uint32_t opens);
     // Tries a settings record: 0 it works and stays, -1 the controller did not
     // answer (the old settings are back), -2 the link did not open (the new ones
     // stay). The link is left closed.
@@ -35,6 +39,7 @@ public:
     // The status-bar text of the link.
     void GetLinkDescription(wxString& out, bool connected);
 
+    int OpenLink(const LinkSettings& settings) override;
     bool OnConnected(int socketFd) override;
     void OnClosed() override;
     void OnAskDone(int retriesUsed, bool success, bool reset, uint8_t code) override;

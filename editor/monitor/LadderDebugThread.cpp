@@ -31,7 +31,7 @@ class RealMonitorLink : public IMonitorLink
 public:
     void BuildRequests() override { MonReq_Build(); }
     StrModbusReq* NextRequest(StrModbusReq* current) override { return MonReq_Next(current); }
-    bool AskRequest(StrModbusReq* request) override
+    bool AskRequest(StrModbusReq* request, unsigned opens) override
     {
         // A link that closed (a hang-up) fails at once: the ask would only
         // report "not open" three times.
@@ -39,7 +39,7 @@ public:
             MainWindowEvents().Post(CMD_PLC_OFFLINE, 0);
             return false;
         }
-        return MonReq_Ask(request);
+        return MonReq_Ask(request, opens);
     }
     void ClearRequests() override { MonReq_Clear(); }
     bool IsOnLine() override { return IsPlcOnLine(); }
@@ -185,7 +185,7 @@ int CLadderDebugThread::Entry()
                     sleeper_.Sleep(MonitorPause::EndOfPass);
                 } else {
                     ++sent_;
-                    if (link_.AskRequest(current)) {
+                    if (link_.AskRequest(current, opens)) {
                         sleeper_.Sleep(MonitorPause::AfterRead);
                     } else {
                         ++failed_;

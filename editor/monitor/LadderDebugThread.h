@@ -19,10 +19,11 @@ class IMonitorLink
 {
 public:
     virtual ~IMonitorLink() = default;
-    // MonReq_Build, MonReq_Next, MonReq_Ask, MonReq_Clear.
+    // MonReq_Build, MonReq_Next, MonReq_Ask, MonReq_Clear. A request is asked
+    // on the open of the link that `opens` (LinkOpens()) counts only.
     virtual void BuildRequests() = 0;
     virtual StrModbusReq* NextRequest(StrModbusReq* current) = 0;
-    virtual bool AskRequest(StrModbusReq* request) = 0;
+    virtual bool AskRequest(StrModbusReq* request, unsigned opens) = 0;
     virtual void ClearRequests() = 0;
     virtual bool IsOnLine() = 0;
     // The user has monitoring switched on.

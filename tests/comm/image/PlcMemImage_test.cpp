@@ -15,6 +15,7 @@
 #include "tests/comm/link/LinkFixture.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace linktest;
@@ -294,6 +295,39 @@ TEST_F(Monitoring, PassesAndFailuresAtTheSimulator)
     events.Clear();
     EXPECT_EQ(MonReq_Next(nullptr), nullptr);
     EXPECT_TRUE(events.Events().empty()) << "an empty list posts nothing";
+    InstallCurrentMemImage(nullptr);
+}
+
+// The retries of a request stay on the open of the link it was first asked
+// on: a link found closed at the first attempt and opened again before the
+// next may lead to another controller, which is not read.
+TEST_F(Monitoring, RetriesStayOnTheOpenOfTheFirstAttempt)
+{
+    ShippedModels models;
+    CPlcMemImage image(kModel);
+    InstallCurrentMemImage(&image);
+    Serve(MB_MODE_TCP);
+    ASSERT_TRUE(link().TryOpen());
+    image.MarkUsed(10, 4);
+    MonReq_Build();
+    StrModbusReq* r = MonReq_Next(nullptr);
+    ASSERT_NE(r, nullptr);
+    link().Close();
+    // What the link opened again leads to holds other values.
+    sim.device().Update([](ctrlsim::ControllerState& c) { std::fill(c.ram.begin(), c.ram.begin() + 20, 0x5A); });
+    ReopeningHost reopening;
+    reopening.reopen = [&] { return link().TryOpen(); };
+    sim.ClearRequests();
+    EXPECT_FALSE(MonReq_Ask(r));
+    EXPECT_TRUE(reopening.claimed);
+    EXPECT_TRUE(link().IsLinkOpen());
+    EXPECT_EQ(image.Values(10, 4), std::vector<uint8_t>(4, 0)) << "nothing read on the link opened again";
+    EXPECT_EQ(sim.Requests().back().pdu[0], 0x45) << "the open's last request, then none";
+    EXPECT_EQ(events.Count(CMD_PLC_OFFLINE, 0), 0) << "the link opened again is not taken off line";
+    // Asked anew, the request reads it.
+    EXPECT_TRUE(MonReq_Ask(r));
+    EXPECT_EQ(image.Values(10, 4), std::vector<uint8_t>(4, 0x5A));
+    MonReq_Clear();
     InstallCurrentMemImage(nullptr);
 }
 

@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <mutex>
 #include <string>
@@ -73,6 +75,28 @@ public:
     int CurPlcType() const override { return model; }
     bool HasSubroutine(uint32_t) const override { return false; }
     int model;
+};
+
+// A host on which `reopen` runs once, on the asking thread, when an ask finds
+// the link closed ("通讯未打开"): as a user who connects again while the
+// retries of a request run. Lines may come from any thread.
+class ReopeningHost : public RecordingHost
+{
+public:
+    std::function<bool()> reopen;
+    std::atomic<bool> claimed {false};
+    // Claims the one reopening; false when it was claimed before.
+    bool Claim() { return !claimed.exchange(true); }
+    void OutputLine(const wxString& line) override
+    {
+        if (reopen && line == wxString::FromUTF8("通讯未打开") && Claim())
+            reopen();
+        std::lock_guard<std::mutex> lk(mx_);
+        RecordingHost::OutputLine(line);
+    }
+
+private:
+    std::mutex mx_;
 };
 
 // "host:port" of another controller to test over TCP, when one is given.

@@ -324,6 +324,66 @@ TEST_P(MonitorRefusals, ControllerChangedBetweenTwoLooksOfTheLoop)
     EXPECT_EQ(lines[1], mismatch);
 }
 
+// The link drops during a request's first attempt and is opened again, to a
+// controller of another model, before its next attempt: the retries stay on
+// the open they began on, and the controller is checked before it is polled.
+TEST_P(MonitorRefusals, RetriesOfARequestStayOnTheOpenOfTheLink)
+{
+    image->MarkUsed(0x100, 8);
+    // Long enough that the first attempt still waits when the controller goes.
+    link().Settings().TimerOutRec = 3000;
+    ASSERT_TRUE(link().TryOpen());
+    const int closed = events.Count(CMD_LINK_EVENT, LINK_CLOSED);
+    std::atomic<bool> otherController {false};
+    linktest::ReopeningHost reopening;
+    reopening.reopen = [&] {
+        // Once the link's worker has ended and the other controller serves.
+        return WaitFor([&] {
+            return !IsPlcDebugRun() ||
+                   (otherController && events.Count(CMD_LINK_EVENT, LINK_CLOSED) > closed && link().TryOpen());
+        });
+    };
+    HoldingSleeper sleeper;
+    sleeper.Arm();
+    StartMonitor(&sleeper);
+    // The monitor ends before the host goes, whatever the test's outcome.
+    struct AtScopeEnd {
+        std::function<void()> run;
+        ~AtScopeEnd() { run(); }
+    } stopsTheMonitor {[this] {
+        SetPlcDebugRun(false);
+        thread->Join();
+    }};
+    ASSERT_TRUE(WaitFor([&] { return sleeper.Holding(); }));
+    // The next read reaches the controller, which keeps its answer and goes away.
+    std::atomic<bool> asked {false};
+    sim->DropReplies(1);
+    sim->SetRequestSink([&](const ctrlsim::LoggedRequest& r) { asked = asked || r.pdu[0] == 0x41; });
+    sleeper.Release();
+    ASSERT_TRUE(WaitFor([&] { return asked.load(); }));
+    StopSimulator();
+    StartSimulator(kModel - 1, 0x03);
+    sim->ClearRequests();
+    otherController = true;
+    // A loaded machine may let the link's worker close only after all three
+    // attempts: the link is opened again from here then.
+    const wxString timeout = U8("通讯超时,共发送:");
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<wxString> lines = log.Lines();
+        return reopening.claimed ||
+               std::any_of(lines.begin(), lines.end(), [&](const wxString& l) { return l.StartsWith(timeout); });
+    }));
+    if (reopening.Claim()) {
+        std::printf("the link was opened again after the request's attempts\n");
+        ASSERT_TRUE(reopening.reopen());
+    }
+
+    const wxString mismatch = U8("PLC型号不匹配...");
+    ASSERT_TRUE(WaitFor([&] { return log.Count(mismatch) >= 1 || !ReadsAfterGreeting().empty(); }));
+    EXPECT_TRUE(ReadsAfterGreeting().empty()) << "no read of a controller that was not checked";
+    EXPECT_TRUE(link().IsLinkOpen());
+}
+
 TEST_P(MonitorRefusals, OtherModelLockedControllerAndMonitoringOff)
 {
     image->MarkUsed(0x100, 8);

@@ -170,9 +170,9 @@ TEST_F(MonitorLoop, EachFailedRequestLogsTheRunningCounts)
     class OnlineLink : public ScriptedLink
     {
     public:
-        bool AskRequest(StrModbusReq* r) override
+        bool AskRequest(StrModbusReq* r, unsigned opens) override
         {
-            const bool ok = ScriptedLink::AskRequest(r);
+            const bool ok = ScriptedLink::AskRequest(r, opens);
             online = true;
             return ok;
         }

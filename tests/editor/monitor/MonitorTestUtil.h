@@ -46,7 +46,7 @@ public:
         MonReq_Build();
     }
     StrModbusReq* NextRequest(StrModbusReq* current) override { return MonReq_Next(current); }
-    bool AskRequest(StrModbusReq* r) override
+    bool AskRequest(StrModbusReq* r, unsigned) override
     {
         asked.push_back({ctrlsim::Hex(r->pdu, r->reqLen), r->reqLen, r->expLen});
         ++askCount;
