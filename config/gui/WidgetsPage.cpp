@@ -1,7 +1,6 @@
 #include "config/gui/WidgetsPage.h"
 
 #include <utility>
-#include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -13,6 +12,7 @@
 #include "config/doc/DevParam.h"
 #include "config/doc/PageClip.h"
 #include "config/doc/PageRegistry.h"
+#include "support/gui/ClipboardOffers.h"
 #include "support/gui/menu/ItemUpDownMenu.h"
 
 namespace {
@@ -161,24 +161,24 @@ wxWindow* WidgetsPage_MainWindow()
 
 bool PageClipboard_PutBytes(int format, const std::string& bytes)
 {
-    wxClipboardLocker lock;
-    if (!lock)
-        return false;
     auto* object = new wxCustomDataObject(Format(format));
     object->SetData(bytes.size(), bytes.data());
-    return wxTheClipboard->SetData(object);
+    return Clipboard_Put(object) == ClipboardPut::Put;
 }
 
 PageClipRead PageClipboard_GetBytes(int format, std::string& bytes)
 {
-    wxClipboardLocker lock;
-    if (!lock)
-        return PageClipRead::NoClipboard;
-    if (!wxTheClipboard->IsSupported(Format(format)))
-        return PageClipRead::Missing;
     wxCustomDataObject object(Format(format));
-    if (!wxTheClipboard->GetData(object))
+    switch (Clipboard_Read(object)) {
+    case ClipboardRead::NotOpened:
+        return PageClipRead::NoClipboard;
+    case ClipboardRead::NotOffered:
+        return PageClipRead::Missing;
+    case ClipboardRead::Failed:
         return PageClipRead::Failed;
+    case ClipboardRead::Read:
+        break;
+    }
     bytes.assign(static_cast<const char*>(object.GetData()), object.GetSize());
     return PageClipRead::Ok;
 }
@@ -190,8 +190,7 @@ bool PageClipboard_Put(int format, uint32_t kind, uint16_t version, const std::s
 
 bool PageClipboard_Has(int format)
 {
-    wxClipboardLocker lock;
-    return !!lock && wxTheClipboard->IsSupported(Format(format));
+    return Clipboard_OffersLastHeard(Format(format));
 }
 
 bool PageClipboard_Get(int format, uint32_t kind, uint16_t version, size_t length, std::string& data)

@@ -92,6 +92,8 @@ PageClipRead PageClipboard_GetBytes(int format, std::string& bytes);
 // The clipboard in a page's private format holding a checked record
 // (config/doc/PageClip.h).
 bool PageClipboard_Put(int format, uint32_t kind, uint16_t version, const std::string& data);
+// Whether the format is offered, as last heard (support/gui/ClipboardOffers.h):
+// for update handlers and menus.
 bool PageClipboard_Has(int format);
 // The data when the clipboard holds a record of that kind, version and length.
 bool PageClipboard_Get(int format, uint32_t kind, uint16_t version, size_t length, std::string& data);

@@ -1,8 +1,7 @@
 #include "editor/gui/LadderClipboard.h"
 
-#include <wx/clipbrd.h>
-
 #include "ladder/doc/LadderDocHost.h"
+#include "support/gui/ClipboardOffers.h"
 
 wxString LadderClipboard_FormatName(int format)
 {
@@ -18,12 +17,9 @@ bool LadderClipboard_Put(int format, const std::string& data)
 {
     if (format != ElementClipFormat && format != RungClipFormat)
         return false;
-    wxClipboardLocker lock;
-    if (!lock)
-        return false;
     auto* object = new wxCustomDataObject(LadderClipboard_Format(format));
     object->SetData(data.size(), data.data());
-    return wxTheClipboard->SetData(object);
+    return Clipboard_Put(object) == ClipboardPut::Put;
 }
 
 namespace {
@@ -43,24 +39,21 @@ private:
     wxAssertHandler_t previous_;
 };
 
-bool Read(int format, size_t limit, std::string& data)
+ClipboardRead Read(int format, size_t limit, std::string& data)
 {
-    const wxDataFormat id = LadderClipboard_Format(format);
-    if (!wxTheClipboard->IsSupported(id))
-        return false;
-    wxCustomDataObject object(id);
-    bool read = false;
+    wxCustomDataObject object(LadderClipboard_Format(format));
+    ClipboardRead read = ClipboardRead::Failed;
     {
         QuietAsserts quiet;
-        read = wxTheClipboard->GetData(object);
+        read = Clipboard_Read(object);
     }
-    if (!read)
-        return false;
+    if (read != ClipboardRead::Read)
+        return read;
     if (object.GetSize() > limit)
-        return false;
+        return ClipboardRead::Failed;
     const char* bytes = static_cast<const char*>(object.GetData());
     data.assign(bytes ? bytes : "", bytes ? object.GetSize() : 0);
-    return true;
+    return ClipboardRead::Read;
 }
 
 } // namespace
@@ -68,20 +61,20 @@ bool Read(int format, size_t limit, std::string& data)
 int LadderClipboard_Get(std::string& data)
 {
     data.clear();
-    wxClipboardLocker lock;
-    if (!lock)
+    const bool element = Clipboard_OffersNow(LadderClipboard_Format(ElementClipFormat));
+    const int format = element ? ElementClipFormat : RungClipFormat;
+    switch (Read(format, element ? LadderClipboard_MaxElementBytes : LadderClipboard_MaxRungBytes, data)) {
+    case ClipboardRead::NotOpened:
         return -1;
-    const wxDataFormat element = LadderClipboard_Format(ElementClipFormat);
-    if (wxTheClipboard->IsSupported(element))
-        return Read(ElementClipFormat, LadderClipboard_MaxElementBytes, data) ? ElementClipFormat : 0;
-    return Read(RungClipFormat, LadderClipboard_MaxRungBytes, data) ? RungClipFormat : 0;
+    case ClipboardRead::Read:
+        return format;
+    default:
+        return 0;
+    }
 }
 
 bool LadderClipboard_Offered()
 {
-    wxClipboardLocker lock;
-    if (!lock)
-        return false;
-    return wxTheClipboard->IsSupported(LadderClipboard_Format(ElementClipFormat)) ||
-           wxTheClipboard->IsSupported(LadderClipboard_Format(RungClipFormat));
+    return Clipboard_OffersLastHeard(LadderClipboard_Format(ElementClipFormat)) ||
+           Clipboard_OffersLastHeard(LadderClipboard_Format(RungClipFormat));
 }

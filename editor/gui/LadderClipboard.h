@@ -18,7 +18,8 @@ bool LadderClipboard_Put(int format, const std::string& data);
 // neither is offered or the data is too large, -1 when the clipboard cannot
 // be opened.
 int LadderClipboard_Get(std::string& data);
-// Whether one of the two formats is offered.
+// Whether one of the two formats is offered, as last heard
+// (Clipboard_OffersLastHeard): for update handlers.
 bool LadderClipboard_Offered();
 
 // Largest clipboard blob taken for the element and the rung format.

@@ -4,6 +4,8 @@
 #include <wx/intl.h>
 #include <wx/menu.h>
 
+#include "support/gui/ClipboardOffers.h"
+
 wxBEGIN_EVENT_TABLE(wxTextCtrl_MyMenu, wxTextCtrl)
     EVT_CONTEXT_MENU(wxTextCtrl_MyMenu::OnContextMenu)
     EVT_MENU(wxID_COPY, wxTextCtrl_MyMenu::OnCopy)
@@ -46,10 +48,7 @@ void wxTextCtrl_MyMenu::OnCopy(wxCommandEvent&)
     wxString text;
     if (!CopyText(text))
         return;
-    if (wxTheClipboard->Open()) {
-        wxTheClipboard->SetData(new wxTextDataObject(text));
-        wxTheClipboard->Close();
-    }
+    Clipboard_Put(new wxTextDataObject(text));
 }
 
 void wxTextCtrl_MyMenu::OnClearAll(wxCommandEvent&)

@@ -3,7 +3,6 @@
 #include <mutex>
 #include <utility>
 
-#include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/numdlg.h>
@@ -44,6 +43,7 @@
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/symbols/MemoryTables.h"
 #include "support/InstallPoints.h"
+#include "support/gui/ClipboardOffers.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/resources/ImageSets.h"
 #include "tools/gui/IOConfigFrame.h"
@@ -891,11 +891,8 @@ bool CMainFrame::AskNumber(const wxString& message, const wxString& prompt, cons
 
 int CMainFrame::ClipboardOffers(const std::vector<int>& formats)
 {
-    wxClipboardLocker lock;
-    if (!lock)
-        return -1;
     for (int f : formats)
-        if (wxTheClipboard->IsSupported(wxDataFormat(wxString::Format("KavelStudio.Format%d", f))))
+        if (Clipboard_OffersLastHeard(wxDataFormat(wxString::Format("KavelStudio.Format%d", f))))
             return 1;
     return 0;
 }

@@ -1,8 +1,9 @@
 #include "app/gui/frame/OutputListBox.h"
 
-#include <wx/clipbrd.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+
+#include "support/gui/ClipboardOffers.h"
 
 wxBEGIN_EVENT_TABLE(COutputListBox, wxListBox)
     EVT_CONTEXT_MENU(COutputListBox::OnContextMenu)
@@ -83,9 +84,7 @@ void COutputListBox::OnMenuCopy(wxCommandEvent&)
     const wxString text = SelectedText();
     if (text.empty())
         return;
-    wxClipboardLocker lock;
-    if (!!lock)
-        wxTheClipboard->SetData(new wxTextDataObject(text));
+    Clipboard_Put(new wxTextDataObject(text));
 }
 
 void COutputListBox::OnUpdateCopy(wxUpdateUIEvent& event)

@@ -2,7 +2,6 @@
 
 #include <set>
 #include <wx/choicebk.h>
-#include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -14,6 +13,7 @@
 #include "config/doc/DevParam.h"
 #include "config/doc/MachineComm.h"
 #include "config/doc/PageRegistry.h"
+#include "support/gui/ClipboardOffers.h"
 
 ChnPage::ChnPage(wxWindow* parent, int id, ChnKind kind) : _WidgetsPage(parent, id, nullptr), live_(nullptr)
 {
@@ -187,44 +187,41 @@ bool ChnPage::CopyChannel()
     if (!ChnBlockSet_Read(Image(), places_, set))
         return false;
     const std::vector<uint8_t> data = ChnClip_Encode(places_, set);
-    wxClipboardLocker lock;
-    if (!lock) {
-        wxLogWarning(wxString::FromUTF8("无法打开剪贴板！"));
-        return false;
-    }
     auto* object = new wxCustomDataObject(wxDataFormat(ClipFormatName()));
     object->SetData(data.size(), data.data());
-    if (!wxTheClipboard->SetData(object)) {
+    switch (Clipboard_Put(object)) {
+    case ClipboardPut::NotOpened:
+        wxLogWarning(wxString::FromUTF8("无法打开剪贴板！"));
+        return false;
+    case ClipboardPut::Refused:
         wxLogWarning(_("The channel could not be put on the clipboard."));
         return false;
+    case ClipboardPut::Put:
+        break;
     }
     return true;
 }
 
 bool ChnPage::ClipboardOffersChannel()
 {
-    wxClipboardLocker lock;
-    return !!lock && wxTheClipboard->IsSupported(wxDataFormat(ClipFormatName()));
+    return Clipboard_OffersLastHeard(wxDataFormat(ClipFormatName()));
 }
 
 bool ChnPage::PasteChannel()
 {
     ChnClipRecord pasted;
-    {
-        wxClipboardLocker lock;
-        if (!lock) {
-            wxLogWarning(wxString::FromUTF8("无法打开剪贴板！"));
-            return false;
-        }
-        const wxDataFormat format(ClipFormatName());
-        if (!wxTheClipboard->IsSupported(format))
-            return true;
-        wxCustomDataObject object(format);
-        if (!wxTheClipboard->GetData(object) ||
-            !ChnClip_Decode(places_.kind, static_cast<const uint8_t*>(object.GetData()), object.GetSize(), pasted)) {
-            wxLogWarning(wxString::FromUTF8("剪贴板获取数据错误！"));
-            return false;
-        }
+    wxCustomDataObject object{wxDataFormat(ClipFormatName())};
+    const ClipboardRead read = Clipboard_Read(object);
+    if (read == ClipboardRead::NotOpened) {
+        wxLogWarning(wxString::FromUTF8("无法打开剪贴板！"));
+        return false;
+    }
+    if (read == ClipboardRead::NotOffered)
+        return true;
+    if (read != ClipboardRead::Read ||
+        !ChnClip_Decode(places_.kind, static_cast<const uint8_t*>(object.GetData()), object.GetSize(), pasted)) {
+        wxLogWarning(wxString::FromUTF8("剪贴板获取数据错误！"));
+        return false;
     }
     const uint8_t proto = pasted.blocks.record[0];
     const bool offered = places_.kind == ChnKind::Tcp ? TcpChn_HasProtocol(places_.index, proto)

@@ -146,7 +146,8 @@ protected:
     void OnApplyClick(wxCommandEvent& event);
     void OnUpdateApply(wxUpdateUIEvent& event);
 
-    // Whole-channel copy and paste through the clipboard record.
+    // Whole-channel copy and paste through the clipboard record; whether the
+    // clipboard offers one is answered as last heard (for update handlers).
     bool CopyChannel();
     bool PasteChannel();
     bool ClipboardOffersChannel();

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -16,6 +15,7 @@
 #include "config/channels/CommState.h"
 #include "config/doc/DevParam.h"
 #include "config/gui/ListRows.h"
+#include "support/gui/ClipboardOffers.h"
 
 namespace {
 constexpr int kTickMs = 1000;
@@ -91,8 +91,7 @@ bool CommStateList::CopySelected()
     const wxString text = SelectedText();
     if (text.empty())
         return false;
-    wxClipboardLocker lock;
-    if (!lock || !wxTheClipboard->SetData(new wxTextDataObject(text))) {
+    if (Clipboard_Put(new wxTextDataObject(text)) != ClipboardPut::Put) {
         wxLogWarning(_("The rows could not be put on the clipboard."));
         return false;
     }

@@ -1,6 +1,5 @@
 #include "config/datalog/gui/PageCopy.h"
 
-#include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -10,6 +9,7 @@
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
 #include "config/gui/WidgetsPage.h"
+#include "support/gui/ClipboardOffers.h"
 
 namespace {
 
@@ -34,30 +34,29 @@ bool LiveBlock_Write(uint32_t block, uint8_t* bytes)
 
 bool PrivateClip_Put(int format, const std::string& bytes)
 {
-    wxClipboardLocker lock;
-    if (!lock)
-        return false;
     auto* object = new wxCustomDataObject(Format(format));
     object->SetData(bytes.size(), bytes.data());
-    return wxTheClipboard->SetData(object);
+    return Clipboard_Put(object) == ClipboardPut::Put;
 }
 
 bool PrivateClip_Has(int format)
 {
-    wxClipboardLocker lock;
-    return !!lock && wxTheClipboard->IsSupported(Format(format));
+    return Clipboard_OffersLastHeard(Format(format));
 }
 
 PrivateClipFetch PrivateClip_Get(int format, std::string& bytes)
 {
-    wxClipboardLocker lock;
-    if (!lock)
-        return PrivateClipFetch::NotOpened;
-    if (!wxTheClipboard->IsSupported(Format(format)))
-        return PrivateClipFetch::NotOffered;
     wxCustomDataObject object(Format(format));
-    if (!wxTheClipboard->GetData(object))
+    switch (Clipboard_Read(object)) {
+    case ClipboardRead::NotOpened:
+        return PrivateClipFetch::NotOpened;
+    case ClipboardRead::NotOffered:
+        return PrivateClipFetch::NotOffered;
+    case ClipboardRead::Failed:
         return PrivateClipFetch::Failed;
+    case ClipboardRead::Read:
+        break;
+    }
     bytes.assign(static_cast<const char*>(object.GetData()), object.GetSize());
     return PrivateClipFetch::Fetched;
 }

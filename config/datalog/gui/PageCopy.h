@@ -14,6 +14,7 @@ bool LiveBlock_Write(uint32_t block, uint8_t* bytes);
 
 // Puts raw bytes on the clipboard under a private format ("KavelStudio.Format<n>").
 bool PrivateClip_Put(int format, const std::string& bytes);
+// Whether the format is offered, as last heard (support/gui/ClipboardOffers.h).
 bool PrivateClip_Has(int format);
 
 enum class PrivateClipFetch { Fetched, NotOpened, NotOffered, Failed };

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 
 #include "config/gui/mqtt/MqttCmdEditDlog.h"
+#include "support/gui/ClipboardOffers.h"
 
 const char* const MqttCmdList_ClipboardFormat = "KavelStudio.Format75";
 
@@ -183,12 +184,8 @@ wxMenu* MqttCmdList::BuildMenu(const wxPoint& screen)
     const bool selected = GetSelectedItemCount() > 0;
     menu->Enable(wxID_CUT, selected);
     menu->Enable(wxID_COPY, selected);
-    bool paste = false;
-    if (wxTheClipboard->Open()) {
-        paste = wxTheClipboard->IsSupported(wxDataFormat(MqttCmdList_ClipboardFormat)) && RemainCount() != 0;
-        wxTheClipboard->Close();
-    }
-    menu->Enable(wxID_PASTE, paste);
+    menu->Enable(wxID_PASTE,
+                 RemainCount() != 0 && Clipboard_OffersLastHeard(wxDataFormat(MqttCmdList_ClipboardFormat)));
     return menu;
 }
 

@@ -1,7 +1,6 @@
 #include "config/gui/tagedit/TagEditPage.h"
 
 #include <utility>
-#include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
@@ -23,6 +22,7 @@
 #include "config/tag/TagModel.h"
 #include "config/tag/TagNameCheck.h"
 #include "editor/gui/services/ViewFrameServices.h"
+#include "support/gui/ClipboardOffers.h"
 #include "support/text/Cp936.h"
 
 namespace {
@@ -179,11 +179,7 @@ bool tagedit::Apply()
 
 bool tagedit::CanPaste()
 {
-    if (!wxTheClipboard->Open())
-        return false;
-    const bool has = wxTheClipboard->IsSupported(wxDataFormat(wxString::Format("KavelStudio.Format%d", kClipFormat)));
-    wxTheClipboard->Close();
-    return has;
+    return Clipboard_OffersLastHeard(wxDataFormat(wxString::Format("KavelStudio.Format%d", kClipFormat)));
 }
 
 void tagedit::OnApplyClick(wxCommandEvent&)

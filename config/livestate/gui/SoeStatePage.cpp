@@ -2,9 +2,9 @@
 
 #include "config/gui/ListRows.h"
 #include "config/livestate/SoeRecords.h"
+#include "support/gui/ClipboardOffers.h"
 
 #include <wx/button.h>
-#include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/display.h>
 #include <wx/intl.h>
@@ -116,9 +116,7 @@ void SoeList::OnCopy(wxCommandEvent&)
     const wxString text = SelectedText();
     if (text.empty())
         return;
-    wxClipboardLocker lock;
-    if (!!lock)
-        wxTheClipboard->SetData(new wxTextDataObject(text));
+    Clipboard_Put(new wxTextDataObject(text));
 }
 
 void SoeList::OnClearAll(wxCommandEvent&)

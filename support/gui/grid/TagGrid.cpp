@@ -2,13 +2,13 @@
 
 #include <vector>
 #include <wx/accel.h>
-#include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dc.h>
 #include <wx/menu.h>
 #include <wx/numdlg.h>
 
 #include "support/grid/GridClipText.h"
+#include "support/gui/ClipboardOffers.h"
 #include "support/gui/grid/TagGridTableBase.h"
 #include "support/gui/images/ImageBitmaps.h"
 
@@ -81,8 +81,6 @@ bool TagGrid::TableReadOnly() const
 
 void TagGrid::CopySelection()
 {
-    if (!wxTheClipboard->Open())
-        return;
     TagGridTableBase* table = GetTagTable();
     auto isClip = [table](int c) { return table && table->IsClipboardColumn(c); };
     const int row = GetGridCursorRow();
@@ -135,8 +133,7 @@ void TagGrid::CopySelection()
         }
     }
     if (!text.empty())
-        wxTheClipboard->SetData(new wxTextDataObject(text));
-    wxTheClipboard->Close();
+        Clipboard_Put(new wxTextDataObject(text));
 }
 
 void TagGrid::DeleteSelection()
@@ -213,15 +210,10 @@ void TagGrid::PasteClipboard()
     const int startCol = GetGridCursorCol() < 0 ? 0 : GetGridCursorCol();
     const int cols = GetNumberCols();
 
-    if (!wxTheClipboard->Open())
-        return;
-    if (!wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && !wxTheClipboard->IsSupported(wxDF_TEXT)) {
-        wxTheClipboard->Close();
-        return;
-    }
-    wxGridUpdateLocker batch(this);
     wxTextDataObject data;
-    wxTheClipboard->GetData(data);
+    if (Clipboard_Read(data) != ClipboardRead::Read)
+        return;
+    wxGridUpdateLocker batch(this);
     const std::vector<wxString> lines = GridClip_SplitLines(data.GetText());
     const int needed = startRow + static_cast<int>(lines.size()) - GetNumberRows();
     if (needed > 0)
@@ -236,7 +228,6 @@ void TagGrid::PasteClipboard()
             SetCellValue(row, cell.col, cell.text);
         ++row;
     }
-    wxTheClipboard->Close();
 }
 
 void TagGrid::NotifyChanged()

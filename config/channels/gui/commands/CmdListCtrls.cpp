@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -14,6 +13,7 @@
 #include "config/doc/McmdArea.h"
 #include "config/doc/RomMap.h"
 #include "config/doc/TextFields.h"
+#include "support/gui/ClipboardOffers.h"
 
 // ---- clipboard and editor ---------------------------------------------------
 
@@ -24,26 +24,15 @@ class SystemClipboard : public CmdClipboard
 public:
     bool Put(const std::string& data) override
     {
-        wxClipboardLocker lock;
-        if (!lock)
-            return false;
         auto* object = new wxCustomDataObject(wxDataFormat(MbmCmdClip_FormatName));
         object->SetData(data.size(), data.data());
-        return wxTheClipboard->SetData(object);
+        return Clipboard_Put(object) == ClipboardPut::Put;
     }
-    bool Offers() override
-    {
-        wxClipboardLocker lock;
-        return !!lock && wxTheClipboard->IsSupported(wxDataFormat(MbmCmdClip_FormatName));
-    }
+    bool Offers() override { return Clipboard_OffersLastHeard(wxDataFormat(MbmCmdClip_FormatName)); }
     bool Get(std::string& data) override
     {
-        wxClipboardLocker lock;
-        const wxDataFormat format(MbmCmdClip_FormatName);
-        if (!lock || !wxTheClipboard->IsSupported(format))
-            return false;
-        wxCustomDataObject object(format);
-        if (!wxTheClipboard->GetData(object))
+        wxCustomDataObject object{wxDataFormat(MbmCmdClip_FormatName)};
+        if (Clipboard_Read(object) != ClipboardRead::Read)
             return false;
         data.assign(static_cast<const char*>(object.GetData()), object.GetSize());
         return true;

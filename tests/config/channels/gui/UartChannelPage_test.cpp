@@ -332,6 +332,45 @@ TEST_F(UartPageTest, CopyAndPasteOnTheClipboard)
     }
 }
 
+// Another program takes the clipboard right after this program copied a
+// channel, and the page asks and pastes before the program has seen the
+// notice of its loss: the paste takes what the other program offers, and
+// plain text is refused as before, without a clipboard assertion.
+TEST_F(UartPageTest, PasteRightAfterAnotherProgramTookTheClipboard)
+{
+    // What the other program offers: COM1's record as an ASCII master.
+    const V served = {0x81, 0x41, 100, 25, 0, 0};
+    Put(0x30000, served);
+    chnuart* com1 = Open(0);
+    ASSERT_TRUE(com1->_Copy());
+    testutil::TempDir dir;
+    const std::string copied = dir.file("served.bin");
+    ASSERT_EQ(guitest::RunPumping("xclip -selection clipboard -t KavelStudio.Format134 -o > " + copied), 0);
+    std::string record;
+    ASSERT_TRUE(testutil::ReadFile(copied, record));
+
+    chnuart* com3 = Open(2);
+    const V own = {0x81, 0x41, 7, 3, 0, 0};
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        Put(0x30000, own);
+        Put(0x30002, V(6, 0));
+        ASSERT_TRUE(com1->_Copy());
+        ASSERT_TRUE(guitest::TakeClipboardUnseen(record, "KavelStudio.Format134"));
+        EXPECT_TRUE(com3->CanPaste());
+        ASSERT_TRUE(com3->_Paste());
+        EXPECT_EQ(Block(0x30002, 6), served);
+        guitest::Yield();
+
+        ASSERT_TRUE(com1->_Copy());
+        ASSERT_TRUE(guitest::TakeClipboardUnseen("not a channel"));
+        const V before = Dump();
+        EXPECT_TRUE(com3->_Paste());
+        EXPECT_TRUE(Dump() == before);
+        EXPECT_TRUE(guitest::YieldUntil([&] { return !com3->CanPaste(); }));
+    }
+}
+
 TEST_F(UartPageTest, GprsTextAndItsFile)
 {
     setenv("TZ", "UTC", 1);
