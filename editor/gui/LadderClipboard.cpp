@@ -24,29 +24,10 @@ bool LadderClipboard_Put(int format, const std::string& data)
 
 namespace {
 
-// The GUI library asserts when an offered format comes with no bytes; such an
-// offer from another program is refused quietly instead.
-class QuietAsserts
-{
-public:
-    QuietAsserts() : previous_(wxSetAssertHandler(&Ignore)) {}
-    ~QuietAsserts() { wxSetAssertHandler(previous_); }
-    QuietAsserts(const QuietAsserts&) = delete;
-    QuietAsserts& operator=(const QuietAsserts&) = delete;
-
-private:
-    static void Ignore(const wxString&, int, const wxString&, const wxString&, const wxString&) {}
-    wxAssertHandler_t previous_;
-};
-
 ClipboardRead Read(int format, size_t limit, std::string& data)
 {
     wxCustomDataObject object(LadderClipboard_Format(format));
-    ClipboardRead read = ClipboardRead::Failed;
-    {
-        QuietAsserts quiet;
-        read = Clipboard_Read(object);
-    }
+    const ClipboardRead read = Clipboard_Read(object);
     if (read != ClipboardRead::Read)
         return read;
     if (object.GetSize() > limit)

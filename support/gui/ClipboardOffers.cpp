@@ -1,6 +1,7 @@
 #include "support/gui/ClipboardOffers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,6 +11,12 @@
 #include <wx/utils.h>
 
 namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// Another program's answer comes as an event, and every event runs the idle
+// handlers again: update handlers asking at once would keep the program busy.
+constexpr auto kQuietAfterAnswer = std::chrono::milliseconds(200);
 
 std::vector<wxDataFormat> FormatsOf(const wxDataObject& data)
 {
@@ -48,11 +55,12 @@ public:
         Take(std::move(formats));
     }
 
-    // Asks unless a question of this watch is running; the answer may come
-    // before this returns (when this program owns the clipboard).
+    // Asks unless a question of this watch is running or the last answer
+    // is recent; the answer may come before this returns (when this program
+    // owns the clipboard).
     void AskInBackground()
     {
-        if (!asking_)
+        if (!asking_ && Steady::now() - answeredAt_ >= kQuietAfterAnswer)
             Ask();
     }
 
@@ -74,6 +82,7 @@ public:
         if (event->GetEventType() != wxEVT_CLIPBOARD_CHANGED || !asking_)
             return;
         asking_ = false;
+        answeredAt_ = Steady::now();
         // Asked before this program put its data: the answer is older than what it knows.
         if (askedAfterPuts_ == puts_)
             Take(AnswerFormats::Of(static_cast<const wxClipboardEvent&>(*event)));
@@ -113,9 +122,25 @@ private:
     }
 
     std::vector<wxDataFormat> heard_;
+    Steady::time_point answeredAt_;
     unsigned puts_ = 0;
     unsigned askedAfterPuts_ = 0;
     bool asking_ = false;
+};
+
+// The toolkit asserts when an offered format comes with no bytes; such an
+// offer from another program is a failed read instead.
+class QuietAsserts
+{
+public:
+    QuietAsserts() : previous_(wxSetAssertHandler(&Ignore)) {}
+    ~QuietAsserts() { wxSetAssertHandler(previous_); }
+    QuietAsserts(const QuietAsserts&) = delete;
+    QuietAsserts& operator=(const QuietAsserts&) = delete;
+
+private:
+    static void Ignore(const wxString&, int, const wxString&, const wxString&, const wxString&) {}
+    wxAssertHandler_t previous_;
 };
 
 OfferWatch& Watch()
@@ -167,5 +192,6 @@ ClipboardRead Clipboard_Read(wxDataObject& data)
     wxClipboardLocker lock;
     if (!lock)
         return ClipboardRead::NotOpened;
+    const QuietAsserts quiet;
     return wxTheClipboard->GetData(data) ? ClipboardRead::Read : ClipboardRead::Failed;
 }

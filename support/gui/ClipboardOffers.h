@@ -20,10 +20,10 @@ enum class ClipboardPut {
 ClipboardPut Clipboard_Put(wxDataObject* data);
 
 // Whether the clipboard offers `format` as last heard, for update handlers
-// and menus: never waits. Each call asks the clipboard again in the
-// background (one question at a time) and the idle handlers run again when
-// the answer changes; what this program put is known at once, another
-// program's change after the next answer.
+// and menus: never waits. A call asks the clipboard again in the background
+// (one question at a time, not within 200 ms of the last answer) and the idle
+// handlers run again when the answer changes; what this program put is known
+// at once, another program's change after the next answer.
 bool Clipboard_OffersLastHeard(const wxDataFormat& format);
 
 // Whether the clipboard offers `format` now: waits for its answer, running
@@ -33,7 +33,7 @@ bool Clipboard_OffersNow(const wxDataFormat& format);
 enum class ClipboardRead {
     NotOpened,  // the clipboard cannot be opened
     NotOffered, // none of the object's formats is offered
-    Failed,     // offered, but the data did not come
+    Failed,     // offered, but no data came (an offer with no bytes among them)
     Read,
 };
 

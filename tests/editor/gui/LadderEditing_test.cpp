@@ -27,6 +27,7 @@
 #include "ladder/model/rungs/ElementParam.h"
 #include "ladder/model/rungs/RungRow.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/gui/Clipboard.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/editor/gui/EditorGuiEnv.h"
 #include "tests/ladder/doc/ProjectTestEnv.h"
@@ -644,12 +645,7 @@ TEST_F(CanvasEditing, DamagedClipboardDataIsRefused)
     const std::string before = Bytes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = WriteTemp(c.bytes, "clip.bin");
-        ASSERT_EQ(testutil::Run("xclip -i -selection clipboard -t " +
-                                std::string(LadderClipboard_FormatName(c.format).utf8_str()) + " " + path +
-                                " >/dev/null 2>&1"),
-                  0);
-        guitest::Yield(30);
+        ASSERT_TRUE(guitest::PutOnClipboard(c.bytes, LadderClipboard_FormatName(c.format).utf8_string()));
         C()->Paste();
         EXPECT_EQ(Bytes(), before);
         EXPECT_EQ(block->UndoSteps().size(), 0u);
@@ -663,10 +659,7 @@ TEST_F(CanvasEditing, DamagedClipboardDataIsRefused)
             bytes.resize(1 + random() % (bytes.size() - 1));
         else
             bytes[random() % bytes.size()] ^= static_cast<char>(1u << (random() % 8));
-        const std::string path = WriteTemp(bytes, "clip.bin");
-        ASSERT_EQ(testutil::Run("xclip -i -selection clipboard -t KavelStudio.Format33 " + path + " >/dev/null 2>&1"),
-                  0);
-        guitest::Yield(20);
+        ASSERT_TRUE(guitest::PutOnClipboard(bytes, "KavelStudio.Format33"));
         C()->SetCurrentElement(At(2, 0, 1));
         C()->Paste();
         while (!block->UndoSteps().empty())

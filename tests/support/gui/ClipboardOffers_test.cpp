@@ -70,6 +70,11 @@ TEST(ClipboardOffers, AnotherProgramsCopyIsHeardWithItsAnswer)
     wxCustomDataObject theirs(OtherClipFormat());
     ASSERT_EQ(Clipboard_Read(theirs), ClipboardRead::Read);
     EXPECT_EQ(ClipObjectBytes(theirs), "theirs");
+
+    // An offer without bytes is a failed read, without the toolkit's assertion.
+    ASSERT_TRUE(guitest::PutOnClipboard("", "KavelStudio.Format901"));
+    wxCustomDataObject empty(OtherClipFormat());
+    EXPECT_EQ(Clipboard_Read(empty), ClipboardRead::Failed);
     guitest::Yield();
 }
 

@@ -306,7 +306,7 @@ TEST_F(UartPageTest, CopyAndPasteOnTheClipboard)
         EXPECT_TRUE(Dump() == before) << other;
     }
 
-    // Forged data of the format: wrong length, kind, size field, group length.
+    // Forged data of the format: wrong length, kind, size field, group length, none.
     struct Forged {
         const char* what;
         size_t at;
@@ -316,6 +316,7 @@ TEST_F(UartPageTest, CopyAndPasteOnTheClipboard)
     const Forged forged[] = {
         {"100 bytes", 0, {}, 100},       {"kind 2", 0, {2}, 8244},
         {"size field 8243", 4, {0x33}, 8244}, {"group length 27", 46 + 2, {27}, 8244},
+        {"no bytes", 0, {}, 0},
     };
     std::string mbm = record; // COM1's master record copied above
     for (const Forged& f : forged) {
