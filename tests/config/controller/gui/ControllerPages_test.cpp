@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/spinctrl.h>
@@ -35,6 +33,7 @@
 #include "config/livestate/gui/McuStatePage.h"
 #include "ladder/compiler/ParamHead.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/gui/Clipboard.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/controller/gui/ControllerPageFixture.h"
 
@@ -326,13 +325,10 @@ TEST_F(ControllerPageTest, EthernetCopyAndPaste)
     }
     EXPECT_EQ(log.Count(wxLOG_Warning, wxString::FromUTF8("剪贴板获取数据错误！")), 2);
 
-    // Another program's content: nothing changes and the paste reports success.
-    {
-        wxClipboardLocker lock;
-        ASSERT_TRUE(!!lock);
-        wxTheClipboard->SetData(new wxTextDataObject("hello"));
-    }
-    EXPECT_FALSE(page->CanPaste());
+    // Another program's content: nothing changes and the paste reports
+    // success; the paste command goes once the clipboard has answered.
+    ASSERT_TRUE(guitest::PutOnClipboard("hello"));
+    EXPECT_TRUE(guitest::YieldUntil([&] { return !page->CanPaste(); }));
     EXPECT_TRUE(page->_Paste());
     EXPECT_EQ(Block(0x30100, TcpHwBytes), V(TcpHwBytes, 0));
 }
