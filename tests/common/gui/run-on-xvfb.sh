@@ -19,12 +19,11 @@ if ! [[ $screen =~ ^[0-9]+x[0-9]+x[0-9]+$ ]]; then
   exit 1
 fi
 dir=$(mktemp -d)
-mkfifo "$dir/fd"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/fd" >"$dir/log" 2>&1 </dev/null &
-xpid=$!
+xpid=""
 tpid=""
 
 stop_display() {
+  [ -n "$xpid" ] || return 0
   kill "$xpid" 2>/dev/null
   for _ in $(seq 50); do
     kill -0 "$xpid" 2>/dev/null || break
@@ -32,6 +31,7 @@ stop_display() {
   done
   kill -KILL "$xpid" 2>/dev/null
   wait "$xpid" 2>/dev/null
+  xpid=""
 }
 
 finish() {
@@ -45,8 +45,24 @@ finish() {
 
 trap 'kill -TERM -- "-$tpid" 2>/dev/null; finish; exit 124' TERM INT HUP
 
+# Xvfb writes its display number once it listens. Servers starting at the same
+# time can race for one number and the loser exits: start again then. The wait
+# is long, for a loaded machine; it ends early when the server exits.
 disp=""
-read -r -t 20 disp <"$dir/fd"
+for attempt in 1 2 3 4 5; do
+  rm -f "$dir/fd"; mkfifo "$dir/fd"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3<>"$dir/fd" >"$dir/log" 2>&1 </dev/null &
+  xpid=$!
+  exec 4<"$dir/fd"
+  for _ in $(seq 120); do
+    if read -r -t 1 disp <&4 && [ -n "$disp" ]; then break; fi
+    disp=""
+    kill -0 "$xpid" 2>/dev/null || break
+  done
+  exec 4<&-
+  [ -n "$disp" ] && break
+  stop_display
+done
 if [ -z "$disp" ]; then
   echo "Xvfb did not start:" >&2; cat "$dir/log" >&2
   finish; exit 1
