@@ -4,6 +4,7 @@
 
 #include "config/channels/PxmCmd.h"
 
+#include "config/doc/ChnWorkAreas.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/MachineComm.h"

@@ -193,13 +193,3 @@ int Chn_IdByName(const wxString& name)
     });
     return found;
 }
-
-uint32_t SubBlock_IdByKeyName(const wxString& keyName)
-{
-    size_t count = 0;
-    const SubBlockName* rows = DevParam_SubBlockNames(count);
-    for (size_t i = 0; i < count; ++i)
-        if (keyName.CmpNoCase(rows[i].name) == 0)
-            return rows[i].id;
-    return 0;
-}

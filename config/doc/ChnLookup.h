@@ -45,5 +45,3 @@ wxString Chn_NameById(int id);
 int Chn_IdFromBlockId(uint32_t blockId);
 int Chn_IdByName(const wxString& name);
 
-// The block id of a sub-block key name (ignoring case), 0 when none.
-uint32_t SubBlock_IdByKeyName(const wxString& keyName);

@@ -3,7 +3,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "config/doc/McmdArea.h"
+#include "config/doc/ChnWorkAreas.h"
 #include "config/doc/ModelLoader.h"
 #include "config/doc/TextFields.h"
 #include "support/host/Host.h"

@@ -434,3 +434,12 @@ bool ConfigDoc::MakeDeviceImage(std::string& block)
     const std::string bytes = CfgFile_Write(plcType_, DevParam_LiveImage());
     return PackCfgBlock(bytes.data(), bytes.size(), 0, block);
 }
+
+CTagList* TagList_GetCurrent()
+{
+    ConfigDoc* doc = ConfigDoc_Get();
+    if (!doc)
+        return nullptr;
+    auto* tags = dynamic_cast<DocCat_tags*>(doc->FindPageByName("tagedit"));
+    return tags ? tags->m_pTagList : nullptr;
+}

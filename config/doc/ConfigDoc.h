@@ -14,6 +14,7 @@
 
 #include "ladder/model/project/ConfigDocInfo.h"
 
+class CTagList;
 class DocCat_page;
 
 // One entry of the workspace tree: a category root or a page.
@@ -90,6 +91,8 @@ ConfigDoc* ConfigDoc_Get();
 wxString ConfigDoc_GetTitle();
 // Deletes the document when there is one.
 void ConfigDoc_Release();
+// The tag list of the document's "tagedit" category page, or null.
+CTagList* TagList_GetCurrent();
 // The "NewProject%d" and "UploadProject%d" counters back to 1 (tests).
 void ConfigDoc_ResetTitleCounters();
 

@@ -1,6 +1,7 @@
 #include "config/doc/ConfigDocServices.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "comm/InstallPoints.h"
 #include "comm/device/DevParamConfig.h"
@@ -12,7 +13,10 @@
 #include "config/doc/DocCatPage.h"
 #include "config/doc/McmdArea.h"
 #include "config/doc/MachineComm.h"
+#include "config/doc/ParamPacket.h"
+#include "config/doc/CfgPaths.h"
 #include "ladder/InstallPoints.h"
+#include "ladder/compiler/DevParamAccess.h"
 #include "ladder/doc/ProjectConfig.h"
 
 namespace {
@@ -111,6 +115,32 @@ public:
     }
 };
 
+// The compiler's view of the live image.
+class CDevParamLiveBlocks : public IDevParamImage
+{
+public:
+    const uint8_t* GetInFilter() override { return At(DevBlk::McuInputFilter); }
+    const uint8_t* GetOutFreeze() override { return At(DevBlk::McuOutFreeze); }
+    const uint8_t* GetPwd() override { return At(DevBlk::McuPwd); }
+    const uint8_t* GetMcu() override { return At(DevBlk::McuMcu); }
+    const uint8_t* GetRetentive() override { return At(DevBlk::McuRetentive); }
+    void SetInFilter(const uint8_t* b, size_t n) override { Put(DevBlk::McuInputFilter, b, n); }
+    void SetOutFreeze(const uint8_t* b, size_t n) override { Put(DevBlk::McuOutFreeze, b, n); }
+    void SetPwd(const uint8_t* b, size_t n) override { Put(DevBlk::McuPwd, b, n); }
+    void SetRetentive(const uint8_t* b, size_t n) override { Put(DevBlk::McuRetentive, b, n); }
+    // The source-form parameter packet of the image.
+    int HashBuild(std::vector<unsigned char>& out) override { return DevParamPacket_Build(out); }
+
+private:
+    static uint8_t* At(uint32_t id) { return DevParam_LiveImage() + DevParam_FindBlock(id)->offset; }
+    static void Put(uint32_t id, const uint8_t* bytes, size_t n)
+    {
+        const DevBlockInfo* b = DevParam_FindBlock(id);
+        if (bytes && n)
+            std::memcpy(DevParam_LiveImage() + b->offset, bytes, n < b->size ? n : b->size);
+    }
+};
+
 CDocProjectStore g_store;
 CDocParamConfig g_paramConfig;
 CDocKeyText g_keyText;
@@ -132,4 +162,18 @@ void ConfigDoc_RemoveServices()
     InstallDevParamConfig(nullptr);
     InstallBlockKeyText(nullptr);
     InstallConfigDocInfo(nullptr);
+}
+
+void DevParam_InstallLiveImage()
+{
+    static CDevParamLiveBlocks live;
+    InstallDevParamImage(&live);
+}
+
+void cfgMachine_LoadAll()
+{
+    cfgPath_Init();
+    DevParam_InstallLiveImage();
+    ConfigDoc_InstallServices();
+    DevSeries_Scan();
 }

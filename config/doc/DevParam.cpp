@@ -3,10 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "config/doc/MachineComm.h"
-#include "config/doc/ParamPacket.h"
-#include "ladder/InstallPoints.h"
-#include "ladder/compiler/DevParamAccess.h"
 #include "support/text/Cp936.h"
 
 namespace {
@@ -105,47 +101,6 @@ wxString CategoryError(uint32_t category)
     return wxString::Format("cat_err.serial=%u", category);
 }
 
-// Writes `text` as 8-bit text into `field`: at most `limit` bytes, cut on a
-// character boundary; a shorter text is zero-padded up to `padTo`. Answers the
-// bytes written, or -1 when the text has no 8-bit form.
-int PutText(const wxString& text, uint8_t* field, size_t limit, size_t padTo)
-{
-    std::string bytes;
-    if (!Cp936_Encode(text, bytes))
-        return -1;
-    const size_t n = Cp936_CutLength(bytes.data(), bytes.size(), limit);
-    std::memcpy(field, bytes.data(), n);
-    if (n < limit && padTo > n)
-        std::memset(field + n, 0, padTo - n);
-    return static_cast<int>(n);
-}
-
-// The compiler's view of the live image.
-class CDevParamLiveBlocks : public IDevParamImage
-{
-public:
-    const uint8_t* GetInFilter() override { return At(DevBlk::McuInputFilter); }
-    const uint8_t* GetOutFreeze() override { return At(DevBlk::McuOutFreeze); }
-    const uint8_t* GetPwd() override { return At(DevBlk::McuPwd); }
-    const uint8_t* GetMcu() override { return At(DevBlk::McuMcu); }
-    const uint8_t* GetRetentive() override { return At(DevBlk::McuRetentive); }
-    void SetInFilter(const uint8_t* b, size_t n) override { Put(DevBlk::McuInputFilter, b, n); }
-    void SetOutFreeze(const uint8_t* b, size_t n) override { Put(DevBlk::McuOutFreeze, b, n); }
-    void SetPwd(const uint8_t* b, size_t n) override { Put(DevBlk::McuPwd, b, n); }
-    void SetRetentive(const uint8_t* b, size_t n) override { Put(DevBlk::McuRetentive, b, n); }
-    // The source-form parameter packet of the image.
-    int HashBuild(std::vector<unsigned char>& out) override { return DevParamPacket_Build(out); }
-
-private:
-    static uint8_t* At(uint32_t id) { return DevParam_LiveImage() + DevParam_FindBlock(id)->offset; }
-    static void Put(uint32_t id, const uint8_t* bytes, size_t n)
-    {
-        const DevBlockInfo* b = DevParam_FindBlock(id);
-        if (bytes && n)
-            std::memcpy(DevParam_LiveImage() + b->offset, bytes, n < b->size ? n : b->size);
-    }
-};
-
 } // namespace
 
 void CDevParamStore::Reset()
@@ -183,6 +138,16 @@ const SubBlockName* DevParam_SubBlockNames(size_t& count)
 {
     count = sizeof g_subNames / sizeof g_subNames[0];
     return g_subNames;
+}
+
+uint32_t SubBlock_IdByKeyName(const wxString& keyName)
+{
+    size_t count = 0;
+    const SubBlockName* rows = DevParam_SubBlockNames(count);
+    for (size_t i = 0; i < count; ++i)
+        if (keyName.CmpNoCase(rows[i].name) == 0)
+            return rows[i].id;
+    return 0;
 }
 
 void DevParam_MakeKey(uint32_t id, wxString* out)
@@ -271,51 +236,4 @@ bool DevParam_PdIsStarred()
 {
     const uint8_t* p = DevParam_ProductBlock();
     return std::memcmp(p + DevOfs::PdStars, "****", 4) == 0 && p[DevOfs::PdFilled] == 1;
-}
-
-void DevParam_PdFillDevop(uint8_t* buffer)
-{
-    std::memset(buffer, 0, DevParam_ProductBytes);
-    const MachineComm& m = cfgMachine();
-    PutText(m.deviceTypeName, buffer + DevOfs::PdName, DevOfs::PdNameBytes - 1, DevOfs::PdNameBytes);
-    std::memcpy(buffer + DevOfs::PdStars, "****", 4);
-    buffer[DevOfs::PdFilled] = 1;
-    buffer[DevOfs::PdCmdGroup] = static_cast<uint8_t>(m.comm.cmdGroup);
-    buffer[DevOfs::PdCmdRomSize] = static_cast<uint8_t>(m.comm.cmd_romSize);
-    buffer[DevOfs::PdCmdRomSize + 1] = static_cast<uint8_t>(m.comm.cmd_romSize >> 8);
-    buffer[DevOfs::PdUartCount] = static_cast<uint8_t>(m.comm.uartCount);
-    buffer[DevOfs::PdTcpCount] = static_cast<uint8_t>(m.comm.tcpCount);
-    buffer[DevOfs::PdRouterTbls] = static_cast<uint8_t>(m.comm.routerTbls);
-    buffer[DevOfs::PdDnsGroup] = static_cast<uint8_t>(m.comm.dnsGroup);
-    buffer[DevOfs::PdDlogCount] = static_cast<uint8_t>(m.dlogfs.count);
-}
-
-void DevParam_ApplyModel()
-{
-    const MachineComm& m = cfgMachine();
-    uint8_t* image = DevParam_LiveImage();
-    if (!m.deviceTypeName.empty()) {
-        uint8_t* hw = image + DevParam_FindBlock(DevBlk::ComTcpHw)->offset;
-        if (PutText(m.deviceTypeName, hw + DevOfs::TcpHwHostName, DevOfs::TcpHwHostNameBytes,
-                    DevOfs::TcpHwHostNameBytes) >= 0)
-            hw[DevOfs::TcpHwHostNameEnd] = 0;
-        // Shorter names are padded through byte 35; a longer one leaves it.
-        PutText(m.deviceTypeName, DevParam_ProductBlock() + DevOfs::PdName, DevOfs::PdNameBytes - 1,
-                DevOfs::PdNameBytes);
-    }
-    const DevBlockInfo* uart = DevParam_FindBlock(DevBlk::ComUart);
-    const int channels = ModelCount::Bounded(m.comm.uartCount, Chn_UartRoom);
-    for (int n = 0; n < channels; ++n) {
-        const ChnDesc& d = m.comm.uart[n];
-        if (d.baudDefault < 0 || d.baudDefault >= d.baudCount)
-            continue;
-        uint8_t& b = image[uart->offset + uart->size * n + DevOfs::UartBaud];
-        b = static_cast<uint8_t>((b & 0xF0) | (d.baudDefault & 0x0F));
-    }
-}
-
-void DevParam_InstallLiveImage()
-{
-    static CDevParamLiveBlocks live;
-    InstallDevParamImage(&live);
 }

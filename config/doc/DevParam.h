@@ -107,6 +107,8 @@ struct SubBlockName {
     uint32_t id;
 };
 const SubBlockName* DevParam_SubBlockNames(size_t& count);
+// The block id of a sub-block key name (ignoring case), 0 when none.
+uint32_t SubBlock_IdByKeyName(const wxString& keyName);
 
 // Fixed places inside blocks.
 namespace DevOfs {
@@ -160,14 +162,7 @@ const wxString& DevParam_HashKeyName(uint32_t id);
 bool DevParam_CanCopy(uint32_t id);
 inline int DLog_RecordLen(int items) { return 6 * items + 8; }
 
-// Product block.
+// Product block (DevParam_PdFillDevop, which fills it from the loaded model,
+// is the model loader's).
 wxString DevParam_PdName();
 bool DevParam_PdIsStarred();
-void DevParam_PdFillDevop(uint8_t* buffer);
-
-// Writes the loaded model's identity into the live image and the product block.
-void DevParam_ApplyModel();
-
-// Installs the live image as the compiler's source of the controller blocks
-// (mcu.InFillter, mcu.OutFreeze, mcu.pwd, mcu.mcu, mcu.Retentive).
-void DevParam_InstallLiveImage();

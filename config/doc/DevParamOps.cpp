@@ -9,6 +9,7 @@
 #include "config/doc/DevParam.h"
 #include "config/doc/MachineComm.h"
 #include "config/doc/McmdArea.h"
+#include "config/doc/ModelLoader.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <wx/log.h>
 
 #include "config/doc/CfgPaths.h"
-#include "config/doc/ConfigDocServices.h"
-#include "config/doc/DevParam.h"
 #include "config/doc/ModelLoader.h"
 #include "support/pack/Datz.h"
 #include "support/text/Cp936.h"
@@ -119,11 +117,8 @@ bool cfgMachine_LoadSeries(const wxString& machinez, const wxString& word, DevSe
     return any;
 }
 
-void cfgMachine_LoadAll()
+void DevSeries_Scan()
 {
-    cfgPath_Init();
-    DevParam_InstallLiveImage();
-    ConfigDoc_InstallServices();
     g_series.clear();
     ScanFolder(cfgPath_ShippedMachinez());
     ScanFolder(cfgPath_Machinez());

@@ -19,11 +19,10 @@ struct DevSeries {
 // The series in scan order.
 const std::vector<DevSeries>& DevSeriesList();
 
-// Scans the series shipped with the program, then those of cfgPath_Machinez
-// (folders and files in name order), installs the live parameter image as
-// the compiler's source of the controller blocks and the configuration document
-// as the project files' and the parameter transfer's configuration.
-void cfgMachine_LoadAll();
+// Forgets the list, then scans the series shipped with the program and those of
+// cfgPath_Machinez (folders and files in name order). cfgMachine_LoadAll
+// (ConfigDocServices.h) does it at start-up.
+void DevSeries_Scan();
 void cfgMachine_FreeAll();
 
 // Full path of a type's model file (the series scanned last wins); empty when

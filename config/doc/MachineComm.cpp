@@ -1,7 +1,6 @@
 #include "config/doc/MachineComm.h"
 
 #include "config/doc/BaseIoModel.h"
-#include "config/doc/RomImage.h"
 
 namespace {
 
@@ -31,6 +30,12 @@ TagHashCfg& cfgMachine_TagHash()
 int cfgMachine_TagHashSize()
 {
     return Records().tagHash.size;
+}
+
+RomMapListRec& RomMapList()
+{
+    static RomMapListRec list;
+    return list;
 }
 
 void cfgMachine_Reset()

@@ -17,6 +17,7 @@ constexpr int Soe_DiRoom = 12;
 constexpr int Soe_AiRoom = 32;
 constexpr int Dlog_Room = 16;
 constexpr int Dlog_ObjectRoom = 16;
+constexpr int RomMapList_Room = 200;
 
 // One channel description (serial or TCP).
 struct ChnDesc {
@@ -187,8 +188,15 @@ struct MachineComm {
     BaseIoCfg baseio;
 };
 
+// The parameter blocks of the model's rom_map group, in order.
+struct RomMapListRec {
+    int32_t count = 0;
+    uint32_t ids[RomMapList_Room] = {};
+};
+
 // The process-wide records of the loaded model.
 MachineComm& cfgMachine();
+RomMapListRec& RomMapList();
 TagHashCfg& cfgMachine_TagHash();
 // The `size` of the tag-hash setting.
 int cfgMachine_TagHashSize();

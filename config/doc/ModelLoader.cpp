@@ -1,6 +1,8 @@
 #include "config/doc/ModelLoader.h"
 
+#include <cstring>
 #include <set>
+#include <string>
 #include <utility>
 #include <wx/crt.h>
 #include <wx/intl.h>
@@ -12,7 +14,6 @@
 #include "config/doc/DevParam.h"
 #include "config/doc/DevSeries.h"
 #include "config/doc/MachineComm.h"
-#include "config/doc/RomImage.h"
 #include "support/file/IniFile.h"
 #include "support/host/Host.h"
 #include "support/text/Cp936.h"
@@ -47,6 +48,21 @@ wxString DecodeModelText(const std::string& text)
     wxString out;
     Cp936_Decode(text, out);
     return out;
+}
+
+// Writes `text` as 8-bit text into `field`: at most `limit` bytes, cut on a
+// character boundary; a shorter text is zero-padded up to `padTo`. Answers the
+// bytes written, or -1 when the text has no 8-bit form.
+int PutText(const wxString& text, uint8_t* field, size_t limit, size_t padTo)
+{
+    std::string bytes;
+    if (!Cp936_Encode(text, bytes))
+        return -1;
+    const size_t n = Cp936_CutLength(bytes.data(), bytes.size(), limit);
+    std::memcpy(field, bytes.data(), n);
+    if (n < limit && padTo > n)
+        std::memset(field + n, 0, padTo - n);
+    return static_cast<int>(n);
 }
 
 // The tag-hash room of the parameter image.
@@ -302,4 +318,45 @@ bool cfgMachine_CatBlocks(int category, CatBlockList& list)
 bool cfgMachine_CatBlocksAll(int category, CatBlockList& list)
 {
     return CatBlocks(category, list, true);
+}
+
+void DevParam_PdFillDevop(uint8_t* buffer)
+{
+    std::memset(buffer, 0, DevParam_ProductBytes);
+    const MachineComm& m = cfgMachine();
+    PutText(m.deviceTypeName, buffer + DevOfs::PdName, DevOfs::PdNameBytes - 1, DevOfs::PdNameBytes);
+    std::memcpy(buffer + DevOfs::PdStars, "****", 4);
+    buffer[DevOfs::PdFilled] = 1;
+    buffer[DevOfs::PdCmdGroup] = static_cast<uint8_t>(m.comm.cmdGroup);
+    buffer[DevOfs::PdCmdRomSize] = static_cast<uint8_t>(m.comm.cmd_romSize);
+    buffer[DevOfs::PdCmdRomSize + 1] = static_cast<uint8_t>(m.comm.cmd_romSize >> 8);
+    buffer[DevOfs::PdUartCount] = static_cast<uint8_t>(m.comm.uartCount);
+    buffer[DevOfs::PdTcpCount] = static_cast<uint8_t>(m.comm.tcpCount);
+    buffer[DevOfs::PdRouterTbls] = static_cast<uint8_t>(m.comm.routerTbls);
+    buffer[DevOfs::PdDnsGroup] = static_cast<uint8_t>(m.comm.dnsGroup);
+    buffer[DevOfs::PdDlogCount] = static_cast<uint8_t>(m.dlogfs.count);
+}
+
+void DevParam_ApplyModel()
+{
+    const MachineComm& m = cfgMachine();
+    uint8_t* image = DevParam_LiveImage();
+    if (!m.deviceTypeName.empty()) {
+        uint8_t* hw = image + DevParam_FindBlock(DevBlk::ComTcpHw)->offset;
+        if (PutText(m.deviceTypeName, hw + DevOfs::TcpHwHostName, DevOfs::TcpHwHostNameBytes,
+                    DevOfs::TcpHwHostNameBytes) >= 0)
+            hw[DevOfs::TcpHwHostNameEnd] = 0;
+        // Shorter names are padded through byte 35; a longer one leaves it.
+        PutText(m.deviceTypeName, DevParam_ProductBlock() + DevOfs::PdName, DevOfs::PdNameBytes - 1,
+                DevOfs::PdNameBytes);
+    }
+    const DevBlockInfo* uart = DevParam_FindBlock(DevBlk::ComUart);
+    const int channels = ModelCount::Bounded(m.comm.uartCount, Chn_UartRoom);
+    for (int n = 0; n < channels; ++n) {
+        const ChnDesc& d = m.comm.uart[n];
+        if (d.baudDefault < 0 || d.baudDefault >= d.baudCount)
+            continue;
+        uint8_t& b = image[uart->offset + uart->size * n + DevOfs::UartBaud];
+        b = static_cast<uint8_t>((b & 0xF0) | (d.baudDefault & 0x0F));
+    }
 }

@@ -15,6 +15,12 @@
 // message naming the file and the section).
 bool cfgMachine_LoadModel(const wxString& type);
 
+// Writes the loaded model's identity into the live image and the product block
+// (a step of each load).
+void DevParam_ApplyModel();
+// The product identity record (pd.devop) of the loaded model into 100 bytes.
+void DevParam_PdFillDevop(uint8_t* buffer);
+
 // One entry per sub-block of a category.
 struct CatBlockEntry {
     uint32_t blockId = 0;
@@ -81,6 +87,9 @@ void ConfiglMachineInit_dlogfs(wxFileConfig& ini, DlogCfg& section);
 void DlogDef_ReadTriggers(DlogDef& def, const wxString& item);
 void DlogDef_ReadMarks(DlogDef& def, const wxString& item);
 void DlogDef_ReadModes(DlogDef& def, const wxString& item);
+// Reads /rom_map/: the block ids of the listed names in order (0 for a name no
+// block has) into RomMapList().
+void cfgMachine_ReadRomMapList(wxFileConfig& ini);
 
 // Tests see the steps of a load in order ("MACHINE", "MCU", ...).
 using ModelLoadTrace = void (*)(const char* step);

@@ -1,6 +1,7 @@
-// The MACHINE, MCU, EMAIL, SOE and DLOGFS sections of a device model.
+// The MACHINE, MCU, EMAIL, SOE, DLOGFS and rom_map sections of a device model.
 #include <wx/log.h>
 
+#include "config/doc/DevParam.h"
 #include "config/doc/MachineComm.h"
 #include "config/doc/ModelLoader.h"
 #include "config/doc/TextFields.h"
@@ -217,5 +218,24 @@ void ConfiglMachineInit_dlogfs(wxFileConfig& ini, DlogCfg& s)
                 objects = 1;
         }
         def.maxObjects = ModelIni_Bounded(key + " objects", objects, 0, Dlog_ObjectRoom);
+    }
+}
+
+void cfgMachine_ReadRomMapList(wxFileConfig& ini)
+{
+    RomMapListRec& list = RomMapList();
+    list = RomMapListRec();
+    const int k = ModelIni_ListedEnd(ini, "/rom_map", "map", ModelIni_Int(ini, "/rom_map/cnt", 0));
+    for (int i = 0; i < k; ++i) {
+        const wxString name = ModelIni_Text(ini, wxString::Format("/rom_map/map%d", i));
+        if (name.empty())
+            continue;
+        if (list.count >= RomMapList_Room) {
+            ModelIni_LogError(wxString::Format("/rom_map lists more than %d blocks; map%d and the ones behind it "
+                                               "are left out",
+                                               RomMapList_Room, i));
+            break;
+        }
+        list.ids[list.count++] = SubBlock_IdByKeyName(name);
     }
 }

@@ -5,11 +5,9 @@
 #include <wx/log.h>
 
 #include "comm/modbus/Crc16.h"
-#include "config/doc/ChnLookup.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/MachineComm.h"
-#include "config/doc/ModelLoader.h"
 #include "support/file/SafeFile.h"
 
 namespace {
@@ -56,31 +54,6 @@ bool WriteFile(const wxString& path, const uint8_t* data, size_t size)
 }
 
 } // namespace
-
-RomMapListRec& RomMapList()
-{
-    static RomMapListRec list;
-    return list;
-}
-
-void cfgMachine_ReadRomMapList(wxFileConfig& ini)
-{
-    RomMapListRec& list = RomMapList();
-    list = RomMapListRec();
-    const int k = ModelIni_ListedEnd(ini, "/rom_map", "map", ModelIni_Int(ini, "/rom_map/cnt", 0));
-    for (int i = 0; i < k; ++i) {
-        const wxString name = ModelIni_Text(ini, wxString::Format("/rom_map/map%d", i));
-        if (name.empty())
-            continue;
-        if (list.count >= RomMapList_Room) {
-            ModelIni_LogError(wxString::Format("/rom_map lists more than %d blocks; map%d and the ones behind it "
-                                               "are left out",
-                                               RomMapList_Room, i));
-            break;
-        }
-        list.ids[list.count++] = SubBlock_IdByKeyName(name);
-    }
-}
 
 std::optional<uint32_t> RomImage_Build(uint8_t* destination, size_t capacity, int form)
 {

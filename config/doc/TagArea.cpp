@@ -7,10 +7,8 @@
 #include <vector>
 #include <wx/log.h>
 
-#include "config/doc/ConfigDoc.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
-#include "config/doc/DocCatPage.h"
 #include "config/doc/MachineComm.h"
 #include "config/tag/HashImage.h"
 #include "config/tag/TagModel.h"
@@ -111,13 +109,4 @@ const uint8_t* DevPm_TagHash_get(const uint8_t* image)
     if (!TagArea_IsValid(a) || Get16(a + kHashLen) < 8 || Get16(a + kHash + 4) != HashMagic_Tags)
         return nullptr;
     return a + kHash;
-}
-
-CTagList* TagList_GetCurrent()
-{
-    ConfigDoc* doc = ConfigDoc_Get();
-    if (!doc)
-        return nullptr;
-    auto* tags = dynamic_cast<DocCat_tags*>(doc->FindPageByName("tagedit"));
-    return tags ? tags->m_pTagList : nullptr;
 }

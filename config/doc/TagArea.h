@@ -22,5 +22,3 @@ bool DevPm_TagHash_make(uint8_t* area, const char* text, CTagList* list);
 char* DevPm_TagText_get(const uint8_t* image);
 // The tag hash inside an image's tag area, or null.
 const uint8_t* DevPm_TagHash_get(const uint8_t* image);
-// The tag list of the document's "tagedit" category page, or null.
-CTagList* TagList_GetCurrent();

@@ -8,6 +8,7 @@
 #include "comm/device/Iap.h"
 #include "config/controller/gui/AoCalibrationDialog.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevSeries.h"
 #include "config/doc/DocCatPage.h"
 #include "config/doc/ModelLoader.h"

@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 
 #include "config/InstallPoints.h"
+#include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigPages.h"
 #include "config/doc/PageRegistry.h"
 #include "config/doc/TagArea.h"

@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
 
+#include "config/doc/ConfigDoc.h"
 #include "config/doc/TagArea.h"
 #include "config/gui/tagedit/TagGridTable.h"
 #include "config/tag/TagModel.h"

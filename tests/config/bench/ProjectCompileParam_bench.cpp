@@ -17,6 +17,7 @@
 
 #include "config/doc/CfgPaths.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/DevSeries.h"

@@ -1,5 +1,6 @@
 // Protocol table, channel lookups and the sub-block key names.
 #include "config/doc/ChnLookup.h"
+#include "config/doc/DevParam.h"
 #include "tests/config/doc/ModelEnv.h"
 
 TEST(ChnLookup, ProtocolTable)

@@ -1,6 +1,7 @@
 // The COMM section: counts, channel texts, groups, sharing checks and report.
 #include <cstring>
 
+#include "config/doc/ChnWorkAreas.h"
 #include "config/doc/CommModel.h"
 #include "config/doc/McmdArea.h"
 #include "tests/config/doc/ModelEnv.h"

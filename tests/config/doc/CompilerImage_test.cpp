@@ -1,6 +1,7 @@
 // The compiler reads and writes the controller blocks of the live image.
 #include <algorithm>
 
+#include "config/doc/ConfigDocServices.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/compiler/ParamHead.h"

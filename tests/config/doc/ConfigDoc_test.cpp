@@ -5,6 +5,7 @@
 #include "config/InstallPoints.h"
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/DocCatPage.h"
 #include "config/doc/IoTypeModelStandIn.h"

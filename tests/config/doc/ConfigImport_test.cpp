@@ -2,6 +2,7 @@
 #include "config/InstallPoints.h"
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/ConfigImport.h"
 #include "config/shell/ConfigShell.h"
 #include "ladder/InstallPoints.h"

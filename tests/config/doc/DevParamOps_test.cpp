@@ -6,6 +6,7 @@
 
 #include "config/InstallPoints.h"
 #include "config/doc/McmdArea.h"
+#include "config/doc/ModelLoader.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/config/doc/DevParamFixture.h"
 

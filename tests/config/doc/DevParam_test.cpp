@@ -3,6 +3,7 @@
 #include <set>
 
 #include "config/doc/DevParamOps.h"
+#include "config/doc/ModelLoader.h"
 #include "support/text/Cp936.h"
 #include "tests/config/doc/DevParamFixture.h"
 

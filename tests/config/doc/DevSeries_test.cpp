@@ -1,6 +1,7 @@
 // Configuration folders and the device series database.
 #include <sys/stat.h>
 
+#include "config/doc/ConfigDocServices.h"
 #include "tests/config/doc/ModelEnv.h"
 
 TEST_F(ModelTest, FoldersAreMadeOnceBelowTheDataFolder)

@@ -2,6 +2,7 @@
 // its paged transfer, and the per-channel work areas.
 #include <algorithm>
 
+#include "config/doc/ChnWorkAreas.h"
 #include "config/doc/McmdArea.h"
 #include "tests/config/doc/DevParamFixture.h"
 

@@ -10,6 +10,7 @@
 
 #include "config/InstallPoints.h"
 #include "config/doc/CfgPaths.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevSeries.h"
 #include "config/doc/MachineComm.h"

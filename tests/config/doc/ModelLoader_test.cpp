@@ -8,6 +8,8 @@
 #include <wx/mstream.h>
 
 #include "config/InstallPoints.h"
+#include "config/doc/ConfigDocServices.h"
+#include "config/doc/MachineComm.h"
 #include "config/doc/RomImage.h"
 #include "config/doc/RomMap.h"
 #include "tests/common/AssertCount.h"

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/shell/ConfigShell.h"
 #include "config/doc/ConfigImport.h"
 #include "config/doc/DevParamOps.h"

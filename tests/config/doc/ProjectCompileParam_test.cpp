@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/ParamPacket.h"
 #include "config/doc/TagArea.h"

@@ -1,6 +1,7 @@
 // The rom_map list of a model, the parameter ROM image in both forms, its
 // capacity and the developer dump.
 #include "config/doc/DevParamOps.h"
+#include "config/doc/MachineComm.h"
 #include "config/doc/McmdArea.h"
 #include "config/doc/RomImage.h"
 #include "tests/config/doc/CrcReference.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/TagArea.h"
 #include "config/tag/HashImage.h"
 #include "config/tag/TagModel.h"

@@ -17,6 +17,7 @@
 #include <wx/uiaction.h>
 
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/TagArea.h"
 #include "config/gui/mqtt/MqttCmdEditDlog.h"
 #include "config/gui/mqtt/MqttCmdList.h"

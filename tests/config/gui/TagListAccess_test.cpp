@@ -4,6 +4,7 @@
 #include <wx/listctrl.h>
 
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/TagArea.h"
 #include "config/gui/tagedit/TagGridTable.h"
 #include "config/gui/tagedit/TagListAccess.h"

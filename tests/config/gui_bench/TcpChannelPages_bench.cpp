@@ -38,6 +38,7 @@
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/doc/CfgPaths.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevSeries.h"
 #include "config/doc/MachineComm.h"
 #include "config/doc/ModelLoader.h"

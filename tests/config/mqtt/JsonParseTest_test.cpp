@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/TagArea.h"
 #include "config/mqtt/JsonParseTest.h"
 #include "config/tagjson/TagJson.h"

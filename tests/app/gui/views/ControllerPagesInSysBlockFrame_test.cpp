@@ -28,6 +28,7 @@
 #include "config/controller/gui/SecretProtectPage.h"
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevParamOps.h"
 #include "config/tag/RunDat.h"
 #include "config/gui/WidgetsPage.h"

@@ -13,6 +13,7 @@
 #include "app/gui/views/SysBlockTreebook.h"
 #include "app/gui/views/SysBlockFrame.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
 #include "config/livestate/gui/DlogFileStatePage.h"

@@ -22,6 +22,7 @@
 #include "config/channels/gui/CmdTablePages.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/PageRegistry.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"

@@ -23,6 +23,7 @@
 #include "config/controller/gui/RetentiveRangePage.h"
 #include "config/doc/CfgPaths.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevSeries.h"
 #include "config/gui/DlgFileNew.h"
 #include "ladder/InstallPoints.h"

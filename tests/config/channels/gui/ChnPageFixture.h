@@ -18,6 +18,7 @@
 #include "config/channels/gui/ChnPage.h"
 #include "config/channels/gui/ProtocolPanel.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevParam.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/MachineComm.h"

@@ -13,6 +13,7 @@
 #include "config/channels/gui/fields/HostChoice.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/channels/gui/TcpPanels.h"
+#include "config/doc/ConfigDocServices.h"
 #include "tests/config/channels/gui/ChnPageFixture.h"
 
 namespace {

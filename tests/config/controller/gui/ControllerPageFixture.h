@@ -14,6 +14,7 @@
 #include "config/controller/gui/ControllerPageRegistrations.h"
 #include "config/controller/gui/EthernetPortPage.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevParamOps.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/compiler/CompileHost.h"

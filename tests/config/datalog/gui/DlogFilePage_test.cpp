@@ -25,6 +25,7 @@
 #include "config/datalog/gui/DlogFilePage.h"
 #include "config/datalog/gui/PageCopy.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/shell/ConfigShell.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/PageRegistry.h"

@@ -17,6 +17,7 @@
 
 #include "config/datalog/gui/DatalogPages.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/ConfigDocServices.h"
 #include "config/doc/DevParamOps.h"
 #include "config/doc/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
