@@ -25,14 +25,14 @@ struct _mbmcmdShortStd;
 // the image folder (config/shell/ConfigShell.h); default: a record in memory.
 IConfigShell* InstallConfigShell(IConfigShell* shell);
 
-// The I/O module type model (config/doc/IoTypeModel.h); default: the recording stand-in.
+// The I/O module type model (config/doc/model/IoTypeModel.h); default: the recording stand-in.
 IIoTypeModel* InstallIoTypeModel(IIoTypeModel* model);
 
 // The link the firmware upgrade hands its file to (config/firmware/FirmwareUpgrade.h);
 // default: a stand-in with no controller on line.
 IFirmwareLink* InstallFirmwareLink(IFirmwareLink* link);
 
-// The PC clock record the controller state block sends (config/doc/DevParamOps.h);
+// The PC clock record the controller state block sends (config/doc/blocks/DevParamOps.h);
 // default: none, so that operation fails. The configuration document installs
 // DevTime_FromPc.
 using DevTimeFromPcFn = int (*)(uint8_t* buffer);
@@ -49,7 +49,7 @@ using ConfigOpenChooser = std::function<wxString(const wxString& message, const 
 ConfigOpenChooser InstallConfigOpenChooser(ConfigOpenChooser chooser);
 
 // Sees the steps of a device model load in order ("MACHINE", "MCU", ...)
-// (config/doc/ModelLoader.h); default: none.
+// (config/doc/model/ModelLoader.h); default: none.
 using ModelLoadTrace = void (*)(const char* step);
 ModelLoadTrace InstallModelLoadTrace(ModelLoadTrace trace);
 

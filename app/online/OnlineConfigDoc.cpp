@@ -5,8 +5,8 @@
 
 #include "app/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/DevParam.h"
 #include "config/doc/ParamPacket.h"
+#include "config/doc/image/DevParam.h"
 
 namespace {
 

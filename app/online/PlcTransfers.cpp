@@ -13,7 +13,7 @@
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
 #include "comm/transfer/Transfer.h"
-#include "config/doc/DevSeries.h"
+#include "config/doc/model/DevSeries.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/compiler/ParamHead.h"
 #include "ladder/doc/LadderDoc.h"

@@ -6,7 +6,7 @@
 #include "app/shell/AppFolders.h"
 #include "app/shell/SettingsFile.h"
 #include "comm/link/CommSettingsFile.h"
-#include "config/doc/CfgPaths.h"
+#include "config/doc/model/CfgPaths.h"
 #include "config/tag/TagNameCheck.h"
 #include "editor/style/RungGridSettings.h"
 #include "support/file/AppPaths.h"

@@ -4,11 +4,11 @@
 
 #include "config/channels/PxmCmd.h"
 
-#include "config/doc/ChnWorkAreas.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/MachineComm.h"
-#include "config/doc/McmdArea.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/blocks/McmdArea.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/ChnWorkAreas.h"
+#include "config/doc/model/MachineComm.h"
 
 namespace {
 

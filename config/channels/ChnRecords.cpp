@@ -4,8 +4,8 @@
 #include <cstring>
 #include <wx/intl.h>
 
-#include "config/doc/ChnLookup.h"
-#include "config/doc/TextFields.h"
+#include "config/doc/model/ChnLookup.h"
+#include "config/doc/model/TextFields.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "comm/codes/FunctionCodes.h"
 #include "comm/link/CommNames.h"
-#include "config/doc/MachineComm.h"
-#include "config/doc/McmdArea.h"
-#include "config/doc/TextFields.h"
+#include "config/doc/blocks/McmdArea.h"
+#include "config/doc/model/MachineComm.h"
+#include "config/doc/model/TextFields.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "config/channels/ChnRecords.h"
-#include "config/doc/ChnLookup.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/MachineComm.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/ChnLookup.h"
+#include "config/doc/model/MachineComm.h"
 #include "support/text/Cp936.h"
 
 wxString CommState_HwText(const uint8_t* payload, size_t bytes)

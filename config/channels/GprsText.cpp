@@ -4,8 +4,8 @@
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 
-#include "config/doc/MachineComm.h"
-#include "config/doc/McmdArea.h"
+#include "config/doc/blocks/McmdArea.h"
+#include "config/doc/model/MachineComm.h"
 #include "support/file/SafeFile.h"
 #include "support/text/Cp936.h"
 #include "support/time/LocalTimeText.h"

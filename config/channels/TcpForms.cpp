@@ -4,8 +4,8 @@
 #include <cstring>
 #include <wx/intl.h>
 
-#include "config/doc/McmdArea.h"
-#include "config/doc/TextFields.h"
+#include "config/doc/blocks/McmdArea.h"
+#include "config/doc/model/TextFields.h"
 
 namespace {
 

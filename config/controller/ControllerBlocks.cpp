@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "config/doc/MachineComm.h"
-#include "config/doc/TextFields.h"
+#include "config/doc/model/MachineComm.h"
+#include "config/doc/model/TextFields.h"
 #include "support/text/Cp936.h"
 
 const char* const TcpHw_DefaultHostName = "_blank_name";

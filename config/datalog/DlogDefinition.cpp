@@ -6,7 +6,7 @@
 #include <cstring>
 #include <wx/translation.h>
 
-#include "config/doc/MachineComm.h"
+#include "config/doc/model/MachineComm.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "config/doc/MachineComm.h"
-#include "config/doc/TextFields.h"
+#include "config/doc/model/MachineComm.h"
+#include "config/doc/model/TextFields.h"
 #include "support/text/Cp936.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "comm/InstallPoints.h"
 #include "comm/device/FsFetch.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/MachineComm.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/MachineComm.h"
 #include "support/text/Cp936.h"
 
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "config/datalog/LeBytes.h"
 
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
 
 namespace {
 

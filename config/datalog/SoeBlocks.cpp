@@ -4,7 +4,7 @@
 #include <cstring>
 #include <wx/translation.h>
 
-#include "config/doc/MachineComm.h"
+#include "config/doc/model/MachineComm.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "config/doc/DevParam.h"
-#include "config/doc/TextFields.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/TextFields.h"
 #include "support/text/Cp936.h"
 
 const char* const CfgHeader_Signature = "Kave300 config file version 2";

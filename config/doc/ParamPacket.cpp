@@ -6,15 +6,15 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "config/doc/ChnLookup.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/DocCatPage.h"
-#include "config/doc/MachineComm.h"
-#include "config/doc/McmdArea.h"
-#include "config/doc/ModelLoader.h"
-#include "config/doc/TagArea.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/blocks/McmdArea.h"
+#include "config/doc/blocks/TagArea.h"
+#include "config/doc/catalogue/DocCatPage.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/ChnLookup.h"
+#include "config/doc/model/MachineComm.h"
+#include "config/doc/model/ModelLoader.h"
 #include "config/tag/HashFiles.h"
 #include "config/tag/HashImage.h"
 #include "ladder/compiler/DevParamAccess.h"

@@ -9,8 +9,8 @@
 #include <wx/log.h>
 
 #include "config/InstallPoints.h"
+#include "config/doc/blocks/RomImage.h"
 #include "config/shell/ConfigShell.h"
-#include "config/doc/RomImage.h"
 #include "support/firmware/FirmwareImage.h"
 #include "support/firmware/FirmwareInfo.h"
 #include "support/firmware/RomPackage.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "config/doc/ChnLookup.h"
+#include "config/doc/model/ChnLookup.h"
 
 namespace {
 

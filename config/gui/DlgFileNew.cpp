@@ -5,7 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "config/doc/DevSeries.h"
+#include "config/doc/model/DevSeries.h"
 #include "support/gui/FitToSizer.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(dlgFileNew, wxDialog);

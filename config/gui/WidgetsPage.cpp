@@ -8,10 +8,10 @@
 
 #include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/catalogue/PageClip.h"
+#include "config/doc/catalogue/PageRegistry.h"
+#include "config/doc/image/DevParam.h"
 #include "config/shell/ConfigShell.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/PageClip.h"
-#include "config/doc/PageRegistry.h"
 #include "support/gui/ClipboardOffers.h"
 #include "support/gui/menu/ItemUpDownMenu.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <wx/panel.h>
 
-#include "config/doc/DocCatPage.h"
+#include "config/doc/catalogue/DocCatPage.h"
 
 class ConfigDoc;
 class wxMenu;
@@ -90,7 +90,7 @@ enum class PageClipRead { Ok, NoClipboard, Missing, Failed };
 bool PageClipboard_PutBytes(int format, const std::string& bytes);
 PageClipRead PageClipboard_GetBytes(int format, std::string& bytes);
 // The clipboard in a page's private format holding a checked record
-// (config/doc/PageClip.h).
+// (config/doc/catalogue/PageClip.h).
 bool PageClipboard_Put(int format, uint32_t kind, uint16_t version, const std::string& data);
 // Whether the format is offered, as last heard (support/gui/ClipboardOffers.h):
 // for update handlers and menus.

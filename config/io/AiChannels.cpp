@@ -5,7 +5,7 @@
 #include <cstring>
 #include <wx/translation.h>
 
-#include "config/doc/TextFields.h"
+#include "config/doc/model/TextFields.h"
 #include "support/text/Cp936.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <wx/translation.h>
 
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
 #include "config/io/AiParam.h"
 
 namespace {

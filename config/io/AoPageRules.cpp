@@ -1,7 +1,7 @@
 #include "config/io/AoPageRules.h"
 
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
 #include "config/io/AoTables.h"
 #include "config/io/DamDebugThread.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <wx/translation.h>
 
-#include "config/doc/BaseIoModel.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/BaseIoModel.h"
 #include "support/text/Cp936.h"
 
 namespace {

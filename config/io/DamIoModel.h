@@ -3,7 +3,7 @@
 // analogue output formats and channels and the digital input and output cards.
 #pragma once
 
-#include "config/doc/IoTypeModel.h"
+#include "config/doc/model/IoTypeModel.h"
 
 class CDamIoModel : public IIoTypeModel
 {

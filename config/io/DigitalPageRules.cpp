@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
 #include "config/io/DamDebugThread.h"
 #include "config/io/DiCards.h"
 #include "config/io/DoCards.h"

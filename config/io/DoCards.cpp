@@ -5,9 +5,9 @@
 #include <cstring>
 #include <wx/arrstr.h>
 
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/TextFields.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/TextFields.h"
 #include "config/io/DamArea.h"
 #include "support/text/Cp936.h"
 

@@ -7,7 +7,7 @@
 #include <wx/arrstr.h>
 #include <wx/translation.h>
 
-#include "config/doc/TextFields.h"
+#include "config/doc/model/TextFields.h"
 #include "config/io/SensorTables.h"
 #include "support/text/Cp936.h"
 

@@ -8,7 +8,7 @@
 #include <wx/intl.h>
 #include <wx/strconv.h>
 
-#include "config/doc/TagArea.h"
+#include "config/doc/blocks/TagArea.h"
 #include "config/tagjson/TagJson.h"
 #include "support/firmware/JsonText.h"
 #include "support/text/Cp936.h"

@@ -8,9 +8,9 @@
 #include <wx/arrstr.h>
 #include <wx/intl.h>
 
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/TextFields.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/TextFields.h"
 #include "support/text/Cp936.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <wx/intl.h>
 
-#include "config/doc/TextFields.h"
+#include "config/doc/model/TextFields.h"
 #include "config/tagjson/TagJson.h"
 
 namespace {

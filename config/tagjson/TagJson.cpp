@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "config/doc/blocks/TagArea.h"
 #include "config/shell/ConfigShell.h"
-#include "config/doc/TagArea.h"
 #include "config/tag/HashImage.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "comm/InstallPoints.h"
 #include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
-#include "ladder/InstallPoints.h"
 #include "config/doc/ConfigImport.h"
-#include "config/doc/DevSeries.h"
 #include "config/doc/ParamPacket.h"
+#include "config/doc/model/DevSeries.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 
 CLadderDoc* CShellCompileHost::OpenDocument()

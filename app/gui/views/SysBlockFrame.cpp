@@ -3,17 +3,17 @@
 #include <wx/log.h>
 #include <wx/treebook.h>
 
-#include "app/gui/windows/ShellWindows.h"
 #include "app/gui/views/SysBlockTreebook.h"
+#include "app/gui/windows/ShellWindows.h"
 #include "comm/device/Iap.h"
 #include "config/controller/gui/AoCalibrationDialog.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/DevSeries.h"
-#include "config/doc/DocCatPage.h"
-#include "config/doc/ModelLoader.h"
-#include "config/doc/PageRegistry.h"
-#include "config/doc/RomMap.h"
+#include "config/doc/catalogue/DocCatPage.h"
+#include "config/doc/catalogue/PageRegistry.h"
+#include "config/doc/model/DevSeries.h"
+#include "config/doc/model/ModelLoader.h"
+#include "config/doc/model/RomMap.h"
 #include "config/gui/WidgetsPage.h"
 #include "sdlog/gui/SdFileFrame.h"
 #include "support/host/Host.h"

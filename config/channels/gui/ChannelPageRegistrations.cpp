@@ -6,15 +6,15 @@
 
 #include "config/channels/gui/CmdTablePages.h"
 #include "config/channels/gui/CommStatePage.h"
-#include "config/channels/gui/commands/MbmCmdDialog.h"
 #include "config/channels/gui/ProtocolPanel.h"
 #include "config/channels/gui/RouteEditDialog.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/channels/gui/TcpPanels.h"
 #include "config/channels/gui/UartChannelPage.h"
 #include "config/channels/gui/UartPanels.h"
-#include "config/doc/ConfigPages.h"
-#include "config/doc/PageRegistry.h"
+#include "config/channels/gui/commands/MbmCmdDialog.h"
+#include "config/doc/catalogue/ConfigPages.h"
+#include "config/doc/catalogue/PageRegistry.h"
 
 void ChannelPages_Register()
 {

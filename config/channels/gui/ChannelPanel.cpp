@@ -10,8 +10,8 @@
 #include <wx/textctrl.h>
 
 #include "config/channels/gui/fields/RouteChoice.h"
-#include "config/doc/ChnLookup.h"
-#include "config/doc/MachineComm.h"
+#include "config/doc/model/ChnLookup.h"
+#include "config/doc/model/MachineComm.h"
 
 const ChnDesc* ChnDesc_Of(ChnKind kind, int n)
 {

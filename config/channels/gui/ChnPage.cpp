@@ -8,11 +8,11 @@
 #include <wx/spinctrl.h>
 
 #include "config/channels/gui/ProtocolPanel.h"
-#include "config/doc/ChnLookup.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/MachineComm.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/ChnLookup.h"
+#include "config/doc/model/MachineComm.h"
 #include "support/gui/ClipboardOffers.h"
 
 ChnPage::ChnPage(wxWindow* parent, int id, ChnKind kind) : _WidgetsPage(parent, id, nullptr), live_(nullptr)

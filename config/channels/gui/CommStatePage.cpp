@@ -13,7 +13,7 @@
 #include "comm/device/DeviceRequests.h"
 #include "comm/link/Rs232.h"
 #include "config/channels/CommState.h"
-#include "config/doc/DevParam.h"
+#include "config/doc/image/DevParam.h"
 #include "config/gui/ListRows.h"
 #include "support/gui/ClipboardOffers.h"
 

@@ -15,19 +15,19 @@
 #include <wx/textctrl.h>
 
 #include "config/channels/gui/ChannelPanel.h"
+#include "config/channels/gui/ProtocolPanel.h"
+#include "config/channels/gui/TcpPanels.h"
 #include "config/channels/gui/commands/CmdListCtrls.h"
 #include "config/channels/gui/fields/HostChoice.h"
-#include "config/channels/gui/ProtocolPanel.h"
 #include "config/channels/gui/fields/RouteChoice.h"
-#include "config/channels/gui/TcpPanels.h"
-#include "config/doc/ChnLookup.h"
-#include "config/doc/MachineComm.h"
-#include "config/doc/TextFields.h"
+#include "config/doc/model/ChnLookup.h"
+#include "config/doc/model/MachineComm.h"
+#include "config/doc/model/TextFields.h"
 #include "config/gui/ChnChoiceFill.h"
 #include "config/gui/mqtt/MqttCmdList.h"
-#include "support/text/Cp936.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/gui/menu/ItemUpDownMenu.h"
+#include "support/text/Cp936.h"
 
 namespace {
 

@@ -18,14 +18,14 @@
 
 #include "config/channels/ChnRecords.h"
 #include "config/channels/TcpForms.h"
+#include "config/channels/gui/TcpChannelPage.h"
 #include "config/channels/gui/commands/CmdListCtrls.h"
 #include "config/channels/gui/fields/HostChoice.h"
 #include "config/channels/gui/fields/RouteChoice.h"
-#include "config/channels/gui/TcpChannelPage.h"
-#include "config/gui/mqtt/MqttCmdList.h"
-#include "config/doc/ChnLookup.h"
-#include "config/doc/MachineComm.h"
+#include "config/doc/model/ChnLookup.h"
+#include "config/doc/model/MachineComm.h"
 #include "config/gui/ChnChoiceFill.h"
+#include "config/gui/mqtt/MqttCmdList.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <wx/textctrl.h>
 
 #include "config/channels/UartForms.h"
+#include "config/channels/gui/UartChannelPage.h"
 #include "config/channels/gui/commands/CmdListCtrls.h"
 #include "config/channels/gui/fields/GprsTextCtrl.h"
-#include "config/channels/gui/UartChannelPage.h"
-#include "config/doc/MachineComm.h"
+#include "config/doc/model/MachineComm.h"
 #include "config/gui/ChnChoiceFill.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
 
 ControllerPage::ControllerPage(wxWindow* parent, int id, int32_t blockId, int32_t param, const wxString& name)
     : _WidgetsPage(parent, id, nullptr)

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
 
 class wxButton;

@@ -6,8 +6,8 @@
 #include "config/controller/gui/OutputFreezePage.h"
 #include "config/controller/gui/RetentiveRangePage.h"
 #include "config/controller/gui/SecretProtectPage.h"
-#include "config/doc/ConfigPages.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/ConfigPages.h"
+#include "config/doc/catalogue/PageRegistry.h"
 
 void ControllerPages_Register()
 {

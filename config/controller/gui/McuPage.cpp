@@ -8,7 +8,7 @@
 #include <wx/stattext.h>
 
 #include "config/controller/ControllerBlocks.h"
-#include "config/doc/MachineComm.h"
+#include "config/doc/model/MachineComm.h"
 
 wxBEGIN_EVENT_TABLE(mcu, ControllerPage)
     EVT_BUTTON(wxID_APPLY, mcu::OnApplyClick)

@@ -4,8 +4,8 @@
 #include "config/datalog/gui/EmailSendPage.h"
 #include "config/datalog/gui/SoeAiPage.h"
 #include "config/datalog/gui/SoeDiPage.h"
-#include "config/doc/ConfigPages.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/ConfigPages.h"
+#include "config/doc/catalogue/PageRegistry.h"
 
 void DatalogPages_Register()
 {

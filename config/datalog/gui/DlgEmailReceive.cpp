@@ -12,8 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "config/doc/MachineComm.h"
-#include "config/doc/TextFields.h"
+#include "config/doc/model/MachineComm.h"
+#include "config/doc/model/TextFields.h"
 #include "support/gui/FitToSizer.h"
 
 namespace {

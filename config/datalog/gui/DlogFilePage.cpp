@@ -13,10 +13,10 @@
 #include "config/datalog/PageClipRecord.h"
 #include "config/datalog/gui/DlogCmdList.h"
 #include "config/datalog/gui/PageCopy.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/MachineComm.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/catalogue/PageRegistry.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/MachineComm.h"
 #include "support/gui/images/ImageBitmaps.h"
 
 namespace {

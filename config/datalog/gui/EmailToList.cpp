@@ -8,7 +8,7 @@
 
 #include "config/datalog/gui/DlgEmailReceive.h"
 #include "config/datalog/gui/PageCopy.h"
-#include "config/doc/MachineComm.h"
+#include "config/doc/model/MachineComm.h"
 #include "config/gui/ListRows.h"
 
 wxBEGIN_EVENT_TABLE(EmailToList, wxListCtrl)

@@ -6,8 +6,8 @@
 
 #include "config/datalog/PageClipRecord.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
 #include "config/gui/WidgetsPage.h"
 #include "support/gui/ClipboardOffers.h"
 

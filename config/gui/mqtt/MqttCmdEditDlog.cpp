@@ -9,7 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "config/doc/TagArea.h"
+#include "config/doc/blocks/TagArea.h"
 #include "config/gui/benches/DlgTxtView.h"
 #include "config/gui/tagedit/TagListAccess.h"
 #include "config/mqtt/MqttCmdForm.h"

@@ -11,9 +11,9 @@
 
 #include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/ConfigPages.h"
-#include "config/doc/PageRegistry.h"
-#include "config/doc/TagArea.h"
+#include "config/doc/blocks/TagArea.h"
+#include "config/doc/catalogue/ConfigPages.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "config/gui/tagedit/DlgHashTest.h"
 #include "config/gui/tagedit/DlgTagRegex.h"
 #include "config/gui/tagedit/TagEditGrid.h"

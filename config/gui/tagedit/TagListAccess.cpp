@@ -5,7 +5,7 @@
 #include <wx/listctrl.h>
 
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/TagArea.h"
+#include "config/doc/blocks/TagArea.h"
 #include "config/gui/tagedit/TagGridTable.h"
 #include "config/tag/TagModel.h"
 

@@ -7,9 +7,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "config/doc/DevParam.h"
-#include "config/doc/MachineComm.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/MachineComm.h"
 #include "config/io/AiChannels.h"
 #include "config/io/AiParam.h"
 #include "config/io/SensorTypes.h"

@@ -6,10 +6,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "config/doc/BaseIoModel.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/MachineComm.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/BaseIoModel.h"
+#include "config/doc/model/MachineComm.h"
 #include "config/io/AoPageRules.h"
 #include "config/io/AoTables.h"
 #include "support/gui/grid/MonitorGrid.h"

@@ -5,9 +5,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "config/doc/DevParam.h"
-#include "config/doc/MachineComm.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/MachineComm.h"
 #include "config/io/DigitalPageRules.h"
 #include "config/io/DoCards.h"
 #include "support/gui/grid/CheckBoxRenderer.h"

@@ -1,7 +1,7 @@
 #include "config/io/gui/DamIoPages.h"
 
-#include "config/doc/ConfigPages.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/ConfigPages.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "config/io/gui/DamAiPage.h"
 #include "config/io/gui/DamAoPage.h"
 #include "config/io/gui/DamDiPage.h"

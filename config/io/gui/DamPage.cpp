@@ -14,8 +14,8 @@
 
 #include "comm/device/DevParamTransfer.h"
 #include "config/InstallPoints.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "config/shell/ConfigShell.h"
-#include "config/doc/PageRegistry.h"
 #include "support/gui/grid/GridPanel.h"
 #include "support/gui/grid/MonitorGridTable.h"
 #include "support/gui/images/ImageBitmaps.h"

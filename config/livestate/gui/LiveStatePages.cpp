@@ -1,11 +1,11 @@
 #include "config/livestate/gui/LiveStatePages.h"
 
+#include "config/doc/catalogue/ConfigPages.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "config/livestate/gui/DlogFileStatePage.h"
 #include "config/livestate/gui/MailStatePage.h"
 #include "config/livestate/gui/McuStatePage.h"
 #include "config/livestate/gui/SoeStatePage.h"
-#include "config/doc/ConfigPages.h"
-#include "config/doc/PageRegistry.h"
 
 void LiveStatePages_Register()
 {

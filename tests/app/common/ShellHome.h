@@ -12,7 +12,7 @@
 #include "app/shell/AppFolders.h"
 #include "app/shell/AppSettings.h"
 #include "app/shell/SettingsFile.h"
-#include "config/doc/CfgPaths.h"
+#include "config/doc/model/CfgPaths.h"
 #include "config/tag/TagNameCheck.h"
 #include "tests/common/TestUtil.h"
 

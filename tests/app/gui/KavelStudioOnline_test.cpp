@@ -32,7 +32,7 @@
 #include "comm/modbus/ModbusTypes.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/DevSeries.h"
+#include "config/doc/model/DevSeries.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderSrcMrg.h"

@@ -15,15 +15,15 @@
 
 #include <wx/utils.h>
 
-#include "config/doc/CfgPaths.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/DevSeries.h"
-#include "config/doc/MachineComm.h"
-#include "config/doc/ModelLoader.h"
-#include "config/doc/TagArea.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/blocks/TagArea.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/CfgPaths.h"
+#include "config/doc/model/DevSeries.h"
+#include "config/doc/model/MachineComm.h"
+#include "config/doc/model/ModelLoader.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/ImageBuffers.h"

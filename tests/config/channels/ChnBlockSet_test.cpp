@@ -1,7 +1,7 @@
 // A channel's blocks as one set: read and write order, all-or-nothing writes,
 // the command area's fit, and the clipboard record of a whole channel.
 #include "config/channels/ChnBlockSet.h"
-#include "config/doc/McmdArea.h"
+#include "config/doc/blocks/McmdArea.h"
 #include "tests/config/doc/DevParamFixture.h"
 
 namespace {

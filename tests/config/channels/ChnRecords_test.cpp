@@ -3,7 +3,7 @@
 #include <random>
 
 #include "config/channels/ChnRecords.h"
-#include "config/doc/ChnLookup.h"
+#include "config/doc/model/ChnLookup.h"
 #include "tests/config/doc/DevParamFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Row texts, capacity, sorting and clipboard block of the command lists.
 #include "config/channels/CmdLists.h"
-#include "config/doc/McmdArea.h"
+#include "config/doc/blocks/McmdArea.h"
 #include "tests/config/doc/DevParamFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <wx/filename.h>
 
 #include "config/channels/GprsText.h"
-#include "config/doc/McmdArea.h"
+#include "config/doc/blocks/McmdArea.h"
 #include "support/file/SafeFile.h"
 #include "tests/config/doc/DevParamFixture.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "config/controller/ControllerBlocks.h"
-#include "config/doc/MachineComm.h"
+#include "config/doc/model/MachineComm.h"
 
 using namespace std::string_literals;
 

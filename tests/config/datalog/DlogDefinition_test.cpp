@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "config/datalog/DlogDefinition.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/MachineComm.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/MachineComm.h"
 #include "tests/common/TestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 

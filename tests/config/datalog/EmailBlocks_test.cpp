@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "config/datalog/EmailBlocks.h"
-#include "config/doc/MachineComm.h"
+#include "config/doc/model/MachineComm.h"
 #include "tests/common/TestUtil.h"
 #include "tests/config/datalog/EmailReceiverRecord.h"
 #include "tests/config/doc/ModelEnv.h"

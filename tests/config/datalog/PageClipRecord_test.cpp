@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "config/datalog/PageClipRecord.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
 #include "tests/common/TestUtil.h"
 
 namespace {

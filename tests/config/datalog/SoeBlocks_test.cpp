@@ -5,8 +5,8 @@
 
 #include "config/datalog/SoeBlocks.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/MachineComm.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/MachineComm.h"
 #include "tests/common/TestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 

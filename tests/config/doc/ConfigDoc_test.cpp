@@ -6,9 +6,9 @@
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/DocCatPage.h"
-#include "config/doc/IoTypeModelStandIn.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/catalogue/DocCatPage.h"
+#include "config/doc/model/IoTypeModelStandIn.h"
 #include "tests/common/FixedClock.h"
 #include "tests/config/doc/ModelEnv.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "config/InstallPoints.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/MachineComm.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/MachineComm.h"
 #include "tests/common/RecordingHost.h"
 
 class DevParamTest : public ::testing::Test

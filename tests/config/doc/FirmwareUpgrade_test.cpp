@@ -4,9 +4,9 @@
 #include <wx/dir.h>
 
 #include "config/InstallPoints.h"
-#include "config/shell/ConfigShell.h"
+#include "config/doc/blocks/RomImage.h"
 #include "config/firmware/FirmwareUpgrade.h"
-#include "config/doc/RomImage.h"
+#include "config/shell/ConfigShell.h"
 #include "support/firmware/FirmwareInfo.h"
 #include "support/firmware/PackStore.h"
 #include "support/firmware/RomPackage.h"

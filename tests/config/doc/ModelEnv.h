@@ -9,12 +9,12 @@
 #include <wx/utils.h>
 
 #include "config/InstallPoints.h"
-#include "config/doc/CfgPaths.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/DevParam.h"
-#include "config/doc/DevSeries.h"
-#include "config/doc/MachineComm.h"
-#include "config/doc/ModelLoader.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/CfgPaths.h"
+#include "config/doc/model/DevSeries.h"
+#include "config/doc/model/MachineComm.h"
+#include "config/doc/model/ModelLoader.h"
 #include "support/file/AppPaths.h"
 #include "support/file/SafeFile.h"
 #include "support/pack/Datz.h"

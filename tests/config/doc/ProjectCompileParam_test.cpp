@@ -11,9 +11,9 @@
 
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/DevParamOps.h"
 #include "config/doc/ParamPacket.h"
-#include "config/doc/TagArea.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/blocks/TagArea.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/codegen/CompileTarget.h"
 #include "ladder/codegen/IlInsRec.h"

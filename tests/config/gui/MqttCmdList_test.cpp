@@ -18,7 +18,7 @@
 
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/TagArea.h"
+#include "config/doc/blocks/TagArea.h"
 #include "config/gui/mqtt/MqttCmdEditDlog.h"
 #include "config/gui/mqtt/MqttCmdList.h"
 #include "config/tag/TagModel.h"

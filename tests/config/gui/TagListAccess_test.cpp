@@ -5,7 +5,7 @@
 
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/TagArea.h"
+#include "config/doc/blocks/TagArea.h"
 #include "config/gui/tagedit/TagGridTable.h"
 #include "config/gui/tagedit/TagListAccess.h"
 #include "config/tag/TagModel.h"

@@ -6,9 +6,9 @@
 
 #include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/shell/ConfigShell.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
+#include "config/shell/ConfigShell.h"
 #include "support/gui/menu/ItemUpDownMenu.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "config/doc/DevParam.h"
+#include "config/doc/image/DevParam.h"
 #include "config/io/AiPageRules.h"
 #include "config/io/AiParam.h"
 #include "tests/common/TestUtil.h"

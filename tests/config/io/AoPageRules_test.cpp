@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "config/doc/DevParam.h"
 #include "config/InstallPoints.h"
+#include "config/doc/image/DevParam.h"
 #include "config/io/AoPageRules.h"
 #include "config/io/AoTables.h"
-#include "tests/config/doc/ModelEnv.h"
 #include "config/io/DamIoModel.h"
+#include "tests/config/doc/ModelEnv.h"
 
 namespace {
 

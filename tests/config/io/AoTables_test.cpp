@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "config/doc/BaseIoModel.h"
+#include "config/doc/model/BaseIoModel.h"
 #include "config/io/AoTables.h"
 
 namespace {

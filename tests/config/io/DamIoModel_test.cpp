@@ -5,9 +5,9 @@
 #include <cstring>
 #include <wx/log.h>
 
-#include "config/doc/BaseIoModel.h"
 #include "config/InstallPoints.h"
-#include "config/doc/DevParam.h"
+#include "config/doc/image/DevParam.h"
+#include "config/doc/model/BaseIoModel.h"
 #include "config/io/AiParam.h"
 #include "config/io/AoTables.h"
 #include "config/io/DamIoModel.h"

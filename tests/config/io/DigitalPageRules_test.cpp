@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "config/doc/DevParam.h"
+#include "config/doc/image/DevParam.h"
 #include "config/io/DiCards.h"
 #include "config/io/DigitalPageRules.h"
 #include "config/io/DoCards.h"

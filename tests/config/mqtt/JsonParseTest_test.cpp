@@ -7,10 +7,10 @@
 
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/TagArea.h"
+#include "config/doc/blocks/TagArea.h"
 #include "config/mqtt/JsonParseTest.h"
-#include "config/tagjson/TagJson.h"
 #include "config/tag/TagNameCheck.h"
+#include "config/tagjson/TagJson.h"
 #include "support/firmware/JsonText.h"
 #include "tests/config/doc/ModelEnv.h"
 

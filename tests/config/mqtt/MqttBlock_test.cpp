@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "config/doc/TextFields.h"
+#include "config/doc/model/TextFields.h"
 #include "config/mqtt/MqttBlock.h"
 #include "support/text/Cp936.h"
 #include "tests/common/TestUtil.h"

@@ -1,6 +1,7 @@
 #include "config/channels/gui/commands/CmdListCtrls.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <wx/dataobj.h>
 #include <wx/intl.h>
@@ -10,9 +11,9 @@
 
 #include "config/InstallPoints.h"
 #include "config/channels/gui/commands/PxmCmdEditDialog.h"
-#include "config/doc/McmdArea.h"
-#include "config/doc/RomMap.h"
-#include "config/doc/TextFields.h"
+#include "config/doc/blocks/McmdArea.h"
+#include "config/doc/model/RomMap.h"
+#include "config/doc/model/TextFields.h"
 #include "support/gui/ClipboardOffers.h"
 
 // ---- clipboard and editor ---------------------------------------------------
@@ -43,6 +44,35 @@ MbmCmdEditor& Editor()
 {
     static MbmCmdEditor editor;
     return editor;
+}
+
+// The keys of the lists: Del deletes and F3 edits the row the event names (it
+// becomes the current row), F2 adds (a list without `add` swallows the key);
+// every other key goes on.
+void HandleListKey(wxListEvent& event, int& current, const std::function<void()>& add,
+                   const std::function<void()>& edit, const std::function<void()>& remove)
+{
+    const int row = static_cast<int>(event.GetIndex());
+    switch (event.GetKeyCode()) {
+    case WXK_DELETE:
+        if (row != -1) {
+            current = row;
+            remove();
+        }
+        return;
+    case WXK_F2:
+        if (add)
+            add();
+        return;
+    case WXK_F3:
+        if (row != -1) {
+            current = row;
+            edit();
+        }
+        return;
+    default:
+        event.Skip();
+    }
 }
 
 } // namespace
@@ -266,27 +296,7 @@ void MbmCmdList::OnColClick(wxListEvent& event) { ColumnClick(event.GetColumn())
 
 void MbmCmdList::OnKeyDown(wxListEvent& event)
 {
-    const int key = event.GetKeyCode();
-    const int row = static_cast<int>(event.GetIndex());
-    switch (key) {
-    case WXK_DELETE:
-        if (row != -1) {
-            current_ = row;
-            DeleteCmd();
-        }
-        return;
-    case WXK_F2:
-        AddCmd();
-        return;
-    case WXK_F3:
-        if (row != -1) {
-            current_ = row;
-            EditCmd();
-        }
-        return;
-    default:
-        event.Skip();
-    }
+    HandleListKey(event, current_, [this] { AddCmd(); }, [this] { EditCmd(); }, [this] { DeleteCmd(); });
 }
 
 void MbmCmdList::OnCharHook(wxKeyEvent& event)
@@ -427,25 +437,8 @@ wxMenu* PxmCmdList::BuildPopupMenu()
 
 void PxmCmdList::OnKeyDown(wxListEvent& event)
 {
-    const int row = static_cast<int>(event.GetIndex());
-    switch (event.GetKeyCode()) {
-    case WXK_DELETE:
-        if (row != -1) {
-            current_ = row;
-            DeleteCmd();
-        }
-        return;
-    case WXK_F3:
-        if (row != -1) {
-            current_ = row;
-            EditCmd();
-        }
-        return;
-    case WXK_F2:
-        return; // single poll commands come only from "Add All"
-    default:
-        event.Skip();
-    }
+    // Single poll commands come only from "Add All".
+    HandleListKey(event, current_, nullptr, [this] { EditCmd(); }, [this] { DeleteCmd(); });
 }
 
 void PxmCmdList::OnItemActivated(wxListEvent& event)
@@ -571,26 +564,7 @@ void IpGroupList::OnColClick(wxListEvent& event) { ColumnClick(event.GetColumn()
 
 void IpGroupList::OnKeyDown(wxListEvent& event)
 {
-    const int row = static_cast<int>(event.GetIndex());
-    switch (event.GetKeyCode()) {
-    case WXK_DELETE:
-        if (row != -1) {
-            current_ = row;
-            DeleteIp();
-        }
-        return;
-    case WXK_F2:
-        AddIp();
-        return;
-    case WXK_F3:
-        if (row != -1) {
-            current_ = row;
-            EditIp();
-        }
-        return;
-    default:
-        event.Skip();
-    }
+    HandleListKey(event, current_, [this] { AddIp(); }, [this] { EditIp(); }, [this] { DeleteIp(); });
 }
 
 void IpGroupList::OnItemActivated(wxListEvent& event)

@@ -12,7 +12,7 @@
 #include "config/InstallPoints.h"
 #include "config/channels/gui/commands/CmdListCtrls.h"
 #include "config/channels/gui/commands/ScanTriggerDialog.h"
-#include "config/doc/RomMap.h"
+#include "config/doc/model/RomMap.h"
 #include "support/gui/EnterPressesOk.h"
 #include "support/gui/FitSize.h"
 #include "support/gui/FitToSizer.h"

@@ -10,7 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "config/channels/ScanTrigger.h"
-#include "config/doc/RomMap.h"
+#include "config/doc/model/RomMap.h"
 #include "support/gui/EnterPressesOk.h"
 #include "support/gui/FitToSizer.h"
 

@@ -3,7 +3,7 @@
 #include <wx/intl.h>
 #include <wx/textdlg.h>
 
-#include "config/doc/TextFields.h"
+#include "config/doc/model/TextFields.h"
 #include "support/gui/EnterPressesOk.h"
 
 namespace {

@@ -24,11 +24,11 @@
 #include <wx/versioninfo.h>
 
 #include "app/InstallPoints.h"
-#include "app/gui/menus/MenuBuilders.h"
+#include "app/gui/download/DownloadObjSelDlg.h"
 #include "app/gui/frame/MainFrame.h"
 #include "app/gui/frame/MainStatusBar.h"
 #include "app/gui/frame/OutputListBox.h"
-#include "app/gui/download/DownloadObjSelDlg.h"
+#include "app/gui/menus/MenuBuilders.h"
 #include "app/online/OnlinePasswordPrompt.h"
 #include "app/shell/CommandIds.h"
 #include "comm/InstallPoints.h"
@@ -40,7 +40,7 @@
 #include "comm/modbus/ReplyCheck.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/DevSeries.h"
+#include "config/doc/model/DevSeries.h"
 #include "editor/monitor/LadderDebugThread.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/doc/LadderDoc.h"

@@ -15,8 +15,8 @@
 #include <wx/aui/tabmdi.h>
 
 #include "app/gui/frame/ShellHosts.h"
-#include "app/gui/views/SysBlockTreebook.h"
 #include "app/gui/views/SysBlockFrame.h"
+#include "app/gui/views/SysBlockTreebook.h"
 #include "app/shell/AppSettings.h"
 #include "config/InstallPoints.h"
 #include "config/controller/gui/ControllerPageRegistrations.h"
@@ -29,11 +29,11 @@
 #include "config/doc/CfgFile.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/DevParamOps.h"
-#include "config/tag/RunDat.h"
+#include "config/doc/blocks/DevParamOps.h"
 #include "config/gui/WidgetsPage.h"
 #include "config/livestate/gui/LiveStatePages.h"
 #include "config/livestate/gui/McuStatePage.h"
+#include "config/tag/RunDat.h"
 #include "support/gui/PasswordTextCtrl.h"
 #include "tests/app/gui/views/SysBlockFrameEnv.h"
 #include "tests/common/ScopedInstall.h"

@@ -10,11 +10,11 @@
 #include <wx/frame.h>
 #include <wx/aui/tabmdi.h>
 
-#include "app/gui/views/SysBlockTreebook.h"
 #include "app/gui/views/SysBlockFrame.h"
+#include "app/gui/views/SysBlockTreebook.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
 #include "config/livestate/gui/DlogFileStatePage.h"
 #include "config/livestate/gui/LiveStatePages.h"

@@ -14,8 +14,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/gui/views/SysBlockTreebook.h"
 #include "app/gui/views/SysBlockFrame.h"
+#include "app/gui/views/SysBlockTreebook.h"
 #include "config/InstallPoints.h"
 #include "config/channels/ChnRecords.h"
 #include "config/channels/gui/ChannelPageRegistrations.h"
@@ -23,7 +23,7 @@
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 #include "tests/config/gui/PageTestEnv.h"

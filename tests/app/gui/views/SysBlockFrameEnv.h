@@ -8,7 +8,7 @@
 #include <wx/aui/tabmdi.h>
 
 #include "app/gui/views/SysBlockFrame.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
 class SysBlockFrameEnv

@@ -12,10 +12,10 @@
 #include <wx/timer.h>
 #include <wx/aui/tabmdi.h>
 
-#include "app/gui/views/SysBlockTreebook.h"
 #include "app/gui/views/SysBlockFrame.h"
+#include "app/gui/views/SysBlockTreebook.h"
 #include "config/controller/gui/AoCalibrationDialog.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"

@@ -17,7 +17,7 @@
 #include "config/channels/gui/CommStatePage.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "tests/comm/link/LinkFixture.h"
 #include "tests/config/channels/gui/ChnPageFixture.h"
 

@@ -13,26 +13,26 @@
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
-#include "config/channels/ChnRecords.h"
 #include "config/InstallPoints.h"
+#include "config/channels/ChnRecords.h"
 #include "config/channels/gui/ChannelPageRegistrations.h"
-#include "config/channels/gui/commands/CmdListCtrls.h"
-#include "config/channels/gui/fields/HostChoice.h"
 #include "config/channels/gui/ProtocolPanel.h"
-#include "config/channels/gui/fields/RouteChoice.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/channels/gui/TcpPanels.h"
 #include "config/channels/gui/UartPanels.h"
-#include "config/doc/ChnLookup.h"
+#include "config/channels/gui/commands/CmdListCtrls.h"
+#include "config/channels/gui/fields/HostChoice.h"
+#include "config/channels/gui/fields/RouteChoice.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/catalogue/PageRegistry.h"
+#include "config/doc/model/ChnLookup.h"
 #include "support/gui/menu/ItemUpDownMenu.h"
 #include "tests/common/gui/Clipboard.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/config/channels/gui/ChnPageFixture.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 #include "tests/config/doc/ModelEnv.h"
-#include "tests/config/channels/gui/ChnPageFixture.h"
 
 namespace {
 

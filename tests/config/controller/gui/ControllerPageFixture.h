@@ -15,7 +15,7 @@
 #include "config/controller/gui/EthernetPortPage.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/DevParamOps.h"
+#include "config/doc/blocks/DevParamOps.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/doc/LadderDoc.h"

@@ -21,7 +21,7 @@
 #include "config/datalog/gui/EmailSendPage.h"
 #include "config/datalog/gui/EmailToList.h"
 #include "config/datalog/gui/PageCopy.h"
-#include "config/doc/DevParam.h"
+#include "config/doc/image/DevParam.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/config/channels/gui/ScriptedDialogs.h"
 #include "tests/config/datalog/EmailReceiverRecord.h"

@@ -16,8 +16,8 @@
 #include "config/datalog/gui/DatalogPages.h"
 #include "config/datalog/gui/SoeAiPage.h"
 #include "config/doc/ConfigDoc.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/datalog/gui/EventPageTestEnv.h"
 

@@ -13,12 +13,12 @@
 #include <wx/toolbar.h>
 
 #include "config/InstallPoints.h"
-#include "config/shell/ConfigShell.h"
-#include "config/doc/DevParam.h"
+#include "config/doc/image/DevParam.h"
 #include "config/io/DamArea.h"
 #include "config/io/DamIoModel.h"
 #include "config/io/gui/DamIoPages.h"
 #include "config/io/gui/DamPage.h"
+#include "config/shell/ConfigShell.h"
 #include "support/gui/toolbar/MonitorToolBar.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"

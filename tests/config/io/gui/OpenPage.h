@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/window.h>
 
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 

@@ -10,7 +10,7 @@
 #include <wx/frame.h>
 
 #include "config/InstallPoints.h"
-#include "config/doc/DevParam.h"
+#include "config/doc/image/DevParam.h"
 #include "config/io/DamIoModel.h"
 #include "config/io/gui/DamIoPages.h"
 #include "config/io/gui/DamPage.h"

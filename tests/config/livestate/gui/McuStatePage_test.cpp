@@ -11,14 +11,14 @@
 
 #include "comm/device/DeviceRequests.h"
 #include "comm/link/VirtualPlc.h"
+#include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigDocServices.h"
-#include "config/doc/DevParamOps.h"
-#include "config/doc/PageRegistry.h"
+#include "config/doc/blocks/DevParamOps.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "config/livestate/gui/LiveStatePages.h"
 #include "config/livestate/gui/McuStatePage.h"
 #include "tests/comm/link/LinkFixture.h"
-#include "config/InstallPoints.h"
 #include "tests/common/FixedClock.h"
 #include "tests/common/gui/GuiTestUtil.h"
 

@@ -7,7 +7,7 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 
-#include "config/doc/PageRegistry.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "config/livestate/SoeRecords.h"
 #include "config/livestate/gui/LiveStatePages.h"
 #include "config/livestate/gui/SoeStatePage.h"
