@@ -2,19 +2,24 @@
 // application library the way KavelStudio does and names no window class of
 // its own, so it holds just the windows the program's start-up brings in: the
 // tag editor page, the broker dialogs "Broker Set" creates by class name and
-// the other windows created by name must be among them.
+// the other windows created by name must be among them, and every
+// configuration page registered as its descriptor and catalogue record say.
 #include <cxxabi.h>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/object.h>
 
-#include "config/doc/PageRegistry.h"
-#include "config/gui/mqtt/MqttBrokerDialog.h"
+#include "config/doc/catalogue/ConfigPages.h"
+#include "config/doc/catalogue/DocCatPage.h"
+#include "config/doc/catalogue/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
+#include "config/gui/mqtt/MqttBrokerDialog.h"
 #include "tests/app/gui/AppRunFixture.h"
 #include "tests/config/gui/MqttBrokerTestEnv.h"
 
@@ -31,6 +36,19 @@ std::string TypeName(const std::type_info& type)
 class KavelStudioStartUp : public AppRun
 {
 };
+
+const std::vector<const ConfigPageDesc*>& EveryPageDescriptor()
+{
+    using namespace ConfigPage;
+    static const std::vector<const ConfigPageDesc*> pages = {
+        &Mcu,          &RetentiveRange,   &InputFilter,        &OutputFreeze,  &SecretProtect, &McuState,
+        &Com,          &EthernetPort,     &Tcp,                &GatewayTable,  &MasterCmdsTable,
+        &CommunicationState, &EmailSend,  &EmailState,         &SoeDi,         &SoeAi,         &SoeState,
+        &Dlog,         &DlogAndFileState, &DigitalInput,       &DigitalOutput, &AnalogInput,   &AnalogOutput,
+        &TagEdit,
+    };
+    return pages;
+}
 
 } // namespace
 
@@ -73,4 +91,44 @@ TEST_F(KavelStudioStartUp, WindowsCreatedByNameAreThere)
                              "dlg_mqtt_broker_baidu", "dlg_mqtt_broker_tencent", "dlg_mqtt_broker_onenet_mqtts",
                              "dlg_mqtt_broker_onenet"})
         EXPECT_NE(wxClassInfo::FindClass(name), nullptr) << name;
+}
+
+TEST_F(KavelStudioStartUp, EachPageIsRegisteredAsItsDescriptorAndCatalogueRecordSay)
+{
+    ASSERT_NE(Start({}), nullptr);
+    for (const ConfigPageDesc* page : EveryPageDescriptor()) {
+        SCOPED_TRACE(page->name);
+        const PageRegistry* registered = PageRegistry_Find(page->code);
+        const DocCatRegistry* catalogued = DocCatRegistry_Find(page->code);
+        ASSERT_NE(registered, nullptr) << "no page is registered under 0x" << std::hex << page->code;
+        ASSERT_NE(catalogued, nullptr) << "the catalogue has no record of 0x" << std::hex << page->code;
+        EXPECT_EQ(registered->name, wxString::FromUTF8(catalogued->name));
+        EXPECT_EQ(registered->kind, catalogued->kind);
+        EXPECT_EQ(registered->name, wxString::FromUTF8(page->name));
+        EXPECT_EQ(registered->kind, page->kind);
+        EXPECT_EQ(catalogued->icon, page->icon < 0 ? 1 : page->icon);
+        EXPECT_EQ(catalogued->factory, page->catFactory);
+        EXPECT_NE(registered->factory, nullptr);
+    }
+}
+
+TEST_F(KavelStudioStartUp, EveryPageCodeHasOneRegistrationAndOneCatalogueRecord)
+{
+    ASSERT_NE(Start({}), nullptr);
+    std::map<int32_t, const ConfigPageDesc*> byCode;
+    for (const ConfigPageDesc* page : EveryPageDescriptor())
+        EXPECT_TRUE(byCode.emplace(page->code, page).second) << "two descriptors share 0x" << std::hex << page->code;
+    std::map<int32_t, int> pages, records;
+    for (const PageRegistry* r = PageRegistry_Head(); r; r = r->next) {
+        EXPECT_EQ(byCode.count(r->code), 1u) << "page " << r->name << " has no descriptor";
+        ++pages[r->code];
+    }
+    for (const DocCatRegistry* r = DocCatRegistry_Head(); r; r = r->next) {
+        EXPECT_EQ(byCode.count(r->code), 1u) << "catalogue record " << r->name << " has no descriptor";
+        ++records[r->code];
+    }
+    for (const auto& [code, page] : byCode) {
+        EXPECT_EQ(pages[code], 1) << page->name;
+        EXPECT_EQ(records[code], 1) << page->name;
+    }
 }
