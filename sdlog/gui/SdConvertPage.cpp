@@ -11,13 +11,13 @@
 
 #include "sdlog/InstallPoints.h"
 #include "sdlog/export/SdExcel.h"
-#include "sdlog/file/SdFileState.h"
 #include "sdlog/file/SdCfg.h"
+#include "sdlog/file/SdFileState.h"
 #include "sdlog/gui/ParserTestDlg.h"
 #include "sdlog/gui/SdExportController.h"
 #include "sdlog/gui/SdFileChooser.h"
+#include "sdlog/gui/SdFileFields.h"
 #include "sdlog/gui/SdFileFrame.h"
-#include "sdlog/gui/SdHeadList.h"
 #include "sdlog/gui/SdPages.h"
 #include "sdlog/view/SdRecordPage.h"
 #include "support/gui/FitToSizer.h"
@@ -116,20 +116,11 @@ int SysSdFileConvert::StepValue() const
 
 int SysSdFileConvert::SdFileCheck(const wxString& path)
 {
-    m_headList->DeleteAllItems();
-    m_report->Clear();
-    m_offset->Clear();
-    m_count->Clear();
     SdPages_ClearOutput();
-    SetSpinAllowed(false);
-    const int code = SdFile_OpenAndReport(path, m_report);
-    if (!SdCheck_IsUsable(code))
-        return code;
-    m_count->SetValue(wxString::Format("%d", g_SdState.g_SdRecCount));
-    m_offset->SetValue(wxString::Format("%d", 0));
-    SetSpinAllowed(true);
-    SdFile_FillHeadList(m_headList, g_SdState.g_SdHead);
-    ShowPage(0, 0, StepValue());
+    const int code = SdFile_OpenIntoFields(path, {m_headList, m_report, m_offset, m_count},
+                                           [this](bool allowed) { SetSpinAllowed(allowed); });
+    if (SdCheck_IsUsable(code))
+        ShowPage(0, 0, StepValue());
     return code;
 }
 
@@ -154,14 +145,9 @@ void SysSdFileConvert::RecordPrint(int mode, const uint8_t*, int)
 
 void SysSdFileConvert::OnFileOpen(wxCommandEvent&)
 {
-    if (SdExcel_IsRunning())
-        return;
-    const wxString path = SdFileChooser().Open(this, _("Testing open file dialog"), g_SdState.g_SdFileDir,
-                                               _("sd files |*"));
-    if (path.empty())
-        return;
-    SdFile_RememberPath(path);
-    SdFileCheck(path);
+    const wxString path = SdFile_ChooseToOpen(this);
+    if (!path.empty())
+        SdFileCheck(path);
 }
 
 void SysSdFileConvert::OnFileExport(wxCommandEvent& event)
@@ -182,25 +168,15 @@ void SysSdFileConvert::OnReadPage(wxCommandEvent&)
 
 void SysSdFileConvert::OnNextPage(wxSpinEvent& event)
 {
-    m_pageSpin->SetValue(50);
-    long offset, next;
-    if (g_SdState.g_SdFileOk && !SdExcel_IsRunning() && SdPage_ParseOffset(m_offset->GetValue(), offset) &&
-        SdPage_Next(offset, StepValue(), g_SdState.g_SdRecCount, next)) {
-        m_offset->SetValue(wxString::Format("%d", int(next)));
-        ShowPage(0, int(next), StepValue());
-    }
+    SdFile_StepPage(m_pageSpin, m_offset, StepValue(), true, g_SdState.g_SdFileOk && !SdExcel_IsRunning(),
+                    [this](int start) { ShowPage(0, start, StepValue()); });
     event.Skip();
 }
 
 void SysSdFileConvert::OnPrevPage(wxSpinEvent& event)
 {
-    m_pageSpin->SetValue(50);
-    long offset, previous;
-    if (g_SdState.g_SdFileOk && !SdExcel_IsRunning() && SdPage_ParseOffset(m_offset->GetValue(), offset) &&
-        SdPage_Previous(offset, StepValue(), previous)) {
-        m_offset->SetValue(wxString::Format("%d", int(previous)));
-        ShowPage(0, int(previous), StepValue());
-    }
+    SdFile_StepPage(m_pageSpin, m_offset, StepValue(), false, g_SdState.g_SdFileOk && !SdExcel_IsRunning(),
+                    [this](int start) { ShowPage(0, start, StepValue()); });
     event.Skip();
 }
 

@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "sdlog/gui/SdConvertPage.h"
-#include "sdlog/gui/SdHeadList.h"
+#include "sdlog/gui/SdFileFields.h"
 #include "support/gui/FitSize.h"
 
 void SysSdFileConvert::CreateControls()

@@ -1,13 +1,17 @@
-#include "sdlog/gui/SdHeadList.h"
+#include "sdlog/gui/SdFileFields.h"
 
 #include <algorithm>
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
+#include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdFile.h"
 #include "sdlog/file/SdFileState.h"
+#include "sdlog/gui/SdFileChooser.h"
+#include "sdlog/view/SdRecordPage.h"
 
 void SdFile_InitHeadList(wxListCtrl* list)
 {
@@ -66,4 +70,60 @@ int SdFile_OpenAndReport(const wxString& path, wxTextCtrl* report)
     report->AppendText(wxString::Format(_("one record bytes: %d\n"), g_SdState.g_SdRecSize));
     report->AppendText(wxString::Format(_("total records: %d\n"), g_SdState.g_SdRecCount));
     return code;
+}
+
+int SdFile_OpenIntoFields(const wxString& path, const SdFileFields& fields,
+                          const std::function<void(bool)>& allowStepping)
+{
+    fields.headList->DeleteAllItems();
+    fields.report->Clear();
+    fields.offset->Clear();
+    fields.count->Clear();
+    allowStepping(false);
+    const int code = SdFile_OpenAndReport(path, fields.report);
+    if (!SdCheck_IsUsable(code))
+        return code;
+    fields.count->SetValue(wxString::Format("%d", g_SdState.g_SdRecCount));
+    fields.offset->SetValue(wxString::Format("%d", 0));
+    allowStepping(true);
+    SdFile_FillHeadList(fields.headList, g_SdState.g_SdHead);
+    return code;
+}
+
+wxString SdFile_ChooseToOpen(wxWindow* parent)
+{
+    if (SdExcel_IsRunning())
+        return wxString();
+    const wxString path = SdFileChooser().Open(parent, _("Testing open file dialog"), g_SdState.g_SdFileDir,
+                                               _("sd files |*"));
+    if (!path.empty())
+        SdFile_RememberPath(path);
+    return path;
+}
+
+namespace {
+
+// The offset field one page on: false, with the field as it was, when it
+// holds no offset or the page does not move.
+bool StepOffset(wxTextCtrl* offset, int n, bool forward, int& start)
+{
+    long at, to;
+    if (!SdPage_ParseOffset(offset->GetValue(), at))
+        return false;
+    if (forward ? !SdPage_Next(at, n, g_SdState.g_SdRecCount, to) : !SdPage_Previous(at, n, to))
+        return false;
+    offset->SetValue(wxString::Format("%d", int(to)));
+    start = int(to);
+    return true;
+}
+
+} // namespace
+
+void SdFile_StepPage(wxSpinButton* spin, wxTextCtrl* offset, int n, bool forward, bool allowed,
+                     const std::function<void(int start)>& show)
+{
+    spin->SetValue(50);
+    int start;
+    if (allowed && StepOffset(offset, n, forward, start))
+        show(start);
 }

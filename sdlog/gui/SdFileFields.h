@@ -1,9 +1,15 @@
-// The header descriptor list: one row per used column of the opened file.
+// The opened log file in the windows that show it: the header descriptor list
+// (one row per used column), the check report, the opening of a file into a
+// window's fields and the stepping of its record offset.
 #pragma once
 
+#include <functional>
+
 class wxListCtrl;
+class wxSpinButton;
 class wxString;
 class wxTextCtrl;
+class wxWindow;
 struct _SdFileHead;
 
 // Inserts the five columns "MType", "Address", "Qty", "Format", "Bytes".
@@ -13,3 +19,26 @@ void SdFile_FillHeadList(wxListCtrl* list, const _SdFileHead& head);
 // Opens `path` as the current log file and writes its check and header lines
 // into `report`; returns the check code of the open.
 int SdFile_OpenAndReport(const wxString& path, wxTextCtrl* report);
+
+// The fields of a window that shows the opened file.
+struct SdFileFields {
+    wxListCtrl* headList;
+    wxTextCtrl* report;
+    wxTextCtrl* offset;
+    wxTextCtrl* count;
+};
+// Empties the fields and refuses the page stepping (`allowStepping(false)`),
+// opens `path` and reports it; for a usable file then fills in the record
+// count, offset 0 and the header rows and allows the stepping again. Answers
+// the check code of the open.
+int SdFile_OpenIntoFields(const wxString& path, const SdFileFields& fields,
+                          const std::function<void(bool)>& allowStepping);
+// The log file the user picks to open, remembered as the last one; "" when
+// cancelled or while an export runs.
+wxString SdFile_ChooseToOpen(wxWindow* parent);
+// A click of the page spin button: the button back to its middle, then, when
+// `allowed`, the offset field one page of `n` records forward (or back) and
+// `show` called with the new start; nothing more when the field holds no
+// offset or the page does not move.
+void SdFile_StepPage(wxSpinButton* spin, wxTextCtrl* offset, int n, bool forward, bool allowed,
+                     const std::function<void(int start)>& show);

@@ -17,13 +17,12 @@
 
 #include "sdlog/InstallPoints.h"
 #include "sdlog/export/SdExcel.h"
-#include "sdlog/file/SdFileState.h"
 #include "sdlog/file/SdCfg.h"
+#include "sdlog/file/SdFileState.h"
 #include "sdlog/gui/ParserTestDlg.h"
 #include "sdlog/gui/SdCfgMenu.h"
 #include "sdlog/gui/SdExportController.h"
-#include "sdlog/gui/SdFileChooser.h"
-#include "sdlog/gui/SdHeadList.h"
+#include "sdlog/gui/SdFileFields.h"
 #include "sdlog/gui/SdViewerIcon.h"
 #include "sdlog/view/SdRecordPage.h"
 #include "support/gui/AboutDialog.h"
@@ -177,20 +176,11 @@ int sdfilefram::RecordsPerPage() const
 
 int sdfilefram::SdFileCheck(const wxString& path)
 {
-    m_headList->DeleteAllItems();
-    m_report->Clear();
-    m_offset->Clear();
-    m_count->Clear();
     m_recordText->Clear();
-    SetSpinAllowed(false);
-    const int code = SdFile_OpenAndReport(path, m_report);
-    if (!SdCheck_IsUsable(code))
-        return code;
-    m_count->SetValue(wxString::Format("%d", g_SdState.g_SdRecCount));
-    m_offset->SetValue(wxString::Format("%d", 0));
-    SetSpinAllowed(true);
-    SdFile_FillHeadList(m_headList, g_SdState.g_SdHead);
-    ShowPage(0, RecordsPerPage());
+    const int code = SdFile_OpenIntoFields(path, {m_headList, m_report, m_offset, m_count},
+                                           [this](bool allowed) { SetSpinAllowed(allowed); });
+    if (SdCheck_IsUsable(code))
+        ShowPage(0, RecordsPerPage());
     return code;
 }
 
@@ -251,14 +241,9 @@ void sdfilefram::RecordPageShow(wxListCtrl* list, uint8_t* records, int n)
 
 void sdfilefram::OnFileOpen(wxCommandEvent&)
 {
-    if (SdExcel_IsRunning())
-        return;
-    const wxString path = SdFileChooser().Open(this, _("Testing open file dialog"), g_SdState.g_SdFileDir,
-                                               _("sd files |*"));
-    if (path.empty())
-        return;
-    SdFile_RememberPath(path);
-    SdFileCheck(path);
+    const wxString path = SdFile_ChooseToOpen(this);
+    if (!path.empty())
+        SdFileCheck(path);
 }
 
 void sdfilefram::OnExit(wxCommandEvent&)
@@ -286,25 +271,15 @@ void sdfilefram::OnReadPage(wxCommandEvent&)
 
 void sdfilefram::OnNextPage(wxSpinEvent& event)
 {
-    m_pageSpin->SetValue(50);
-    long offset, next;
-    if (!SdExcel_IsRunning() && SdPage_ParseOffset(m_offset->GetValue(), offset) &&
-        SdPage_Next(offset, RecordsPerPage(), g_SdState.g_SdRecCount, next)) {
-        m_offset->SetValue(wxString::Format("%d", int(next)));
-        ShowPage(int(next), RecordsPerPage());
-    }
+    SdFile_StepPage(m_pageSpin, m_offset, RecordsPerPage(), true, !SdExcel_IsRunning(),
+                    [this](int start) { ShowPage(start, RecordsPerPage()); });
     event.Skip();
 }
 
 void sdfilefram::OnPrevPage(wxSpinEvent& event)
 {
-    m_pageSpin->SetValue(50);
-    long offset, previous;
-    if (!SdExcel_IsRunning() && SdPage_ParseOffset(m_offset->GetValue(), offset) &&
-        SdPage_Previous(offset, RecordsPerPage(), previous)) {
-        m_offset->SetValue(wxString::Format("%d", int(previous)));
-        ShowPage(int(previous), RecordsPerPage());
-    }
+    SdFile_StepPage(m_pageSpin, m_offset, RecordsPerPage(), false, !SdExcel_IsRunning(),
+                    [this](int start) { ShowPage(start, RecordsPerPage()); });
     event.Skip();
 }
 

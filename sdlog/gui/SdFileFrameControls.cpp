@@ -10,8 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "sdlog/gui/SdFileFields.h"
 #include "sdlog/gui/SdFileFrame.h"
-#include "sdlog/gui/SdHeadList.h"
 
 void sdfilefram::CreateControls()
 {

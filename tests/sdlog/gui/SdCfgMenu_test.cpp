@@ -8,10 +8,10 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
-#include "sdlog/file/SdFileState.h"
 #include "sdlog/file/SdCfg.h"
+#include "sdlog/file/SdFileState.h"
 #include "sdlog/gui/SdCfgMenu.h"
-#include "sdlog/gui/SdHeadList.h"
+#include "sdlog/gui/SdFileFields.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/sdlog/SdlogFixture.h"
 
