@@ -23,7 +23,7 @@
 #include "sdlog/gui/SdCfgMenu.h"
 #include "sdlog/gui/SdExportController.h"
 #include "sdlog/gui/SdFileFields.h"
-#include "sdlog/gui/SdViewerIcon.h"
+#include "sdlog/gui/images/SdViewerIcon.h"
 #include "sdlog/view/SdRecordPage.h"
 #include "support/gui/AboutDialog.h"
 #include "support/host/Host.h"

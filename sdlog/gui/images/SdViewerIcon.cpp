@@ -1,6 +1,6 @@
-#include "sdlog/gui/SdViewerIcon.h"
+#include "sdlog/gui/images/SdViewerIcon.h"
 
-#include "sdlog/gui/SdViewerIcon.xpm"
+#include "sdlog/gui/images/SdViewerIcon.xpm"
 #include "support/gui/images/ImageBitmaps.h"
 
 wxIcon SdViewerIcon(int dip, const wxWindow* win)
