@@ -165,7 +165,8 @@ protected:
     template <class F>
     static bool WaitFor(F condition, int ms = 60000)
     {
-        for (int i = 0; i < ms / 5; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (condition())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
