@@ -57,9 +57,7 @@ TEST_P(PymodbusClient, ReadsAndWritesWhatTheSimulatorHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sim, PymodbusClient, ::testing::Values(ctrlsim::Framing::Rtu, ctrlsim::Framing::Ascii),
-                         [](const ::testing::TestParamInfo<ctrlsim::Framing>& i) {
-                             return std::string(i.param == ctrlsim::Framing::Rtu ? "rtu" : "ascii");
-                         });
+                         ::testing::PrintToStringParamName());
 
 TEST(LibmodbusClient, ReadsAndWritesWhatTheSimulatorHoldsOverTcp)
 {

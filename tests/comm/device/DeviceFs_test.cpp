@@ -331,6 +331,7 @@ struct ReadCase {
     uint32_t mode;
     bool byPath;
 };
+std::ostream& operator<<(std::ostream& os, const ReadCase& c) { return os << c.name; }
 
 class FsReadWholeCard : public FsOnSimulator, public ::testing::WithParamInterface<ReadCase>
 {

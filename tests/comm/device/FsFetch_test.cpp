@@ -367,6 +367,7 @@ struct LinkCase {
     const char* name;
     uint32_t mode;
 };
+std::ostream& operator<<(std::ostream& os, const LinkCase& c) { return os << c.name; }
 
 class FsFetchWholeCard : public FsFetch, public ::testing::WithParamInterface<LinkCase>
 {

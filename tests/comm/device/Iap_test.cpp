@@ -241,6 +241,7 @@ struct DownloadCase {
     const char* name;
     uint32_t mode;
 };
+std::ostream& operator<<(std::ostream& os, const DownloadCase& c) { return os << c.name; }
 
 class IapDownloadOver : public IapOnSimulator, public ::testing::WithParamInterface<DownloadCase>
 {

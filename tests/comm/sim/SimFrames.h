@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace ctrlsim {
 using Bytes = std::vector<uint8_t>;
 
 enum class Framing { Rtu, Ascii, Tcp };
+// "rtu", "ascii" or "tcp", as the tests name a framing.
+inline void PrintTo(Framing f, std::ostream* os) { *os << (f == Framing::Rtu ? "rtu" : f == Framing::Ascii ? "ascii" : "tcp"); }
 
 // CRC-16 of Modbus RTU, computed bit by bit.
 uint16_t Crc16(const uint8_t* p, size_t n);

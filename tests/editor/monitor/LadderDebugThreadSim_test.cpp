@@ -32,6 +32,7 @@ namespace {
 constexpr int kModel = 8;
 
 enum class Line { Rtu, Tcp };
+void PrintTo(Line line, std::ostream* os) { *os << (line == Line::Rtu ? "RtuOnSocatPair" : "Tcp"); }
 
 class MonitorOnSimulator : public ::testing::TestWithParam<Line>
 {
@@ -231,9 +232,7 @@ TEST_P(MonitorOnSimulator, StoppedSimulatorAndItsReturn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, MonitorOnSimulator, ::testing::Values(Line::Rtu, Line::Tcp),
-                         [](const ::testing::TestParamInfo<Line>& info) {
-                             return info.param == Line::Rtu ? std::string("RtuOnSocatPair") : std::string("Tcp");
-                         });
+                         ::testing::PrintToStringParamName());
 
 namespace {
 
@@ -441,5 +440,4 @@ TEST_P(MonitorRefusals, OtherModelLockedControllerAndMonitoringOff)
     EXPECT_EQ(MonReq_Count(), 0u) << "the list is freed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Line, MonitorRefusals, ::testing::Values(Line::Tcp),
-                         [](const ::testing::TestParamInfo<Line>&) { return std::string("Tcp"); });
+INSTANTIATE_TEST_SUITE_P(Line, MonitorRefusals, ::testing::Values(Line::Tcp), ::testing::PrintToStringParamName());
