@@ -124,7 +124,9 @@ bool CRS232::TryOpen()
     }
     LinkBusyNotice busy(wait);
 
-    if (OpenLink(s) != 0) {
+    const bool opened = OpenLink(s) == 0;
+    const uint32_t open = m_opens.load();
+    if (!opened) {
         switch (s.eMode) {
         case MB_MODE_TCP:
             Host().OutputLine(wxString::Format(
@@ -164,6 +166,7 @@ bool CRS232::TryOpen()
     ok = ok && comm_PlcDevInfoRead();
     ok = ok && comm_PlcStatusRead();
     if (ok) {
+        m_completedOpens.store(open);
         SetPlcOnLine(true);
         MainWindowEvents().Post(CMD_LINK_EVENT, LINK_UP);
         return true;

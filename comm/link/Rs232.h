@@ -25,6 +25,10 @@ public:
     // Opens of the link so far: a new value means it was closed and opened
     // again since, perhaps to another controller. Counted under the ask lock.
     uint32_t Opens() const { return m_opens.load(); }
+    // Opens() as it stood when the last open sequence (greeting, information,
+    // status) ran to its end: what the virtual controller holds was read on
+    // that open. It lags behind Opens() while a sequence runs or after one failed.
+    uint32_t CompletedOpens() const { return m_completedOpens.load(); }
     // Asks on the open of the link that `opens` (Opens()) counts, and on no
     // other: once the link has been opened again, false with result 12 and
     // nothing sent.
@@ -62,6 +66,7 @@ private:
     uint32_t m_rate = 0;
     std::atomic<bool> m_destroying {false};
     std::atomic<uint32_t> m_opens {0};
+    std::atomic<uint32_t> m_completedOpens {0};
     bool m_cloudLoginFailed = false;  // the last TCP connect's login was not sent
 };
 

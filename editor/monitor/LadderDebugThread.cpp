@@ -47,6 +47,7 @@ public:
     bool ModelMatches() override { return GetVirtualPlc().IsOnlinePlcTypeMatch(false); }
     bool IsLocked() override { return GetVirtualPlc().CheckPlcLockForDebug(false) > CVirtualPlc::LOCK_FREE; }
     unsigned LinkOpens() override { return GetRS232().Opens(); }
+    unsigned CompletedOpens() override { return GetRS232().CompletedOpens(); }
 };
 
 class SystemSleeper : public IMonitorSleeper
@@ -170,11 +171,11 @@ int CLadderDebugThread::Entry()
     sent_.store(0);
     failed_.store(0);
     StrModbusReq* current = nullptr;
-    // The controller was checked on this open of the link before the thread
-    // started. A link closed and opened again between two looks of the loop
+    // The controller was checked on the last open whose sequence ended before
+    // the thread started. A link closed and opened again between two looks of the loop
     // (during one request's retries, say) is not the controller checked: it
     // goes through the wait procedure's checks like a link that was seen off.
-    unsigned opens = link_.LinkOpens();
+    unsigned opens = link_.CompletedOpens();
     if (link_.IsMonitoring()) {
         do {
             if (StopAsked())
@@ -218,8 +219,11 @@ void CLadderDebugThread::WaitForLink(unsigned& opens)
                 Log("Exit OnLine Mode..");
                 return;
             }
-            if (link_.IsOnLine()) {
-                const unsigned checkedOpens = link_.LinkOpens();
+            // While an open sequence runs, the on-line flag may still stand for
+            // the last open, and the controller seen is the last one: wait for
+            // the sequence to read the new one.
+            const unsigned checkedOpens = link_.LinkOpens();
+            if (link_.IsOnLine() && link_.CompletedOpens() == checkedOpens) {
                 if (!restoredLogged) {
                     restoredLogged = true;
                     Log("通讯恢复..");

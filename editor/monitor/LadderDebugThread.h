@@ -35,6 +35,9 @@ public:
     // Changes each time the link is opened again: the controller polled may
     // not be the one checked then.
     virtual unsigned LinkOpens() { return 0; }
+    // The count LinkOpens() had when the last open sequence ended: what the
+    // model and lock checks look at was read on that open.
+    virtual unsigned CompletedOpens() { return LinkOpens(); }
 };
 
 class IMonitorSleeper

@@ -131,6 +131,14 @@ protected:
         return out;
     }
     static std::string Read(int address, int count) { return std::to_string(address) + " " + std::to_string(count); }
+    // Every request the simulator logged, one a line.
+    std::string Logged()
+    {
+        std::string out;
+        for (const ctrlsim::LoggedRequest& r : sim->Requests())
+            out += r.Line() + "\n";
+        return out;
+    }
 
     testutil::TempDir dir;
     ShippedModels models;
@@ -276,8 +284,12 @@ public:
         armed_ = false;
         cv_.notify_all();
     }
+    // Steps of the thread's wait for the link, each after one look at it.
+    int WaitSteps() { return waitSteps_.load(); }
     void Sleep(int ms) override
     {
+        if (ms == MonitorPause::WaitStep)
+            ++waitSteps_;
         if (ms == MonitorPause::AfterRead) {
             std::unique_lock<std::mutex> lk(mx_);
             holding_ = armed_;
@@ -292,6 +304,7 @@ private:
     std::condition_variable cv_;
     bool armed_ = false;
     bool holding_ = false;
+    std::atomic<int> waitSteps_ {0};
 };
 
 } // namespace
@@ -316,7 +329,7 @@ TEST_P(MonitorRefusals, ControllerChangedBetweenTwoLooksOfTheLoop)
 
     const wxString mismatch = U8("PLC型号不匹配...");
     ASSERT_TRUE(WaitFor([&] { return log.Count(mismatch) >= 1 || ReadsAfterGreeting().size() >= 3; }));
-    EXPECT_TRUE(ReadsAfterGreeting().empty()) << "no polling of a controller that was not checked";
+    EXPECT_TRUE(ReadsAfterGreeting().empty()) << "no polling of a controller that was not checked:\n" << Logged();
     const std::vector<wxString> lines = log.Lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], U8("通讯恢复.."));
@@ -379,8 +392,62 @@ TEST_P(MonitorRefusals, RetriesOfARequestStayOnTheOpenOfTheLink)
 
     const wxString mismatch = U8("PLC型号不匹配...");
     ASSERT_TRUE(WaitFor([&] { return log.Count(mismatch) >= 1 || !ReadsAfterGreeting().empty(); }));
-    EXPECT_TRUE(ReadsAfterGreeting().empty()) << "no read of a controller that was not checked";
+    EXPECT_TRUE(ReadsAfterGreeting().empty()) << "no read of a controller that was not checked:\n" << Logged();
     EXPECT_TRUE(link().IsLinkOpen());
+}
+
+// The link is opened again, to a controller of another model, while the
+// on-line flag still stands (the main window has not yet heard of the close):
+// the thread checks that controller on what its own open sequence read, not
+// on the last controller's model while the sequence runs.
+TEST_P(MonitorRefusals, AControllerIsCheckedOnWhatItsOwnOpenRead)
+{
+    image->MarkUsed(0x100, 8);
+    // Long enough that the held greeting is still awaited when the thread looks.
+    link().Settings().TimerOutRec = 10000;
+    ASSERT_TRUE(link().TryOpen());
+    HoldingSleeper sleeper;
+    sleeper.Arm();
+    StartMonitor(&sleeper);
+    std::atomic<bool> greeted {false};
+    std::atomic<bool> answerTheGreeting {false};
+    std::thread opener;
+    struct AtScopeEnd {
+        std::function<void()> run;
+        ~AtScopeEnd() { run(); }
+    } cleanUp {[&] {
+        answerTheGreeting = true;
+        sleeper.Release();
+        if (opener.joinable())
+            opener.join();
+        SetPlcDebugRun(false);
+        thread->Join();
+    }};
+    ASSERT_TRUE(WaitFor([&] { return sleeper.Holding(); }));
+    StopSimulator();
+    ASSERT_TRUE(WaitFor([&] { return !link().IsLinkOpen(); }));
+    StartSimulator(kModel - 1, 0x03);
+    sim->ClearRequests();
+    // The open sequence holds at its greeting, with the link open again.
+    sim->SetRequestSink([&](const ctrlsim::LoggedRequest& r) {
+        if (r.pdu[0] == 0x45 && !greeted.exchange(true))
+            WaitFor([&] { return answerTheGreeting.load(); });
+    });
+    std::atomic<bool> opened {false};
+    opener = std::thread([&] { opened = link().TryOpen(); });
+    ASSERT_TRUE(WaitFor([&] { return greeted.load(); }));
+    const int stepsBefore = sleeper.WaitSteps();
+    sleeper.Release();
+    // The thread has looked at the link while the greeting is unanswered.
+    ASSERT_TRUE(WaitFor([&] { return sleeper.WaitSteps() > stepsBefore; }));
+    answerTheGreeting = true;
+    opener.join();
+    ASSERT_TRUE(opened);
+
+    const wxString mismatch = U8("PLC型号不匹配...");
+    ASSERT_TRUE(WaitFor([&] { return log.Count(mismatch) >= 1 || !ReadsAfterGreeting().empty(); }));
+    EXPECT_EQ(log.Count(U8("在线监控功能恢复..")), 0);
+    EXPECT_TRUE(ReadsAfterGreeting().empty()) << "no read of a controller that was not checked:\n" << Logged();
 }
 
 TEST_P(MonitorRefusals, OtherModelLockedControllerAndMonitoringOff)
