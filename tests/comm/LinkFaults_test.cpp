@@ -26,7 +26,7 @@ int ValueOf(const StrModbusReq& q)
     return q.replyLen == 4 ? (q.replyCopy[2] << 8) | q.replyCopy[3] : -1;
 }
 
-struct LinkCase {
+struct FaultLinkCase {
     const char* name;
     uint32_t mode;
     uint16_t timeoutMs;
@@ -34,15 +34,15 @@ struct LinkCase {
     int failedWith;  // what the request that timed out reports
 };
 
-std::ostream& operator<<(std::ostream& os, const LinkCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const FaultLinkCase& c) { return os << c.name; }
 
-class OnEachLink : public ::testing::TestWithParam<LinkCase>
+class OnEachLink : public ::testing::TestWithParam<FaultLinkCase>
 {
 protected:
     // Serves the simulator on the case's kind of link and opens the master on it.
     void Open(uint16_t timeoutMs)
     {
-        const LinkCase c = GetParam();
+        const FaultLinkCase c = GetParam();
         master.SetReplyCheck(AcceptAll);
         LinkSettings s;
         s.eMode = c.mode;
@@ -68,7 +68,7 @@ protected:
 // The answer to a request that timed out is never taken for the next request's.
 TEST_P(OnEachLink, LateReplyIsNotTakenAsTheNextAnswer)
 {
-    const LinkCase c = GetParam();
+    const FaultLinkCase c = GetParam();
     Open(c.timeoutMs);
     if (HasFatalFailure())
         return;
@@ -91,11 +91,11 @@ TEST_P(OnEachLink, LateReplyIsNotTakenAsTheNextAnswer)
 // line is given after an unanswered request, clear of both its ends; on TCP half-way
 // through the next request's socket time-out.
 INSTANTIATE_TEST_SUITE_P(Links, OnEachLink,
-                         ::testing::Values(LinkCase {"rtu", MB_MODE_RTU, 250, 375, MB_ERR_TIMEOUT},
-                                           LinkCase {"ascii", MB_MODE_ASCII, 250, 375, MB_ERR_TIMEOUT},
+                         ::testing::Values(FaultLinkCase {"rtu", MB_MODE_RTU, 250, 375, MB_ERR_TIMEOUT},
+                                           FaultLinkCase {"ascii", MB_MODE_ASCII, 250, 375, MB_ERR_TIMEOUT},
                                            // 300 ms is a socket time-out of 1 s; a TCP time-out shows as 13.
-                                           LinkCase {"tcp", MB_MODE_TCP, 300, 1500, MB_ERR_NO_REPLY}),
-                         [](const ::testing::TestParamInfo<LinkCase>& i) { return std::string(i.param.name); });
+                                           FaultLinkCase {"tcp", MB_MODE_TCP, 300, 1500, MB_ERR_NO_REPLY}),
+                         [](const ::testing::TestParamInfo<FaultLinkCase>& i) { return std::string(i.param.name); });
 
 double ProcessCpuMs()
 {

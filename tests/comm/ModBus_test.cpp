@@ -11,16 +11,16 @@ using testutil::Hex;
 
 namespace {
 
-const std::string kRead1 = Bytes({0x03, 0x00, 0x00, 0x00, 0x01});   // FC3, 1 register at 0
-const std::string kGood = Rtu(Bytes({0x01, 0x03, 0x02, 0x00, 0x2A})); // its answer: 42
+const std::string kRtuReadPdu = Bytes({0x03, 0x00, 0x00, 0x00, 0x01});   // FC3, 1 register at 0
+const std::string kRtuGoodReply = Rtu(Bytes({0x01, 0x03, 0x02, 0x00, 0x2A})); // its answer: 42
 
 using RtuMaster = MasterOnFakeLine;
 
 TEST_F(RtuMaster, SendsTheFrameAndCopiesTheReply)
 {
-    AnswerAlways({{kGood}});
+    AnswerAlways({{kRtuGoodReply}});
     ASSERT_EQ(Open(), 0);
-    const StrModbusReq q = Ask(kRead1, 4);
+    const StrModbusReq q = Ask(kRtuReadPdu, 4);
     EXPECT_EQ(q.result, 0);
     ASSERT_EQ(line.RequestCount(), 1u);
     EXPECT_EQ(Hex(line.Requests()[0]), "01 03 00 00 00 01 84 0A");
@@ -53,17 +53,17 @@ TEST_F(RtuMaster, RepliesAndTheirResults)
         uint32_t timeoutMs = kPatient;
     };
     const std::string badCrc = [] {
-        std::string f = kGood;
+        std::string f = kRtuGoodReply;
         f.back() ^= 0x01;
         return f;
     }();
     const std::vector<Case> cases = {
-        {"whole", {{kGood}}, 0},
-        {"in three pieces", {{kGood.substr(0, 2)}, {kGood.substr(2, 2), 8}, {kGood.substr(4), 8}}, 0},
-        {"byte by byte", {{kGood.substr(0, 1)}, {kGood.substr(1, 1), 3}, {kGood.substr(2, 1), 3},
-                          {kGood.substr(3, 1), 3}, {kGood.substr(4, 1), 3}, {kGood.substr(5, 1), 3},
-                          {kGood.substr(6), 3}}, 0},
-        {"after a delay", {{kGood, 60}}, 0},
+        {"whole", {{kRtuGoodReply}}, 0},
+        {"in three pieces", {{kRtuGoodReply.substr(0, 2)}, {kRtuGoodReply.substr(2, 2), 8}, {kRtuGoodReply.substr(4), 8}}, 0},
+        {"byte by byte", {{kRtuGoodReply.substr(0, 1)}, {kRtuGoodReply.substr(1, 1), 3}, {kRtuGoodReply.substr(2, 1), 3},
+                          {kRtuGoodReply.substr(3, 1), 3}, {kRtuGoodReply.substr(4, 1), 3}, {kRtuGoodReply.substr(5, 1), 3},
+                          {kRtuGoodReply.substr(6), 3}}, 0},
+        {"after a delay", {{kRtuGoodReply, 60}}, 0},
         {"3 bytes", {{Bytes({0x01, 0x03, 0x02})}}, 13},
         {"bad CRC", {{badCrc}}, 14},
         {"exception 2", {{Rtu(Bytes({0x01, 0x83, 0x02}))}}, 2},
@@ -72,12 +72,12 @@ TEST_F(RtuMaster, RepliesAndTheirResults)
         {"another station", {{Rtu(Bytes({0x02, 0x03, 0x02, 0x00, 0x2A}))}}, 16},
         {"silence", {}, 15, kShort},
         // The answer comes once the ask has given up: the next ask must not take it.
-        {"too late", {{kGood, 0, afterTheAsk}}, 15, kShort},
+        {"too late", {{kRtuGoodReply, 0, afterTheAsk}}, 15, kShort},
         {"another function code, then silence", {{Rtu(Bytes({0x01, 0x04, 0x02, 0x00, 0x2A}))}}, 15, kShort},
         {"another function code, then the answer",
-         {{Rtu(Bytes({0x01, 0x04, 0x02, 0x00, 0x2A}))}, {kGood, 40}}, 0},
-        {"noise in front", {{Bytes({0xFF, 0xFF}) + kGood}}, 14},
-        {"oversized", {{kGood + std::string(300, '\x55')}}, 0},
+         {{Rtu(Bytes({0x01, 0x04, 0x02, 0x00, 0x2A}))}, {kRtuGoodReply, 40}}, 0},
+        {"noise in front", {{Bytes({0xFF, 0xFF}) + kRtuGoodReply}}, 14},
+        {"oversized", {{kRtuGoodReply + std::string(300, '\x55')}}, 0},
         {"garbage of 300 bytes", {{std::string(300, '\x81')}}, 14},
     };
     settings.ulBaudRate = 4800;
@@ -86,7 +86,7 @@ TEST_F(RtuMaster, RepliesAndTheirResults)
         AnswerAlways(c.reply);
         master.SetResponseTimeout(c.timeoutMs);
         askEnded = false;
-        const StrModbusReq q = Ask(kRead1, 4);
+        const StrModbusReq q = Ask(kRtuReadPdu, 4);
         askEnded = true;
         EXPECT_EQ(q.result, c.result) << c.name;
         if (c.result == 0) {
@@ -94,9 +94,9 @@ TEST_F(RtuMaster, RepliesAndTheirResults)
         }
         // Whatever came before, and once all of it has come, the next ask works.
         ASSERT_TRUE(line.WaitIdle()) << c.name;
-        AnswerAlways({{kGood}});
+        AnswerAlways({{kRtuGoodReply}});
         master.SetResponseTimeout(kPatient);
-        EXPECT_EQ(Ask(kRead1, 4).result, 0) << "after " << c.name;
+        EXPECT_EQ(Ask(kRtuReadPdu, 4).result, 0) << "after " << c.name;
     }
     EXPECT_TRUE(master.IsLinkOpen());
 }
@@ -104,7 +104,7 @@ TEST_F(RtuMaster, RepliesAndTheirResults)
 TEST_F(RtuMaster, RetriesAgainstASilentSlave)
 {
     ASSERT_EQ(Open(), 0);
-    const StrModbusReq q = Ask(kRead1, 4, 2);
+    const StrModbusReq q = Ask(kRtuReadPdu, 4, 2);
     EXPECT_EQ(q.result, 15);
     EXPECT_EQ(line.RequestCount(), 3u);
     EXPECT_EQ(master.dones, (std::vector<AskDone> {{2, false, 15}}));
@@ -112,11 +112,11 @@ TEST_F(RtuMaster, RetriesAgainstASilentSlave)
 
 TEST_F(RtuMaster, FailThenSucceed)
 {
-    std::string badCrc = kGood;
+    std::string badCrc = kRtuGoodReply;
     badCrc[3] ^= 0x10;
-    line.SetResponder([&](const std::string&, int i) { return fakeline::Reply {{i == 0 ? badCrc : kGood}}; });
+    line.SetResponder([&](const std::string&, int i) { return fakeline::Reply {{i == 0 ? badCrc : kRtuGoodReply}}; });
     ASSERT_EQ(Open(), 0);
-    StrModbusReq q = Request(1, kRead1, 4);
+    StrModbusReq q = Request(1, kRtuReadPdu, 4);
     EXPECT_TRUE(master.ModbusMasterAsk(q, 3));
     EXPECT_EQ(q.result, 0);
     EXPECT_EQ(line.RequestCount(), 2u);
@@ -145,17 +145,17 @@ TEST_F(RtuMaster, BroadcastCompletesWithoutAReply)
 
 TEST_F(RtuMaster, ClosedLinkSendsNothing)
 {
-    AnswerAlways({{kGood}});
-    StrModbusReq q = Request(1, kRead1, 4);
+    AnswerAlways({{kRtuGoodReply}});
+    StrModbusReq q = Request(1, kRtuReadPdu, 4);
     EXPECT_FALSE(master.ModbusMasterAsk(q, 2));
     EXPECT_EQ(q.result, 12);
 
     ASSERT_EQ(Open(), 0);
     EXPECT_TRUE(master.IsLinkOpen());
-    EXPECT_EQ(Ask(kRead1, 4).result, 0);
+    EXPECT_EQ(Ask(kRtuReadPdu, 4).result, 0);
     master.CloseLink();
     EXPECT_FALSE(master.IsLinkOpen());
-    q = Request(1, kRead1, 4);
+    q = Request(1, kRtuReadPdu, 4);
     EXPECT_FALSE(master.ModbusMasterAsk(q, 2));
     EXPECT_EQ(q.result, 12);
     EXPECT_EQ(line.RequestCount(), 1u);
@@ -173,7 +173,7 @@ TEST_F(RtuMaster, RequestsTheMasterRefuses)
         uint16_t expLen;
     };
     for (const Case& c : {Case {"empty", 0, 4}, Case {"longer than 253", 254, 4}, Case {"reply over 300", 5, 301}}) {
-        StrModbusReq q = Request(1, kRead1, c.expLen);
+        StrModbusReq q = Request(1, kRtuReadPdu, c.expLen);
         q.reqLen = c.reqLen;
         EXPECT_FALSE(master.ModbusMasterAsk(q, 0)) << c.name;
         EXPECT_NE(q.result, 0) << c.name;
@@ -218,9 +218,9 @@ TEST_F(RtuMaster, EveryCloseCallsOnClosed)
     EXPECT_EQ(master.closed, 3);
     EXPECT_FALSE(master.IsLinkOpen());
     // The link opens again after a close.
-    AnswerAlways({{kGood}});
+    AnswerAlways({{kRtuGoodReply}});
     ASSERT_EQ(Open(), 0);
-    EXPECT_EQ(Ask(kRead1, 4).result, 0);
+    EXPECT_EQ(Ask(kRtuReadPdu, 4).result, 0);
 }
 
 TEST_F(RtuMaster, LineFailureClosesTheLink)
@@ -231,7 +231,7 @@ TEST_F(RtuMaster, LineFailureClosesTheLink)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(master.IsLinkOpen());
     EXPECT_GE(master.closed.load(), 1);
-    EXPECT_EQ(Ask(kRead1, 4).result, 12);
+    EXPECT_EQ(Ask(kRtuReadPdu, 4).result, 12);
 }
 
 TEST_F(RtuMaster, ResponseTimeoutIsClamped)
@@ -252,17 +252,17 @@ TEST_F(RtuMaster, ResponseTimeoutIsClamped)
     EXPECT_FALSE(master.SetResponseTimeout(20));
     // The longer time-out is used by the next ask.
     EXPECT_TRUE(master.SetResponseTimeout(400));
-    AnswerAlways({{kGood, 250}});
-    EXPECT_EQ(Ask(kRead1, 4).result, 0);
+    AnswerAlways({{kRtuGoodReply, 250}});
+    EXPECT_EQ(Ask(kRtuReadPdu, 4).result, 0);
     EXPECT_EQ(master.Settings().TimerOutRec, 300) << "the settings are not changed";
 }
 
 TEST_F(RtuMaster, NoReplyCheckGives17)
 {
     master.SetReplyCheck(nullptr);
-    AnswerAlways({{kGood}});
+    AnswerAlways({{kRtuGoodReply}});
     ASSERT_EQ(Open(), 0);
-    EXPECT_EQ(Ask(kRead1, 4).result, 17);
+    EXPECT_EQ(Ask(kRtuReadPdu, 4).result, 17);
 }
 
 TEST_F(RtuMaster, TheCheckDecidesAndSeesTheRequest)
@@ -277,7 +277,7 @@ TEST_F(RtuMaster, TheCheckDecidesAndSeesTheRequest)
     ASSERT_EQ(Open(), 0);
     EXPECT_EQ(Ask(Bytes({0x03, 0x00, 0x07, 0x00, 0x01}), 4).result, 0);
     master.SetReplyCheck([](const uint8_t*, uint16_t*, StrModbusReq*) -> uint8_t { return 3; });
-    EXPECT_EQ(Ask(kRead1, 4, 1).result, 3);
+    EXPECT_EQ(Ask(kRtuReadPdu, 4, 1).result, 3);
     EXPECT_EQ(CModBus::LastCheckResult(), 3);
     EXPECT_EQ(master.dones.back(), (AskDone {1, false, 3}));
 }
@@ -313,7 +313,7 @@ TEST_F(RtuMaster, ConcurrentAskersEachGetTheirOwnAnswer)
 TEST(RtuTransport, InputAfterTheTransactionWaitsForTheNextRequest)
 {
     fakeline::FakeLine line;
-    line.SetResponder([](const std::string&, int) { return fakeline::Reply {{kGood + std::string(300, '\x55')}}; });
+    line.SetResponder([](const std::string&, int) { return fakeline::Reply {{kRtuGoodReply + std::string(300, '\x55')}}; });
     CModbusRTU t;
     t.SetSerialFactory(line.Factory());
     ASSERT_EQ(t.PortOpen(0, "fake0", 4800, 0), 0);
@@ -328,14 +328,14 @@ TEST(RtuTransport, InputAfterTheTransactionWaitsForTheNextRequest)
         }
         return uint32_t {0xFFFF};
     };
-    const auto* pdu = reinterpret_cast<const uint8_t*>(kRead1.data());
+    const auto* pdu = reinterpret_cast<const uint8_t*>(kRtuReadPdu.data());
     for (int request = 0; request < 2; ++request) {
         SCOPED_TRACE(request);
         t.Mailbox().SetBusy();
         t.SetExpectedLength(4);
         t.DiscardStaleInput();
         EXPECT_EQ(line.MasterUnread(), 0);
-        ASSERT_EQ(t.Send(1, pdu, static_cast<uint16_t>(kRead1.size())), 0);
+        ASSERT_EQ(t.Send(1, pdu, static_cast<uint16_t>(kRtuReadPdu.size())), 0);
         ASSERT_EQ(nextEvent(), uint32_t {MB_EV_SENT});
         t.EnableReceiver();
         ASSERT_EQ(nextEvent(), uint32_t {MB_EV_FRAME});
@@ -361,10 +361,10 @@ TEST_F(RtuMaster, PauseAfterEveryTransaction)
 {
     settings.Timer2Frame = 60;
     master.Settings().Timer2Frame = 60;
-    AnswerAlways({{kGood}});
+    AnswerAlways({{kRtuGoodReply}});
     ASSERT_EQ(Open(), 0);
     const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(Ask(kRead1, 4).result, 0);
+    EXPECT_EQ(Ask(kRtuReadPdu, 4).result, 0);
     EXPECT_GE(MsSince(t0), 60);
 }
 

@@ -10,9 +10,9 @@ using fakeline::Bytes;
 
 namespace {
 
-const std::string kRead1 = Bytes({0x03, 0x00, 0x00, 0x00, 0x01});
-const std::string kAnswer = Bytes({0x01, 0x03, 0x02, 0x00, 0x2A});
-const std::string kGood = Ascii(kAnswer);
+const std::string kAsciiReadPdu = Bytes({0x03, 0x00, 0x00, 0x00, 0x01});
+const std::string kAsciiAnswerPdu = Bytes({0x01, 0x03, 0x02, 0x00, 0x2A});
+const std::string kAsciiGoodReply = Ascii(kAsciiAnswerPdu);
 
 class AsciiMaster : public MasterOnFakeLine
 {
@@ -26,9 +26,9 @@ protected:
 
 TEST_F(AsciiMaster, RequestOnTheWire)
 {
-    AnswerAlways({{kGood}});
+    AnswerAlways({{kAsciiGoodReply}});
     ASSERT_EQ(Open(), 0);
-    EXPECT_EQ(Ask(kRead1, 4).result, 0);
+    EXPECT_EQ(Ask(kAsciiReadPdu, 4).result, 0);
     ASSERT_EQ(line.RequestCount(), 1u);
     EXPECT_EQ(line.Requests()[0], ":010300000001FB\r\n");
 }
@@ -45,20 +45,20 @@ TEST_F(AsciiMaster, RepliesAndTheirResults)
         int result;
         uint32_t timeoutMs = kPatient;
     };
-    std::string badLrc = kGood;
+    std::string badLrc = kAsciiGoodReply;
     badLrc[badLrc.size() - 3] = badLrc[badLrc.size() - 3] == '0' ? '1' : '0';
     const std::vector<Case> cases = {
-        {"whole", {{kGood}}, 0},
-        {"in two reads, the first without its line end", {{kGood.substr(0, 6)}, {kGood.substr(6), 15}}, 0},
-        {"CR and LF apart", {{kGood.substr(0, kGood.size() - 1)}, {"\n", 15}}, 0},
+        {"whole", {{kAsciiGoodReply}}, 0},
+        {"in two reads, the first without its line end", {{kAsciiGoodReply.substr(0, 6)}, {kAsciiGoodReply.substr(6), 15}}, 0},
+        {"CR and LF apart", {{kAsciiGoodReply.substr(0, kAsciiGoodReply.size() - 1)}, {"\n", 15}}, 0},
         {"character by character", [] {
              fakeline::Reply r;
-             for (char c : kGood)
+             for (char c : kAsciiGoodReply)
                  r.push_back({std::string(1, c), 1});
              return r;
          }(), 0},
-        {"':' restarts decoding", {{":0103" + kGood}}, 0},
-        {"noise before the ':'", {{"xyz\r\n" + kGood}}, 0},
+        {"':' restarts decoding", {{":0103" + kAsciiGoodReply}}, 0},
+        {"noise before the ':'", {{"xyz\r\n" + kAsciiGoodReply}}, 0},
         {"lower-case hex", {{Ascii(Bytes({0x01, 0x03, 0x02, 0xAB, 0xCD}), true)}}, 14},
         {"lower-case hex that sums to 0", {{":0103020a00FB\r\n"}}, 14},
         {"odd number of digits", {{":0103020020D\r\n"}}, 14},
@@ -66,9 +66,9 @@ TEST_F(AsciiMaster, RepliesAndTheirResults)
         {"2 bytes", {{Ascii(Bytes({0x01}))}}, 13},
         {"exception 2", {{Ascii(Bytes({0x01, 0x83, 0x02}))}}, 2},
         {"another station", {{Ascii(Bytes({0x02, 0x03, 0x02, 0x00, 0x2A}))}}, 16},
-        {"no line feed", {{kGood.substr(0, kGood.size() - 1)}}, 15, kShort},
-        {"something else instead of the line feed", {{kGood.substr(0, kGood.size() - 1) + "X"}}, 15, kShort},
-        {"another function code, then the answer", {{Ascii(Bytes({0x01, 0x04, 0x02, 0x00, 0x2A}))}, {kGood, 20}}, 0},
+        {"no line feed", {{kAsciiGoodReply.substr(0, kAsciiGoodReply.size() - 1)}}, 15, kShort},
+        {"something else instead of the line feed", {{kAsciiGoodReply.substr(0, kAsciiGoodReply.size() - 1) + "X"}}, 15, kShort},
+        {"another function code, then the answer", {{Ascii(Bytes({0x01, 0x04, 0x02, 0x00, 0x2A}))}, {kAsciiGoodReply, 20}}, 0},
         {"silence", {}, 15, kShort},
         {"a frame over 256 bytes", {{":" + std::string(600, '0') + "\r\n"}}, 15, kShort},
     };
@@ -76,16 +76,16 @@ TEST_F(AsciiMaster, RepliesAndTheirResults)
     for (const Case& c : cases) {
         AnswerAlways(c.reply);
         master.SetResponseTimeout(c.timeoutMs);
-        const StrModbusReq q = Ask(kRead1, 4);
+        const StrModbusReq q = Ask(kAsciiReadPdu, 4);
         EXPECT_EQ(q.result, c.result) << c.name;
         if (c.result == 0) {
             EXPECT_EQ(testutil::Hex(ReplyOf(q)), "03 02 00 2A") << c.name;
         }
         // Once everything of the case has come, the next ask works.
         ASSERT_TRUE(line.WaitIdle()) << c.name;
-        AnswerAlways({{kGood}});
+        AnswerAlways({{kAsciiGoodReply}});
         master.SetResponseTimeout(kPatient);
-        EXPECT_EQ(Ask(kRead1, 4).result, 0) << "after " << c.name;
+        EXPECT_EQ(Ask(kAsciiReadPdu, 4).result, 0) << "after " << c.name;
     }
 }
 
@@ -101,16 +101,16 @@ TEST_F(AsciiMaster, EndlessFrameEndsAtTheWaitLimitAndTheLinkRecovers)
     line.SetResponder([&](const std::string&, int i) {
         if (i == 0)
             return fakeline::Reply {{":0", 10, nullptr, [&] { return !askEnded.load(); }}};
-        return fakeline::Reply {{kGood}};
+        return fakeline::Reply {{kAsciiGoodReply}};
     });
     ASSERT_EQ(Open(), 0);
     const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(Ask(kRead1, 4).result, 15);
+    EXPECT_EQ(Ask(kAsciiReadPdu, 4).result, 15);
     askEnded = true;
     EXPECT_GE(MsSince(t0), 3900);
     EXPECT_EQ(master.dones.back(), (AskDone {0, false, 15}));
     ASSERT_TRUE(line.WaitIdle());
-    EXPECT_EQ(Ask(kRead1, 4, 1).result, 0);
+    EXPECT_EQ(Ask(kAsciiReadPdu, 4, 1).result, 0);
 }
 
 TEST(AsciiTransport, SendWhileReceivingIsRefused)
@@ -139,15 +139,15 @@ TEST(AsciiTransport, FramesBeforeTheRequestWentOutAreStray)
     ASSERT_TRUE(t.Mailbox().Take(ev));
     ASSERT_EQ(ev, uint32_t {MB_EV_READY});
     t.Mailbox().SetBusy();
-    for (char c : kGood)
+    for (char c : kAsciiGoodReply)
         t.RxByte(static_cast<uint8_t>(c));
     EXPECT_FALSE(t.Mailbox().HasPending()) << "a whole frame";
-    for (char c : kGood.substr(0, kGood.size() - 1) + "X")
+    for (char c : kAsciiGoodReply.substr(0, kAsciiGoodReply.size() - 1) + "X")
         t.RxByte(static_cast<uint8_t>(c));
     EXPECT_TRUE(t.IsBusy()) << "a frame cut off";
     // Once the request has gone out, the frame is its answer.
     t.EnableReceiver();
-    for (char c : kGood)
+    for (char c : kAsciiGoodReply)
         t.RxByte(static_cast<uint8_t>(c));
     ASSERT_TRUE(t.Mailbox().Take(ev));
     EXPECT_EQ(ev, uint32_t {MB_EV_FRAME});

@@ -9,10 +9,10 @@
 
 namespace {
 
-using ctrlsim::Bytes;
+using SimBytes = ctrlsim::Bytes;
 
 // What the simulator puts on the wire for a table (ASCII: the binary frame its text carries).
-Bytes SimFrame(const ModbusFraming& f, uint8_t station, const Bytes& pdu, uint16_t tid)
+SimBytes SimFrame(const ModbusFraming& f, uint8_t station, const SimBytes& pdu, uint16_t tid)
 {
     if (&f == &kRtuFraming)
         return ctrlsim::RtuFrame(station, pdu);
@@ -20,13 +20,13 @@ Bytes SimFrame(const ModbusFraming& f, uint8_t station, const Bytes& pdu, uint16
         return ctrlsim::TcpFrame(tid, station, pdu);
     if (&f == &kAsciiFraming) {
         const std::string text = ctrlsim::AsciiFrame(station, pdu);
-        Bytes bin;
+        SimBytes bin;
         for (size_t i = 1; i + 2 < text.size(); i += 2)
             bin.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
         return bin;
     }
     // USB: 0x55, total length (little-endian), station, PDU.
-    Bytes b = {0x55, static_cast<uint8_t>((pdu.size() + 4) & 0xFF), static_cast<uint8_t>((pdu.size() + 4) >> 8), station};
+    SimBytes b = {0x55, static_cast<uint8_t>((pdu.size() + 4) & 0xFF), static_cast<uint8_t>((pdu.size() + 4) >> 8), station};
     b.insert(b.end(), pdu.begin(), pdu.end());
     return b;
 }
@@ -37,7 +37,7 @@ TEST(ModbusFraming, BuildTakeAndCheckAgreeWithAnIndependentFraming)
     const ModbusFraming* tables[] = {&kRtuFraming, &kAsciiFraming, &kTcpFraming, &kUsbFraming};
     for (const ModbusFraming* f : tables) {
         for (size_t len : {1u, 2u, 5u, 100u, 253u}) {
-            Bytes pdu(len);
+            SimBytes pdu(len);
             for (uint8_t& b : pdu)
                 b = static_cast<uint8_t>(rng());
             const uint8_t station = static_cast<uint8_t>(1 + rng() % 247);
@@ -45,14 +45,14 @@ TEST(ModbusFraming, BuildTakeAndCheckAgreeWithAnIndependentFraming)
             uint8_t frame[300];
             const size_t n = f->build(frame, sizeof frame, station, pdu.data(), static_cast<uint16_t>(len), tid);
             ASSERT_EQ(n, f->FrameLength(len)) << f->name << " " << len;
-            EXPECT_EQ(Bytes(frame, frame + n), SimFrame(*f, station, pdu, tid)) << f->name << " " << len;
+            EXPECT_EQ(SimBytes(frame, frame + n), SimFrame(*f, station, pdu, tid)) << f->name << " " << len;
 
             uint8_t st = 0;
             const uint8_t* p = nullptr;
             uint16_t pl = 0;
             ASSERT_EQ(f->Receive(frame, n, st, p, pl), MB_FRAME_OK) << f->name;
             EXPECT_EQ(st, station) << f->name;
-            EXPECT_EQ(Bytes(p, p + pl), pdu) << f->name;
+            EXPECT_EQ(SimBytes(p, p + pl), pdu) << f->name;
             if (f->checksumLength) {
                 frame[f->headerLength + len / 2] ^= 0x10;
                 EXPECT_EQ(f->checkIntegrity(frame, n), MB_FRAME_CHECKSUM) << f->name << " " << len;

@@ -146,8 +146,8 @@ private:
 
 uint16_t Tid(const std::string& f) { return Get16BE(f.data()); }
 
-const std::string kRead1 = Bytes({0x03, 0x00, 0x00, 0x00, 0x01});
-const std::string kAnswer = Bytes({0x03, 0x02, 0x00, 0x2A});
+const std::string kTcpReadPdu = Bytes({0x03, 0x00, 0x00, 0x00, 0x01});
+const std::string kTcpAnswerPdu = Bytes({0x03, 0x02, 0x00, 0x2A});
 
 class TcpMaster : public ::testing::Test
 {
@@ -168,7 +168,7 @@ protected:
             return ScriptServer::Answer {ScriptServer::Frame(Tid(f), static_cast<uint8_t>(f[6]), pdu)};
         });
     }
-    StrModbusReq Ask(const std::string& pdu = kRead1, uint8_t station = 1, int retries = 0)
+    StrModbusReq Ask(const std::string& pdu = kTcpReadPdu, uint8_t station = 1, int retries = 0)
     {
         StrModbusReq q = Request(station, pdu, 4);
         master.ModbusMasterAsk(q, retries);
@@ -187,7 +187,7 @@ TEST_F(TcpMaster, FrameAndTransactionIds)
         ++calls;
         // The second request gets a foreign transaction id.
         const uint16_t tid = i == 1 ? static_cast<uint16_t>(Tid(f) + 7) : Tid(f);
-        return ScriptServer::Answer {ScriptServer::Frame(tid, static_cast<uint8_t>(f[6]), kAnswer)};
+        return ScriptServer::Answer {ScriptServer::Frame(tid, static_cast<uint8_t>(f[6]), kTcpAnswerPdu)};
     });
     ASSERT_EQ(master.OpenLink(settings), 0);
     StrModbusReq q = Ask();
@@ -216,9 +216,9 @@ TEST_F(TcpMaster, BadLengthFieldsFailWithoutOverrun)
         {"length 0xFFFF", 0xFFFF, std::string(600, '\x03'), 13},
         {"length 259", 259, std::string(300, '\x03'), 13},
         {"length 1: no PDU", 1, "", 14},
-        {"longer than it says", 3, kAnswer, 0},
-        {"shorter than it says, then silence", 9, kAnswer, 13},
-        {"another unit", -2, kAnswer, 16},
+        {"longer than it says", 3, kTcpAnswerPdu, 0},
+        {"shorter than it says, then silence", 9, kTcpAnswerPdu, 13},
+        {"another unit", -2, kTcpAnswerPdu, 16},
         {"exception 4", -1, Bytes({0x83, 0x04}), 4},
     };
     ASSERT_EQ(master.OpenLink(settings), 0);
@@ -230,7 +230,7 @@ TEST_F(TcpMaster, BadLengthFieldsFailWithoutOverrun)
         });
         const StrModbusReq q = Ask();
         EXPECT_EQ(q.result, c.result) << c.name;
-        AnswerWith(kAnswer);
+        AnswerWith(kTcpAnswerPdu);
         EXPECT_EQ(Ask().result, 0) << "after " << c.name;
     }
     EXPECT_EQ(server.Connections(), 1);
@@ -278,14 +278,14 @@ TEST_F(TcpMaster, ClosedConnectionClosesTheLink)
 {
     server.SetScript([](const std::string&, int) { return ScriptServer::Answer {"", 0, true}; });
     ASSERT_EQ(master.OpenLink(settings), 0);
-    EXPECT_NE(Ask(kRead1, 1, 3).result, 0);
+    EXPECT_NE(Ask(kTcpReadPdu, 1, 3).result, 0);
     for (int i = 0; i < 200 && (master.IsLinkOpen() || master.closed.load() < 1); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(master.IsLinkOpen());
     EXPECT_GE(master.closed.load(), 1);
     EXPECT_EQ(Ask().result, 12);
     // A new open connects again and starts the ids from 0.
-    AnswerWith(kAnswer);
+    AnswerWith(kTcpAnswerPdu);
     ASSERT_EQ(master.OpenLink(settings), 0);
     EXPECT_EQ(Ask().result, 0);
     EXPECT_EQ(Tid(server.Frames().back()), 0);
@@ -295,7 +295,7 @@ TEST_F(TcpMaster, HangUpOfAnIdleConnectionClosesTheLink)
 {
     // The answer comes, then the server hangs up while nothing is asked.
     server.SetScript([](const std::string& f, int) {
-        return ScriptServer::Answer {ScriptServer::Frame(Tid(f), static_cast<uint8_t>(f[6]), kAnswer), 0, true};
+        return ScriptServer::Answer {ScriptServer::Frame(Tid(f), static_cast<uint8_t>(f[6]), kTcpAnswerPdu), 0, true};
     });
     ASSERT_EQ(master.OpenLink(settings), 0);
     EXPECT_EQ(Ask().result, 0);
@@ -317,7 +317,7 @@ TEST_F(TcpMaster, EachAskerRunsItsOwnExchange)
 {
     // No hand-over to the worker: the reply is read and checked on the thread
     // that asks, whichever thread that is.
-    AnswerWith(kAnswer);
+    AnswerWith(kTcpAnswerPdu);
     master.SetReplyCheck(RecordCheckThread);
     ASSERT_EQ(master.OpenLink(settings), 0);
     for (int round = 0; round < 2; ++round) {

@@ -196,17 +196,6 @@ TEST_F(DevParams, DamagedReplies)
 }
 
 // A host that notes the link's response time-out at every progress update.
-class TimeoutWatch : public RecordingHost
-{
-public:
-    bool Progress(int percent, const wxString& text) override
-    {
-        timeouts.push_back(GetRS232().ResponseTimeout());
-        return RecordingHost::Progress(percent, text);
-    }
-    std::vector<uint32_t> timeouts;
-};
-
 TEST_F(DevParams, ResponseTimeoutDuringATransfer)
 {
     TwoPages();

@@ -74,15 +74,6 @@ public:
     IFsHostNameSource* previous;
 };
 
-ctrlsim::Bytes Pattern(size_t n, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    ctrlsim::Bytes b(n);
-    for (uint8_t& x : b)
-        x = static_cast<uint8_t>(rng());
-    return b;
-}
-
 ctrlsim::Bytes ReadFile(const wxString& path)
 {
     std::ifstream in(path.utf8_string(), std::ios::binary);
@@ -363,13 +354,13 @@ TEST_F(FsFetch, ThePositionMovesByWhatTheReplyCarries)
     EXPECT_FALSE(wxFileName::FileExists(Local(kDay)));
 }
 
-struct LinkCase {
+struct WholeCardLinkCase {
     const char* name;
     uint32_t mode;
 };
 std::ostream& operator<<(std::ostream& os, const LinkCase& c) { return os << c.name; }
 
-class FsFetchWholeCard : public FsFetch, public ::testing::WithParamInterface<LinkCase>
+class FsFetchWholeCard : public FsFetch, public ::testing::WithParamInterface<WholeCardLinkCase>
 {
 };
 
@@ -404,8 +395,8 @@ TEST_P(FsFetchWholeCard, EveryFileIsCmpEqualInItsMonthFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, FsFetchWholeCard,
-                         ::testing::Values(LinkCase {"rtu", MB_MODE_RTU}, LinkCase {"tcp", MB_MODE_TCP}),
-                         [](const ::testing::TestParamInfo<LinkCase>& i) { return std::string(i.param.name); });
+                         ::testing::Values(WholeCardLinkCase {"rtu", MB_MODE_RTU}, WholeCardLinkCase {"tcp", MB_MODE_TCP}),
+                         [](const ::testing::TestParamInfo<WholeCardLinkCase>& i) { return std::string(i.param.name); });
 
 TEST_F(FsFetch, FolderNamesAndTheirRights)
 {

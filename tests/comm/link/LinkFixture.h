@@ -26,6 +26,7 @@
 #include <functional>
 #include <thread>
 #include <mutex>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,5 +194,27 @@ protected:
     ctrlsim::Simulator sim;
     bool external = false;
 };
+
+// Records the link's response time-out at every progress report of a transfer.
+class TimeoutWatch : public RecordingHost
+{
+public:
+    bool Progress(int percent, const wxString& text) override
+    {
+        timeouts.push_back(GetRS232().ResponseTimeout());
+        return RecordingHost::Progress(percent, text);
+    }
+    std::vector<uint32_t> timeouts;
+};
+
+// n bytes of a seeded random pattern (the content of a transferred file or image).
+inline ctrlsim::Bytes Pattern(size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    ctrlsim::Bytes b(n);
+    for (uint8_t& x : b)
+        x = static_cast<uint8_t>(rng());
+    return b;
+}
 
 } // namespace linktest

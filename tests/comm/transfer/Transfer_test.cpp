@@ -16,15 +16,6 @@ using testutil::Hex;
 
 namespace {
 
-std::vector<uint8_t> Pattern(size_t n, int seed)
-{
-    std::mt19937 rng(static_cast<unsigned>(seed));
-    std::vector<uint8_t> v(n);
-    for (uint8_t& b : v)
-        b = static_cast<uint8_t>(rng());
-    return v;
-}
-
 // "address:count" of each block read or write of a queue; "head" and tags for the rest.
 std::vector<std::string> Shape(const ReqQueue& q)
 {
@@ -129,17 +120,6 @@ TEST_F(Queues, ImageTooLargeForItsHeaderIsNotSent)
 }
 
 // A host that notes the link's response time-out at every progress update.
-class TimeoutWatch : public RecordingHost
-{
-public:
-    bool Progress(int percent, const wxString& text) override
-    {
-        timeouts.push_back(GetRS232().ResponseTimeout());
-        return RecordingHost::Progress(percent, text);
-    }
-    std::vector<uint32_t> timeouts;
-};
-
 using Runners = LinkOnSimulator;
 
 TEST_F(Runners, ResponseTimeoutDuringADownload)
