@@ -12,13 +12,11 @@
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "tests/editor/views/CrossTestEnv.h"
+#include "tests/common/WxText.h"
 
 namespace {
 
-std::string S(const wxString& s)
-{
-    return std::string(s.utf8_str());
-}
+using testutil::Utf8;
 
 class LadderFind : public ::testing::Test
 {
@@ -33,7 +31,7 @@ protected:
     {
         std::vector<std::string> texts;
         for (int r = 0; r < session.GetCount(); ++r)
-            texts.push_back(S(session.CellText(r, column)));
+            texts.push_back(Utf8(session.CellText(r, column)));
         return texts;
     }
 
@@ -46,22 +44,22 @@ TEST_F(LadderFind, WholeOperandsInAnyCaseInBlockOrder)
     EXPECT_FALSE(session.IsBuilt());
     EXPECT_EQ(session.GetCount(), 0);
     ASSERT_TRUE(session.Search("  m0.1 \t"));
-    EXPECT_EQ(S(session.SearchText()), "m0.1");
+    EXPECT_EQ(Utf8(session.SearchText()), "m0.1");
     // Main, then SBR, then INT; M0.10 is not a hit.
     ASSERT_EQ(session.GetCount(), 6);
     for (const std::string& text : Column(0))
         EXPECT_EQ(wxString::FromUTF8(text).CmpNoCase("M0.1"), 0) << text;
     EXPECT_EQ(Column(1)[0], "Main:(OB0)");
-    EXPECT_EQ(Column(1)[4], S(project.Sbr().GetName() + ":(" + project.Sbr().GetShortName() + ")"));
+    EXPECT_EQ(Column(1)[4], Utf8(project.Sbr().GetName() + ":(" + project.Sbr().GetShortName() + ")"));
     EXPECT_EQ(Column(2), (std::vector<std::string>{"块1, 行1,列1", "块1, 行1,列2", "块2, 行1,列2", "块2, 行1,列3",
                                                    "块1, 行1,列1", "块1, 行1,列2"}));
-    EXPECT_EQ(S(session.CellText(0, 3)), S(ElemType_GetDescription(ElemType_FromName("||"))));
+    EXPECT_EQ(Utf8(session.CellText(0, 3)), Utf8(ElemType_GetDescription(ElemType_FromName("||"))));
     // Outside the table: empty texts.
     for (auto [row, column] : {std::pair{-1, 0}, {6, 0}, {0, 4}, {0, -1}})
         EXPECT_EQ(session.CellText(row, column), "") << row << "," << column;
     // Trimmed in the history too.
     ASSERT_EQ(session.findHistory.size(), 1u);
-    EXPECT_EQ(S(session.findHistory[0]), "m0.1");
+    EXPECT_EQ(Utf8(session.findHistory[0]), "m0.1");
 
     // A search of blanks does nothing; an invalidated search shows no rows.
     EXPECT_FALSE(session.Search("   "));
@@ -134,7 +132,7 @@ TEST_F(LadderFind, ReplacementsAndTheirEnableRules)
     EXPECT_TRUE(project.doc->IsModified());
     wxString text;
     project.Main().GetNetworks()->GetRung(0)->GetElementAt(0, 2)->GetParamText(0, text);
-    EXPECT_EQ(S(text), "Q0.5");
+    EXPECT_EQ(Utf8(text), "Q0.5");
 
     ASSERT_TRUE(session.Search("M0.1"));
     EXPECT_EQ(session.ReplaceAll("V0.0"), 6);
@@ -201,7 +199,7 @@ TEST_F(LadderFind, GoToShowsTheBlockAndTheElement)
     project.docHost.calls.clear();
     EXPECT_TRUE(session.GoTo(4));
     EXPECT_NE(std::find(project.docHost.calls.begin(), project.docHost.calls.end(),
-                        "page ld " + S(project.Sbr().GetShortName()) + " select"),
+                        "page ld " + Utf8(project.Sbr().GetShortName()) + " select"),
               project.docHost.calls.end());
     EXPECT_EQ(project.docHost.calls.back(), "activate ld");
     EXPECT_EQ(page.calls.back(), "show element");

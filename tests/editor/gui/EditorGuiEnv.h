@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include "editor/canvas/LadderStatusBar.h"
 #include "editor/gui/drawing/LadderViewStyle.h"
 
 namespace editortest {
@@ -18,6 +19,17 @@ inline wxFont PinnedFont(int points = 9)
 {
     return wxFont(wxFontInfo(points).FaceName("DejaVu Sans"));
 }
+
+// The last position the canvas put on the status bar.
+struct RecordingStatus : ILadderStatusBar {
+    int rung = -2, row = -2, column = -2;
+    void SetStatusPosition(int r, int w, int c) override
+    {
+        rung = r;
+        row = w;
+        column = c;
+    }
+};
 
 class ScaledHost : public ILadderStyleHost
 {

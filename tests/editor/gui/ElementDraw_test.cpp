@@ -21,13 +21,6 @@ using namespace editortest;
 
 namespace {
 
-class ProjectWithSymbols : public laddertest::TestProject
-{
-public:
-    CSymbolTables* tables = nullptr;
-    CSymbolTables* SymbolTables() const override { return tables; }
-};
-
 class ElementDraw : public ::testing::Test
 {
 protected:
@@ -66,7 +59,7 @@ protected:
 
     StyleEnv env;
     laddertest::LadderEnv models;
-    ProjectWithSymbols project;
+    laddertest::ProjectWithSymbols project;
     CSymbolTables tables;
 };
 

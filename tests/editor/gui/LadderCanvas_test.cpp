@@ -35,16 +35,6 @@ using namespace editortest;
 
 namespace {
 
-struct RecordingStatus : ILadderStatusBar {
-    int rung = -2, row = -2, column = -2;
-    void SetStatusPosition(int r, int w, int c) override
-    {
-        rung = r;
-        row = w;
-        column = c;
-    }
-};
-
 class WorkTab : public ::testing::Test
 {
 protected:

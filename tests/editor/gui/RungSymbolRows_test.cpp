@@ -23,13 +23,6 @@ using namespace editortest;
 
 namespace {
 
-class ProjectWithSymbols : public laddertest::TestProject
-{
-public:
-    CSymbolTables* tables = nullptr;
-    CSymbolTables* SymbolTables() const override { return tables; }
-};
-
 class SymbolRows : public ::testing::Test
 {
 protected:
@@ -63,7 +56,7 @@ protected:
 
     StyleEnv env;
     laddertest::LadderEnv models;
-    ProjectWithSymbols project;
+    laddertest::ProjectWithSymbols project;
     CSymbolTables tables;
 };
 

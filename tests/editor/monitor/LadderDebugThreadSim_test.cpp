@@ -24,12 +24,13 @@
 #include "tests/comm/ShippedModels.h"
 #include "tests/comm/link/LinkFixture.h"
 #include "tests/editor/monitor/MonitorTestUtil.h"
+#include "tests/common/TestModels.h"
 
 using namespace monitortest;
 
 namespace {
 
-constexpr int kModel = 8;
+using testutil::kM20Model;
 
 enum class Line { Rtu, Tcp };
 void PrintTo(Line line, std::ostream* os) { *os << (line == Line::Rtu ? "RtuOnSocatPair" : "Tcp"); }
@@ -46,7 +47,7 @@ protected:
         link().Settings().TimerOutRec = 100;
         SetPlcOnLine(false);
         SetPlcDebugRun(false);
-        image = std::make_unique<CPlcMemImage>(kModel);
+        image = std::make_unique<CPlcMemImage>(kM20Model);
         InstallCurrentMemImage(image.get());
         if (GetParam() == Line::Rtu) {
             pty = std::make_unique<peers::PtyPair>(dir.path());
@@ -69,7 +70,7 @@ protected:
     static CRS232& link() { return GetRS232(); }
 
     // A simulator on the test's line, its RAM filled with a pattern.
-    void StartSimulator(int model = kModel, uint8_t lock = 0x03)
+    void StartSimulator(int model = kM20Model, uint8_t lock = 0x03)
     {
         sim = std::make_unique<ctrlsim::Simulator>();
         sim->device().Update([&](ctrlsim::ControllerState& c) {
@@ -142,7 +143,7 @@ protected:
 
     testutil::TempDir dir;
     ShippedModels models;
-    linktest::ProjectModel project {kModel};
+    linktest::ProjectModel project {kM20Model};
     RecordingHost host;
     linktest::EventRecorder events;
     RecordingMonitorLog log;
@@ -322,7 +323,7 @@ TEST_P(MonitorRefusals, ControllerChangedBetweenTwoLooksOfTheLoop)
     ASSERT_TRUE(WaitFor([&] { return sleeper.Holding(); }));
     StopSimulator();
     GoOffLine();
-    StartSimulator(kModel - 1, 0x03);
+    StartSimulator(kM20Model - 1, 0x03);
     sim->ClearRequests();
     ASSERT_TRUE(link().TryOpen());
     sleeper.Release();
@@ -374,7 +375,7 @@ TEST_P(MonitorRefusals, RetriesOfARequestStayOnTheOpenOfTheLink)
     sleeper.Release();
     ASSERT_TRUE(WaitFor([&] { return asked.load(); }));
     StopSimulator();
-    StartSimulator(kModel - 1, 0x03);
+    StartSimulator(kM20Model - 1, 0x03);
     sim->ClearRequests();
     otherController = true;
     // A loaded machine may let the link's worker close only after all three
@@ -468,8 +469,8 @@ TEST_P(MonitorRefusals, OtherModelLockedControllerAndMonitoringOff)
         const char* line;
     };
     const Case cases[] = {
-        {"a controller of another model", kModel - 1, 0x03, "PLC型号不匹配..."},
-        {"a controller locked for monitoring", kModel, 0x01, "PLC加锁状态，在线监控功能受限制。"},
+        {"a controller of another model", kM20Model - 1, 0x03, "PLC型号不匹配..."},
+        {"a controller locked for monitoring", kM20Model, 0x01, "PLC加锁状态，在线监控功能受限制。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,19 +14,20 @@
 #include "tests/comm/ShippedModels.h"
 #include "tests/comm/link/LinkFixture.h"
 #include "tests/editor/monitor/MonitorTestUtil.h"
+#include "tests/common/TestModels.h"
 
 using namespace monitortest;
 
 namespace {
 
-constexpr int kModel = 8;
+using testutil::kM20Model;
 
 class MonitorLoop : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        image = std::make_unique<CPlcMemImage>(kModel);
+        image = std::make_unique<CPlcMemImage>(kM20Model);
         ASSERT_GT(image->RamSize(), 0x400);
         InstallCurrentMemImage(image.get());
     }

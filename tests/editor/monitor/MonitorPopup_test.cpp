@@ -13,13 +13,14 @@
 #include "tests/comm/ShippedModels.h"
 #include "tests/comm/link/LinkFixture.h"
 #include "tests/editor/monitor/MonitorTestUtil.h"
+#include "tests/common/TestModels.h"
 
 using namespace monitortest;
 namespace OT = OperandType;
 
 namespace {
 
-constexpr int kModel = 8;
+using testutil::kM20Model;
 constexpr int kElementKind = 4;
 
 // "label=id" for commands ("label" for an automatic id), "-" for separators,
@@ -60,7 +61,7 @@ class MonitorPopup : public ::testing::Test
 {
 protected:
     ShippedModels models;
-    linktest::ProjectModel project {kModel};
+    linktest::ProjectModel project {kM20Model};
     CMonitorPopupTable table;
     MonitorMenuPlan plan;
 };
@@ -253,14 +254,14 @@ protected:
     }
     static std::string Addr(int area, uint32_t address)
     {
-        const int a = PlcModule_OperandAddr(kModel, area, address);
+        const int a = PlcModule_OperandAddr(kM20Model, area, address);
         char text[8];
         std::snprintf(text, sizeof text, "%02X %02X", a >> 8, a & 0xFF);
         return text;
     }
 
     ShippedModels models;
-    linktest::ProjectModel project {kModel};
+    linktest::ProjectModel project {kM20Model};
 };
 
 } // namespace
@@ -290,17 +291,17 @@ TEST_F(MonitorCommandsOnSimulator, RequestsOnTheWire)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sim.ClearRequests();
-        EXPECT_TRUE(MonitorCommand_Run(c.entry, kModel, value));
+        EXPECT_TRUE(MonitorCommand_Run(c.entry, kM20Model, value));
         EXPECT_EQ(Pdus(), std::vector<std::string> {c.pdu});
     }
     EXPECT_TRUE(host.lines.empty());
     // The simulator's RAM shows the writes.
     const ctrlsim::ControllerState state = sim.device().State();
-    const int vd0 = PlcModule_OperandAddr(kModel, OT::VD, 0);
+    const int vd0 = PlcModule_OperandAddr(kM20Model, OT::VD, 0);
     EXPECT_EQ(state.ram[vd0], 0xCD);
     EXPECT_EQ(state.ram[vd0 + 3], 0x12);
-    EXPECT_EQ(state.ram[PlcModule_OperandAddr(kModel, OT::Q, 0)] & 1, 0) << "ON, then OFF";
-    EXPECT_EQ(state.ram[PlcModule_OperandAddr(kModel, OT::M, 11)] & 0x08, 0x08);
+    EXPECT_EQ(state.ram[PlcModule_OperandAddr(kM20Model, OT::Q, 0)] & 1, 0) << "ON, then OFF";
+    EXPECT_EQ(state.ram[PlcModule_OperandAddr(kM20Model, OT::M, 11)] & 0x08, 0x08);
 }
 
 TEST_F(MonitorCommandsOnSimulator, PulseRefusalAndCancel)
@@ -308,7 +309,7 @@ TEST_F(MonitorCommandsOnSimulator, PulseRefusalAndCancel)
     auto q05 = MakeElement(ElemId::OUT, {"Q0.5"});
     Value value(1);
     // A pulse: the invert request twice, about 25 ms apart.
-    EXPECT_TRUE(MonitorCommand_Run({MonitorAction::Pulse, q05->GetParam(0)}, kModel, value));
+    EXPECT_TRUE(MonitorCommand_Run({MonitorAction::Pulse, q05->GetParam(0)}, kM20Model, value));
     const std::vector<ctrlsim::LoggedRequest> pulse = sim.Requests();
     ASSERT_EQ(pulse.size(), 2u);
     const std::string invert = "46 " + Addr(OT::Q, 0) + " 20";
@@ -320,7 +321,7 @@ TEST_F(MonitorCommandsOnSimulator, PulseRefusalAndCancel)
     // Unanswered: "通讯错误", nothing retried.
     sim.ClearRequests();
     sim.DropReplies(1);
-    EXPECT_FALSE(MonitorCommand_Run({MonitorAction::ForceOn, q05->GetParam(0)}, kModel, value));
+    EXPECT_FALSE(MonitorCommand_Run({MonitorAction::ForceOn, q05->GetParam(0)}, kM20Model, value));
     EXPECT_EQ(Pdus().size(), 1u);
     EXPECT_EQ(host.lines, std::vector<wxString> {U8("通讯错误")});
 
@@ -330,7 +331,7 @@ TEST_F(MonitorCommandsOnSimulator, PulseRefusalAndCancel)
     host.lines.clear();
     ASSERT_TRUE(link().TryOpen());
     sim.ClearRequests();
-    EXPECT_TRUE(MonitorCommand_Run({MonitorAction::WriteValue, vw->GetParam(0)}, kModel, cancel));
+    EXPECT_TRUE(MonitorCommand_Run({MonitorAction::WriteValue, vw->GetParam(0)}, kM20Model, cancel));
     EXPECT_EQ(cancel.asked, 1);
     EXPECT_TRUE(Pdus().empty());
     EXPECT_TRUE(host.lines.empty());

@@ -16,6 +16,7 @@
 #include "comm/modbus/ModbusTypes.h"
 #include "editor/monitor/LadderDebugThread.h"
 #include "tests/comm/sim/SimFrames.h"
+#include "tests/common/WxText.h"
 
 namespace monitortest {
 
@@ -172,9 +173,6 @@ bool WaitFor(F condition, int ms = 60000)
     return condition();
 }
 
-inline wxString U8(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
+using testutil::U8;
 
 } // namespace monitortest

@@ -25,7 +25,9 @@ struct Case {
 
 TEST(WriteValue, ParseValueCases)
 {
-    using namespace DataType;
+    // Declared here, so a helper of that name from a test header cannot hide them.
+    using DataType::Bit, DataType::U8, DataType::I8, DataType::U16, DataType::I16, DataType::U32, DataType::I32,
+        DataType::Real;
     const Case cases[] = {
         // BOOL: 0 and 1 in every radix, 2 refused.
         {Bit, HEX, "0", true, 0}, {Bit, HEX, "1", true, 1}, {Bit, DEC, "1", true, 1}, {Bit, OCT, "1", true, 1},

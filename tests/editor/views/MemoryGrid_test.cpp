@@ -12,15 +12,13 @@
 #include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/symbols/MemoryTables.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
+#include "tests/common/WxText.h"
+#include "tests/common/TestModels.h"
 
 namespace {
 
-constexpr int kModel = 8;
-
-std::string S(const wxString& s)
-{
-    return std::string(s.utf8_str());
-}
+using testutil::kM20Model;
+using testutil::Utf8;
 
 MemoryRange Range(int area, int start, int count, int length, int display)
 {
@@ -38,7 +36,7 @@ class MemoryGrid : public ::testing::Test
 protected:
     MemoryGrid()
     {
-        ram.assign(static_cast<size_t>(PlcModule_RamSize(kModel)), 0);
+        ram.assign(static_cast<size_t>(PlcModule_RamSize(kM20Model)), 0);
         image.ramSize = static_cast<int>(ram.size());
         image.read = [this](bool isLive, int address, int count, uint8_t* out) {
             reads.push_back(isLive);
@@ -47,7 +45,7 @@ protected:
     }
     void Put(int area, int addr, std::vector<uint8_t> bytes)
     {
-        const int at = PlcModule_OperandAddr(kModel, area, static_cast<uint32_t>(addr));
+        const int at = PlcModule_OperandAddr(kM20Model, area, static_cast<uint32_t>(addr));
         ASSERT_GE(at, 0);
         std::memcpy(ram.data() + at, bytes.data(), bytes.size());
     }
@@ -79,15 +77,15 @@ TEST_F(MemoryGrid, ShapesAndLabels)
         {HC, 0, 10, 1, 0, 0, 0, 0, 10, {}},
     };
     for (const Case& c : cases) {
-        CMemoryGridModel grid(kModel, Range(c.area, c.start, c.count, c.length, c.display));
+        CMemoryGridModel grid(kM20Model, Range(c.area, c.start, c.count, c.length, c.display));
         EXPECT_EQ(grid.ByteLength(), c.byteLength) << c.area;
         EXPECT_EQ(grid.ValueCount(), c.values) << c.area;
         EXPECT_EQ(grid.Rows(), c.rows) << c.area;
         EXPECT_EQ(grid.Columns(), c.columns) << c.area;
         if (!c.labels.empty()) {
-            EXPECT_EQ(S(grid.OperandName(0)), c.labels[0]) << c.area;
-            EXPECT_EQ(S(grid.OperandName(1)), c.labels[1]) << c.area;
-            EXPECT_EQ(S(grid.OperandName(c.values - 1)), c.labels[2]) << c.area;
+            EXPECT_EQ(Utf8(grid.OperandName(0)), c.labels[0]) << c.area;
+            EXPECT_EQ(Utf8(grid.OperandName(1)), c.labels[1]) << c.area;
+            EXPECT_EQ(Utf8(grid.OperandName(c.values - 1)), c.labels[2]) << c.area;
         }
     }
 }
@@ -97,17 +95,17 @@ TEST_F(MemoryGrid, CellsReadTheImage)
     using namespace OperandType;
     Put(VB, 100, {0x34, 0x12, 0xFF, 0xFF});
     {
-        CMemoryGridModel grid(kModel, Range(VB, 100, 20, 2, 1));
-        EXPECT_EQ(S(grid.CellText(0, 0, &image)), "VW100= 4660");
-        EXPECT_EQ(S(grid.CellText(0, 1, &image)), "VW102= 65535");
-        EXPECT_EQ(S(grid.CellText(0, 9, &image)), "VW118= 0");
+        CMemoryGridModel grid(kM20Model, Range(VB, 100, 20, 2, 1));
+        EXPECT_EQ(Utf8(grid.CellText(0, 0, &image)), "VW100= 4660");
+        EXPECT_EQ(Utf8(grid.CellText(0, 1, &image)), "VW102= 65535");
+        EXPECT_EQ(Utf8(grid.CellText(0, 9, &image)), "VW118= 0");
         // Beyond the last value, and outside the grid.
-        EXPECT_EQ(S(grid.CellText(0, 10, &image)), "");
-        EXPECT_EQ(S(grid.CellText(1, 0, &image)), "");
+        EXPECT_EQ(Utf8(grid.CellText(0, 10, &image)), "");
+        EXPECT_EQ(Utf8(grid.CellText(1, 0, &image)), "");
         grid.hideAddress = true;
-        EXPECT_EQ(S(grid.CellText(0, 0, &image)), "4660");
+        EXPECT_EQ(Utf8(grid.CellText(0, 0, &image)), "4660");
         // Without an image every cell reads 0.
-        EXPECT_EQ(S(grid.CellText(0, 1, nullptr)), "0");
+        EXPECT_EQ(Utf8(grid.CellText(0, 1, nullptr)), "0");
         // The stored buffer until the grid shows the live one.
         reads.clear();
         grid.CellText(0, 0, &image);
@@ -118,11 +116,11 @@ TEST_F(MemoryGrid, CellsReadTheImage)
     // Bits of a byte area, most significant first; timer bits ascending from the start.
     Put(MB, 0, {0x81, 0x02});
     {
-        CMemoryGridModel grid(kModel, Range(MB, 0, 2, 0, 2));
+        CMemoryGridModel grid(kM20Model, Range(MB, 0, 2, 0, 2));
         std::vector<std::string> row0, row1;
         for (int c = 0; c < 8; ++c) {
-            row0.push_back(S(grid.CellText(0, c, &image)));
-            row1.push_back(S(grid.CellText(1, c, &image)));
+            row0.push_back(Utf8(grid.CellText(0, c, &image)));
+            row1.push_back(Utf8(grid.CellText(1, c, &image)));
         }
         EXPECT_EQ(row0, (std::vector<std::string>{"M0.7= 1", "M0.6= 0", "M0.5= 0", "M0.4= 0", "M0.3= 0", "M0.2= 0",
                                                   "M0.1= 0", "M0.0= 1"}));
@@ -130,28 +128,28 @@ TEST_F(MemoryGrid, CellsReadTheImage)
     }
     Put(T, 0, {0x00, 0x81});
     {
-        CMemoryGridModel grid(kModel, Range(T, 6, 4, 0, 0));
+        CMemoryGridModel grid(kM20Model, Range(T, 6, 4, 0, 0));
         grid.hideAddress = true;
         // T6, T7, T8, T9: bits 6 and 7 of byte 0, bits 0 and 1 of byte 1.
-        EXPECT_EQ(S(grid.CellText(0, 0, &image)), "0");
-        EXPECT_EQ(S(grid.CellText(0, 2, &image)), "1");
-        EXPECT_EQ(S(grid.CellText(0, 3, &image)), "0");
+        EXPECT_EQ(Utf8(grid.CellText(0, 0, &image)), "0");
+        EXPECT_EQ(Utf8(grid.CellText(0, 2, &image)), "1");
+        EXPECT_EQ(Utf8(grid.CellText(0, 3, &image)), "0");
     }
     // 32-bit HEX over 01 02 03 04.
     Put(VB, 0, {0x01, 0x02, 0x03, 0x04});
     {
-        CMemoryGridModel grid(kModel, Range(VB, 0, 8, 3, 2));
+        CMemoryGridModel grid(kM20Model, Range(VB, 0, 8, 3, 2));
         grid.hideAddress = true;
-        EXPECT_EQ(S(grid.CellText(0, 0, &image)), "04030201");
+        EXPECT_EQ(Utf8(grid.CellText(0, 0, &image)), "04030201");
     }
     // A cell beyond the RAM shows nothing and reads nothing.
     {
-        CMemoryGridModel grid(kModel, Range(VB, 0, 8, 3, 2));
+        CMemoryGridModel grid(kM20Model, Range(VB, 0, 8, 3, 2));
         MemoryImageAccess small = image;
-        small.ramSize = PlcModule_OperandAddr(kModel, VB, 0) + 6;
+        small.ramSize = PlcModule_OperandAddr(kM20Model, VB, 0) + 6;
         reads.clear();
-        EXPECT_NE(S(grid.CellText(0, 0, &small)), "");
-        EXPECT_EQ(S(grid.CellText(0, 1, &small)), "");
+        EXPECT_NE(Utf8(grid.CellText(0, 0, &small)), "");
+        EXPECT_EQ(Utf8(grid.CellText(0, 1, &small)), "");
         EXPECT_EQ(reads.size(), 1u);
     }
 }
@@ -178,7 +176,7 @@ TEST(MemoryFormats, EveryTypeAndLength)
         {5, 7, Byte, ""},                      {5, Signed, 4, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(S(FormatMemoryValue(c.value, c.display, c.length)), c.text)
+        EXPECT_EQ(Utf8(FormatMemoryValue(c.value, c.display, c.length)), c.text)
             << c.value << " " << c.display << " " << c.length;
 }
 
@@ -192,7 +190,7 @@ TEST(MemorySetRules, AreasFormatsLengthsAndRanges)
                                             "Tcur", "Ccur", "AIW", "AQW"};
     for (int i = 0; i < MemoryArea_Count; ++i) {
         const int code = MemoryArea_CodeAt(i);
-        EXPECT_EQ(S(MemoryAreaName(code)), names[static_cast<size_t>(i)]);
+        EXPECT_EQ(Utf8(MemoryAreaName(code)), names[static_cast<size_t>(i)]);
         EXPECT_EQ(MemoryAreaIndex(code), i);
         const MemoryAreaFormat f = MemoryAreaDefaultFormat(code);
         const bool fixed = names[static_cast<size_t>(i)].size() <= 1 || names[static_cast<size_t>(i)][0] == 'A' ||

@@ -10,13 +10,11 @@
 #include "ladder/model/symbols/SymbolTable.h"
 #include "ladder/model/symbols/SymbolTables.h"
 #include "tests/editor/views/CrossTestEnv.h"
+#include "tests/common/WxText.h"
 
 namespace {
 
-std::string S(const wxString& s)
-{
-    return std::string(s.utf8_str());
-}
+using testutil::Utf8;
 
 class SymbolTableGrid : public ::testing::Test
 {
@@ -33,7 +31,7 @@ protected:
     {
         std::vector<std::string> names;
         for (const CSymbol* s : table->Symbols().Symbols())
-            names.push_back(S(s->GetName()));
+            names.push_back(Utf8(s->GetName()));
         return names;
     }
 
@@ -46,13 +44,13 @@ TEST_F(SymbolTableGrid, RowsEditsAndAppendedSymbols)
     CSymbolTableGridModel grid(table);
     EXPECT_EQ(grid.Rows(), 15);
     EXPECT_FALSE(grid.ReadOnly());
-    EXPECT_EQ(S(grid.ColumnLabel(2)), "符号");
-    EXPECT_EQ(S(grid.ColumnLabel(3)), "地址");
-    EXPECT_EQ(S(grid.ColumnLabel(4)), "注释");
-    EXPECT_EQ(S(grid.ColumnLabel(0)), "");
-    EXPECT_EQ(S(grid.RowLabel(0)), "1");
-    EXPECT_EQ(S(grid.Value(1, 2)), "Valve");
-    EXPECT_EQ(S(grid.Value(7, 2)), "");
+    EXPECT_EQ(Utf8(grid.ColumnLabel(2)), "符号");
+    EXPECT_EQ(Utf8(grid.ColumnLabel(3)), "地址");
+    EXPECT_EQ(Utf8(grid.ColumnLabel(4)), "注释");
+    EXPECT_EQ(Utf8(grid.ColumnLabel(0)), "");
+    EXPECT_EQ(Utf8(grid.RowLabel(0)), "1");
+    EXPECT_EQ(Utf8(grid.Value(1, 2)), "Valve");
+    EXPECT_EQ(Utf8(grid.Value(7, 2)), "");
 
     // A name typed into row n + 4: five symbols appended, ten spare rows below.
     const CSymbolTableGridModel::Edit edit = grid.SetValue(9, 2, "  Motor ");
@@ -60,12 +58,12 @@ TEST_F(SymbolTableGrid, RowsEditsAndAppendedSymbols)
     EXPECT_TRUE(edit.stored);
     EXPECT_EQ(grid.SymbolCount(), 10);
     EXPECT_EQ(grid.Rows(), 20);
-    EXPECT_EQ(S(grid.Value(9, 2)), "Motor");
+    EXPECT_EQ(Utf8(grid.Value(9, 2)), "Motor");
     EXPECT_TRUE(project.doc->IsModified());
 
     // Addresses trimmed and in upper case; retyped in lower case they count as a change.
     EXPECT_TRUE(grid.SetValue(0, 3, "  q0.1 ").stored);
-    EXPECT_EQ(S(grid.Value(0, 3)), "Q0.1");
+    EXPECT_EQ(Utf8(grid.Value(0, 3)), "Q0.1");
     EXPECT_TRUE(grid.SetValue(0, 3, "q0.1").stored);
     EXPECT_FALSE(grid.SetValue(0, 3, "Q0.1").stored);
     EXPECT_FALSE(grid.SetValue(0, 2, "Pump").stored);
@@ -80,7 +78,7 @@ TEST_F(SymbolTableGrid, DuplicateAndUnusedMarks)
     grid.SetValue(2, 2, "Pump");
     EXPECT_TRUE(grid.Mark(0, 0));
     EXPECT_TRUE(grid.Mark(2, 0));
-    EXPECT_EQ(S(grid.Value(2, 0)), "Y");
+    EXPECT_EQ(Utf8(grid.Value(2, 0)), "Y");
     EXPECT_FALSE(grid.Mark(1, 0));
     grid.SetValue(2, 2, "Heater");
     EXPECT_FALSE(grid.Mark(0, 0));
@@ -89,7 +87,7 @@ TEST_F(SymbolTableGrid, DuplicateAndUnusedMarks)
     // No rung uses these symbols; an empty symbol and a spare row show no mark.
     EXPECT_TRUE(grid.Mark(1, 1));
     grid.InsertRows(1, 1);
-    EXPECT_EQ(S(grid.Value(1, 2)), "");
+    EXPECT_EQ(Utf8(grid.Value(1, 2)), "");
     EXPECT_FALSE(grid.Mark(1, 1));
     EXPECT_FALSE(grid.Mark(12, 1));
 }
@@ -131,7 +129,7 @@ TEST_F(SymbolTableGrid, TheFirstTableAndADetachedGridChangeNothing)
     CSymbolTableGridModel user(table);
     user.Detach();
     EXPECT_EQ(user.Rows(), 0);
-    EXPECT_EQ(S(user.Value(0, 2)), "");
+    EXPECT_EQ(Utf8(user.Value(0, 2)), "");
     EXPECT_FALSE(user.SetValue(0, 2, "x").stored);
     EXPECT_FALSE(user.InsertRows(0, 1));
     EXPECT_EQ(user.DeleteRows(0, 1), -1);

@@ -14,19 +14,17 @@
 #include "ladder/model/symbols/MemoryTables.h"
 #include "ladder/model/symbols/SymbolTable.h"
 #include "tests/editor/views/CrossTestEnv.h"
+#include "tests/common/WxText.h"
 
 namespace {
 
-std::string S(const wxString& s)
-{
-    return std::string(s.utf8_str());
-}
+using testutil::Utf8;
 
 std::vector<std::string> Labels(const WorkspaceNode& node)
 {
     std::vector<std::string> labels;
     for (const WorkspaceNode& child : node.children)
-        labels.push_back(S(child.label));
+        labels.push_back(Utf8(child.label));
     return labels;
 }
 
@@ -40,9 +38,9 @@ std::string MenuText(const std::vector<TreeMenuEntry>& menu)
         if (entry.type == TreeMenuEntry::Separator)
             text += "-";
         else if (entry.type == TreeMenuEntry::Submenu)
-            text += "[" + S(entry.label) + ": " + MenuText(entry.items) + "]";
+            text += "[" + Utf8(entry.label) + ": " + MenuText(entry.items) + "]";
         else
-            text += (entry.enabled ? "" : "!") + S(entry.label) + "|" + std::to_string(entry.id);
+            text += (entry.enabled ? "" : "!") + Utf8(entry.label) + "|" + std::to_string(entry.id);
     }
     return text;
 }
@@ -81,14 +79,14 @@ TEST_F(WorkspaceTree, ProjectNodesBlocksAndTables)
     AddSubroutine(3, "Pump");
     AddSubroutine(5, "");
     const WorkspaceNode root = Build();
-    EXPECT_EQ(S(root.key), "TreeBorwRoot");
+    EXPECT_EQ(Utf8(root.key), "TreeBorwRoot");
     // No configuration: communication, project, instructions.
     ASSERT_EQ(root.children.size(), 3u);
     EXPECT_EQ(root.children[0].kind, TreeKind::Communication);
-    EXPECT_EQ(S(root.children[0].key), "CommunicationBlock");
+    EXPECT_EQ(Utf8(root.children[0].key), "CommunicationBlock");
     const WorkspaceNode* projectNode = root.Child("Project");
     ASSERT_NE(projectNode, nullptr);
-    EXPECT_EQ(S(projectNode->label), S("pump.station(PlcCore:" + PlcModule_DisplayName(crosstest::kModel) + ")"));
+    EXPECT_EQ(Utf8(projectNode->label), Utf8("pump.station(PlcCore:" + PlcModule_DisplayName(crosstest::kModel) + ")"));
     EXPECT_EQ(projectNode->image, TreeImage::Project);
     EXPECT_EQ(projectNode->object, project.doc.get());
     EXPECT_EQ(Labels(*projectNode), (std::vector<std::string>{"程序块Program Block", "符号表Symbol Table",
@@ -129,7 +127,7 @@ TEST_F(WorkspaceTree, TitlesPasswordsLocksAndMissingDocuments)
     project.doc->SetTitle("plain");
     project.Sbr().SetText2("secret");
     WorkspaceNode root = Build();
-    EXPECT_EQ(S(root.Child("Project")->label), S("plain(PlcCore:" + PlcModule_DisplayName(crosstest::kModel) + ")"));
+    EXPECT_EQ(Utf8(root.Child("Project")->label), Utf8("plain(PlcCore:" + PlcModule_DisplayName(crosstest::kModel) + ")"));
     EXPECT_EQ(root.Child("Project")->Child("ProgramBlock")->Child("SBR-0(SBR0)")->image, TreeImage::LockedBlock);
     const WorkspaceNode* calls = root.Child("InsRoot", true)->Child("CallSubroutines", true);
     ASSERT_EQ(calls->children.size(), 1u);
@@ -149,8 +147,8 @@ TEST_F(WorkspaceTree, TitlesPasswordsLocksAndMissingDocuments)
     source.hasConfig = true;
     EXPECT_FALSE(WorkspaceTree_Build(source, root));
     EXPECT_EQ(Labels(root), (std::vector<std::string>{"上位机通讯设置PC Communications Set", "文件管理", "文件转Execl"}));
-    EXPECT_EQ(S(root.children[1].key), "fs_brown");
-    EXPECT_EQ(S(root.children[2].key), "fs_convert");
+    EXPECT_EQ(Utf8(root.children[1].key), "fs_brown");
+    EXPECT_EQ(Utf8(root.children[2].key), "fs_convert");
     for (const WorkspaceNode& node : root.children)
         EXPECT_EQ(node.kind, TreeKind::Communication);
 
@@ -177,7 +175,7 @@ TEST_F(WorkspaceTree, ConfigurationGroupsAndPagesWithTheirNumbers)
     const WorkspaceNode root = Build();
     const WorkspaceNode* system = root.Child("SystemBlock");
     ASSERT_NE(system, nullptr);
-    EXPECT_EQ(S(system->label), "系统参数System Block");
+    EXPECT_EQ(Utf8(system->label), "系统参数System Block");
     EXPECT_EQ(system->kind, TreeKind::SystemBlock);
     EXPECT_EQ(Labels(*system), (std::vector<std::string>{"Lead page", "System:Core, a", "Communication"}));
     EXPECT_EQ(system->children[0].kind, TreeKind::ConfigPage);
@@ -191,7 +189,7 @@ TEST_F(WorkspaceTree, ConfigurationGroupsAndPagesWithTheirNumbers)
     EXPECT_EQ(group.children[0].picture, 3);
     EXPECT_EQ(system->children[2].children.at(0).tag, WorkspacePageTag + 5);
     // The system node stands after the communication node, before the project.
-    EXPECT_EQ(S(root.children[1].key), "SystemBlock");
+    EXPECT_EQ(Utf8(root.children[1].key), "SystemBlock");
 }
 
 TEST_F(WorkspaceTree, InstructionFoldersEntriesAndCalls)
@@ -200,10 +198,10 @@ TEST_F(WorkspaceTree, InstructionFoldersEntriesAndCalls)
     const WorkspaceNode root = Build();
     const WorkspaceNode* ins = root.Child("InsRoot", true);
     ASSERT_NE(ins, nullptr);
-    EXPECT_EQ(S(ins->label), S(wxString::FromUTF8("指令(CPU") + PlcModule_DisplayName(crosstest::kModel) + ")"));
+    EXPECT_EQ(Utf8(ins->label), Utf8(wxString::FromUTF8("指令(CPU") + PlcModule_DisplayName(crosstest::kModel) + ")"));
     std::vector<std::string> keys;
     for (const WorkspaceNode& folder : ins->children)
-        keys.push_back(S(folder.key));
+        keys.push_back(Utf8(folder.key));
     EXPECT_EQ(keys, (std::vector<std::string>{"Favorites", "BitLogic", "Clock", "Communications", "Compare", "Convert",
                                               "Counters", "FloatMath", "InterMath", "Interrupt", "LogicalOperat", "Move",
                                               "ProgramControl", "ShiftRotate", "String", "Table", "Timers", "Other",
@@ -222,12 +220,12 @@ TEST_F(WorkspaceTree, InstructionFoldersEntriesAndCalls)
         int last = 0;
         for (const WorkspaceNode& entry : folder.children) {
             const int group = static_cast<int>(ElemDesc_GetGroup(entry.elementId));
-            EXPECT_TRUE(group >= groups[f].first && group <= groups[f].second) << S(entry.label);
+            EXPECT_TRUE(group >= groups[f].first && group <= groups[f].second) << Utf8(entry.label);
             EXPECT_GT(entry.elementId, last);
             last = entry.elementId;
-            EXPECT_EQ(S(entry.key), "InsIns");
+            EXPECT_EQ(Utf8(entry.key), "InsIns");
             EXPECT_EQ(entry.kind, InsKind::Entry);
-            EXPECT_EQ(S(entry.label), ElemType_NameOf(entry.elementId));
+            EXPECT_EQ(Utf8(entry.label), ElemType_NameOf(entry.elementId));
             EXPECT_EQ(entry.enabled, PlcModule_InstEnabled(crosstest::kModel, entry.elementId));
         }
         entries += folder.children.size();
@@ -237,7 +235,7 @@ TEST_F(WorkspaceTree, InstructionFoldersEntriesAndCalls)
         grouped += ElemDesc_GetGroup(id) >= 1 && ElemDesc_GetGroup(id) <= 18;
     EXPECT_EQ(entries, grouped);
     const WorkspaceNode* contact = ins->Child("BitLogic", true)->children.data();
-    EXPECT_EQ(S(contact->label), "||");
+    EXPECT_EQ(Utf8(contact->label), "||");
     EXPECT_EQ(contact->image, contact->enabled ? TreeImage::Contact : TreeImage::ContactDisabled);
 
     // Calls of SBR0 and SBR3: count + 200 + number.
@@ -245,8 +243,8 @@ TEST_F(WorkspaceTree, InstructionFoldersEntriesAndCalls)
     ASSERT_EQ(calls->children.size(), 2u);
     EXPECT_EQ(calls->children[0].elementId, ElemType_Count() + 200);
     EXPECT_EQ(calls->children[1].elementId, ElemType_Count() + 203);
-    EXPECT_EQ(S(calls->children[1].label), "Pump(SBR3)");
-    EXPECT_EQ(S(calls->children[1].key), "InsInsSub");
+    EXPECT_EQ(Utf8(calls->children[1].label), "Pump(SBR3)");
+    EXPECT_EQ(Utf8(calls->children[1].key), "InsInsSub");
     EXPECT_TRUE(calls->children[1].enabled);
     EXPECT_EQ(calls->children[1].image, TreeImage::Call);
     EXPECT_TRUE(InstructionTree_CallEntries(nullptr).empty());
@@ -262,8 +260,8 @@ TEST(WorkspaceTreeModels, AnInstructionTheModelLacksIsDisabled)
     const WorkspaceNode& bits = *ins.Child("BitLogic", true);
     ASSERT_GE(bits.children.size(), 2u);
     for (const WorkspaceNode& entry : bits.children) {
-        const bool contact = S(entry.label) == "||";
-        EXPECT_EQ(entry.enabled, contact) << S(entry.label);
+        const bool contact = Utf8(entry.label) == "||";
+        EXPECT_EQ(entry.enabled, contact) << Utf8(entry.label);
         if (!contact && ElemDesc_GetCategory(entry.elementId) == 0)
             EXPECT_EQ(entry.image, TreeImage::ContactDisabled);
     }
@@ -327,10 +325,10 @@ TEST(WorkspacePopup, EntryListsOfEveryKind)
     // Locked: the unlock entry alone; the communication entries keep their helps and picture.
     const std::vector<TreeMenuEntry> locked = ProjectPopup_Entries(0, "Project", true);
     EXPECT_EQ(MenuText(locked), "Unlock Passwrod(解除工程密码)|6008");
-    EXPECT_EQ(S(locked[0].help), "解除工程文档密码.");
+    EXPECT_EQ(Utf8(locked[0].help), "解除工程文档密码.");
     const std::vector<TreeMenuEntry> commMenu = ProjectPopup_Entries(8, "CommunicationBlock", false);
     EXPECT_EQ(commMenu[3].picture, 83);
-    EXPECT_EQ(S(commMenu[0].help), "Open Communication, place controller to on line status");
+    EXPECT_EQ(Utf8(commMenu[0].help), "Open Communication, place controller to on line status");
 }
 
 TEST(WorkspacePopup, EnableRulesWhileMonitoring)

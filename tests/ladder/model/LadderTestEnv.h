@@ -77,6 +77,14 @@ public:
     bool HasSubroutine(uint32_t number) const override { return subroutines.count(number) != 0; }
 };
 
+// A project whose symbol tables the test sets.
+class ProjectWithSymbols : public TestProject
+{
+public:
+    CSymbolTables* tables = nullptr;
+    CSymbolTables* SymbolTables() const override { return tables; }
+};
+
 // Installs model 8 (1024 bytes per area, 256 timers and counters) and model 7
 // (100 bytes, 64 timers and counters, no analogue inputs), and a project on
 // model 8; restores the defaults at the end of the test.

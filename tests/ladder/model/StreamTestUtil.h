@@ -15,14 +15,12 @@
 #include "support/bytes/ByteIO.h"
 #include "tests/common/FixedClock.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/WxText.h"
 #include "tests/ladder/model/RungTestUtil.h"
 
 namespace streamtest {
 
-inline wxString U8(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
+using testutil::U8;
 
 // Fills a rung from text rows, then gives operand texts to the cells that
 // have operands, row by row, and sets the comment.

@@ -17,10 +17,11 @@
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
+#include "tests/common/TestModels.h"
 
 namespace {
 
-constexpr int kModel = 8;
+using testutil::kM20Model;
 
 void ChooseArea(dlg_MemorySet& dlg, const wxString& name)
 {
@@ -63,11 +64,11 @@ protected:
 
 TEST_F(MemorySetDialog, FixedFormatsOfTimerCounterAndAnalogueAreas)
 {
-    dlg_MemorySet dlg(nullptr, kModel);
+    dlg_MemorySet dlg(nullptr, kM20Model);
     // A new table: IB over the whole area, the default format with "bool(1bit)" disabled.
     EXPECT_EQ(dlg.AreaChoice()->GetStringSelection(), "IB");
     EXPECT_EQ(dlg.AreaChoice()->GetCount(), 13u);
-    EXPECT_EQ(dlg.EndSpin()->GetValue(), PlcModule_AreaSize(kModel, OperandType::IB) - 1);
+    EXPECT_EQ(dlg.EndSpin()->GetValue(), PlcModule_AreaSize(kM20Model, OperandType::IB) - 1);
     EXPECT_EQ(dlg.DisplayRadio()->GetSelection(), 1);
     EXPECT_EQ(dlg.LengthRadio()->GetSelection(), 1);
     EXPECT_FALSE(dlg.LengthRadio()->IsItemEnabled(0));
@@ -84,7 +85,7 @@ TEST_F(MemorySetDialog, FixedFormatsOfTimerCounterAndAnalogueAreas)
         EXPECT_EQ(dlg.DisplayRadio()->GetSelection(), c.display) << c.area;
         EXPECT_EQ(dlg.LengthRadio()->GetSelection(), c.length) << c.area;
         // The whole area is selected.
-        const int size = PlcModule_AreaSize(kModel, dlg.m_nArea);
+        const int size = PlcModule_AreaSize(kM20Model, dlg.m_nArea);
         EXPECT_EQ(dlg.StartSpin()->GetValue(), 0) << c.area;
         EXPECT_EQ(dlg.EndSpin()->GetValue(), std::max(size - 1, 0)) << c.area;
         EXPECT_EQ(dlg.RangeText()->GetValue(), wxString::Format("%s(Range):%d-%d", c.area, 0, std::max(size - 1, 0)));
@@ -97,7 +98,7 @@ TEST_F(MemorySetDialog, FixedFormatsOfTimerCounterAndAnalogueAreas)
 
 TEST_F(MemorySetDialog, FormatsDecideTheLengths)
 {
-    dlg_MemorySet dlg(nullptr, kModel);
+    dlg_MemorySet dlg(nullptr, kM20Model);
     ChooseArea(dlg, "MB");
     ChooseDisplay(dlg, 4); // Float
     EXPECT_EQ(dlg.LengthRadio()->GetSelection(), 3);
@@ -114,7 +115,7 @@ TEST_F(MemorySetDialog, FormatsDecideTheLengths)
 TEST_F(MemorySetDialog, RangeChecksAndAnExistingTable)
 {
     const MemAreaRange range{OperandType::VB, 10, 20};
-    dlg_MemorySet dlg(nullptr, kModel, &range);
+    dlg_MemorySet dlg(nullptr, kM20Model, &range);
     // The table's range with the area's default format.
     EXPECT_EQ(dlg.AreaChoice()->GetStringSelection(), "VB");
     EXPECT_EQ(dlg.StartSpin()->GetValue(), 10);
@@ -141,7 +142,7 @@ TEST_F(MemorySetDialog, RangeChecksAndAnExistingTable)
 
     // An area code the list does not show selects "IB".
     const MemAreaRange odd{77, 0, 1};
-    dlg_MemorySet other(nullptr, kModel, &odd);
+    dlg_MemorySet other(nullptr, kM20Model, &odd);
     EXPECT_EQ(other.AreaChoice()->GetSelection(), 0);
     EXPECT_EQ(MemoryAreaName(77), "UnknowMemory");
 }

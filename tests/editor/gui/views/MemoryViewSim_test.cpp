@@ -21,10 +21,11 @@
 #include "tests/comm/link/LinkFixture.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/editor/monitor/MonitorTestUtil.h"
+#include "tests/common/TestModels.h"
 
 namespace {
 
-constexpr int kModel = 8;
+using testutil::kM20Model;
 
 // Pumps the GUI while waiting, so that the page's timer runs.
 template <class F>
@@ -50,19 +51,19 @@ TEST(MemoryViewOnSimulator, ChangedRamShowsAtTheFirstRefreshAfterTheNextPass)
     link.Settings().TimerOutRec = 100;
     SetPlcOnLine(false);
     ShippedModels models;
-    linktest::ProjectModel project{kModel};
+    linktest::ProjectModel project{kM20Model};
     linktest::EventRecorder events;
     monitortest::RecordingMonitorLog log;
-    auto image = std::make_unique<CPlcMemImage>(kModel);
+    auto image = std::make_unique<CPlcMemImage>(kM20Model);
     InstallCurrentMemImage(image.get());
-    const int at = PlcModule_OperandAddr(kModel, OperandType::VB, 0);
+    const int at = PlcModule_OperandAddr(kM20Model, OperandType::VB, 0);
     ASSERT_GE(at, 0);
     image->MarkUsed(static_cast<uint32_t>(at), 4);
 
     auto sim = std::make_unique<ctrlsim::Simulator>();
     sim->device().Update([&](ctrlsim::ControllerState& c) {
         c.ram[static_cast<size_t>(at)] = 17;
-        c.model = kModel;
+        c.model = kM20Model;
         c.lock = 0x03;
     });
     LinkSettings& s = link.Settings();

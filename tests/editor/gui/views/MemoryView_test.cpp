@@ -13,19 +13,20 @@
 #include "ladder/model/symbols/MemoryTables.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
+#include "tests/common/TestModels.h"
 
 namespace {
 
-constexpr int kModel = 8;
+using testutil::kM20Model;
 
 class MemoryView : public ::testing::Test
 {
 protected:
     MemoryView()
     {
-        live.assign(static_cast<size_t>(PlcModule_RamSize(kModel)), 0);
+        live.assign(static_cast<size_t>(PlcModule_RamSize(kM20Model)), 0);
         stored.assign(live.size(), 0);
-        InstallMemoryViewModelSource([] { return kModel; });
+        InstallMemoryViewModelSource([] { return kM20Model; });
         InstallMemoryViewImageSource([this] {
             MemoryImageAccess access;
             access.ramSize = static_cast<int>(live.size());
@@ -64,7 +65,7 @@ protected:
     }
     void PutVb(int address, uint8_t liveValue, uint8_t storedValue)
     {
-        const int at = PlcModule_OperandAddr(kModel, OperandType::VB, static_cast<uint32_t>(address));
+        const int at = PlcModule_OperandAddr(kM20Model, OperandType::VB, static_cast<uint32_t>(address));
         live[static_cast<size_t>(at)] = liveValue;
         stored[static_cast<size_t>(at)] = storedValue;
     }
