@@ -135,7 +135,7 @@ Size Measure(const Expr& e)
     return s;
 }
 
-std::string Operand(int var)
+std::string OracleOperand(int var)
 {
     return "I" + std::to_string(var / 8) + "." + std::to_string(var % 8);
 }
@@ -150,7 +150,7 @@ void Join(Grid& g, int c, int r0, int r1)
 void Place(const Expr& e, int r0, int c0, Grid& g)
 {
     if (e.kind == Expr::Contact) {
-        g.At(r0, c0).body = std::string(e.closed ? "|/|:" : "||:") + Operand(e.var);
+        g.At(r0, c0).body = std::string(e.closed ? "|/|:" : "||:") + OracleOperand(e.var);
         return;
     }
     if (e.kind == Expr::Series) {
