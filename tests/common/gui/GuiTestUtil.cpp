@@ -30,6 +30,23 @@ void Yield(int ms)
     } while (std::chrono::steady_clock::now() < end);
 }
 
+bool Enabled(wxWindow* window, int id)
+{
+    wxUpdateUIEvent event(id);
+    event.SetEventObject(window);
+    window->ProcessWindowEvent(event);
+    return event.GetSetEnabled() ? event.GetEnabled() : window->FindWindow(id)->IsEnabled();
+}
+
+bool ControlEnabled(wxWindow* window, int id)
+{
+    wxWindow* control = window->FindWindow(id);
+    wxUpdateUIEvent event(id);
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+    return event.GetSetEnabled() ? event.GetEnabled() : control->IsEnabled();
+}
+
 bool YieldUntil(const std::function<bool()>& done, int limitSeconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);

@@ -17,6 +17,13 @@ namespace guitest {
 // queued events (wxQueueEvent, CallAfter) and idle handlers run too.
 void Yield(int ms = 0);
 
+// Whether the update-UI handlers of `window` enable its control `id` (the control's
+// own state where no handler says).
+bool Enabled(wxWindow* window, int id);
+// The same asked of the control itself, so handlers anywhere up to its top-level
+// window answer.
+bool ControlEnabled(wxWindow* window, int id);
+
 // Runs the event loop until `done` holds and answers true; false when it still
 // does not after `limitSeconds`, a bound against a hang far above any wait a
 // loaded machine makes.

@@ -10,7 +10,7 @@
 #include "tests/config/doc/DevParamFixture.h"
 
 namespace {
-const char* const T = "2024-05-06 07:08:09";
+const char* const kStamp = "2024-05-06 07:08:09";
 
 std::string RunCommand(const std::string& command)
 {
@@ -45,10 +45,10 @@ TEST(GprsText, Stamp)
         {"DEV=1\r\n  SRV=2 \r\n", "<### 2024-05-06 07:08:09\nDEV=1\nSRV=2\n###>"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Ctext_Stamp(c.text, T), c.stamped) << c.text;
+        EXPECT_EQ(Ctext_Stamp(c.text, kStamp), c.stamped) << c.text;
     // Stamping is stable: a stamped text keeps its body.
-    const wxString once = Ctext_Stamp("<### 2020-01-01 00:00:00\nA=1\nB=2\n###>", T);
-    EXPECT_EQ(Ctext_Stamp(once, T), once);
+    const wxString once = Ctext_Stamp("<### 2020-01-01 00:00:00\nA=1\nB=2\n###>", kStamp);
+    EXPECT_EQ(Ctext_Stamp(once, kStamp), once);
 }
 
 TEST(GprsText, StoredBytes)

@@ -34,4 +34,9 @@ inline void StandardBroker(_MqttBrokerStd& r)
     r.ResponseDelay = 10;
 }
 
+// One standard-broker record per platform, all bytes zero.
+struct BrokerRecords {
+    _MqttBrokerStd r[MqttPlatform::Count] = {};
+};
+
 } // namespace mqttcase

@@ -12,19 +12,16 @@
 
 namespace {
 
-using V = std::vector<uint8_t>;
+using BlockBytes = std::vector<uint8_t>;
 
+using mqttcase::BrokerRecords;
 using mqttcase::Set;
 
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t LeWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-struct Records {
-    _MqttBrokerStd r[MqttPlatform::Count] = {};
-};
-
-V Encode(int channelId, int platform, const Records& rec, const MqttCmdVector& commands = {})
+BlockBytes Encode(int channelId, int platform, const BrokerRecords& rec, const MqttCmdVector& commands = {})
 {
-    V container(MqttContainer_Bytes, 0xAB);
+    BlockBytes container(MqttContainer_Bytes, 0xAB);
     wxString why;
     EXPECT_TRUE(MqttBlock_Encode(container.data(), channelId, platform, rec.r, commands, &why)) << why;
     return container;
@@ -34,12 +31,12 @@ V Encode(int channelId, int platform, const Records& rec, const MqttCmdVector& c
 
 TEST(MqttSettingsRecord, StandardBrokerByAddressIsTheStoredBytes)
 {
-    Records rec;
+    BrokerRecords rec;
     _MqttBrokerStd& r = rec.r[MqttPlatform::Std];
     mqttcase::StandardBroker(r);
 
-    const V c = Encode(0x45, MqttPlatform::Std, rec);
-    const V golden = {0x00, 0x00, 0x6D, 0x71, 0x74, 0x74, 0x00, 0x00, 0x19, 0x00, 0x00, 0x00, 0x14, 0x00, 0x04, 0x00,
+    const BlockBytes c = Encode(0x45, MqttPlatform::Std, rec);
+    const BlockBytes golden = {0x00, 0x00, 0x6D, 0x71, 0x74, 0x74, 0x00, 0x00, 0x19, 0x00, 0x00, 0x00, 0x14, 0x00, 0x04, 0x00,
                       0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
                       0x00, 0x00, 0x01, 0x01, 0x3C, 0x00, 0x00, 0x00, 0x5B, 0x07, 0x04, 0x03, 0x02, 0x02, 0x0A, 0x14,
                       0x1E, 0x28, 0x63, 0x31, 0x00, 0x75, 0x00, 0x70, 0x00, 0x05, 0x00, 0x0A, 0x00, 0x04, 0x00, 0x02,
@@ -47,11 +44,11 @@ TEST(MqttSettingsRecord, StandardBrokerByAddressIsTheStoredBytes)
                       0x00};
     ASSERT_EQ(golden.size(), 81u);
     // Group head: (id & 0x3F) | 0x80, one packed unit, 81 bytes.
-    EXPECT_EQ(V(c.begin(), c.begin() + 4), (V{0x85, 0x01, 0x51, 0x00}));
-    EXPECT_EQ(V(c.begin() + 4, c.begin() + 4 + 81), golden);
-    EXPECT_EQ(V(c.begin() + 4 + 81, c.end()), V(c.size() - 85, 0));
+    EXPECT_EQ(BlockBytes(c.begin(), c.begin() + 4), (BlockBytes{0x85, 0x01, 0x51, 0x00}));
+    EXPECT_EQ(BlockBytes(c.begin() + 4, c.begin() + 4 + 81), golden);
+    EXPECT_EQ(BlockBytes(c.begin() + 4 + 81, c.end()), BlockBytes(c.size() - 85, 0));
 
-    Records back;
+    BrokerRecords back;
     int platform = -1;
     MqttCmdVector commands;
     ASSERT_EQ(MqttBlock_Decode(c.data(), c.size(), back.r, platform, commands), MqttLoad::Loaded);
@@ -96,39 +93,39 @@ TEST(MqttSettingsRecord, SectionLengthsByPlatformAndOption)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Records rec;
+        BrokerRecords rec;
         k.setup(rec.r[k.platform]);
-        const V c = Encode(9, k.platform, rec);
+        const BlockBytes c = Encode(9, k.platform, rec);
         const uint8_t* b = c.data() + 4;
         uint32_t total = 32;
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(Word(b + 6 + 2 * i), k.lengths[i]) << "section " << i + 1;
-            total += Word(b + 6 + 2 * i);
+            EXPECT_EQ(LeWord(b + 6 + 2 * i), k.lengths[i]) << "section " << i + 1;
+            total += LeWord(b + 6 + 2 * i);
         }
-        EXPECT_EQ(Word(c.data() + 2), total);
+        EXPECT_EQ(LeWord(c.data() + 2), total);
         EXPECT_EQ(b[1], k.platform);
         const uint8_t* s2 = b + 32 + k.lengths[0];
         EXPECT_EQ(s2[2], k.hostKind);
         if (k.lengths[2])
-            EXPECT_EQ(V(s2 + k.lengths[1], s2 + k.lengths[1] + 10), V(10, 0));
+            EXPECT_EQ(BlockBytes(s2 + k.lengths[1], s2 + k.lengths[1] + 10), BlockBytes(10, 0));
         // The empty command list is four zero bytes after the topics.
         const uint8_t* s5 = b + total - 4;
-        EXPECT_EQ(V(s5, s5 + 4), V(4, 0));
+        EXPECT_EQ(BlockBytes(s5, s5 + 4), BlockBytes(4, 0));
     }
 }
 
 TEST(MqttSettingsRecord, PasswordLengthByteAndTextsLongerThanTheirField)
 {
-    Records rec;
+    BrokerRecords rec;
     _MqttBrokerStd& r = rec.r[0];
     Set(r.ServerUrl, "broker.example");
     Set(r.Password, std::string(254, 'x'));
-    const V c = Encode(1, 0, rec);
+    const BlockBytes c = Encode(1, 0, rec);
     EXPECT_EQ(c[4 + 32 + 13], 255); // 254 characters and the NUL
 
     // A stored publish topic of 200 bytes is cut to its 128-byte field.
     const std::string name = "broker.example";
-    V block = {0, 0, 'm', 'q', 't', 't', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    BlockBytes block = {0, 0, 'm', 'q', 't', 't', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     block.resize(32, 0);
     const uint16_t len2 = static_cast<uint16_t>(14 + name.size() + 1 + 3);
     const uint16_t len4 = 12 + 201 + 1 + 1;
@@ -136,20 +133,20 @@ TEST(MqttSettingsRecord, PasswordLengthByteAndTextsLongerThanTheirField)
     block[12] = static_cast<uint8_t>(len4);
     block[13] = static_cast<uint8_t>(len4 >> 8);
     block[14] = 4;
-    const V s2 = {0, 0, 0, 0, 60, 0, 0, 0, 0x5B, 0x07, static_cast<uint8_t>(name.size() + 1), 1, 1, 1};
+    const BlockBytes s2 = {0, 0, 0, 0, 60, 0, 0, 0, 0x5B, 0x07, static_cast<uint8_t>(name.size() + 1), 1, 1, 1};
     block.insert(block.end(), s2.begin(), s2.end());
     block.insert(block.end(), name.begin(), name.end());
     block.insert(block.end(), {0, 0, 0, 0});
     block.insert(block.end(), {5, 0, 0, 0, 201, 0, 1, 0, 1, 0, 0, 0});
     block.insert(block.end(), 200, 't');
     block.insert(block.end(), {0, 0, 0, 0, 0, 0, 0});
-    V container = {0x81, 0x01, static_cast<uint8_t>(block.size()), static_cast<uint8_t>(block.size() >> 8)};
+    BlockBytes container = {0x81, 0x01, static_cast<uint8_t>(block.size()), static_cast<uint8_t>(block.size() >> 8)};
     ASSERT_EQ(block.size(), 32u + len2 + len4 + 4);
     container.insert(container.end(), block.begin(), block.end());
     container.resize(MqttContainer_Bytes, 0);
-    const V stored = Encode(1, 0, rec);
+    const BlockBytes stored = Encode(1, 0, rec);
 
-    Records back;
+    BrokerRecords back;
     int platform = -1;
     MqttCmdVector commands;
     bool cut = false;

@@ -28,7 +28,7 @@ protected:
     ChnPlaces places;
 };
 
-using V = std::vector<uint8_t>;
+using BlockBytes = std::vector<uint8_t>;
 
 } // namespace
 
@@ -38,7 +38,7 @@ TEST_F(TcpFormTest, FreshPagesSave)
         uint8_t code;
         int portId;
         HostForm host;
-        V record;
+        BlockBytes record;
     };
     const Case cases[] = {
         {ChnProto::mbsTcp, -1, {}, {0x06, 0, 0x03, 0, 0xF6, 0x01, 0, 0, 0, 0}},
@@ -57,11 +57,11 @@ TEST_F(TcpFormTest, FreshPagesSave)
         const TcpSaveResult r = TcpForm_Save(c.code, f, places, set);
         ASSERT_TRUE(r.ok) << int(c.code);
         EXPECT_EQ(Bytes(set.record.data(), 10), c.record) << int(c.code);
-        EXPECT_EQ(Bytes(set.dns.data(), 34), V(34, 0)) << int(c.code);
-        EXPECT_EQ(Bytes(set.group.data(), 4), (V{0xFF, 0, 0, 0})) << int(c.code);
+        EXPECT_EQ(Bytes(set.dns.data(), 34), BlockBytes(34, 0)) << int(c.code);
+        EXPECT_EQ(Bytes(set.group.data(), 4), (BlockBytes{0xFF, 0, 0, 0})) << int(c.code);
         // An empty route entry: four rows FF 00 00 00 00 00.
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(Bytes(set.route.data() + 6 * k, 6), (V{0xFF, 0, 0, 0, 0, 0})) << int(c.code);
+            EXPECT_EQ(Bytes(set.route.data() + 6 * k, 6), (BlockBytes{0xFF, 0, 0, 0, 0, 0})) << int(c.code);
     }
 }
 
@@ -131,18 +131,18 @@ TEST_F(TcpFormTest, SlaveFieldsAndTheirBits)
     f.uid = 17;
     EXPECT_EQ(Record(ChnProto::mbsTcp, f)[1], 0);
     f.ignoreUid = false;
-    EXPECT_EQ(Record(ChnProto::mbsTcp, f), (V{0x06, 17, 0x02, 0, 0xF6, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(Record(ChnProto::mbsTcp, f), (BlockBytes{0x06, 17, 0x02, 0, 0xF6, 0x01, 0, 0, 0, 0}));
     // "Ignore" ticked: an address that does not parse is not looked at.
     f.ip = "abc";
     EXPECT_EQ(Record(ChnProto::mbsTcp, f)[6], 0);
     f.ignoreIp = false;
     f.ip = " 192.0.2.7 ";
     f.port = " 1502 ";
-    EXPECT_EQ(Record(ChnProto::mbsTcp, f), (V{0x06, 17, 0, 0, 0xDE, 0x05, 192, 0, 2, 7}));
+    EXPECT_EQ(Record(ChnProto::mbsTcp, f), (BlockBytes{0x06, 17, 0, 0, 0xDE, 0x05, 192, 0, 2, 7}));
     // A gateway's uid is always stored.
     TcpChnForm g = TcpForm_Fresh(ChnProto::mbsrTcp);
     g.ignoreIp = false;
-    EXPECT_EQ(Record(ChnProto::mbsrTcp, g), (V{0x08, 1, 0, 0, 0xF6, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(Record(ChnProto::mbsrTcp, g), (BlockBytes{0x08, 1, 0, 0, 0xF6, 0x01, 0, 0, 0, 0}));
 }
 
 TEST_F(TcpFormTest, NamesGoToTheDnsEntry)
@@ -151,8 +151,8 @@ TEST_F(TcpFormTest, NamesGoToTheDnsEntry)
     f.host = {HostItem::Name, "dc.example.com"};
     ChnBlockSet set;
     ASSERT_TRUE(TcpForm_Save(ChnProto::mbsZTcp, f, places, set).ok);
-    EXPECT_EQ(Bytes(set.record.data(), 10), (V{0x0A, 0, 0x11, 0, 0xC8, 0x32, 0, 0, 0, 0}));
-    V dns(34, 0);
+    EXPECT_EQ(Bytes(set.record.data(), 10), (BlockBytes{0x0A, 0, 0x11, 0, 0xC8, 0x32, 0, 0, 0, 0}));
+    BlockBytes dns(34, 0);
     std::memcpy(dns.data(), "dc.example.com", 14);
     EXPECT_EQ(Bytes(set.dns.data(), 34), dns);
 
@@ -177,7 +177,7 @@ TEST_F(TcpFormTest, RoutesAndForwardingPorts)
     TcpSaveResult r = TcpForm_Save(ChnProto::mbsrTcp, f, places, set);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.notKept.empty());
-    EXPECT_EQ(Bytes(set.route.data(), 24), (V{2, 0x05, 0x01, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0,
+    EXPECT_EQ(Bytes(set.route.data(), 24), (BlockBytes{2, 0x05, 0x01, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0,
                                               0xFF, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0x80, 0}));
     TcpChnForm back;
     TcpForm_Load(set, back);
@@ -210,7 +210,7 @@ TEST_F(TcpFormTest, RoutesAndForwardingPorts)
 TEST_F(TcpFormTest, LoadKeepsFieldsThePageDoesNotHave)
 {
     ChnBlockSet set;
-    const V slave = {0x16, 9, 0x01, 4, 0x39, 0x30, 10, 0, 0, 9};
+    const BlockBytes slave = {0x16, 9, 0x01, 4, 0x39, 0x30, 10, 0, 0, 9};
     std::copy(slave.begin(), slave.end(), set.record.begin());
     TcpChnForm f = TcpForm_Fresh(ChnProto::mbsTcpPXM4100);
     f.host = {HostItem::Name, "kept.example.com"};
@@ -273,8 +273,8 @@ TEST_F(TcpFormTest, ModbusMasterRecordAndCommands)
     r = TcpForm_Save(ChnProto::mbmTcp, f, places, set);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.notKept.empty());
-    EXPECT_EQ(Bytes(set.record.data(), 10), (V{0x82, 0x1E, 0x00, 0x0A, 0xDE, 0x05, 0x0A, 0x01, 0x02, 0x03}));
-    EXPECT_EQ(Bytes(set.group.data(), 4), (V{6, 2, 28, 0}));
+    EXPECT_EQ(Bytes(set.record.data(), 10), (BlockBytes{0x82, 0x1E, 0x00, 0x0A, 0xDE, 0x05, 0x0A, 0x01, 0x02, 0x03}));
+    EXPECT_EQ(Bytes(set.group.data(), 4), (BlockBytes{6, 2, 28, 0}));
     EXPECT_EQ(set.group[4 + 14], 9);
 
     // Loading gives the same form back; the commands only with a group.
@@ -305,7 +305,7 @@ TEST_F(TcpFormTest, ModbusMasterRecordAndCommands)
     loaded.commands = f.commands;
     ChnBlockSet again;
     ASSERT_TRUE(TcpForm_Save(ChnProto::mbmTcp, loaded, places, again).ok);
-    EXPECT_EQ(Bytes(again.record.data(), 4), (V{0x82, 50, 100, 25}));
+    EXPECT_EQ(Bytes(again.record.data(), 4), (BlockBytes{0x82, 50, 100, 25}));
 
     // Without a command group the record is kept and the commands are reported.
     r = TcpForm_Save(ChnProto::mbmTcp, f, noGroup, again);
@@ -334,7 +334,7 @@ TEST_F(TcpFormTest, SerialBridges)
         HostForm host;
         int portId;
         const char* port;
-        V record;
+        BlockBytes record;
         const char* dnsName;
     };
     const Case cases[] = {
@@ -375,12 +375,12 @@ TEST_F(TcpFormTest, SerialBridges)
 
     const TcpChnForm server = TcpForm_Fresh(ChnProto::tcp2Uart_Server);
     ASSERT_TRUE(TcpForm_Save(ChnProto::tcp2Uart_Server, server, places, set).ok);
-    EXPECT_EQ(Bytes(set.record.data(), 10), (V{0x12, 0x0F, 0x01, 0x00, 0x0F, 0x27, 0, 0, 0, 0}));
+    EXPECT_EQ(Bytes(set.record.data(), 10), (BlockBytes{0x12, 0x0F, 0x01, 0x00, 0x0F, 0x27, 0, 0, 0, 0}));
     TcpChnForm s = server;
     s.portId = 2;
     s.delay = 100;
     ASSERT_TRUE(TcpForm_Save(ChnProto::tcp2Uart_Server, s, places, set).ok);
-    EXPECT_EQ(Bytes(set.record.data(), 4), (V{0x12, 0x02, 100, 0}));
+    EXPECT_EQ(Bytes(set.record.data(), 4), (BlockBytes{0x12, 0x02, 100, 0}));
     TcpChnForm back = TcpForm_Fresh(ChnProto::tcp2Uart_Server);
     TcpForm_Load(set, back);
     EXPECT_EQ(back.portId, 2);
@@ -394,8 +394,8 @@ TEST_F(TcpFormTest, DataCentreUploads)
     f.host = {HostItem::Address, "10.1.2.3"};
     ChnBlockSet set;
     ASSERT_TRUE(TcpForm_Save(ChnProto::Tcp_Upx1, f, places, set).ok);
-    EXPECT_EQ(Bytes(set.record.data(), 10), (V{0x84, 0, 0, 1, 0xC8, 0x32, 0, 0, 0, 0}));
-    V dns = {10, 1, 2, 3};
+    EXPECT_EQ(Bytes(set.record.data(), 10), (BlockBytes{0x84, 0, 0, 1, 0xC8, 0x32, 0, 0, 0, 0}));
+    BlockBytes dns = {10, 1, 2, 3};
     dns.resize(32, 0);
     dns.insert(dns.end(), {1, 0});
     EXPECT_EQ(Bytes(set.dns.data(), 34), dns);
@@ -436,7 +436,7 @@ TEST_F(TcpFormTest, DataCentreUploads)
     // Events: "syslog" and data log 3 are bits 0 and 10; bits 24-31 are never stored.
     f.events = 0xFF000401;
     ASSERT_TRUE(TcpForm_Save(ChnProto::Tcp_Upx1, f, places, set).ok);
-    EXPECT_EQ(Bytes(set.record.data() + 6, 4), (V{0x01, 0x04, 0, 0}));
+    EXPECT_EQ(Bytes(set.record.data() + 6, 4), (BlockBytes{0x01, 0x04, 0, 0}));
     TcpForm_Load(set, back);
     EXPECT_EQ(back.events, 0x401u);
 
@@ -461,7 +461,7 @@ TEST_F(TcpFormTest, DataCentreUploads)
     n.centres = {{10, 0, 0, 1}, {10, 0, 0, 200}, {192, 0, 2, 9}};
     ASSERT_TRUE(TcpForm_Save(ChnProto::Tcp_Upxn, n, places, set).ok);
     EXPECT_EQ(set.record[3], 3);
-    EXPECT_EQ(Bytes(set.dns.data(), 12), (V{10, 0, 0, 1, 10, 0, 0, 200, 192, 0, 2, 9}));
+    EXPECT_EQ(Bytes(set.dns.data(), 12), (BlockBytes{10, 0, 0, 1, 10, 0, 0, 200, 192, 0, 2, 9}));
     EXPECT_EQ(set.dns[32], 3);
     TcpChnForm list;
     TcpForm_Load(set, list);
@@ -475,7 +475,7 @@ TEST_F(TcpFormTest, DataCentreUploads)
     n.centres.clear();
     ASSERT_TRUE(TcpForm_Save(ChnProto::Tcp_Upxn, n, places, set).ok);
     EXPECT_EQ(set.record[3], 0);
-    EXPECT_EQ(Bytes(set.dns.data(), 34), V(34, 0));
+    EXPECT_EQ(Bytes(set.dns.data(), 34), BlockBytes(34, 0));
 
     // Without a DNS/IP table the address is said not to be kept.
     places.dns = -1;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using V = std::vector<uint8_t>;
+using BlockBytes = std::vector<uint8_t>;
 
 class UartFormTest : public DevParamTest
 {
@@ -28,7 +28,7 @@ protected:
     UartLine line{1, 0, 1, 0};
 };
 
-V Head(const ChnBlockSet& set) { return V(set.group.begin(), set.group.begin() + 4); }
+BlockBytes Head(const ChnBlockSet& set) { return BlockBytes(set.group.begin(), set.group.begin() + 4); }
 
 } // namespace
 
@@ -39,7 +39,7 @@ TEST_F(UartFormTest, RecordsOfEachPage)
         uint8_t code;
         void (*edit)(UartChnForm&);
         UartLine line;
-        V record;
+        BlockBytes record;
     };
     const Case cases[] = {
         {"mbs ASCII uid 5", ChnProto::mbs, [](UartChnForm& f) { f.mode = 1; f.uid = 5; }, {1, 0, 1, 0},
@@ -71,16 +71,16 @@ TEST_F(UartFormTest, RecordsOfEachPage)
         const UartSaveResult r = UartForm_Save(c.code, f, c.line, places, set);
         ASSERT_TRUE(r.ok) << c.what;
         EXPECT_EQ(Bytes(set.record.data(), 6), c.record) << c.what;
-        EXPECT_EQ(Bytes(set.record.data() + 6, 4), V(4, 0)) << c.what;
+        EXPECT_EQ(Bytes(set.record.data() + 6, 4), BlockBytes(4, 0)) << c.what;
         if (c.code != ChnProto::mPXM4100 && c.code != ChnProto::mbm)
-            EXPECT_EQ(Head(set), (V{0xFF, 0, 0, 0})) << c.what;
+            EXPECT_EQ(Head(set), (BlockBytes{0xFF, 0, 0, 0})) << c.what;
         EXPECT_TRUE(r.notKept.empty()) << c.what;
     }
     // Four "<None>" routes are four rows {255, 0}.
     ChnBlockSet set;
     ASSERT_TRUE(UartForm_Save(ChnProto::mbsr, UartForm_Fresh(ChnProto::mbsr), line, places, set).ok);
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(Bytes(set.route.data() + 6 * k, 6), (V{0xFF, 0, 0, 0, 0, 0})) << k;
+        EXPECT_EQ(Bytes(set.route.data() + 6 * k, 6), (BlockBytes{0xFF, 0, 0, 0, 0, 0})) << k;
 }
 
 TEST_F(UartFormTest, FieldsThatFail)
@@ -119,7 +119,7 @@ TEST_F(UartFormTest, FieldsThatFail)
         const UartSaveResult r = UartForm_Save(c.code, f, l, places, set);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.failed, c.failed) << c.what;
-        EXPECT_EQ(Bytes(set.record.data(), 10), V(10, 0x5A)) << c.what;
+        EXPECT_EQ(Bytes(set.record.data(), 10), BlockBytes(10, 0x5A)) << c.what;
     }
 }
 
@@ -129,17 +129,17 @@ TEST_F(UartFormTest, GprsTextGroup)
     f.text = "<### 2024-05-06 07:08:09\n###>";
     ChnBlockSet set;
     ASSERT_TRUE(UartForm_Save(ChnProto::mUart_GPRS, f, line, places, set).ok);
-    EXPECT_EQ(Bytes(set.record.data(), 6), (V{0x64, 0x41, 0x1D, 0, 0, 0}));
-    EXPECT_EQ(Head(set), (V{0x83, 1, 30, 0}));
+    EXPECT_EQ(Bytes(set.record.data(), 6), (BlockBytes{0x64, 0x41, 0x1D, 0, 0, 0}));
+    EXPECT_EQ(Head(set), (BlockBytes{0x83, 1, 30, 0}));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(set.group.data() + 4), 30),
               std::string("<### 2024-05-06 07:08:09\n###>\0", 30));
 
     // Characters in the record, bytes in the group: "中文" is 2 characters, 4 bytes.
     f.text = wxString::FromUTF8("中文");
     ASSERT_TRUE(UartForm_Save(ChnProto::mUart_GPRS, f, line, places, set).ok);
-    EXPECT_EQ(Bytes(set.record.data(), 6), (V{0x64, 0x41, 2, 0, 0, 0}));
-    EXPECT_EQ(Head(set), (V{0x83, 1, 5, 0}));
-    EXPECT_EQ(Bytes(set.group.data() + 4, 5), (V{0xD6, 0xD0, 0xCE, 0xC4, 0}));
+    EXPECT_EQ(Bytes(set.record.data(), 6), (BlockBytes{0x64, 0x41, 2, 0, 0, 0}));
+    EXPECT_EQ(Head(set), (BlockBytes{0x83, 1, 5, 0}));
+    EXPECT_EQ(Bytes(set.group.data() + 4, 5), (BlockBytes{0xD6, 0xD0, 0xCE, 0xC4, 0}));
     UartChnForm back;
     ASSERT_TRUE(UartForm_LoadGroup(set, places, back));
     EXPECT_EQ(back.text, f.text);
@@ -147,14 +147,14 @@ TEST_F(UartFormTest, GprsTextGroup)
     // 8,191 bytes and the zero fill the payload; one more is refused with a message.
     f.text = wxString('x', 8191);
     ASSERT_TRUE(UartForm_Save(ChnProto::mUart_GPRS, f, line, places, set).ok);
-    EXPECT_EQ(Head(set), (V{0x83, 1, 0x00, 0x20}));
-    EXPECT_EQ(Bytes(set.record.data(), 6), (V{0x64, 0x41, 0xFF, 0x1F, 0, 0}));
+    EXPECT_EQ(Head(set), (BlockBytes{0x83, 1, 0x00, 0x20}));
+    EXPECT_EQ(Bytes(set.record.data(), 6), (BlockBytes{0x64, 0x41, 0xFF, 0x1F, 0, 0}));
     f.text = wxString('x', 8192);
     const UartSaveResult refused = UartForm_Save(ChnProto::mUart_GPRS, f, line, places, set);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.failed, UartField::Text);
     EXPECT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(Head(set), (V{0x83, 1, 0x00, 0x20}));
+    EXPECT_EQ(Head(set), (BlockBytes{0x83, 1, 0x00, 0x20}));
 
     // A stored length beyond the payload reads within it.
     set.group[2] = 0xFF;
@@ -167,7 +167,7 @@ TEST_F(UartFormTest, GprsTextGroup)
     f.text = "<### t\n###>";
     const UartSaveResult kept = UartForm_Save(ChnProto::mUart_GPRS, f, line, places, set);
     ASSERT_TRUE(kept.ok);
-    EXPECT_EQ(Bytes(set.record.data(), 6), (V{0x64, 0x41, 11, 0, 0, 0}));
+    EXPECT_EQ(Bytes(set.record.data(), 6), (BlockBytes{0x64, 0x41, 11, 0, 0, 0}));
     ASSERT_EQ(kept.notKept.size(), 1u);
     EXPECT_FALSE(UartForm_LoadGroup(set, places, back));
 }
@@ -179,14 +179,14 @@ TEST_F(UartFormTest, MasterGroups)
     f.commands[1].slave = 7;
     ChnBlockSet set;
     ASSERT_TRUE(UartForm_Save(ChnProto::mbm, f, line, places, set).ok);
-    EXPECT_EQ(Head(set), (V{0x03, 2, 28, 0}));
+    EXPECT_EQ(Head(set), (BlockBytes{0x03, 2, 28, 0}));
     UartChnForm back;
     ASSERT_TRUE(UartForm_LoadGroup(set, places, back));
     EXPECT_EQ(back.commands, f.commands);
 
     // The same channel applied as mbs frees its group.
     ASSERT_TRUE(UartForm_Save(ChnProto::mbs, f, line, places, set).ok);
-    EXPECT_EQ(Head(set), (V{0xFF, 0, 0, 0}));
+    EXPECT_EQ(Head(set), (BlockBytes{0xFF, 0, 0, 0}));
     EXPECT_FALSE(UartForm_LoadGroup(set, places, back));
 
     // PXM4100: only the poll commands are stored, 8 bytes each.
@@ -194,7 +194,7 @@ TEST_F(UartFormTest, MasterGroups)
     f.pxmCommands = PxmCmd_AddAll();
     ASSERT_EQ(f.pxmCommands.size(), 26u);
     ASSERT_TRUE(UartForm_Save(ChnProto::mPXM4100, f, line, places, set).ok);
-    EXPECT_EQ(Head(set), (V{0x03, 13, 104, 0}));
+    EXPECT_EQ(Head(set), (BlockBytes{0x03, 13, 104, 0}));
     ASSERT_TRUE(UartForm_LoadGroup(set, places, back));
     EXPECT_EQ(back.pxmCommands, f.pxmCommands);
     // Only the fixed write commands: count 0, length 0, and the writes again on load.
@@ -202,7 +202,7 @@ TEST_F(UartFormTest, MasterGroups)
                                        [](const _PxmCmdStd& c) { return c.kind == PxmKind::Poll; }),
                         f.pxmCommands.end());
     ASSERT_TRUE(UartForm_Save(ChnProto::mPXM4100, f, line, places, set).ok);
-    EXPECT_EQ(Head(set), (V{0x03, 0, 0, 0}));
+    EXPECT_EQ(Head(set), (BlockBytes{0x03, 0, 0, 0}));
     ASSERT_TRUE(UartForm_LoadGroup(set, places, back));
     EXPECT_EQ(back.pxmCommands, f.pxmCommands);
 
@@ -219,7 +219,7 @@ TEST_F(UartFormTest, LoadKeepsFieldsThePageDoesNotHave)
 {
     struct Case {
         const char* what;
-        V record;
+        BlockBytes record;
         void (*check)(const UartChnForm&);
     };
     const Case cases[] = {
@@ -233,7 +233,7 @@ TEST_F(UartFormTest, LoadKeepsFieldsThePageDoesNotHave)
          [](const UartChnForm& f) { EXPECT_EQ(f.delay, 100); EXPECT_EQ(f.responseTimeout, 25); EXPECT_EQ(f.uid, 77); }},
         {"mPXM4100", {0x88, 0x41, 3, 9, 0x10, 0x27},
          [](const UartChnForm& f) { EXPECT_EQ(f.base, "10000"); EXPECT_EQ(f.delay, 3); EXPECT_EQ(f.responseTimeout, 9); }},
-        {"unwritten record", V(6, 0), [](const UartChnForm& f) { EXPECT_EQ(f.uid, 77); EXPECT_EQ(f.portId, 66); }},
+        {"unwritten record", BlockBytes(6, 0), [](const UartChnForm& f) { EXPECT_EQ(f.uid, 77); EXPECT_EQ(f.portId, 66); }},
     };
     for (const Case& c : cases) {
         ChnBlockSet set;
@@ -258,13 +258,13 @@ TEST_F(UartFormTest, ClipboardRecordOfASerialChannel)
     ChnBlockSet set;
     ASSERT_TRUE(UartForm_Save(ChnProto::mbm, f, line, places, set).ok);
     set.route[0] = 9;
-    const V good = ChnClip_Encode(places, set);
+    const BlockBytes good = ChnClip_Encode(places, set);
     ASSERT_EQ(good.size(), 8244u);
-    EXPECT_EQ(V(good.begin(), good.begin() + 22),
-              (V{1, 0, 0, 0, 0x34, 0x20, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0x80, 0x41, 0, 1, 0, 0}));
+    EXPECT_EQ(BlockBytes(good.begin(), good.begin() + 22),
+              (BlockBytes{1, 0, 0, 0, 0x34, 0x20, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0x80, 0x41, 0, 1, 0, 0}));
     EXPECT_EQ(good[22], 9);
-    EXPECT_EQ(V(good.begin() + 46, good.begin() + 50), (V{0x03, 2, 28, 0}));
-    EXPECT_EQ(V(good.end() - 2, good.end()), (V{0, 0}));
+    EXPECT_EQ(BlockBytes(good.begin() + 46, good.begin() + 50), (BlockBytes{0x03, 2, 28, 0}));
+    EXPECT_EQ(BlockBytes(good.end() - 2, good.end()), (BlockBytes{0, 0}));
     ChnClipRecord r;
     ASSERT_TRUE(ChnClip_Decode(ChnKind::Uart, good.data(), good.size(), r));
     EXPECT_EQ(r.route, 1);
@@ -279,7 +279,7 @@ TEST_F(UartFormTest, ClipboardRecordOfASerialChannel)
     struct Case {
         const char* what;
         size_t at;
-        V bytes;
+        BlockBytes bytes;
     };
     const Case cases[] = {
         {"kind 2", 0, {2}},
@@ -292,7 +292,7 @@ TEST_F(UartFormTest, ClipboardRecordOfASerialChannel)
         {"GPRS with two texts", 16, {ChnProto::mUart_GPRS}},
     };
     for (const Case& c : cases) {
-        V bad = good;
+        BlockBytes bad = good;
         std::copy(c.bytes.begin(), c.bytes.end(), bad.begin() + c.at);
         ChnClipRecord out;
         out.route = 77;
@@ -300,7 +300,7 @@ TEST_F(UartFormTest, ClipboardRecordOfASerialChannel)
         EXPECT_EQ(out.route, 77) << c.what;
     }
     for (size_t n : {size_t(0), size_t(8243), size_t(8245), size_t(8284)}) {
-        V other(good.begin(), good.begin() + std::min(n, good.size()));
+        BlockBytes other(good.begin(), good.begin() + std::min(n, good.size()));
         other.resize(n, 0);
         EXPECT_FALSE(ChnClip_Decode(ChnKind::Uart, other.data(), other.size(), r)) << n;
     }
@@ -308,8 +308,8 @@ TEST_F(UartFormTest, ClipboardRecordOfASerialChannel)
     // Without a table or group the record says -1 and carries zeros there.
     places.route = -1;
     places.group = -1;
-    const V bare = ChnClip_Encode(places, set);
-    EXPECT_EQ(V(bare.begin() + 8, bare.begin() + 16), (V{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    const BlockBytes bare = ChnClip_Encode(places, set);
+    EXPECT_EQ(BlockBytes(bare.begin() + 8, bare.begin() + 16), (BlockBytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_TRUE(std::all_of(bare.begin() + 22, bare.end(), [](uint8_t b) { return b == 0; }));
     ASSERT_TRUE(ChnClip_Decode(ChnKind::Uart, bare.data(), bare.size(), r));
     EXPECT_EQ(r.group, -1);

@@ -14,7 +14,7 @@ struct Request {
     bool operator==(const Request&) const = default;
 };
 
-class FakeLink
+class FakeCalibrationLink
 {
 public:
     bool Ask(const MbmRequestDesc& d, uint16_t* words)
@@ -47,7 +47,7 @@ protected:
                              [] { return uint8_t(1); }, [this] { return ref; },
                              [this](int ms) { waits.push_back(ms); });
     }
-    FakeLink link;
+    FakeCalibrationLink link;
     uint8_t ref = 2;
     std::vector<int> waits;
 };

@@ -27,7 +27,7 @@ std::vector<int> Types(const DlogObjects& objects)
     return t;
 }
 
-std::vector<int> Addresses(const DlogObjects& objects)
+std::vector<int> ObjectAddresses(const DlogObjects& objects)
 {
     std::vector<int> a;
     for (const dlogCmdDef& d : objects)
@@ -181,15 +181,15 @@ TEST(DlogObjectList, AddReplaceDeleteAndSort)
     objects = Six();
     DlogObjects_SortByType(objects, true);
     EXPECT_EQ(Types(objects), (std::vector<int>{0, 1, 3, 3, 4, 7}));
-    EXPECT_EQ(Addresses(objects), (std::vector<int>{1, 3, 0, 5, 2, 4}));
+    EXPECT_EQ(ObjectAddresses(objects), (std::vector<int>{1, 3, 0, 5, 2, 4}));
     DlogObjects_SortByType(objects, false);
     EXPECT_EQ(Types(objects), (std::vector<int>{7, 4, 3, 3, 1, 0}));
-    EXPECT_EQ(Addresses(objects), (std::vector<int>{4, 2, 0, 5, 3, 1}));
+    EXPECT_EQ(ObjectAddresses(objects), (std::vector<int>{4, 2, 0, 5, 3, 1}));
 
     // Removing rows 3 and 1 (in any order, repeated) keeps the others' order.
     objects = Six();
     DlogObjects_Remove(objects, {3, 1, 3});
-    EXPECT_EQ(Addresses(objects), (std::vector<int>{0, 2, 4, 5}));
+    EXPECT_EQ(ObjectAddresses(objects), (std::vector<int>{0, 2, 4, 5}));
 }
 
 TEST(DlogObjectList, ClipboardRecordAndPaste)
@@ -200,7 +200,7 @@ TEST(DlogObjectList, ClipboardRecordAndPaste)
               "01 00 00 00 1A 00 00 00 02 00 00 00 04 02 02 00 0C 00 07 02 04 00 0E 00 00 00");
     DlogObjects parsed;
     ASSERT_TRUE(DlogCmdClip_Parse(record, parsed));
-    EXPECT_EQ(Addresses(parsed), (std::vector<int>{2, 4}));
+    EXPECT_EQ(ObjectAddresses(parsed), (std::vector<int>{2, 4}));
 
     // Five pasted into fourteen with capacity 16: the first two.
     DlogObjects fourteen(14, Obj(0, 0, 99, 1));

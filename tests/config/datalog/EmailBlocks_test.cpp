@@ -26,7 +26,7 @@ EmailAccount Good()
 
 using emailtest::Receiver;
 
-std::vector<std::string> Addresses(const std::vector<_str_eMailTox1>& v)
+std::vector<std::string> MailAddresses(const std::vector<_str_eMailTox1>& v)
 {
     std::vector<std::string> out;
     for (const auto& r : v)
@@ -146,7 +146,7 @@ TEST(EmailTo, BlockEventsAndSorts)
     EXPECT_EQ(block[6], 1);
     for (size_t i = 2 + 4 * 40; i < EmailTo_Bytes; ++i)
         ASSERT_EQ(block[i], 0) << i;
-    EXPECT_EQ(Addresses(EmailTo_Decode(block)), Addresses(four));
+    EXPECT_EQ(MailAddresses(EmailTo_Decode(block)), MailAddresses(four));
     // A stored count above six takes the six records the block holds.
     block[0] = 200;
     EXPECT_EQ(EmailTo_Decode(block).size(), 6u);
@@ -164,13 +164,13 @@ TEST(EmailTo, BlockEventsAndSorts)
 
     std::vector<_str_eMailTox1> v = four;
     EmailTo_SortByAddress(v, true);
-    EXPECT_EQ(Addresses(v), (std::vector<std::string>{"a@x.y", "a@x.y", "ab@x.y", "b@x.y"}));
+    EXPECT_EQ(MailAddresses(v), (std::vector<std::string>{"a@x.y", "a@x.y", "ab@x.y", "b@x.y"}));
     EXPECT_EQ(v[0].triggerMode, 1) << "equal keys keep their order";
     EmailTo_SortByAddress(v, false);
-    EXPECT_EQ(Addresses(v), (std::vector<std::string>{"b@x.y", "ab@x.y", "a@x.y", "a@x.y"}));
+    EXPECT_EQ(MailAddresses(v), (std::vector<std::string>{"b@x.y", "ab@x.y", "a@x.y", "a@x.y"}));
     EXPECT_EQ(v[2].triggerMode, 1);
     EmailTo_SortByTrigger(v, false);
-    EXPECT_EQ(Addresses(v), (std::vector<std::string>{"ab@x.y", "b@x.y", "a@x.y", "a@x.y"}));
+    EXPECT_EQ(MailAddresses(v), (std::vector<std::string>{"ab@x.y", "b@x.y", "a@x.y", "a@x.y"}));
     // Bytes compare unsigned, and a full 32-byte address has no NUL.
     _str_eMailTox1 high = Receiver("\xC7\xA9@x.y");
     _str_eMailTox1 full{};
@@ -190,7 +190,7 @@ TEST(EmailTo, ClipboardRecord)
     EXPECT_EQ(testutil::Hex(record.substr(0, 12)), "01 00 00 00 84 00 00 00 03 00 00 00");
     std::vector<_str_eMailTox1> parsed;
     ASSERT_TRUE(EmailToClip_Parse(record, parsed));
-    EXPECT_EQ(Addresses(parsed), (std::vector<std::string>{"a@x.y", "c@x.y", "d@x.y"}));
+    EXPECT_EQ(MailAddresses(parsed), (std::vector<std::string>{"a@x.y", "c@x.y", "d@x.y"}));
 
     std::string badSize = record;
     badSize[4] = 0x85;

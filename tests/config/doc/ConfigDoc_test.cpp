@@ -15,7 +15,7 @@
 namespace {
 
 // Serial and TCP channels with their groups, e-mail, base I/O and tags.
-const char kModel[] =
+const char kDocModel[] =
     "[NAME]\nDevice=D\n"
     "[MACHINE]\nMCU_EN=1\nCOMM_EN=1\nEMAIL_EN=1\nBASEIO_EN=1\n"
     "[MCU]\nmcuEn=1\nstate=1\n"
@@ -45,7 +45,7 @@ protected:
         ModelTest::TearDown();
     }
     // The fixture model as type "T" and a document for it.
-    ConfigDoc* ModelDoc(const std::string& text = kModel)
+    ConfigDoc* ModelDoc(const std::string& text = kDocModel)
     {
         WriteModel("S", "T", text);
         cfgMachine_LoadAll();
@@ -231,7 +231,7 @@ TEST_F(ConfigDocTest, AModelThatCannotBeUsedIsToldOnceWithWhatIsWrong)
         {"Dup", "[COMM]"},                      // installed, a section twice
         {"Gone", "No device model is installed"}, // no series lists it
     };
-    WriteModel("S", "T", kModel);
+    WriteModel("S", "T", kDocModel);
     WriteModel("S", "Dup", "[NAME]\nDevice=D\n[COMM]\nuartCount=1\n[MCU]\n[COMM]\nuartCount=2\n");
     cfgMachine_LoadAll();
     for (const Case& c : cases) {

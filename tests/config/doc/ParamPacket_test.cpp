@@ -21,7 +21,7 @@
 
 namespace {
 
-const char kModel[] =
+const char kPacketModel[] =
     "[NAME]\nDevice=D\n"
     "[MACHINE]\nMCU_EN=1\nCOMM_EN=1\nEMAIL_EN=1\nSOE_EN=1\nDLOGFS_EN=1\n"
     "[MCU]\nmcuEn=1\nRetenRage=1\ninfillter=1\noutFreeze=1\nsecret=1\n"
@@ -50,7 +50,7 @@ protected:
         ConfigShellRecord() = CConfigShellRecord();
         ModelTest::TearDown();
     }
-    ConfigDoc* ModelDoc(const std::string& text = kModel)
+    ConfigDoc* ModelDoc(const std::string& text = kPacketModel)
     {
         WriteModel("S", "T", text);
         cfgMachine_LoadAll();

@@ -35,7 +35,7 @@
 
 namespace {
 
-const char kModel[] =
+const char kCompileModel[] =
     "[NAME]\nDevice=D\n"
     "[MACHINE]\nMCU_EN=1\nCOMM_EN=1\nEMAIL_EN=1\n"
     "[MCU]\nmcuEn=1\nRetenRage=1\ninfillter=1\noutFreeze=1\nsecret=1\n"
@@ -48,7 +48,7 @@ const char kModel[] =
 bool Begin(IlInsRec*) { return true; }
 bool Link(IlInsRec*) { return true; }
 bool Check(IlInsRec*) { return true; }
-bool Record(IlInsRec* r)
+bool RecordIl(IlInsRec* r)
 {
     r->prgImage->push_back(static_cast<unsigned char>(r->elemId));
     return true;
@@ -79,13 +79,13 @@ protected:
         ModelTest::SetUp();
         ASSERT_TRUE(models.ok());
         ConfigDoc_Release();
-        WriteModel("S", "T", kModel);
+        WriteModel("S", "T", kCompileModel);
         cfgMachine_LoadAll(); // installs the live image as the compiler's device blocks
         ASSERT_NE(ConfigDoc_Create("T"), nullptr);
         // The compiler's own data comes from the program's data folder.
         wxUnsetEnv("KAVEL_SHARE");
         for (int id : {3, 4})
-            CompileTarget_Register(id, {&Begin, &Link, &Check, &Record, &Finish, &Patch});
+            CompileTarget_Register(id, {&Begin, &Link, &Check, &RecordIl, &Finish, &Patch});
         doc = std::make_unique<CLadderDoc>(&docHost);
         doc->SetPlcType(5);
         ASSERT_TRUE(doc->InitNew());

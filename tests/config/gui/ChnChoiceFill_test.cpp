@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string> Items(const wxItemContainer& c)
+std::vector<std::string> ContainerItems(const wxItemContainer& c)
 {
     std::vector<std::string> out;
     for (unsigned i = 0; i < c.GetCount(); ++i)
@@ -40,22 +40,22 @@ TEST_F(ModelTest, ChannelChoicesOnControls)
 
     route->Append("stale");
     Chn_FillRouteChoice(*route, 3); // the page of COM3
-    EXPECT_EQ(Items(*route), (std::vector<std::string>{"COM1", "ETH1"}));
+    EXPECT_EQ(ContainerItems(*route), (std::vector<std::string>{"COM1", "ETH1"}));
     EXPECT_EQ(Ids(*route), (std::vector<int>{1, 10}));
     route->SetSelection(1);
     EXPECT_EQ(ChnChoice_IdAt(*route, route->GetSelection()), 10);
     EXPECT_EQ(ChnChoice_IdAt(*route, 2), 255);
     Chn_FillRouteChoice(*route, 255); // a refresh lists every master channel once
-    EXPECT_EQ(Items(*route), (std::vector<std::string>{"COM1", "COM3", "ETH1"}));
+    EXPECT_EQ(ContainerItems(*route), (std::vector<std::string>{"COM1", "COM3", "ETH1"}));
 
     UartChn_FillChoiceOther(*route, 2);
-    EXPECT_EQ(Items(*route), std::vector<std::string>{"COM3"});
+    EXPECT_EQ(ContainerItems(*route), std::vector<std::string>{"COM3"});
     EXPECT_EQ(Ids(*route), std::vector<int>{3});
 
     names->Append("kept");
     Chn_FillNames(*names);
     UartChn_FillNames(*names);
-    EXPECT_EQ(Items(*names), (std::vector<std::string>{"kept", "COM1", "COM3", "ETH1", "COM1", "COM3"}));
+    EXPECT_EQ(ContainerItems(*names), (std::vector<std::string>{"kept", "COM1", "COM3", "ETH1", "COM1", "COM3"}));
     EXPECT_EQ(ChnChoice_IdAt(*names, 1), 255); // no client data
 
     ASSERT_TRUE(Load("[NAME]\nDevice=D\n[COMM]\nuartCount=1\ntcpCount=1\nuart0=1|COM1|mbs\ntcp0=2|ETH1|mbsTcp\n"));

@@ -32,13 +32,7 @@
 
 namespace {
 
-bool Enabled(wxWindow* dialog, int id)
-{
-    wxUpdateUIEvent event(id);
-    event.SetEventObject(dialog);
-    dialog->ProcessWindowEvent(event);
-    return event.GetSetEnabled() ? event.GetEnabled() : dialog->FindWindow(id)->IsEnabled();
-}
+using guitest::Enabled;
 
 using guitest::Click;
 

@@ -39,7 +39,7 @@ struct Bench {
     wxFrame* frame;
 };
 
-std::vector<wxString> Items(wxListCtrl* list)
+std::vector<wxString> ListItems(wxListCtrl* list)
 {
     std::vector<wxString> out;
     for (long i = 0; i < list->GetItemCount(); ++i)
@@ -70,11 +70,11 @@ TEST(JsonParseBench, ListAddOpenSaveDelete)
         Click(&dialog, dlg_json_parse_test::ID_ADD);
         dialog.m_Input->ChangeValue("  /* c */ ");
         Click(&dialog, dlg_json_parse_test::ID_ADD);
-        EXPECT_EQ(Items(dialog.m_List), (std::vector<wxString>{"{\"a\":1}", ""}));
+        EXPECT_EQ(ListItems(dialog.m_List), (std::vector<wxString>{"{\"a\":1}", ""}));
     }
     // A second opening shows the same entries.
     dlg_json_parse_test dialog(env.frame, 10000, "dlg_json_parse_test");
-    EXPECT_EQ(Items(dialog.m_List), (std::vector<wxString>{"{\"a\":1}", ""}));
+    EXPECT_EQ(ListItems(dialog.m_List), (std::vector<wxString>{"{\"a\":1}", ""}));
 
     // "add_tags": the non-empty lines as they stand; an empty file keeps the list.
     wxString answer;
@@ -83,10 +83,10 @@ TEST(JsonParseBench, ListAddOpenSaveDelete)
     ASSERT_TRUE(testutil::WriteFile(dir.file("empty.txt"), ""));
     answer = wxString::FromUTF8(dir.file("three.txt"));
     Click(&dialog, dlg_json_parse_test::ID_OPEN);
-    EXPECT_EQ(Items(dialog.m_List), (std::vector<wxString>{"{ \"x\" : 1 }", "{\"y\":2}"}));
+    EXPECT_EQ(ListItems(dialog.m_List), (std::vector<wxString>{"{ \"x\" : 1 }", "{\"y\":2}"}));
     answer = wxString::FromUTF8(dir.file("empty.txt"));
     Click(&dialog, dlg_json_parse_test::ID_OPEN);
-    EXPECT_EQ(Items(dialog.m_List), (std::vector<wxString>{"{ \"x\" : 1 }", "{\"y\":2}"}));
+    EXPECT_EQ(ListItems(dialog.m_List), (std::vector<wxString>{"{ \"x\" : 1 }", "{\"y\":2}"}));
     // "btn_xxx" then "add_tags" gives the stripped entries.
     answer = wxString::FromUTF8(dir.file("saved.txt"));
     Click(&dialog, dlg_json_parse_test::ID_SAVE);
@@ -94,7 +94,7 @@ TEST(JsonParseBench, ListAddOpenSaveDelete)
     ASSERT_TRUE(testutil::ReadFile(dir.file("saved.txt"), saved));
     EXPECT_EQ(saved, "{\"x\":1}\n{\"y\":2}\n");
     Click(&dialog, dlg_json_parse_test::ID_OPEN);
-    EXPECT_EQ(Items(dialog.m_List), (std::vector<wxString>{"{\"x\":1}", "{\"y\":2}"}));
+    EXPECT_EQ(ListItems(dialog.m_List), (std::vector<wxString>{"{\"x\":1}", "{\"y\":2}"}));
 
     // "Del": nothing ticked changes nothing; the first and third ticked leave the second.
     dialog.m_Input->ChangeValue("{\"z\":3}");
@@ -104,7 +104,7 @@ TEST(JsonParseBench, ListAddOpenSaveDelete)
     dialog.m_List->CheckItem(0, true);
     dialog.m_List->CheckItem(2, true);
     Click(&dialog, dlg_json_parse_test::ID_DELETE);
-    EXPECT_EQ(Items(dialog.m_List), (std::vector<wxString>{"{\"y\":2}"}));
+    EXPECT_EQ(ListItems(dialog.m_List), (std::vector<wxString>{"{\"y\":2}"}));
     EXPECT_EQ(JsonTest_Texts().size(), 1u);
 }
 

@@ -24,7 +24,7 @@ using D = MqttCloudDialog;
 
 namespace {
 
-struct Env : MqttBrokerEnv {
+struct CloudEnv : MqttBrokerEnv {
     int Open(int index, std::function<void(D*)> act) { return OpenAs(index, act); }
     testutil::CloudEndpointsEnv endpoints;
 };
@@ -87,7 +87,7 @@ TEST(MqttBrokerCloud, EachIndexOpensItsDialogOnItsOwnRecord)
 {
     for (const Account& a : kAccounts) {
         SCOPED_TRACE(a.className);
-        Env env;
+        CloudEnv env;
         const int result = env.Open(a.index, [&](D* d) {
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->Record(), &env.page->records[a.index]);
@@ -110,24 +110,24 @@ TEST(MqttBrokerCloud, EachIndexOpensItsDialogOnItsOwnRecord)
             }
             // "Updata" exactly while the account fields are filled, "OK" and "test" while every field is.
             const int update = d->m_Update->GetId();
-            EXPECT_FALSE(Enabled(d, update));
-            EXPECT_FALSE(Enabled(d, wxID_OK));
-            EXPECT_FALSE(Enabled(d, D::ID_TEST));
+            EXPECT_FALSE(ControlEnabled(d, update));
+            EXPECT_FALSE(ControlEnabled(d, wxID_OK));
+            EXPECT_FALSE(ControlEnabled(d, D::ID_TEST));
             if (a.productId)
                 Type(d, D::ProductId, a.productId);
             Type(d, D::DeviceName, a.deviceName);
-            EXPECT_FALSE(Enabled(d, update));
+            EXPECT_FALSE(ControlEnabled(d, update));
             Type(d, D::DeviceKey, a.deviceKey);
-            EXPECT_TRUE(Enabled(d, update));
-            EXPECT_EQ(Enabled(d, update), d->HasIdentity());
-            EXPECT_FALSE(Enabled(d, wxID_OK));
+            EXPECT_TRUE(ControlEnabled(d, update));
+            EXPECT_EQ(ControlEnabled(d, update), d->HasIdentity());
+            EXPECT_FALSE(ControlEnabled(d, wxID_OK));
             Click(d, update);
-            EXPECT_TRUE(Enabled(d, wxID_OK));
-            EXPECT_TRUE(Enabled(d, D::ID_TEST));
-            EXPECT_EQ(Enabled(d, wxID_OK), d->CanAccept());
+            EXPECT_TRUE(ControlEnabled(d, wxID_OK));
+            EXPECT_TRUE(ControlEnabled(d, D::ID_TEST));
+            EXPECT_EQ(ControlEnabled(d, wxID_OK), d->CanAccept());
             Type(d, D::DeviceName, "");
-            EXPECT_FALSE(Enabled(d, update));
-            EXPECT_FALSE(Enabled(d, wxID_OK));
+            EXPECT_FALSE(ControlEnabled(d, update));
+            EXPECT_FALSE(ControlEnabled(d, wxID_OK));
             // Tab reaches every editable field in the order of the dialog's children.
             EXPECT_TRUE(d->HasFlag(wxTAB_TRAVERSAL));
             std::vector<wxWindow*> editable;
@@ -164,7 +164,7 @@ TEST(MqttBrokerCloud, EachIndexOpensItsDialogOnItsOwnRecord)
 
 TEST(MqttBrokerCloud, AliyunSignsAndStores)
 {
-    Env env;
+    CloudEnv env;
     testutil::LogRecorder log;
     const int result = env.Open(1, [&](D* d) {
         EXPECT_EQ(Value(d, D::RegionId), "cn-shanghai");
@@ -179,7 +179,7 @@ TEST(MqttBrokerCloud, AliyunSignsAndStores)
         EXPECT_EQ(Value(d, D::Password), "F35A3C6C1D9A9B45D375AB7827875FE7B4E236A3D8F52F52BBECA58451BDFF1A");
         EXPECT_EQ(Value(d, D::ServerUrl), "a1PK0000001.mqtt-svc.cn-shanghai.cloud.example");
         EXPECT_EQ(Value(d, D::Port), "8883");
-        EXPECT_TRUE(Enabled(d, wxID_OK));
+        EXPECT_TRUE(ControlEnabled(d, wxID_OK));
         // The TLS box changes only the client id.
         std::vector<wxString> before = Snapshot(d);
         Tick(d, true);
@@ -201,10 +201,10 @@ TEST(MqttBrokerCloud, AliyunSignsAndStores)
                              D::ResponseTopic}) {
             const wxString old = Value(d, role);
             Type(d, role, "");
-            EXPECT_FALSE(Enabled(d, wxID_OK)) << role;
+            EXPECT_FALSE(ControlEnabled(d, wxID_OK)) << role;
             Type(d, role, old);
         }
-        EXPECT_TRUE(Enabled(d, wxID_OK));
+        EXPECT_TRUE(ControlEnabled(d, wxID_OK));
         // A new region stored by "OK" without "Updata" gives the new host.
         Type(d, D::RegionId, "cn-beijing");
         Click(d, wxID_OK);
@@ -224,7 +224,7 @@ TEST(MqttBrokerCloud, AliyunSignsAndStores)
 
 TEST(MqttBrokerCloud, BaiduDerivesFromTheShadow)
 {
-    Env env;
+    CloudEnv env;
     testutil::LogRecorder log;
     const int result = env.Open(2, [&](D* d) {
         Type(d, D::DeviceName, "  E/T \t");
@@ -239,7 +239,7 @@ TEST(MqttBrokerCloud, BaiduDerivesFromTheShadow)
         EXPECT_EQ(Value(d, D::PublishTopic), "$baidu/iot/shadow/T/update");
         EXPECT_EQ(Value(d, D::CommandTopic), "$baidu/iot/shadow/T/update/documents");
         EXPECT_TRUE(Value(d, D::ResponseTopic).empty());
-        EXPECT_TRUE(Enabled(d, wxID_OK));
+        EXPECT_TRUE(ControlEnabled(d, wxID_OK));
         // The TLS box switches the port and nothing else.
         std::vector<wxString> before = Snapshot(d);
         Tick(d, true);
@@ -250,11 +250,11 @@ TEST(MqttBrokerCloud, BaiduDerivesFromTheShadow)
         for (D::Role role : {D::PublishTopic, D::CommandTopic, D::ServerUrl, D::Port}) {
             const wxString old = Value(d, role);
             Type(d, role, "");
-            EXPECT_FALSE(Enabled(d, wxID_OK)) << role;
+            EXPECT_FALSE(ControlEnabled(d, wxID_OK)) << role;
             Type(d, role, old);
         }
         Type(d, D::ResponseTopic, "");
-        EXPECT_TRUE(Enabled(d, wxID_OK));
+        EXPECT_TRUE(ControlEnabled(d, wxID_OK));
         // Failed derivations change nothing.
         for (const wxString& name : {wxString("ET"), wxString("E/") + wxString('t', 62)}) {
             Type(d, D::DeviceName, name);
@@ -270,8 +270,8 @@ TEST(MqttBrokerCloud, BaiduDerivesFromTheShadow)
         Click(d, dlg_mqtt_broker_baidu::ID_UPDATE);
         EXPECT_TRUE(Value(d, D::DeviceKey).empty());
         EXPECT_TRUE(Value(d, D::Password).empty());
-        EXPECT_FALSE(Enabled(d, wxID_OK));
-        EXPECT_FALSE(Enabled(d, dlg_mqtt_broker_baidu::ID_UPDATE));
+        EXPECT_FALSE(ControlEnabled(d, wxID_OK));
+        EXPECT_FALSE(ControlEnabled(d, dlg_mqtt_broker_baidu::ID_UPDATE));
         // Typed topics and port are replaced at "OK".
         Type(d, D::DeviceKey, "shadowkey01");
         Click(d, dlg_mqtt_broker_baidu::ID_UPDATE);
@@ -319,7 +319,7 @@ TEST(MqttBrokerCloud, BaiduDerivesFromTheShadow)
 
 TEST(MqttBrokerCloud, OnenetCopiesTheAccount)
 {
-    Env env;
+    CloudEnv env;
     const int result = env.Open(5, [&](D* d) {
         EXPECT_EQ(Value(d, D::ServerUrl), "onenet.example");
         EXPECT_EQ(d->m_ResponseDelay->GetValue(), 1);
@@ -350,7 +350,7 @@ TEST(MqttBrokerCloud, OnenetCopiesTheAccount)
 
 TEST(MqttBrokerCloud, OnenetMqttsSignsATokenOfTheMoment)
 {
-    Env env;
+    CloudEnv env;
     testutil::LogRecorder log;
     const int result = env.Open(4, [&](D* d) {
         EXPECT_TRUE(Value(d, D::ServerUrl).empty());
@@ -404,7 +404,7 @@ TEST(MqttBrokerCloud, OnenetMqttsSignsATokenOfTheMoment)
 
 TEST(MqttBrokerCloud, TencentSignsAndKeepsThePort)
 {
-    Env env;
+    CloudEnv env;
     testutil::LogRecorder log;
     const int result = env.Open(3, [&](D* d) {
         Type(d, D::ProductId, "ABCDEFGHIJ");
@@ -470,7 +470,7 @@ TEST(MqttBrokerCloud, TencentSignsAndKeepsThePort)
 
 TEST(MqttBrokerCloud, TextsWithoutCp936AreNeitherSignedNorStored)
 {
-    Env env;
+    CloudEnv env;
     testutil::LogRecorder log;
     RecordingHost host;
     const wxString emoji = wxString::FromUTF8("dev\xF0\x9F\x98\x80");
@@ -501,7 +501,7 @@ TEST(MqttBrokerCloud, TextsWithoutCp936AreNeitherSignedNorStored)
 
 TEST(MqttBrokerCloud, SecretsStayOutOfLogsAndFiles)
 {
-    Env env;
+    CloudEnv env;
     testutil::LogRecorder log;
     std::vector<std::string> secrets;
     for (const Account& a : kAccounts) {

@@ -26,7 +26,7 @@
 
 namespace {
 
-struct Env : MqttBrokerEnv {
+struct StdEnv : MqttBrokerEnv {
     int Open(int index, std::function<void(dlg_mqtt_broker_std*)> act) { return OpenAs(index, act); }
 };
 
@@ -34,7 +34,7 @@ struct Env : MqttBrokerEnv {
 
 TEST(MqttBrokerStd, OpenerAndAnEmptyRecord)
 {
-    Env env;
+    StdEnv env;
     bool checked = false;
     const int result = env.Open(0, [&](dlg_mqtt_broker_std* d) {
         ASSERT_NE(d, nullptr);
@@ -55,13 +55,13 @@ TEST(MqttBrokerStd, OpenerAndAnEmptyRecord)
         EXPECT_TRUE(d->m_Password->HasFlag(wxTE_PASSWORD));
         ASSERT_NE(d->FindWindow(wxID_STATIC), nullptr);
         // "OK" and "test" wait for a host and a client id.
-        EXPECT_FALSE(Enabled(d, wxID_OK));
-        EXPECT_FALSE(Enabled(d, MqttBrokerDialog::ID_TEST));
+        EXPECT_FALSE(ControlEnabled(d, wxID_OK));
+        EXPECT_FALSE(ControlEnabled(d, MqttBrokerDialog::ID_TEST));
         d->m_ServerUrl->ChangeValue("broker.example");
-        EXPECT_FALSE(Enabled(d, wxID_OK));
+        EXPECT_FALSE(ControlEnabled(d, wxID_OK));
         d->m_ClientId->ChangeValue("c1");
-        EXPECT_TRUE(Enabled(d, wxID_OK));
-        EXPECT_TRUE(Enabled(d, MqttBrokerDialog::ID_TEST));
+        EXPECT_TRUE(ControlEnabled(d, wxID_OK));
+        EXPECT_TRUE(ControlEnabled(d, MqttBrokerDialog::ID_TEST));
         // The length limits of the fields.
         for (const auto& [field, limit] : {std::pair<wxTextCtrl*, size_t>{d->m_ClientId, 65}, {d->m_User, 65},
                                            {d->m_Password, 65}, {d->m_PublishTopic, 63}, {d->m_CommandTopic, 63},
@@ -107,7 +107,7 @@ TEST(MqttBrokerStd, OpenerAndAnEmptyRecord)
 
 TEST(MqttBrokerStd, AuthenticationAndTheStoredRecord)
 {
-    Env env;
+    StdEnv env;
     _MqttBrokerStd& r = env.page->records[0];
     r.Platform = 3;
     r.SslTls = 1;
@@ -124,11 +124,11 @@ TEST(MqttBrokerStd, AuthenticationAndTheStoredRecord)
         d->m_Auth->GetEventHandler()->ProcessEvent(tick);
         EXPECT_TRUE(d->m_User->IsEnabled());
         EXPECT_TRUE(d->m_PasswordLabel->IsEnabled());
-        EXPECT_FALSE(Enabled(d, wxID_OK));
+        EXPECT_FALSE(ControlEnabled(d, wxID_OK));
         d->m_User->ChangeValue("user");
-        EXPECT_FALSE(Enabled(d, wxID_OK));
+        EXPECT_FALSE(ControlEnabled(d, wxID_OK));
         d->m_Password->ChangeValue("secret");
-        EXPECT_TRUE(Enabled(d, wxID_OK));
+        EXPECT_TRUE(ControlEnabled(d, wxID_OK));
         // Unticked: "OK" stores no user fields whatever they show.
         d->m_Auth->SetValue(false);
         tick.SetInt(0);
@@ -170,7 +170,7 @@ TEST(MqttBrokerStd, AuthenticationAndTheStoredRecord)
 
 TEST(MqttBrokerStd, RefusedTextsKeepTheDialogOpen)
 {
-    Env env;
+    StdEnv env;
     RecordingHost host;
     std::strcpy(env.page->records[0].ServerUrl, "kept.example");
     std::strcpy(env.page->records[0].ClientId, "c1");
@@ -207,7 +207,7 @@ TEST(MqttBrokerStd, TheKeyboardAloneFillsAndEndsTheDialog)
 {
     using keyfocus::Key;
     using keyfocus::Type;
-    Env env;
+    StdEnv env;
     const int result = env.Open(0, [&](dlg_mqtt_broker_std* d) {
         EXPECT_TRUE(d->HasFlag(wxTAB_TRAVERSAL));
         d->Raise();

@@ -21,14 +21,7 @@ public:
     _MqttBrokerStd records[MqttPlatform::Count];
 };
 
-// The enabled state the control's interface-update handler gives it.
-inline bool Enabled(wxWindow* dialog, int id)
-{
-    wxUpdateUIEvent event(id);
-    event.SetEventObject(dialog->FindWindow(id));
-    dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(event);
-    return event.GetSetEnabled() ? event.GetEnabled() : dialog->FindWindow(id)->IsEnabled();
-}
+using guitest::ControlEnabled;
 
 using guitest::Click;
 

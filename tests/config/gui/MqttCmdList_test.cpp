@@ -47,14 +47,7 @@ public:
     int lastId = 0;
 };
 
-bool Enabled(wxWindow* dialog, int id)
-{
-    wxWindow* w = dialog->FindWindow(id);
-    wxUpdateUIEvent event(id);
-    event.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(event);
-    return event.GetSetEnabled() ? event.GetEnabled() : w->IsEnabled();
-}
+using guitest::ControlEnabled;
 
 using guitest::Click;
 
@@ -139,8 +132,8 @@ TEST_F(MqttCmdTest, EditDialogKeepsTextAndListTogether)
     for (long r = 0; r < 3; ++r)
         EXPECT_FALSE(d->m_List->IsItemChecked(r));
     EXPECT_TRUE(d->m_Message->GetLabel().empty());
-    EXPECT_FALSE(Enabled(d, MqttCmdEditDlog::ID_CLEAR_ALL));
-    EXPECT_FALSE(Enabled(d, MqttCmdEditDlog::ID_CLEAR_NO_DEFINE));
+    EXPECT_FALSE(ControlEnabled(d, MqttCmdEditDlog::ID_CLEAR_ALL));
+    EXPECT_FALSE(ControlEnabled(d, MqttCmdEditDlog::ID_CLEAR_NO_DEFINE));
     EXPECT_EQ(d->m_Message->GetForegroundColour(), *wxRED);
 
     // Typed names check their rows in any case; the undefined one is reported.
@@ -151,8 +144,8 @@ TEST_F(MqttCmdTest, EditDialogKeepsTextAndListTogether)
     EXPECT_EQ(d->m_List->GetItemTextColour(0), wxColour(128, 128, 255));
     EXPECT_EQ(d->m_List->GetItemTextColour(2), wxColour(128, 128, 255));
     EXPECT_EQ(d->m_Message->GetLabel(), "Tags Not Define: X");
-    EXPECT_TRUE(Enabled(d, MqttCmdEditDlog::ID_CLEAR_NO_DEFINE));
-    EXPECT_TRUE(Enabled(d, MqttCmdEditDlog::ID_CLEAR_ALL));
+    EXPECT_TRUE(ControlEnabled(d, MqttCmdEditDlog::ID_CLEAR_NO_DEFINE));
+    EXPECT_TRUE(ControlEnabled(d, MqttCmdEditDlog::ID_CLEAR_ALL));
     // Checking B rewrites the text in row order with the undefined name last.
     d->m_List->CheckItem(1, true);
     wxListEvent checked(wxEVT_LIST_ITEM_CHECKED, MqttCmdEditDlog::ID_LIST);

@@ -41,6 +41,10 @@ private:
     wxLog* previous_;
 };
 
+// What a page tells when one of its fields holds a value it cannot store.
+inline const wxString kNotConfigured =
+    "One of the parameters of the current page is not configured correctly, please check!";
+
 class AppliedFrame : public wxFrame
 {
 public:

@@ -45,26 +45,11 @@
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
 #include "tests/config/gui/GtkPrintToFile.h"
+#include "tests/config/gui/PageTestEnv.h"
 
 namespace {
 
-class MainStub : public wxFrame
-{
-public:
-    MainStub() : wxFrame(nullptr, wxID_ANY, "main")
-    {
-        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++applied; }, ID_CONFIG_APPLIED);
-    }
-    int applied = 0;
-};
-
-bool Enabled(wxWindow* page, int id)
-{
-    wxUpdateUIEvent event(id);
-    event.SetEventObject(page);
-    page->ProcessWindowEvent(event);
-    return event.GetSetEnabled() ? event.GetEnabled() : page->FindWindow(id)->IsEnabled();
-}
+using guitest::Enabled;
 
 using guitest::Click;
 
@@ -81,7 +66,7 @@ protected:
         ConfigShellRecord() = CConfigShellRecord();
         ConfigShellRecord().runDatPath = wxString::FromUTF8(home.file("run.dat"));
         TagEditPage_Register();
-        main = new MainStub;
+        main = new pagetest::AppliedFrame(wxDefaultSize);
         InstallWidgetsPageMainWindow([this] { return main; });
         main->Show();
     }
@@ -121,7 +106,7 @@ protected:
     {
         return testutil::Hex(DevParam_LiveImage() + DevParamRegion::Tag, n);
     }
-    MainStub* main = nullptr;
+    pagetest::AppliedFrame* main = nullptr;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/config/gui/PageTestEnv.h"
 
 namespace {
 
@@ -57,17 +58,7 @@ PageRegistry g_mcu(CreateMcu, "MCU", 0x10000, 2);
 PageRegistry g_tcpSecond(CreateMcu, "TCP-second", 0x30200, 2);
 
 // The main window stand-in counting command 6401.
-class MainStub : public wxFrame
-{
-public:
-    MainStub() : wxFrame(nullptr, wxID_ANY, "main")
-    {
-        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++applied; }, ID_CONFIG_APPLIED);
-    }
-    int applied = 0;
-};
-
-bool Enabled(wxWindow* page, int id)
+bool UpdateUiEnables(wxWindow* page, int id)
 {
     wxUpdateUIEvent event(id);
     event.SetEventObject(page);
@@ -76,7 +67,7 @@ bool Enabled(wxWindow* page, int id)
 }
 
 struct PageEnv {
-    PageEnv() : main(new MainStub)
+    PageEnv() : main(new pagetest::AppliedFrame(wxDefaultSize))
     {
         InstallWidgetsPageMainWindow([this] { return main; });
         main->Show();
@@ -88,7 +79,7 @@ struct PageEnv {
         main->Destroy();
         guitest::Yield();
     }
-    MainStub* main;
+    pagetest::AppliedFrame* main;
 };
 
 } // namespace
@@ -129,29 +120,29 @@ TEST(WidgetsPage, LockAndEnableRules)
     page->m_Title = "*ETH1";
     EXPECT_EQ(page->CheckLocked(), 0);
     EXPECT_TRUE(page->m_Locked);
-    EXPECT_TRUE(Enabled(page, ID_ITEM_COPY));
-    EXPECT_FALSE(Enabled(page, ID_ITEM_PASTE));
+    EXPECT_TRUE(UpdateUiEnables(page, ID_ITEM_COPY));
+    EXPECT_FALSE(UpdateUiEnables(page, ID_ITEM_PASTE));
     ConfigShellRecord().devMode = true;
-    EXPECT_TRUE(Enabled(page, ID_ITEM_PASTE));
+    EXPECT_TRUE(UpdateUiEnables(page, ID_ITEM_PASTE));
     ConfigShellRecord().devMode = false;
 
     auto* open = new TestPage(env.main, 0x30000, "COM");
     open->m_Title = "COM*";
     EXPECT_EQ(open->CheckLocked(), 3);
     EXPECT_FALSE(open->m_Locked);
-    EXPECT_TRUE(Enabled(open, ID_ITEM_PASTE));
+    EXPECT_TRUE(UpdateUiEnables(open, ID_ITEM_PASTE));
     open->m_Flags = WidgetsPage_Built | WidgetsPage_Modified;
-    EXPECT_FALSE(Enabled(open, ID_ITEM_COPY));
-    EXPECT_TRUE(Enabled(open, ID_ITEM_PASTE));
+    EXPECT_FALSE(UpdateUiEnables(open, ID_ITEM_COPY));
+    EXPECT_TRUE(UpdateUiEnables(open, ID_ITEM_PASTE));
     open->pasteable = false;
-    EXPECT_FALSE(Enabled(open, ID_ITEM_PASTE));
+    EXPECT_FALSE(UpdateUiEnables(open, ID_ITEM_PASTE));
     // The item commands have no action: disabled whatever the model and link say.
-    EXPECT_FALSE(Enabled(open, ID_ITEM_DOWNLOAD));
-    EXPECT_FALSE(Enabled(open, ID_ITEM_UPLOAD));
+    EXPECT_FALSE(UpdateUiEnables(open, ID_ITEM_DOWNLOAD));
+    EXPECT_FALSE(UpdateUiEnables(open, ID_ITEM_UPLOAD));
 
     auto* mcu = new TestPage(env.main, 0x10000, "MCU");
-    EXPECT_FALSE(Enabled(mcu, ID_ITEM_COPY));
-    EXPECT_FALSE(Enabled(mcu, ID_ITEM_PASTE));
+    EXPECT_FALSE(UpdateUiEnables(mcu, ID_ITEM_COPY));
+    EXPECT_FALSE(UpdateUiEnables(mcu, ID_ITEM_PASTE));
 }
 
 TEST(WidgetsPage, RightButtonMenu)

@@ -9,10 +9,12 @@
 #include "config/io/AiPageRules.h"
 #include "config/io/AiParam.h"
 #include "tests/common/TestUtil.h"
+#include "tests/config/io/DamImageOffsets.h"
 
 namespace {
 
-constexpr size_t kAiOffset = 13516, kNtcOffset = 15064;
+using iotest::kAiOffset;
+using iotest::kNtcOffset;
 
 class AiPageRulesTest : public ::testing::Test
 {

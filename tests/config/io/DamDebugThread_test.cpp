@@ -12,7 +12,7 @@
 
 namespace {
 
-class FakeLink : public IDamLink
+class FakeDamLink : public IDamLink
 {
 public:
     std::atomic<bool> online{true};
@@ -73,7 +73,7 @@ bool WaitFor(Pred pred, int ms = 5000)
 TEST(DamDebugThread, AsksInTurnAndEnds)
 {
     wxLogNull quiet;
-    FakeLink link;
+    FakeDamLink link;
     std::atomic<int> handled{0};
     const DamRequestList list = Requests(3, &handled);
     std::atomic<int> ended{0};
@@ -94,7 +94,7 @@ TEST(DamDebugThread, AsksInTurnAndEnds)
 TEST(DamDebugThread, IdlesOffLineAndWithoutRequests)
 {
     wxLogNull quiet;
-    FakeLink link;
+    FakeDamLink link;
     link.online = false;
     const DamRequestList list = Requests(2);
     DamDebugThread t(link, list, "digital input");
@@ -106,7 +106,7 @@ TEST(DamDebugThread, IdlesOffLineAndWithoutRequests)
     t.Stop();
 
     const DamRequestList none;
-    FakeLink idle;
+    FakeDamLink idle;
     DamDebugThread empty(idle, none, "analog output");
     ASSERT_TRUE(empty.Run());
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -118,7 +118,7 @@ TEST(DamDebugThread, IdlesOffLineAndWithoutRequests)
 TEST(DamDebugThread, StopWaitsForTheOutstandingAsk)
 {
     wxLogNull quiet;
-    FakeLink link;
+    FakeDamLink link;
     link.delayMs = 500;
     std::atomic<int> handled{0};
     const DamRequestList list = Requests(1, &handled);

@@ -13,10 +13,13 @@
 #include "config/io/DamIoModel.h"
 #include "config/io/DiCards.h"
 #include "tests/config/doc/ModelEnv.h"
+#include "tests/config/io/DamImageOffsets.h"
 
 namespace {
 
-constexpr size_t kAoOffset = 0x3B40, kAiOffset = 13516, kNtcOffset = 15064;
+using iotest::kAiOffset;
+using iotest::kAoOffset;
+using iotest::kNtcOffset;
 
 class DamIoModelTest : public ModelTest
 {

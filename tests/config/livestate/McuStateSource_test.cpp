@@ -11,7 +11,7 @@
 
 namespace {
 
-class FakeLink : public IMcuLink
+class FakeMcuLink : public IMcuLink
 {
 public:
     bool IsOnLine() override { return online; }
@@ -72,7 +72,7 @@ TEST(McuStateTexts, TenthsAndClocks)
 
 TEST(McuStateSource, ModeThreeTakesTheRunStatusAndSendsNothing)
 {
-    FakeLink link;
+    FakeMcuLink link;
     link.mode = 3;
     const uint8_t tail[12] = {53, 0, 0xFF, 0xFF, 240, 0, 23, 3, 23, 14, 5, 9};
     std::memcpy(link.run + 8, tail, sizeof tail);
@@ -93,7 +93,7 @@ TEST(McuStateSource, ModeThreeTakesTheRunStatusAndSendsNothing)
 
 TEST(McuStateSource, OtherModesReadClockVoltageAndScanTimesInThatOrder)
 {
-    FakeLink link;
+    FakeMcuLink link;
     const uint8_t scan[8] = {0, 0, 7, 0, 0x10, 0x27, 0, 0};
     std::memcpy(link.scan, scan, 8);
     link.volt[0] = 240;
@@ -124,7 +124,7 @@ TEST(McuStateSource, OtherModesReadClockVoltageAndScanTimesInThatOrder)
 
 TEST(McuStateSource, OffLineOnlyThePcClockMoves)
 {
-    FakeLink link;
+    FakeMcuLink link;
     link.online = false;
     FixedClock pc(At(0).GetTicks(), 250);
     McuStateSource source(link);
@@ -142,7 +142,7 @@ TEST(McuStateSource, OffLineOnlyThePcClockMoves)
 
 TEST(McuStateSource, TheClockActionsFollowTheLinkMode)
 {
-    FakeLink link;
+    FakeMcuLink link;
     McuStateSource source(link);
     for (int mode : {3, 1}) {
         link.mode = mode;
@@ -154,7 +154,7 @@ TEST(McuStateSource, TheClockActionsFollowTheLinkMode)
 
 TEST(McuStateSource, ATickWhileThePreviousOneWaitsSendsNothing)
 {
-    FakeLink link;
+    FakeMcuLink link;
     FixedClock pc(At(1).GetTicks(), 250);
     McuStateSource source(link);
     McuTexts nested;

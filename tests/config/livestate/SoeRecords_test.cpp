@@ -10,7 +10,7 @@ using namespace linktest;
 
 namespace {
 
-ctrlsim::Bytes Record(int i)
+ctrlsim::Bytes SoeRecord(int i)
 {
     return {0x23, 0x05, 0x06, 0x12, 0x34, 0x56, 0x89, 0x07, static_cast<uint8_t>(i), 0, 1, 0};
 }
@@ -24,7 +24,7 @@ protected:
             c.eventsPaged = true;
             c.events.clear();
             for (size_t i = 0; i < records; ++i)
-                c.events.push_back(Record(static_cast<int>(i)));
+                c.events.push_back(SoeRecord(static_cast<int>(i)));
         });
         Serve(MB_MODE_TCP);
         ASSERT_TRUE(link().TryOpen());

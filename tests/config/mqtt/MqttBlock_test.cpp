@@ -14,12 +14,13 @@
 #include "config/mqtt/MqttBlock.h"
 #include "support/text/Cp936.h"
 #include "tests/common/TestUtil.h"
+#include "tests/config/channels/MqttRecordCases.h"
 #include "tests/config/doc/DevParamFixture.h"
 
 namespace {
 
 template <size_t N>
-void Set(char (&field)[N], const std::string& text)
+void FillField(char (&field)[N], const std::string& text)
 {
     std::memset(field, 0, N);
     std::memcpy(field, text.data(), std::min(text.size(), N));
@@ -52,22 +53,19 @@ struct Commands {
     MqttCmdVector v;
 };
 
-struct Records {
-    Records() { std::memset(r, 0, sizeof r); }
-    _MqttBrokerStd r[MqttPlatform::Count];
-};
+using mqttcase::BrokerRecords;
 
 // The golden standard-broker record.
 void Golden(_MqttBrokerStd& r)
 {
     std::memset(&r, 0, sizeof r);
-    Set(r.ServerUrl, "1.2.3.4");
+    FillField(r.ServerUrl, "1.2.3.4");
     r.Port = 1883;
     r.KeepAlive = 100;
-    Set(r.ClientId, "c1");
-    Set(r.PublishTopic, "pub/");
-    Set(r.CommandTopic, "cmd/");
-    Set(r.ResponseTopic, "res/");
+    FillField(r.ClientId, "c1");
+    FillField(r.PublishTopic, "pub/");
+    FillField(r.CommandTopic, "cmd/");
+    FillField(r.ResponseTopic, "res/");
     r.PublishInterval = 60;
     r.ResponseDelay = 10;
 }
@@ -94,7 +92,7 @@ protected:
         EXPECT_TRUE(DevParam_Operate(Live(), req));
         return c;
     }
-    static std::vector<uint8_t> Encode(int platform, const Records& rs, const MqttCmdVector& cmds, int ch = 2,
+    static std::vector<uint8_t> Encode(int platform, const BrokerRecords& rs, const MqttCmdVector& cmds, int ch = 2,
                                        wxString* why = nullptr)
     {
         std::vector<uint8_t> c(MqttContainer_Bytes, 0xEE);
@@ -108,7 +106,7 @@ protected:
 
 TEST_F(MqttBlockTest, GoldenBlocks)
 {
-    Records rs;
+    BrokerRecords rs;
     Golden(rs.r[0]);
     Commands cmds;
     cmds.Add(10, "T1");
@@ -126,15 +124,15 @@ TEST_F(MqttBlockTest, GoldenBlocks)
     // The cloud form: platform 1, TLS, a host with blanks around it, no command.
     _MqttBrokerStd& a = rs.r[1];
     Golden(a);
-    Set(a.ProductId, "PK");
-    Set(a.DeviceName, "dev");
-    Set(a.DeviceKey, "sec");
-    Set(a.RegionId, "cn-shanghai");
+    FillField(a.ProductId, "PK");
+    FillField(a.DeviceName, "dev");
+    FillField(a.DeviceKey, "sec");
+    FillField(a.RegionId, "cn-shanghai");
     a.SslTls = 1;
     a.AuthEnable = 1;
-    Set(a.UserName, "u");
-    Set(a.Password, "pw");
-    Set(a.ServerUrl, " broker.example ");
+    FillField(a.UserName, "u");
+    FillField(a.Password, "pw");
+    FillField(a.ServerUrl, " broker.example ");
     Commands none;
     const std::vector<uint8_t> c = Encode(1, rs, none.v, 2);
     ASSERT_FALSE(c.empty());
@@ -154,7 +152,7 @@ TEST_F(MqttBlockTest, GoldenBlocks)
 
 TEST_F(MqttBlockTest, EdgeCasesOfTheWriterAndReader)
 {
-    Records rs;
+    BrokerRecords rs;
     Golden(rs.r[0]);
     // No TLS on the standard broker: section 4 right after section 2.
     {
@@ -189,7 +187,7 @@ TEST_F(MqttBlockTest, EdgeCasesOfTheWriterAndReader)
         EXPECT_EQ(b[s5 + 6] | b[s5 + 7] << 8, static_cast<int>(packed.size())) << t.tags;
         EXPECT_EQ(b[s5 + 8], t.count) << t.tags;
         EXPECT_EQ(testutil::Hex(b + s5 + 10, packed.size()), t.packed) << t.tags;
-        Records back;
+        BrokerRecords back;
         Commands loaded;
         int platform = -1;
         ASSERT_EQ(MqttBlock_Decode(c.data(), c.size(), back.r, platform, loaded.v), MqttLoad::Loaded);
@@ -201,7 +199,7 @@ TEST_F(MqttBlockTest, EdgeCasesOfTheWriterAndReader)
     {
         Commands none;
         const std::vector<uint8_t> c = Encode(0, rs, none.v);
-        Records back;
+        BrokerRecords back;
         int platform = -1;
         Commands kept;
         kept.Add(3, "K");
@@ -217,8 +215,8 @@ TEST_F(MqttBlockTest, EdgeCasesOfTheWriterAndReader)
     ASSERT_TRUE(MqttBlock_Write(Live(), 4, 1, 0, rs.r, one.v));
     const std::vector<uint8_t> before = Slot(4);
     for (const char* host : {"a..b", "1.2.3", "1.2.3.256", "a b.c", ""}) {
-        Records bad = rs;
-        Set(bad.r[0].ServerUrl, host);
+        BrokerRecords bad = rs;
+        FillField(bad.r[0].ServerUrl, host);
         wxString why;
         EXPECT_FALSE(MqttBlock_Write(Live(), 4, 1, 0, bad.r, one.v, &why)) << host;
         EXPECT_TRUE(why.Contains("server")) << host << ": " << why;
@@ -229,18 +227,18 @@ TEST_F(MqttBlockTest, EdgeCasesOfTheWriterAndReader)
 TEST_F(MqttBlockTest, ReaderChoices)
 {
     // A block stored for platform 3 refills record 3 only and selects it.
-    Records rs;
+    BrokerRecords rs;
     Golden(rs.r[3]);
-    Set(rs.r[3].ProductId, "P");
-    Set(rs.r[3].DeviceName, "D");
-    Set(rs.r[3].DeviceKey, "K");
+    FillField(rs.r[3].ProductId, "P");
+    FillField(rs.r[3].DeviceName, "D");
+    FillField(rs.r[3].DeviceKey, "K");
     Commands cmds;
     cmds.Add(9, "A,B");
     ASSERT_TRUE(MqttBlock_Write(Live(), 1, 5, 3, rs.r, cmds.v));
-    Records page;
+    BrokerRecords page;
     for (int i = 0; i < MqttPlatform::Count; ++i)
         std::memset(&page.r[i], 0x30 + i, sizeof page.r[i]);
-    const Records untouched = page;
+    const BrokerRecords untouched = page;
     Commands pageCmds;
     pageCmds.Add(1, "old");
     int platform = 0;
@@ -275,7 +273,7 @@ TEST_F(MqttBlockTest, ReaderChoices)
     for (const Damage& d : damages) {
         std::vector<uint8_t> c = good;
         d.apply(c);
-        Records keep = untouched;
+        BrokerRecords keep = untouched;
         Commands kept;
         kept.Add(1, "old");
         int p = -1;
@@ -284,7 +282,7 @@ TEST_F(MqttBlockTest, ReaderChoices)
         EXPECT_EQ(std::memcmp(keep.r, untouched.r, sizeof keep.r), 0) << d.what;
         ASSERT_EQ(kept.v.size(), 1u) << d.what;
     }
-    Records keep;
+    BrokerRecords keep;
     Commands kept;
     int p = -1;
     EXPECT_EQ(MqttBlock_Read(Live(), 12, keep.r, p, kept.v), MqttLoad::Nothing); // beyond the model's blocks
@@ -293,7 +291,7 @@ TEST_F(MqttBlockTest, ReaderChoices)
 
 TEST_F(MqttBlockTest, WriterLimitsFailWithTheirReason)
 {
-    Records rs;
+    BrokerRecords rs;
     Golden(rs.r[0]);
     Commands one;
     one.Add(10, "T1");
@@ -307,21 +305,21 @@ TEST_F(MqttBlockTest, WriterLimitsFailWithTheirReason)
     };
     struct Limit {
         const char* what;
-        std::function<void(Records&, Commands&)> make;
+        std::function<void(BrokerRecords&, Commands&)> make;
         const char* reason;
     };
     const Limit limits[] = {
-        {"password of 255 bytes", [](Records& r, Commands&) { Set(r.r[0].Password, std::string(255, 'p')); },
+        {"password of 255 bytes", [](BrokerRecords& r, Commands&) { FillField(r.r[0].Password, std::string(255, 'p')); },
          "password"},
-        {"256 names", [&](Records&, Commands& c) { c.Add(1, names(256, 1)); }, "256"},
-        {"block over 8,192 bytes", [&](Records&, Commands& c) { c.Add(1, names(100, 90)); }, "8192"},
+        {"256 names", [&](BrokerRecords&, Commands& c) { c.Add(1, names(256, 1)); }, "256"},
+        {"block over 8,192 bytes", [&](BrokerRecords&, Commands& c) { c.Add(1, names(100, 90)); }, "8192"},
         {"client id without its end",
-         [](Records& r, Commands&) { std::memset(r.r[0].ClientId, 'c', sizeof r.r[0].ClientId); }, "Mqtt ClientId"},
+         [](BrokerRecords& r, Commands&) { std::memset(r.r[0].ClientId, 'c', sizeof r.r[0].ClientId); }, "Mqtt ClientId"},
         {"key without its end",
-         [](Records& r, Commands&) { std::memset(r.r[0].DeviceKey, 'k', sizeof r.r[0].DeviceKey); }, "DeviceKey"},
+         [](BrokerRecords& r, Commands&) { std::memset(r.r[0].DeviceKey, 'k', sizeof r.r[0].DeviceKey); }, "DeviceKey"},
     };
     for (const Limit& l : limits) {
-        Records r = rs;
+        BrokerRecords r = rs;
         Commands c;
         c.Add(10, "T1");
         l.make(r, c);
@@ -331,8 +329,8 @@ TEST_F(MqttBlockTest, WriterLimitsFailWithTheirReason)
         EXPECT_EQ(Slot(2), before) << l.what;
     }
     // The largest password and a command of 255 names still fit.
-    Records r = rs;
-    Set(r.r[0].Password, std::string(254, 'p'));
+    BrokerRecords r = rs;
+    FillField(r.r[0].Password, std::string(254, 'p'));
     Commands c;
     c.Add(1, names(255, 1));
     EXPECT_TRUE(MqttBlock_Write(Live(), 2, 1, 0, r.r, c.v));
@@ -353,7 +351,7 @@ TEST_F(MqttBlockTest, AgreesWithAnIndependentCodec)
     };
     testutil::TempDir dir;
     const int kCases = 300;
-    std::vector<Records> cases(kCases);
+    std::vector<BrokerRecords> cases(kCases);
     std::vector<std::vector<std::pair<uint16_t, std::string>>> commands(kCases);
     std::vector<int> platforms(kCases);
     std::string ours, json = "[";
@@ -361,21 +359,21 @@ TEST_F(MqttBlockTest, AgreesWithAnIndependentCodec)
         const int p = i % MqttPlatform::Count;
         platforms[static_cast<size_t>(i)] = p;
         _MqttBrokerStd& r = cases[static_cast<size_t>(i)].r[p];
-        Set(r.ClientId, text(127));
-        Set(r.UserName, text(127));
-        Set(r.Password, text(254));
-        Set(r.PublishTopic, text(127));
-        Set(r.CommandTopic, text(127));
-        Set(r.ResponseTopic, text(127));
-        Set(r.ProductId, text(191));
-        Set(r.DeviceName, text(63));
-        Set(r.DeviceKey, text(511));
-        Set(r.RegionId, text(127));
+        FillField(r.ClientId, text(127));
+        FillField(r.UserName, text(127));
+        FillField(r.Password, text(254));
+        FillField(r.PublishTopic, text(127));
+        FillField(r.CommandTopic, text(127));
+        FillField(r.ResponseTopic, text(127));
+        FillField(r.ProductId, text(191));
+        FillField(r.DeviceName, text(63));
+        FillField(r.DeviceKey, text(511));
+        FillField(r.RegionId, text(127));
         if (num(0, 1))
-            Set(r.ServerUrl, std::to_string(num(0, 255)) + "." + std::to_string(num(0, 255)) + "." +
+            FillField(r.ServerUrl, std::to_string(num(0, 255)) + "." + std::to_string(num(0, 255)) + "." +
                                  std::to_string(num(0, 255)) + "." + std::to_string(num(0, 255)));
         else
-            Set(r.ServerUrl, std::string(static_cast<size_t>(num(0, 2)), ' ') + "h" + std::to_string(num(0, 999)) +
+            FillField(r.ServerUrl, std::string(static_cast<size_t>(num(0, 2)), ' ') + "h" + std::to_string(num(0, 999)) +
                                  ".example.net" + std::string(static_cast<size_t>(num(0, 2)), ' '));
         r.Port = static_cast<uint16_t>(num(0, 65535));
         r.KeepAlive = static_cast<uint16_t>(num(0, 65535));
@@ -441,7 +439,7 @@ TEST_F(MqttBlockTest, AgreesWithAnIndependentCodec)
     ASSERT_EQ(theirs.size(), ours.size());
     for (int i = 0; i < kCases; ++i) {
         const int p = platforms[static_cast<size_t>(i)];
-        Records back;
+        BrokerRecords back;
         Commands cmds;
         int platform = -1;
         ASSERT_EQ(MqttBlock_Decode(reinterpret_cast<const uint8_t*>(theirs.data()) + i * MqttContainer_Bytes,
@@ -464,10 +462,10 @@ TEST_F(MqttBlockTest, AgreesWithAnIndependentCodec)
         want.UrlIsIpv4 = 0;
         if (StrToIpv4(host, address)) {
             want.UrlIsIpv4 = 1;
-            Set(want.ServerUrl, wxString::Format("%u.%u.%u.%u", address[0], address[1], address[2], address[3])
+            FillField(want.ServerUrl, wxString::Format("%u.%u.%u.%u", address[0], address[1], address[2], address[3])
                                     .ToStdString());
         } else {
-            Set(want.ServerUrl, host.Trim(true).Trim(false).ToStdString());
+            FillField(want.ServerUrl, host.Trim(true).Trim(false).ToStdString());
         }
         EXPECT_EQ(std::memcmp(&back.r[p], &want, sizeof want), 0) << "case " << i;
         const auto& given = commands[static_cast<size_t>(i)];
@@ -496,15 +494,15 @@ TEST_F(MqttBlockTest, AgreesWithAnIndependentCodec)
 // section.
 TEST_F(MqttBlockTest, DamagedBlocksStayInsideTheirBounds)
 {
-    Records rs;
+    BrokerRecords rs;
     for (int p = 0; p < MqttPlatform::Count; ++p) {
         Golden(rs.r[p]);
-        Set(rs.r[p].ProductId, "product");
-        Set(rs.r[p].DeviceName, "device");
-        Set(rs.r[p].DeviceKey, "key");
-        Set(rs.r[p].RegionId, "region");
+        FillField(rs.r[p].ProductId, "product");
+        FillField(rs.r[p].DeviceName, "device");
+        FillField(rs.r[p].DeviceKey, "key");
+        FillField(rs.r[p].RegionId, "region");
         rs.r[p].SslTls = p % 2;
-        Set(rs.r[p].ServerUrl, "mqtt.example.org");
+        FillField(rs.r[p].ServerUrl, "mqtt.example.org");
     }
     Commands cmds;
     cmds.Add(10, "T1,T2").Add(20, "alpha,beta,gamma").Add(30, "x");
@@ -537,7 +535,7 @@ TEST_F(MqttBlockTest, DamagedBlocksStayInsideTheirBounds)
         }
         std::unique_ptr<uint8_t[]> exact(new uint8_t[length ? length : 1]);
         std::memcpy(exact.get(), c.data(), length);
-        Records back;
+        BrokerRecords back;
         Commands loaded;
         int platform = -1;
         MqttBlock_Decode(exact.get(), length, back.r, platform, loaded.v);
@@ -566,7 +564,7 @@ TEST_F(MqttBlockTest, DamagedBlocksStayInsideTheirBounds)
     const size_t s5 = 32 + (b[8] | b[9] << 8) + (b[12] | b[13] << 8);
     const size_t second = s5 + 4 + 6 + 6; // after "T1\0T2\0"
     b[second + 2] = 0xF0;                 // its name bytes run far past the section
-    Records back;
+    BrokerRecords back;
     Commands loaded;
     int platform = -1;
     ASSERT_EQ(MqttBlock_Decode(c.data(), c.size(), back.r, platform, loaded.v), MqttLoad::Loaded);
@@ -574,7 +572,7 @@ TEST_F(MqttBlockTest, DamagedBlocksStayInsideTheirBounds)
     EXPECT_EQ(loaded.v[0]->Tags, "T1,T2");
     // A text of the block longer than its field is cut to the field with its end.
     c.assign(MqttContainer_Bytes, 0);
-    Set(rs.r[2].DeviceName, "d");
+    FillField(rs.r[2].DeviceName, "d");
     ASSERT_TRUE(MqttBlock_Encode(c.data(), 1, 2, rs.r, cmds.v));
     // Baidu: lengths of DeviceName and DeviceKey, then "d\0": forge a name of 80 bytes
     // over the key's room by rewriting the section with a longer first text.

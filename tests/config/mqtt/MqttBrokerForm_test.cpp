@@ -5,17 +5,13 @@
 #include <cstring>
 
 #include "config/mqtt/MqttBrokerForm.h"
+#include "tests/config/channels/MqttRecordCases.h"
 
 namespace {
 
-template <size_t N>
-void Set(char (&field)[N], const char* text)
-{
-    std::memset(field, 0, N);
-    std::strncpy(field, text, N - 1);
-}
+using mqttcase::Set;
 
-MqttStdForm Filled()
+MqttStdForm FilledStdForm()
 {
     MqttStdForm f;
     f.serverUrl = "broker.example";
@@ -70,17 +66,17 @@ TEST(MqttStdRules, PortText)
 
 TEST(MqttStdRules, ConfirmRule)
 {
-    EXPECT_TRUE(MqttStd_CanAccept(Filled()));
+    EXPECT_TRUE(MqttStd_CanAccept(FilledStdForm()));
     for (wxString MqttStdForm::*field : {&MqttStdForm::serverUrl, &MqttStdForm::port, &MqttStdForm::clientId,
                                          &MqttStdForm::publishTopic, &MqttStdForm::commandTopic,
                                          &MqttStdForm::responseTopic}) {
-        MqttStdForm f = Filled();
+        MqttStdForm f = FilledStdForm();
         f.*field = "";
         EXPECT_FALSE(MqttStd_CanAccept(f));
         f.*field = " "; // blanks count as characters
         EXPECT_TRUE(MqttStd_CanAccept(f));
     }
-    MqttStdForm f = Filled();
+    MqttStdForm f = FilledStdForm();
     f.auth = true;
     EXPECT_FALSE(MqttStd_CanAccept(f));
     f.userName = "u";
@@ -97,7 +93,7 @@ TEST(MqttStdRules, StoredRecordHoldsOnlyTheForm)
     r.SslTls = 1;
     r.UrlIsIpv4 = 1;
     Set(r.ProductId, "P");
-    MqttStdForm f = Filled();
+    MqttStdForm f = FilledStdForm();
     f.port = "70000";
     f.userName = "shown";
     f.password = "shown";
@@ -144,7 +140,7 @@ TEST(MqttStdRules, TextsTheRecordCannotHoldAreRefused)
         std::memset(&r, 0x11, sizeof r);
         _MqttBrokerStd before;
         std::memcpy(&before, &r, sizeof r);
-        MqttStdForm f = Filled();
+        MqttStdForm f = FilledStdForm();
         f.auth = true;
         f.userName = "u";
         f.password = "p";
@@ -156,7 +152,7 @@ TEST(MqttStdRules, TextsTheRecordCannotHoldAreRefused)
     }
     // 127 ASCII characters still fit the host field.
     _MqttBrokerStd r;
-    MqttStdForm f = Filled();
+    MqttStdForm f = FilledStdForm();
     f.serverUrl = wxString('h', 127);
     EXPECT_TRUE(MqttStd_Store(r, f, nullptr));
 }

@@ -23,7 +23,7 @@ const MqttEndpoint kAllEndpoints[] = {MqttEndpoint::AliyunServiceLabel, MqttEndp
                                       MqttEndpoint::OnenetMqttsAddress, MqttEndpoint::TencentHostSuffix};
 
 // A form with valid account values of each platform.
-MqttCloudForm Filled(int platform)
+MqttCloudForm FilledCloudForm(int platform)
 {
     _MqttBrokerStd r;
     std::memset(&r, 0, sizeof r);
@@ -207,7 +207,7 @@ TEST(MqttCloudForm, UpdateStepsOnTheFixtures)
          "onenet.example", "6002", "pub/", "cmd/", "res/"},
     };
     for (const Case& c : cases) {
-        MqttCloudForm f = Filled(c.platform);
+        MqttCloudForm f = FilledCloudForm(c.platform);
         f.ssl = c.ssl;
         f.serverUrl = "typed.host";
         std::vector<wxString> warnings;
@@ -224,14 +224,14 @@ TEST(MqttCloudForm, UpdateStepsOnTheFixtures)
         EXPECT_TRUE(MqttCloud_CanAccept(c.platform, f)) << c.platform;
     }
     // The token follows the clock.
-    MqttCloudForm f = Filled(MqttPlatform::OnenetMqtts);
+    MqttCloudForm f = FilledCloudForm(MqttPlatform::OnenetMqtts);
     ASSERT_TRUE(MqttCloud_Update(MqttPlatform::OnenetMqtts, f, nullptr));
     env.clock.Advance(1000);
-    MqttCloudForm later = Filled(MqttPlatform::OnenetMqtts);
+    MqttCloudForm later = FilledCloudForm(MqttPlatform::OnenetMqtts);
     ASSERT_TRUE(MqttCloud_Update(MqttPlatform::OnenetMqtts, later, nullptr));
     EXPECT_NE(f.password, later.password);
     // Baidu: blanks around the shadow name are trimmed; a key of blanks becomes empty.
-    MqttCloudForm b = Filled(MqttPlatform::Baidu);
+    MqttCloudForm b = FilledCloudForm(MqttPlatform::Baidu);
     b.deviceName = " \tE/T/x \r\n";
     b.deviceKey = "   ";
     ASSERT_TRUE(MqttCloud_Update(MqttPlatform::Baidu, b, nullptr));
@@ -271,7 +271,7 @@ TEST(MqttCloudForm, FailedUpdatesWarnAndChangeNothing)
          {"MqttSign onenet fault!", "The field \"Device Name\" holds a character that has no CP936 form."}},
     };
     for (const Case& c : cases) {
-        MqttCloudForm f = Filled(c.platform);
+        MqttCloudForm f = FilledCloudForm(c.platform);
         c.spoil(f);
         f.clientId = "old id";
         f.password = "old password";
@@ -293,7 +293,7 @@ TEST(MqttCloudForm, FailedUpdatesWarnAndChangeNothing)
                  {MqttPlatform::OnenetMqtts, "onenet/MqttsAddress"},
                  {MqttPlatform::Onenet, "onenet/MqttHost"}};
     for (const auto& u : unset) {
-        MqttCloudForm f = Filled(u.platform);
+        MqttCloudForm f = FilledCloudForm(u.platform);
         const MqttCloudForm before = f;
         std::vector<wxString> warnings;
         EXPECT_FALSE(MqttCloud_Update(u.platform, f, &warnings));
@@ -303,7 +303,7 @@ TEST(MqttCloudForm, FailedUpdatesWarnAndChangeNothing)
     }
     // Aliyun with only its domain missing names the domain.
     empty.Write("[aliyun]\nServiceLabel=svc\n");
-    MqttCloudForm f = Filled(MqttPlatform::Aliyun);
+    MqttCloudForm f = FilledCloudForm(MqttPlatform::Aliyun);
     std::vector<wxString> warnings;
     EXPECT_FALSE(MqttCloud_Update(MqttPlatform::Aliyun, f, &warnings));
     ASSERT_EQ(warnings.size(), 1u);
@@ -315,7 +315,7 @@ TEST(MqttCloudForm, AcceptRulesAndTheStoredRecord)
     CloudEndpointsEnv env;
     // Which fields "OK" waits for: every one but Baidu's response topic.
     for (int platform = MqttPlatform::Aliyun; platform < MqttPlatform::Count; ++platform) {
-        MqttCloudForm f = Filled(platform);
+        MqttCloudForm f = FilledCloudForm(platform);
         ASSERT_TRUE(MqttCloud_Update(platform, f, nullptr));
         ASSERT_TRUE(MqttCloud_CanAccept(platform, f));
         std::vector<wxString*> fields = {&f.deviceName, &f.deviceKey, &f.serverUrl, &f.port, &f.clientId,
@@ -338,7 +338,7 @@ TEST(MqttCloudForm, AcceptRulesAndTheStoredRecord)
         }
     }
     // The Alibaba Cloud record byte for byte.
-    MqttCloudForm f = Filled(MqttPlatform::Aliyun);
+    MqttCloudForm f = FilledCloudForm(MqttPlatform::Aliyun);
     f.ssl = true;
     ASSERT_TRUE(MqttCloud_Update(MqttPlatform::Aliyun, f, nullptr));
     f.port = " 1883x";
@@ -367,7 +367,7 @@ TEST(MqttCloudForm, AcceptRulesAndTheStoredRecord)
     expected.SslTls = 1;
     EXPECT_EQ(std::memcmp(&r, &expected, sizeof r), 0);
     // Baidu stores no product or region; the port as the runtime reads it.
-    MqttCloudForm b = Filled(MqttPlatform::Baidu);
+    MqttCloudForm b = FilledCloudForm(MqttPlatform::Baidu);
     b.productId = "ignored";
     b.regionId = "ignored";
     b.port = "99999999999";
@@ -393,7 +393,7 @@ TEST(MqttCloudForm, AcceptRulesAndTheStoredRecord)
         {MqttPlatform::Aliyun, [](MqttCloudForm& f) { f.serverUrl = wxString('h', 128); }, "Server Url"},
     };
     for (const auto& c : refusals) {
-        MqttCloudForm bad = Filled(c.platform);
+        MqttCloudForm bad = FilledCloudForm(c.platform);
         c.spoil(bad);
         why.clear();
         EXPECT_FALSE(MqttCloud_Store(c.platform, r, bad, &why)) << c.label;

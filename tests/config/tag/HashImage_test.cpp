@@ -24,7 +24,7 @@ std::string Text(const uint8_t* p)
     return p ? std::string(reinterpret_cast<const char*>(p)) : std::string("<none>");
 }
 
-uint16_t Word(const std::vector<uint8_t>& image, size_t at)
+uint16_t ImageWord(const std::vector<uint8_t>& image, size_t at)
 {
     return static_cast<uint16_t>(image[at] | image[at + 1] << 8);
 }
@@ -98,11 +98,11 @@ TEST(HashImage, ChainsAndLimits)
         eight.push_back({k, "v" + k});
     const std::vector<uint8_t> full = Build(HashMagic_Tags, eight);
     const uint32_t bucket = HashKey_Oaat(eight[0].key.c_str()) % 8;
-    EXPECT_EQ(Word(full, 8 + 2 * bucket) >> 13, 7);
+    EXPECT_EQ(ImageWord(full, 8 + 2 * bucket) >> 13, 7);
     for (const HashEntry& e : eight)
         EXPECT_EQ(Text(HashFile_Find(e.key.c_str(), full.data())), e.value) << e.key;
     const std::vector<uint8_t> one = Build(HashMagic_Tags, {{"T1", "x"}});
-    EXPECT_EQ(Word(one, 8) >> 13, 0);
+    EXPECT_EQ(ImageWord(one, 8) >> 13, 0);
 
     std::vector<HashEntry> nine;
     for (const std::string& k : SameBucket(9, 9))
@@ -127,7 +127,7 @@ TEST(HashImage, DamagedImagesEndTheChain)
         two.push_back({k, "v"});
     const std::vector<uint8_t> good = Build(HashMagic_Tags, two);
     const uint32_t b = 8 + 2 * (HashKey_Oaat(two[0].key.c_str()) % 2);
-    const size_t first = 2 * (Word(good, b) & 0x1FFF);
+    const size_t first = 2 * (ImageWord(good, b) & 0x1FFF);
     ASSERT_NE(HashFile_Find(two[1].key.c_str(), good.data()), nullptr);
 
     struct Damage {
@@ -139,7 +139,7 @@ TEST(HashImage, DamagedImagesEndTheChain)
         {"next link outside", [&](std::vector<uint8_t>& i) { i[first] = 0xF0; i[first + 1] = 0x3F; }},
         {"chain count too small", [&](std::vector<uint8_t>& i) { i[b + 1] &= 0x1F; }},
         {"total cut before the second key's NUL",
-         [&](std::vector<uint8_t>& i) { i[0] = static_cast<uint8_t>(Word(good, first) + 4); i[1] = 0; }},
+         [&](std::vector<uint8_t>& i) { i[0] = static_cast<uint8_t>(ImageWord(good, first) + 4); i[1] = 0; }},
         {"bucket table beyond the total", [&](std::vector<uint8_t>& i) { i[6] = 0xFF; i[7] = 0x7F; }},
     };
     for (const Damage& d : cases) {

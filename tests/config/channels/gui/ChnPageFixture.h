@@ -47,8 +47,7 @@ public:
 
 using ChnMainStub = pagetest::AppliedFrame;
 
-inline const std::string kNotConfigured =
-    "One of the parameters of the current page is not configured correctly, please check!";
+using pagetest::kNotConfigured;
 
 class ChnPageTest : public ModelTest
 {

@@ -150,7 +150,7 @@ protected:
     MbmCmdEditor previousEditor;
 };
 
-_mbmcmdShortStd Slave(uint8_t slave, uint8_t function = 3)
+_mbmcmdShortStd CommandToSlave(uint8_t slave, uint8_t function = 3)
 {
     _mbmcmdShortStd c;
     c.slave = slave;
@@ -221,7 +221,7 @@ TEST_F(CmdListTest, MasterListAddsUpToTheArea)
 
 TEST_F(CmdListTest, MasterListMenuRulesAndDelete)
 {
-    std::vector<_mbmcmdShortStd> v = {Slave(1), Slave(2), Slave(3), Slave(4), Slave(5)};
+    std::vector<_mbmcmdShortStd> v = {CommandToSlave(1), CommandToSlave(2), CommandToSlave(3), CommandToSlave(4), CommandToSlave(5)};
     MbmCmdList* list = MakeList(&v);
     list->SetClipboard(std::make_unique<RefusingClipboard>());
     EXPECT_FALSE(MenuEnabled(list, CmdListId::Edit));
@@ -271,7 +271,7 @@ TEST_F(CmdListTest, MasterListMenuRulesAndDelete)
 
 TEST_F(CmdListTest, MasterListHeaderSort)
 {
-    std::vector<_mbmcmdShortStd> v = {Slave(3, 16), Slave(1, 3), Slave(2, 22), Slave(4, 1)};
+    std::vector<_mbmcmdShortStd> v = {CommandToSlave(3, 16), CommandToSlave(1, 3), CommandToSlave(2, 22), CommandToSlave(4, 1)};
     MbmCmdList* list = MakeList(&v);
     auto column = [&](int c) {
         std::vector<wxString> cells;
@@ -298,7 +298,7 @@ TEST_F(CmdListTest, MasterListOnTheClipboard)
 {
     std::vector<_mbmcmdShortStd> v;
     for (uint8_t s = 1; s <= 6; ++s)
-        v.push_back(Slave(s, s % 2 ? 3 : 6));
+        v.push_back(CommandToSlave(s, s % 2 ? 3 : 6));
     cfgMachine().comm.cmd_romSize = 8192;
     MbmCmdList* list = MakeList(&v);
     Select(list, {1, 4});
@@ -314,7 +314,7 @@ TEST_F(CmdListTest, MasterListOnTheClipboard)
 
     // Pasted into a list with room for one more command: only the first.
     cfgMachine().comm.cmd_romSize = 98 + 14 * 4;
-    std::vector<_mbmcmdShortStd> other = {Slave(9), Slave(9), Slave(9)};
+    std::vector<_mbmcmdShortStd> other = {CommandToSlave(9), CommandToSlave(9), CommandToSlave(9)};
     MbmCmdList* second = MakeList(&other);
     ASSERT_EQ(second->RemainCmds(), 1u);
     EXPECT_TRUE(MenuEnabled(second, wxID_PASTE));
@@ -335,7 +335,7 @@ TEST_F(CmdListTest, MasterListOnTheClipboard)
     EXPECT_EQ(TakeEvents(), 1);
 
     // Blocks from another program: a count beyond the data, a wrong kind.
-    std::string forged = MbmCmdClip_Encode({Slave(77), Slave(78)});
+    std::string forged = MbmCmdClip_Encode({CommandToSlave(77), CommandToSlave(78)});
     forged[8] = 9;
     const std::string wrongKind = std::string("\x02", 1) + forged.substr(1);
     struct Case {
@@ -515,7 +515,7 @@ TEST_F(CmdListTest, MenuKeyAndShiftF10OpenTheMenuAtTheCentre)
     cfgMachine().comm.cmd_romSize = 8192;
     std::vector<_mbmcmdShortStd> v;
     for (uint8_t i = 1; i <= 20; ++i)
-        v.push_back(Slave(i));
+        v.push_back(CommandToSlave(i));
     MbmCmdList* list = MakeList(&v);
     frame->Raise();
     const wxSize size = list->GetClientSize();

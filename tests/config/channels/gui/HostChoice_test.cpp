@@ -63,7 +63,7 @@ protected:
     int events = 0;
 };
 
-std::vector<wxString> Items(const wxChoice* c)
+std::vector<wxString> ChoiceItems(const wxChoice* c)
 {
     std::vector<wxString> out;
     for (unsigned i = 0; i < c->GetCount(); ++i)
@@ -80,7 +80,7 @@ TEST_F(HostChoiceTest, ItemsAndLoadsOpenNoDialog)
     ScriptedDialogs dialogs;
 
     choice->Setup(true);
-    EXPECT_EQ(Items(choice), (std::vector<wxString>{"<None>", "0.0.0.0", HostChoice::DefaultName()}));
+    EXPECT_EQ(ChoiceItems(choice), (std::vector<wxString>{"<None>", "0.0.0.0", HostChoice::DefaultName()}));
     EXPECT_EQ(choice->GetSelection(), 0);
     // Our own default and examples name no real host.
     EXPECT_TRUE(HostChoice::DefaultName().EndsWith(".example.com"));
@@ -95,14 +95,14 @@ TEST_F(HostChoiceTest, ItemsAndLoadsOpenNoDialog)
     EXPECT_EQ(choice->GetString(2), "dc.example.com");
     // A second set-up rebuilds from the stored members and selects "<None>".
     choice->Setup(true);
-    EXPECT_EQ(Items(choice), (std::vector<wxString>{"<None>", "10.1.2.3", "dc.example.com"}));
+    EXPECT_EQ(ChoiceItems(choice), (std::vector<wxString>{"<None>", "10.1.2.3", "dc.example.com"}));
     EXPECT_EQ(choice->GetSelection(), 0);
 
     // Without names: two items, and a name changes nothing shown.
     choice->Setup(false);
-    EXPECT_EQ(Items(choice), (std::vector<wxString>{"<None>", "10.1.2.3"}));
+    EXPECT_EQ(ChoiceItems(choice), (std::vector<wxString>{"<None>", "10.1.2.3"}));
     choice->SetDns("other.example.com");
-    EXPECT_EQ(Items(choice), (std::vector<wxString>{"<None>", "10.1.2.3"}));
+    EXPECT_EQ(ChoiceItems(choice), (std::vector<wxString>{"<None>", "10.1.2.3"}));
     EXPECT_EQ(choice->GetSelection(), 0);
     choice->SetIp(std::array<uint8_t, 4>{0, 0, 0, 0});
     EXPECT_EQ(choice->GetString(1), "0.0.0.0");

@@ -67,7 +67,7 @@ protected:
     chntcp* Open(int n) { return OpenPage<chntcp>(0x30280 | n, 0x30200 | n); }
 };
 
-using V = std::vector<uint8_t>;
+using BlockBytes = std::vector<uint8_t>;
 
 } // namespace
 
@@ -163,7 +163,7 @@ TEST_F(TcpPageTest, BuildsTheModelsPages)
     // Nothing known: an empty choicebook, and Apply fails with the warning.
     chntcp* eth4 = Open(3);
     EXPECT_EQ(eth4->Book()->GetPageCount(), 0u);
-    const V before = Dump();
+    const BlockBytes before = Dump();
     EXPECT_FALSE(eth4->ApplyButton());
     EXPECT_TRUE(log.Has(wxLOG_Warning, kNotConfigured));
     EXPECT_TRUE(Dump() == before);
@@ -207,10 +207,10 @@ TEST_F(TcpPageTest, FreshSlavePageAndItsRules)
     // Apply of the fresh page on channel 0: record, an empty DNS/IP entry and an empty group.
     eth1->SetModified(true);
     ASSERT_TRUE(eth1->ApplyButton());
-    EXPECT_EQ(Block(0x30200, 10), (V{0x06, 0, 0x03, 0, 0xF6, 0x01, 0, 0, 0, 0}));
-    EXPECT_EQ(V(DevParam_LiveImage() + 0x2844, DevParam_LiveImage() + 0x284E), (V{0x06, 0, 0x03, 0, 0xF6, 0x01, 0, 0, 0, 0}));
-    EXPECT_EQ(V(DevParam_LiveImage() + 0x8E, DevParam_LiveImage() + 0x8E + 34), V(34, 0));
-    EXPECT_EQ(Block(0x30600, 4), (V{0xFF, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30200, 10), (BlockBytes{0x06, 0, 0x03, 0, 0xF6, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(BlockBytes(DevParam_LiveImage() + 0x2844, DevParam_LiveImage() + 0x284E), (BlockBytes{0x06, 0, 0x03, 0, 0xF6, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(BlockBytes(DevParam_LiveImage() + 0x8E, DevParam_LiveImage() + 0x8E + 34), BlockBytes(34, 0));
+    EXPECT_EQ(Block(0x30600, 4), (BlockBytes{0xFF, 0, 0, 0}));
     EXPECT_FALSE(eth1->IsModified());
     guitest::Yield();
     EXPECT_EQ(main->applied, 1);
@@ -222,12 +222,12 @@ TEST_F(TcpPageTest, FreshSlavePageAndItsRules)
     c.port->SetValue(" 502 ");
     ASSERT_TRUE(eth1->ApplyButton());
     EXPECT_EQ(c.port->GetValue(), "502");
-    EXPECT_EQ(Block(0x30200, 10), (V{0x06, 17, 0x02, 0, 0xF6, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30200, 10), (BlockBytes{0x06, 17, 0x02, 0, 0xF6, 0x01, 0, 0, 0, 0}));
     log.lines.clear();
     c.ignoreIp->SetValue(false);
     for (const char* ip : {"abc", "1.2.3.400", "1.2.3"}) {
         c.ip->SetValue(ip);
-        const V before = Dump();
+        const BlockBytes before = Dump();
         EXPECT_FALSE(eth1->ApplyButton()) << ip;
         EXPECT_TRUE(Dump() == before) << ip;
         EXPECT_TRUE(eth1->IsModified()) << ip;
@@ -242,7 +242,7 @@ TEST_F(TcpPageTest, FreshSlavePageAndItsRules)
     }
     c.port->SetValue("1502");
     ASSERT_TRUE(eth1->ApplyButton());
-    EXPECT_EQ(Block(0x30200, 10), (V{0x06, 17, 0, 0, 0xDE, 0x05, 192, 0, 2, 7}));
+    EXPECT_EQ(Block(0x30200, 10), (BlockBytes{0x06, 17, 0, 0, 0xDE, 0x05, 192, 0, 2, 7}));
     EXPECT_EQ(main->applied, 1);  // queued; counted once the loop runs
     guitest::Yield();
     EXPECT_EQ(main->applied, 3);
@@ -270,8 +270,8 @@ TEST_F(TcpPageTest, DataCentreHostByName)
         EXPECT_TRUE(eth2->IsModified());
     }
     ASSERT_TRUE(eth2->ApplyButton());
-    EXPECT_EQ(Block(0x30201, 10), (V{0x0A, 0, 0x11, 0, 0xC8, 0x32, 0, 0, 0, 0}));
-    V dns(34, 0);
+    EXPECT_EQ(Block(0x30201, 10), (BlockBytes{0x0A, 0, 0x11, 0, 0xC8, 0x32, 0, 0, 0, 0}));
+    BlockBytes dns(34, 0);
     std::memcpy(dns.data(), "dc.example.com", 14);
     EXPECT_EQ(Block(0x30403, 34), dns);
 
@@ -309,7 +309,7 @@ TEST_F(TcpPageTest, PxmGatewayPortChoice)
     EXPECT_EQ(c.portChoice->GetString(0), "COM1");
     EXPECT_EQ(c.portChoice->GetSelection(), 0);
     ASSERT_TRUE(eth1->ApplyButton());
-    EXPECT_EQ(Block(0x30200, 10), (V{0x16, 0, 0x03, 1, 0xFC, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30200, 10), (BlockBytes{0x16, 0, 0x03, 1, 0xFC, 0x01, 0, 0, 0, 0}));
     // A stored id no item names keeps the selection.
     Put(0x30200, {0x16, 0, 0x03, 9, 0xFC, 0x01, 0, 0, 0, 0});
     eth1->LoadFromDoc();
@@ -332,10 +332,10 @@ TEST_F(TcpPageTest, GatewaysAndRouters)
     for (RouteChoice* r : g.routes)
         EXPECT_EQ(r->GetSelection(), 0);
     EXPECT_EQ(g.tableGroup->GetLabel(), "gateway address Table: 0");
-    Put(0x30500, V(24, 0x44));
+    Put(0x30500, BlockBytes(24, 0x44));
     ASSERT_TRUE(eth1->ApplyButton());
-    EXPECT_EQ(Block(0x30200, 10), (V{0x08, 1, 0x02, 0, 0xF6, 0x01, 0, 0, 0, 0}));
-    EXPECT_EQ(Block(0x30500, 24), (V{0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30200, 10), (BlockBytes{0x08, 1, 0x02, 0, 0xF6, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30500, 24), (BlockBytes{0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0}));
 
     // A stored route loads into its choice, selected.
     Put(0x30500, {2, 0x05, 0x01, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0});
@@ -350,9 +350,9 @@ TEST_F(TcpPageTest, GatewaysAndRouters)
     EXPECT_EQ(nt.uid->GetValue(), 200);
     EXPECT_EQ(nt.port->GetValue(), "508");
     EXPECT_EQ(nt.portChoice->GetStringSelection(), "COM1");
-    const V route = Block(0x30500, 24);
+    const BlockBytes route = Block(0x30500, 24);
     ASSERT_TRUE(eth1->ApplyButton());
-    EXPECT_EQ(Block(0x30200, 10), (V{0x1A, 200, 0x02, 2, 0xFC, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30200, 10), (BlockBytes{0x1A, 200, 0x02, 2, 0xFC, 0x01, 0, 0, 0, 0}));
     EXPECT_EQ(Block(0x30500, 24), route);  // never written without a table mode
     // opt3 0: no forwarding port, and apply fails until one is chosen.
     Put(0x30200, {0x1A, 200, 0x02, 0, 0xFC, 0x01, 0, 0, 0, 0});
@@ -361,7 +361,7 @@ TEST_F(TcpPageTest, GatewaysAndRouters)
     EXPECT_FALSE(eth1->ApplyButton());
     nt.portChoice->SetSelection(1);
     ASSERT_TRUE(eth1->ApplyButton());
-    EXPECT_EQ(Block(0x30200, 4), (V{0x1A, 200, 0x02, 3}));
+    EXPECT_EQ(Block(0x30200, 4), (BlockBytes{0x1A, 200, 0x02, 3}));
 
     // The data-centre pages start at port 13000 and need a host.
     for (uint8_t code : {ChnProto::mbsrZTcp, ChnProto::mbsrZNtTcp}) {
@@ -379,7 +379,7 @@ TEST_F(TcpPageTest, GatewaysAndRouters)
     t.routes[0]->SetValue(0x1, 1);
     log.lines.clear();
     ASSERT_TRUE(eth3->ApplyButton());
-    EXPECT_EQ(Block(0x30202, 1), V{0x08});
+    EXPECT_EQ(Block(0x30202, 1), BlockBytes{0x08});
     EXPECT_TRUE(log.Has(wxLOG_Warning, "This channel has no gateway address table: the routes are not kept."));
 }
 
@@ -456,12 +456,12 @@ TEST_F(TcpPageTest, CopyAndPasteOnTheClipboard)
 {
     // ETH1 as a router on port 4000 with a route table entry and a DNS entry.
     Put(0x30200, {0x08, 3, 0x02, 0, 0xA0, 0x0F, 0, 0, 0, 0});
-    const V route = {1, 0x0F, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0};
+    const BlockBytes route = {1, 0x0F, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0};
     Put(0x30500, route);
-    V dns(34, 0);
+    BlockBytes dns(34, 0);
     std::memcpy(dns.data(), "src.example.com", 15);
     Put(0x30400, dns);
-    const V group1 = Block(0x30601, 4);
+    const BlockBytes group1 = Block(0x30601, 4);
 
     chntcp* eth1 = Open(0);
     ASSERT_TRUE(eth1->_Copy());
@@ -478,7 +478,7 @@ TEST_F(TcpPageTest, CopyAndPasteOnTheClipboard)
     main->Bind(wxEVT_CHOICE, [&](wxCommandEvent&) { ++choices; });
     ASSERT_TRUE(eth2->_Paste());
     guitest::Yield();
-    EXPECT_EQ(Block(0x30201, 10), (V{0x08, 3, 0x02, 0, 0xA0, 0x0F, 0, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30201, 10), (BlockBytes{0x08, 3, 0x02, 0, 0xA0, 0x0F, 0, 0, 0, 0}));
     EXPECT_EQ(Block(0x30403, 34), dns);
     EXPECT_EQ(Block(0x30500, 24), route);
     EXPECT_EQ(Block(0x30601, 4), group1);  // ETH1's group was an empty header
@@ -491,7 +491,7 @@ TEST_F(TcpPageTest, CopyAndPasteOnTheClipboard)
     Put(0x30200, {0x1A, 200, 0x02, 2, 0xFC, 0x01, 0, 0, 0, 0});
     ASSERT_TRUE(eth1->_Copy());
     chntcp* eth3 = Open(2);
-    V before = Dump();
+    BlockBytes before = Dump();
     EXPECT_FALSE(eth3->_Paste());
     EXPECT_TRUE(log.Has(wxLOG_Warning, wxString::FromUTF8("此通道不支持该协议！")));
     EXPECT_TRUE(Dump() == before);
@@ -539,7 +539,7 @@ TEST_F(TcpPageTest, ModbusMasterPage)
     EXPECT_EQ(c.commandList->GetItemCount(), 0);
 
     // The empty address fails; nothing is written.
-    V before = Dump();
+    BlockBytes before = Dump();
     EXPECT_FALSE(eth5->ApplyButton());
     EXPECT_TRUE(log.Has(wxLOG_Warning, kNotConfigured));
     EXPECT_TRUE(Dump() == before);
@@ -553,8 +553,8 @@ TEST_F(TcpPageTest, ModbusMasterPage)
     EXPECT_TRUE(eth5->IsModified());
     ASSERT_TRUE(eth5->ApplyButton());
     EXPECT_EQ(c.ip->GetValue(), "10.1.2.3");
-    EXPECT_EQ(Block(0x30204, 10), (V{0x82, 0x1E, 0x00, 0x0A, 0xDE, 0x05, 0x0A, 0x01, 0x02, 0x03}));
-    EXPECT_EQ(Block(0x30602, 18), (V{9, 1, 14, 0, 0x01, 0x03, 0x01, 0x00, 0x01, 0x00, 0x03, 0x00, 0, 0, 0, 0,
+    EXPECT_EQ(Block(0x30204, 10), (BlockBytes{0x82, 0x1E, 0x00, 0x0A, 0xDE, 0x05, 0x0A, 0x01, 0x02, 0x03}));
+    EXPECT_EQ(Block(0x30602, 18), (BlockBytes{9, 1, 14, 0, 0x01, 0x03, 0x01, 0x00, 0x01, 0x00, 0x03, 0x00, 0, 0, 0, 0,
                                      0xE8, 0x03}));
     // The page reloads the stored record and commands.
     Put(0x30204, {0x82, 50, 100, 25, 0xDE, 0x05, 0x0A, 0x01, 0x02, 0x03});
@@ -567,7 +567,7 @@ TEST_F(TcpPageTest, ModbusMasterPage)
     EXPECT_EQ(a.commandList->GetItemText(0, 2), "Addr:1, Qty:1 ,save to:VB0");
     EXPECT_FALSE(again->IsModified());
     ASSERT_TRUE(again->ApplyButton());
-    EXPECT_EQ(Block(0x30204, 4), (V{0x82, 50, 100, 25}));
+    EXPECT_EQ(Block(0x30204, 4), (BlockBytes{0x82, 50, 100, 25}));
 
     // A channel without a command group keeps the record only and says so.
     chntcp* eth3 = Open(2);
@@ -582,7 +582,7 @@ TEST_F(TcpPageTest, ModbusMasterPage)
     log.lines.clear();
     ASSERT_TRUE(eth3->ApplyButton());
     EXPECT_TRUE(log.Has(wxLOG_Warning, "This channel has no command group: the Modbus commands are not kept."));
-    EXPECT_EQ(Block(0x30202, 10), (V{0x82, 0x1E, 0x00, 0x0A, 0xF6, 0x01, 192, 0, 2, 1}));
+    EXPECT_EQ(Block(0x30202, 10), (BlockBytes{0x82, 0x1E, 0x00, 0x0A, 0xF6, 0x01, 192, 0, 2, 1}));
     InstallMbmCmdEditor(previous);
 }
 
@@ -599,15 +599,15 @@ TEST_F(TcpPageTest, SerialBridgePages)
     ASSERT_EQ(c.portChoice->GetCount(), 1u);
     EXPECT_EQ(c.portChoice->GetString(0), "COM2");
     // "<None>" fails and writes nothing.
-    V before = Dump();
+    BlockBytes before = Dump();
     EXPECT_FALSE(eth6->ApplyButton());
     EXPECT_TRUE(Dump() == before);
 
     c.host->SetDns("peer.example");
     c.portChoice->SetSelection(0);
     ASSERT_TRUE(eth6->ApplyButton());
-    EXPECT_EQ(Block(0x30205, 10), (V{0x10, 0x12, 0, 30, 0x0F, 0x27, 0, 0, 0, 0}));
-    V dns(34, 0);
+    EXPECT_EQ(Block(0x30205, 10), (BlockBytes{0x10, 0x12, 0, 30, 0x0F, 0x27, 0, 0, 0, 0}));
+    BlockBytes dns(34, 0);
     std::memcpy(dns.data(), "peer.example", 12);
     EXPECT_EQ(Block(0x30402, 34), dns);
 
@@ -631,7 +631,7 @@ TEST_F(TcpPageTest, SerialBridgePages)
     EXPECT_EQ(s.delay->GetValue(), 1);
     EXPECT_EQ(s.delay->GetMin(), 1);
     ASSERT_TRUE(server->ApplyButton());
-    EXPECT_EQ(Block(0x30205, 10), (V{0x12, 0x0F, 0x01, 0x00, 0x0F, 0x27, 0, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30205, 10), (BlockBytes{0x12, 0x0F, 0x01, 0x00, 0x0F, 0x27, 0, 0, 0, 0}));
 }
 
 TEST_F(TcpPageTest, ModbusMasterCommandsThatDoNotFitTheArea)
@@ -650,8 +650,8 @@ TEST_F(TcpPageTest, ModbusMasterCommandsThatDoNotFitTheArea)
     c.commandList->ListRefresh();
     log.lines.clear();
     host.messages.clear();
-    const V before = Dump();
-    const V group = Block(0x30602, 4);
+    const BlockBytes before = Dump();
+    const BlockBytes group = Block(0x30602, 4);
     EXPECT_FALSE(eth5->ApplyButton());
     EXPECT_TRUE(Dump() == before);
     EXPECT_EQ(Block(0x30602, 4), group);
@@ -661,7 +661,7 @@ TEST_F(TcpPageTest, ModbusMasterCommandsThatDoNotFitTheArea)
     // Without the commands the record applies.
     c.commands->clear();
     ASSERT_TRUE(eth5->ApplyButton());
-    EXPECT_EQ(Block(0x30204, 1), (V{0x82}));
+    EXPECT_EQ(Block(0x30204, 1), (BlockBytes{0x82}));
 }
 
 TEST(ChannelLists, HeightsFollowTheDisplayHeight)

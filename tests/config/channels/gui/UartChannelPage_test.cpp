@@ -30,7 +30,7 @@ namespace {
 // COM1 and COM2 share gateway table 1, COM3 has table 2; their command groups
 // are 2, 3 and 4. COM4 offers only mbs and mbm and has no tables; COM5 has no
 // gateway table. ETH1 is the one TCP Modbus master.
-const char kModel[] =
+const char kUartModel[] =
     "[NAME]\nDevice=D\n[MACHINE]\nCOMM_EN=1\n"
     "[COMM]\nuartCount=5\ntcpCount=1\nrouterTbls=3\ncmdGroup=5\ncmd_romSize=1000\ndnsGroup=1\nstate=1\n"
     "uart0=1|COM1|mbs,mbsr,mbsrNt,mbsPXM4100,Uart2Tcp,mUart_GPRS,mbm,mPXM4100|1|12|2\n"
@@ -44,7 +44,7 @@ const char kModel[] =
 class UartPageTest : public ChnPageTest
 {
 protected:
-    std::string Model() const override { return kModel; }
+    std::string Model() const override { return kUartModel; }
     chnuart* Open(int n) { return OpenPage<chnuart>(0x30080 | n, 0x30000 | n); }
     static wxChoice* Line(chnuart* page, int id) { return static_cast<wxChoice*>(page->FindWindow(id)); }
     // 9600 bps, no parity, 8 bits, 1 stop bit (0x41).
@@ -61,14 +61,14 @@ protected:
     RecordingHost host;
 };
 
-using V = std::vector<uint8_t>;
-const V kFreeGroup = {0xFF, 0, 0, 0};
+using BlockBytes = std::vector<uint8_t>;
+const BlockBytes kFreeGroup = {0xFF, 0, 0, 0};
 
 } // namespace
 
 TEST_F(UartPageTest, LineChoicesAndTheLoad)
 {
-    Put(0x30000, V(6, 0));
+    Put(0x30000, BlockBytes(6, 0));
     chnuart* com1 = Open(0);
     EXPECT_EQ(com1->HeaderText(), "uart port set..: COM1");
     EXPECT_EQ(Line(com1, UartPageId::Baud)->GetCount(), 10u);
@@ -93,19 +93,19 @@ TEST_F(UartPageTest, LineChoicesAndTheLoad)
     EXPECT_TRUE(Enabled(com1, wxID_APPLY));
     ASSERT_TRUE(Click(com1));
     guitest::Yield();
-    EXPECT_EQ(Block(0x30000, 6), (V{0x02, 0x63, 1, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30000, 6), (BlockBytes{0x02, 0x63, 1, 0, 0, 0}));
     EXPECT_EQ(Block(0x30602, 4), kFreeGroup);
     EXPECT_EQ(main->applied, 1);
     EXPECT_FALSE(com1->IsModified());
 
     // A baud index beyond the channel's count, or parity 3: no selection, Apply fails.
-    for (const V& record : {V{0x02, 0x05, 1, 0, 0, 0}, V{0x02, 0x31, 1, 0, 0, 0}}) {
+    for (const BlockBytes& record : {BlockBytes{0x02, 0x05, 1, 0, 0, 0}, BlockBytes{0x02, 0x31, 1, 0, 0, 0}}) {
         Put(0x30001, record);
         com2->LoadFromDoc();
         const UartLine l = com2->ReadLine();
         EXPECT_TRUE(l.baud == -1 || l.parity == -1);
         log.lines.clear();
-        const V before = Dump();
+        const BlockBytes before = Dump();
         EXPECT_FALSE(com2->ApplyButton());
         EXPECT_TRUE(log.Has(wxLOG_Warning, kNotConfigured));
         EXPECT_TRUE(Dump() == before);
@@ -146,7 +146,7 @@ TEST_F(UartPageTest, SlavePages)
     C(com1, ChnProto::mbs).uid->SetValue(5);
     Line9600(com1);
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30000, 6), (V{0x03, 0x41, 5, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30000, 6), (BlockBytes{0x03, 0x41, 5, 0, 0, 0}));
     EXPECT_EQ(Block(0x30602, 4), kFreeGroup);
 
     // mbsr with four "<None>" routes; its third row covers uids 65 to 96.
@@ -154,16 +154,16 @@ TEST_F(UartPageTest, SlavePages)
     const ChnPageControls& r = C(com1, ChnProto::mbsr);
     EXPECT_EQ(r.tableGroup->GetLabel(), "gateway address Table: 1");
     EXPECT_EQ(r.routes[2]->Index(), 2);
-    Put(0x30501, V(24, 0x11));
+    Put(0x30501, BlockBytes(24, 0x11));
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30000, 6), (V{0x04, 0x41, 1, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30000, 6), (BlockBytes{0x04, 0x41, 1, 0, 0, 0}));
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(Block(0x30501, 24)[6 * k], 0xFF) << k;
     // mbs after mbsr leaves the table as it is.
-    Put(0x30501, V(24, 0x22));
+    Put(0x30501, BlockBytes(24, 0x22));
     Show(com1, ChnProto::mbs);
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30501, 24), V(24, 0x22));
+    EXPECT_EQ(Block(0x30501, 24), BlockBytes(24, 0x22));
 
     // mbsrNt stored without a port loads with none, and Apply fails.
     Put(0x30000, {0x19, 0x41, 9, 0, 0, 0});
@@ -177,7 +177,7 @@ TEST_F(UartPageTest, SlavePages)
     // The TCP master ETH1 (id 6) stores 7 and loads back by name.
     PickText(nt.portChoice, "ETH1");
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30000, 6), (V{0x19, 0x41, 9, 7, 0, 0}));
+    EXPECT_EQ(Block(0x30000, 6), (BlockBytes{0x19, 0x41, 9, 7, 0, 0}));
     nt.portChoice->SetSelection(0);
     com1->LoadFromDoc();
     EXPECT_EQ(nt.portChoice->GetStringSelection(), "ETH1");
@@ -190,7 +190,7 @@ TEST_F(UartPageTest, SlavePages)
     com1->LoadFromDoc();
     EXPECT_EQ(pxm.portChoice->GetSelection(), 0);
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30000, 6), (V{0x14, 0x41, 1, 3, 0, 0}));
+    EXPECT_EQ(Block(0x30000, 6), (BlockBytes{0x14, 0x41, 1, 3, 0, 0}));
 
     // Without a gateway table the group title shows -1.
     chnuart* com5 = Open(4);
@@ -213,7 +213,7 @@ TEST_F(UartPageTest, SerialEndOfABridge)
     EXPECT_EQ(c.idle->GetMax(), 20);
     Line9600(com1);
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30000, 6), (V{0x0E, 0x41, 0, 1, 2, 0}));
+    EXPECT_EQ(Block(0x30000, 6), (BlockBytes{0x0E, 0x41, 0, 1, 2, 0}));
 
     Put(0x30000, {0x0E, 0x41, 2, 100, 20, 0});
     com1->LoadFromDoc();
@@ -221,7 +221,7 @@ TEST_F(UartPageTest, SerialEndOfABridge)
     EXPECT_EQ(c.delay->GetValue(), 100);
     EXPECT_EQ(c.idle->GetValue(), 20);
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30000, 6), (V{0x0E, 0x41, 2, 100, 20, 0}));
+    EXPECT_EQ(Block(0x30000, 6), (BlockBytes{0x0E, 0x41, 2, 100, 20, 0}));
 }
 
 TEST_F(UartPageTest, GatewayTableVeto)
@@ -250,9 +250,9 @@ TEST_F(UartPageTest, CopyAndPasteOnTheClipboard)
 {
     // COM1 as an ASCII Modbus master with two commands and a route table.
     Put(0x30000, {0x81, 0x41, 100, 25, 0, 0});
-    const V route = {2, 0x0F, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0};
+    const BlockBytes route = {2, 0x0F, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0};
     Put(0x30501, route);
-    V group(4 + 28, 0);
+    BlockBytes group(4 + 28, 0);
     group[0] = 0x01;
     group[1] = 2;
     group[2] = 28;
@@ -278,9 +278,9 @@ TEST_F(UartPageTest, CopyAndPasteOnTheClipboard)
     EXPECT_TRUE(com3->CanPaste());
     ASSERT_TRUE(com3->_Paste());
     guitest::Yield();
-    EXPECT_EQ(Block(0x30002, 6), (V{0x81, 0x41, 100, 25, 0, 0}));
+    EXPECT_EQ(Block(0x30002, 6), (BlockBytes{0x81, 0x41, 100, 25, 0, 0}));
     EXPECT_EQ(Block(0x30502, 24), route);
-    V pasted = group;
+    BlockBytes pasted = group;
     pasted[0] = 0x03;
     EXPECT_EQ(Block(0x30604, group.size()), pasted);
     EXPECT_EQ(com3->SelectedPanel()->code, ChnProto::mbm);
@@ -293,7 +293,7 @@ TEST_F(UartPageTest, CopyAndPasteOnTheClipboard)
     Put(0x30602, {0x01, 0, 0, 0});
     ASSERT_TRUE(com1->_Copy());
     chnuart* com2 = Open(1);
-    V before = Dump();
+    BlockBytes before = Dump();
     EXPECT_FALSE(com2->_Paste());
     EXPECT_TRUE(log.Has(wxLOG_Warning, wxString::FromUTF8("此通道不支持该协议！")));
     EXPECT_TRUE(Dump() == before);
@@ -310,7 +310,7 @@ TEST_F(UartPageTest, CopyAndPasteOnTheClipboard)
     struct Forged {
         const char* what;
         size_t at;
-        V bytes;
+        BlockBytes bytes;
         size_t size;
     };
     const Forged forged[] = {
@@ -395,8 +395,8 @@ TEST_F(UartPageTest, GprsTextAndItsFile)
     ASSERT_TRUE(Click(com1));
     const std::string stamped = "<### 2024-05-06 07:08:09\n###>";
     EXPECT_EQ(c.text->GetValue(), stamped);
-    EXPECT_EQ(Block(0x30000, 6), (V{0x64, 0x41, 0x1D, 0, 0, 0}));
-    V expected = {0x81, 1, 30, 0};
+    EXPECT_EQ(Block(0x30000, 6), (BlockBytes{0x64, 0x41, 0x1D, 0, 0, 0}));
+    BlockBytes expected = {0x81, 1, 30, 0};
     expected.insert(expected.end(), stamped.begin(), stamped.end());
     expected.push_back(0);
     EXPECT_EQ(Block(0x30602, expected.size()), expected);
@@ -421,7 +421,7 @@ TEST_F(UartPageTest, GprsTextAndItsFile)
     c.text->SetValue(wxString('x', 1200));
     log.lines.clear();
     host.messages.clear();
-    const V before = Dump();
+    const BlockBytes before = Dump();
     Click(com1);
     EXPECT_TRUE(com1->IsModified());
     EXPECT_TRUE(Dump() == before);
@@ -473,8 +473,8 @@ TEST_F(UartPageTest, ModbusAndPxmMasterPages)
     m.commands->resize(2);
     m.commandList->ListRefresh();
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30000, 6), (V{0x80, 0x41, 100, 25, 0, 0}));
-    EXPECT_EQ(Block(0x30602, 4), (V{0x01, 2, 28, 0}));
+    EXPECT_EQ(Block(0x30000, 6), (BlockBytes{0x80, 0x41, 100, 25, 0, 0}));
+    EXPECT_EQ(Block(0x30602, 4), (BlockBytes{0x01, 2, 28, 0}));
     EXPECT_EQ(C(Open(0), ChnProto::mbm).commandList->GetItemCount(), 2);
     // Switching to mbs frees the group.
     Show(com1, ChnProto::mbs);
@@ -488,16 +488,16 @@ TEST_F(UartPageTest, ModbusAndPxmMasterPages)
     EXPECT_EQ(p.delay->GetValue(), 0);
     p.base->SetValue("65534");
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30000, 6), (V{0x88, 0x41, 0, 5, 0xFE, 0xFF}));
+    EXPECT_EQ(Block(0x30000, 6), (BlockBytes{0x88, 0x41, 0, 5, 0xFE, 0xFF}));
     for (const char* bad : {"65535", "-1", "12a", "0x10", ""}) {
         p.base->SetValue(bad);
-        const V before = Dump();
+        const BlockBytes before = Dump();
         EXPECT_FALSE(com1->ApplyButton()) << bad;
         EXPECT_TRUE(Dump() == before) << bad;
     }
     p.base->SetValue(" 007 ");
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30000, 6), (V{0x88, 0x41, 0, 5, 7, 0}));
+    EXPECT_EQ(Block(0x30000, 6), (BlockBytes{0x88, 0x41, 0, 5, 7, 0}));
     EXPECT_EQ(p.base->GetValue(), "7");
 
     // Base 10000: the write command of index 2 maps to 4x10002; only the
@@ -509,12 +509,12 @@ TEST_F(UartPageTest, ModbusAndPxmMasterPages)
     ASSERT_EQ(p.pxmList->GetItemCount(), 13);
     EXPECT_EQ(p.pxmList->GetItemText(2, 2), "4x10002");
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30602, 4), (V{0x01, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30602, 4), (BlockBytes{0x01, 0, 0, 0}));
 
     // "Add All": 13 poll and 13 write commands; 13 records stored, 26 rows again.
     p.pxmList->AddAll();
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30602, 4), (V{0x01, 13, 104, 0}));
+    EXPECT_EQ(Block(0x30602, 4), (BlockBytes{0x01, 13, 104, 0}));
     EXPECT_EQ(C(Open(0), ChnProto::mPXM4100).pxmList->GetItemCount(), 26);
 }
 
@@ -532,7 +532,7 @@ TEST_F(UartPageTest, MasterCommandsThatDoNotFitTheArea)
     m.commandList->ListRefresh();
     log.lines.clear();
     host.messages.clear();
-    const V before = Dump();
+    const BlockBytes before = Dump();
     Click(com1);
     EXPECT_TRUE(Dump() == before);
     EXPECT_TRUE(com1->IsModified());
@@ -542,7 +542,7 @@ TEST_F(UartPageTest, MasterCommandsThatDoNotFitTheArea)
     // Three fit.
     m.commands->resize(3);
     ASSERT_TRUE(com1->ApplyButton());
-    EXPECT_EQ(Block(0x30602, 4), (V{0x01, 3, 42, 0}));
+    EXPECT_EQ(Block(0x30602, 4), (BlockBytes{0x01, 3, 42, 0}));
 }
 
 TEST_F(UartPageTest, AltAApplies)

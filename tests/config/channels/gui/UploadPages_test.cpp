@@ -45,7 +45,7 @@ protected:
     static const ChnPageControls& C(chntcp* page, uint8_t code) { return *page->FindControls(code); }
 };
 
-using V = std::vector<uint8_t>;
+using BlockBytes = std::vector<uint8_t>;
 
 } // namespace
 
@@ -71,7 +71,7 @@ TEST_F(UploadPageTest, OneDataCentre)
     EXPECT_EQ(c.upxFormat->GetStringSelection(), "Debug");
 
     // "<None>" fails and writes nothing.
-    const V before = Dump();
+    const BlockBytes before = Dump();
     EXPECT_FALSE(eth1->ApplyButton());
     EXPECT_TRUE(log.Has(wxLOG_Warning, kNotConfigured));
     EXPECT_TRUE(Dump() == before);
@@ -82,8 +82,8 @@ TEST_F(UploadPageTest, OneDataCentre)
     c.dlogs[2]->SetValue(true);
     EXPECT_EQ(eth1->GetUpx1EventMask(), 1025u);
     ASSERT_TRUE(eth1->ApplyButton());
-    EXPECT_EQ(Block(0x30200, 10), (V{0x84, 0, 0, 1, 0xC8, 0x32, 0x01, 0x04, 0, 0}));
-    V dns = {10, 1, 2, 3};
+    EXPECT_EQ(Block(0x30200, 10), (BlockBytes{0x84, 0, 0, 1, 0xC8, 0x32, 0x01, 0x04, 0, 0}));
+    BlockBytes dns = {10, 1, 2, 3};
     dns.resize(32, 0);
     dns.insert(dns.end(), {1, 0});
     EXPECT_EQ(Block(0x30400, 34), dns);
@@ -91,7 +91,7 @@ TEST_F(UploadPageTest, OneDataCentre)
     // A name reloads selected; a stored bit of data log 9 survives load and Apply.
     c.host->SetDns("dc.example.com");
     ASSERT_TRUE(eth1->ApplyButton());
-    V record = Block(0x30200, 10);
+    BlockBytes record = Block(0x30200, 10);
     EXPECT_EQ(record[3], 0);
     record[8] |= 0x01; // data log 9: bit 16
     record[9] = 0xFF;  // bits 24-31
@@ -124,8 +124,8 @@ TEST_F(UploadPageTest, ListOfDataCentresAndTheModelsNames)
     EXPECT_EQ(c.hostGroup->GetLabel(), "Remotor Data Center (max 0)");
     EXPECT_EQ(c.centreList->Maximum(), 0);
     ASSERT_TRUE(eth1->ApplyButton());
-    EXPECT_EQ(Block(0x30200, 4), (V{0x86, 0, 0, 0}));
-    EXPECT_EQ(Block(0x30400, 34), V(34, 0));
+    EXPECT_EQ(Block(0x30200, 4), (BlockBytes{0x86, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30400, 34), BlockBytes(34, 0));
 
     eth1->Destroy();
     guitest::Yield();
@@ -148,7 +148,7 @@ TEST_F(UploadPageTest, ListOfDataCentresAndTheModelsNames)
     Pick(n.upxFormat, 2);
     Pick(n.upxUid, 1);
     ASSERT_TRUE(eth1->ApplyButton());
-    EXPECT_EQ(Block(0x30200, 10), (V{0x86, 0, 0x12, 3, 0xC8, 0x32, 0x20, 0, 0, 0}));
+    EXPECT_EQ(Block(0x30200, 10), (BlockBytes{0x86, 0, 0x12, 3, 0xC8, 0x32, 0x20, 0, 0, 0}));
     EXPECT_EQ(Block(0x30400, 34)[32], 3);
     n.centres->clear();
     eth1->LoadFromDoc();

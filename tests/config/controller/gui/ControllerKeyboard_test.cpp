@@ -64,7 +64,7 @@ protected:
     // Output freezing on, so the output boxes take the focus and the mouse.
     static void FreezeOn()
     {
-        V block(18, 0);
+        BlockBytes block(18, 0);
         block[0] = 1;
         Put(0x10300, block);
     }

@@ -27,7 +27,7 @@
 #include "tests/ladder/doc/DocTestEnv.h"
 
 inline const char kModel[] = "[NAME]\nDevice=D\n[MACHINE]\nMCU_EN=1\nCOMM_EN=1\n[MCU]\nmcuEn=1\ninfillter=1\n";
-inline const wxString kNotConfigured = "One of the parameters of the current page is not configured correctly, please check!";
+using pagetest::kNotConfigured;
 
 using guitest::Pick;
 using guitest::Spin;
@@ -112,7 +112,7 @@ protected:
     MainStub* main = nullptr;
 };
 
-using V = std::vector<uint8_t>;
+using BlockBytes = std::vector<uint8_t>;
 
 // Test models: V = 1000, M = 256, C = 64, and the same with V = 1001.
 constexpr int kV1000 = 71, kV1001 = 72;
@@ -141,10 +141,10 @@ protected:
         InstallCompileHost(&compileHost);
     }
     // Bytes [at, at + n) of the project's controller parameter record.
-    V Record(size_t at, size_t n) const
+    BlockBytes Record(size_t at, size_t n) const
     {
         const auto& rec = project->PlcParam().bytes;
-        return V(rec.begin() + static_cast<long>(at), rec.begin() + static_cast<long>(at + n));
+        return BlockBytes(rec.begin() + static_cast<long>(at), rec.begin() + static_cast<long>(at + n));
     }
 
     compilertest::TestModelTable models{{kV1000, "mcu_Normal", "vb,1000\nmb,256\nc,64\n"},

@@ -107,7 +107,7 @@ TEST_F(ControllerPageTest, McuPageLoadApplyAndModelRange)
     Spin(page->WatchDog(), 150);
     EXPECT_TRUE(Enabled(page, wxID_APPLY));
     Click(page, wxID_APPLY);
-    EXPECT_EQ(Block(0x10000, 6), (V{20, 150, 12, 0, 0, 0}));
+    EXPECT_EQ(Block(0x10000, 6), (BlockBytes{20, 150, 12, 0, 0, 0}));
     EXPECT_FALSE(Enabled(page, wxID_APPLY));
     EXPECT_EQ(main->applied, 1);
     EXPECT_TRUE(doc->IsModified());
@@ -145,15 +145,15 @@ TEST_F(ControllerPageTest, InputFilterChoicesDefaultAndUnknownCodes)
     Pick(page->Choice(5), 7);  // "12.8" for "I2.4 - 7"
     EXPECT_TRUE(Enabled(page, wxID_APPLY));
     Click(page, wxID_APPLY);
-    EXPECT_EQ(Block(0x10200, 8), (V{0, 0, 0, 0, 0, 7, 0, 0}));
+    EXPECT_EQ(Block(0x10200, 8), (BlockBytes{0, 0, 0, 0, 0, 7, 0, 0}));
     EXPECT_FALSE(Enabled(page, wxID_APPLY));
 
     // Default alone marks the page and leaves the block; Apply then writes zeros.
     Click(page, wxID_DEFAULT);
     EXPECT_TRUE(Enabled(page, wxID_APPLY));
-    EXPECT_EQ(Block(0x10200, 8), (V{0, 0, 0, 0, 0, 7, 0, 0}));
+    EXPECT_EQ(Block(0x10200, 8), (BlockBytes{0, 0, 0, 0, 0, 7, 0, 0}));
     Click(page, wxID_APPLY);
-    EXPECT_EQ(Block(0x10200, 8), V(8, 0));
+    EXPECT_EQ(Block(0x10200, 8), BlockBytes(8, 0));
 
     // A stored code the list lacks shows no selection and is written back as it stood.
     Put(0x10200, {1, 2, 3, 4, 5, 6, 9, 0xFF});
@@ -161,7 +161,7 @@ TEST_F(ControllerPageTest, InputFilterChoicesDefaultAndUnknownCodes)
     EXPECT_EQ(page->Choice(6)->GetSelection(), wxNOT_FOUND);
     Pick(page->Choice(0), 3);
     Click(page, wxID_APPLY);
-    EXPECT_EQ(Block(0x10200, 8), (V{3, 2, 3, 4, 5, 6, 9, 0xFF}));
+    EXPECT_EQ(Block(0x10200, 8), (BlockBytes{3, 2, 3, 4, 5, 6, 9, 0xFF}));
 }
 
 TEST_F(ProjectPageTest, InputFilterApplyFillsTheProjectsRecord)
@@ -169,11 +169,11 @@ TEST_F(ProjectPageTest, InputFilterApplyFillsTheProjectsRecord)
     OpenProject(kV1000);
     Put(0x10200, {1, 1, 1, 1, 2, 2, 2, 2});
     auto* page = Make<inputfillter>(0x10200);
-    EXPECT_EQ(Record(ParamRecOfs::InFilter, 8), V(8, 0));  // the image alone does not reach it
+    EXPECT_EQ(Record(ParamRecOfs::InFilter, 8), BlockBytes(8, 0));  // the image alone does not reach it
     Pick(page->Choice(5), 7);
     Click(page, wxID_APPLY);
-    EXPECT_EQ(Block(0x10200, 8), (V{1, 1, 1, 1, 2, 7, 2, 2}));
-    EXPECT_EQ(Record(ParamRecOfs::InFilter, 8), (V{1, 1, 1, 1, 2, 7, 2, 2}));
+    EXPECT_EQ(Block(0x10200, 8), (BlockBytes{1, 1, 1, 1, 2, 7, 2, 2}));
+    EXPECT_EQ(Record(ParamRecOfs::InFilter, 8), (BlockBytes{1, 1, 1, 1, 2, 7, 2, 2}));
 
     // A write the block operation refuses (an instance the image has no room
     // for) still refreshes the record, with the codes the image holds.
@@ -183,8 +183,8 @@ TEST_F(ProjectPageTest, InputFilterApplyFillsTheProjectsRecord)
     Click(other, wxID_APPLY);
     EXPECT_EQ(log.Count(wxLOG_Warning, kNotConfigured), 1);
     EXPECT_TRUE(Enabled(other, wxID_APPLY));
-    EXPECT_EQ(Block(0x10200, 8), (V{3, 3, 3, 3, 0, 0, 0, 0}));
-    EXPECT_EQ(Record(ParamRecOfs::InFilter, 8), (V{3, 3, 3, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(Block(0x10200, 8), (BlockBytes{3, 3, 3, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(Record(ParamRecOfs::InFilter, 8), (BlockBytes{3, 3, 3, 3, 0, 0, 0, 0}));
 }
 
 TEST_F(ControllerPageTest, EthernetPageLoadAndApply)
@@ -205,7 +205,7 @@ TEST_F(ControllerPageTest, EthernetPageLoadAndApply)
     EXPECT_TRUE(Enabled(page, wxID_APPLY));
     Click(page, wxID_APPLY);
     EXPECT_EQ(page->HostName()->GetValue(), "_blank_name");
-    V want(TcpHwBytes, 0);
+    BlockBytes want(TcpHwBytes, 0);
     want[0] = 1;
     std::memcpy(&want[22], "_blank_name", 11);
     std::memcpy(&want[38], "Dolmar", 6);
@@ -225,13 +225,13 @@ TEST_F(ControllerPageTest, EthernetPageLoadAndApply)
     EXPECT_EQ(page->Address(EthPageId::Ip)->GetValue(), "10.0.0.5");
     page->Address(EthPageId::Gateway)->SetValue("10.0.0.1");
     Click(page, wxID_APPLY);
-    const V stored = Block(0x30100, TcpHwBytes);
+    const BlockBytes stored = Block(0x30100, TcpHwBytes);
     EXPECT_EQ(stored[0], 0);
-    EXPECT_EQ(V(stored.begin() + 2, stored.begin() + 14), (V{10, 0, 0, 5, 10, 0, 0, 1, 255, 255, 255, 0}));
+    EXPECT_EQ(BlockBytes(stored.begin() + 2, stored.begin() + 14), (BlockBytes{10, 0, 0, 5, 10, 0, 0, 1, 255, 255, 255, 0}));
     EXPECT_FALSE(Enabled(page, wxID_APPLY));
 
     // A stored host name of 16 bytes shows its first 15; a reload never marks the page.
-    V full = stored;
+    BlockBytes full = stored;
     std::memcpy(&full[22], "ABCDEFGHIJKLMNOP", 16);
     Put(0x30100, full);
     page->LoadFromDoc();
@@ -288,7 +288,7 @@ TEST_F(ControllerPageTest, EthernetPageTitleUnderAChineseCatalogue)
 TEST_F(ControllerPageTest, EthernetCopyAndPaste)
 {
     auto* page = Make<ethNethw>(0x30100);
-    V source(TcpHwBytes, 0);
+    BlockBytes source(TcpHwBytes, 0);
     source[0] = 0;
     const uint8_t addr[] = {192, 168, 1, 9};
     std::memcpy(&source[2], addr, 4);
@@ -301,11 +301,11 @@ TEST_F(ControllerPageTest, EthernetCopyAndPaste)
     EXPECT_TRUE(page->CanPaste());
 
     // Another configuration takes the 54 bytes with the name terminators forced.
-    Put(0x30100, V(TcpHwBytes, 0));
+    Put(0x30100, BlockBytes(TcpHwBytes, 0));
     page->LoadFromDoc();
     EXPECT_TRUE(Enabled(page, wxID_PASTE));
     EXPECT_TRUE(page->_Paste());
-    V want = source;
+    BlockBytes want = source;
     want[22 + 15] = 0;
     EXPECT_EQ(Block(0x30100, TcpHwBytes), want);
     EXPECT_EQ(page->Address(EthPageId::Ip)->GetValue(), "192.168.1.9");
@@ -317,11 +317,11 @@ TEST_F(ControllerPageTest, EthernetCopyAndPaste)
     std::string wrongKind = good;
     wrongKind[0] = 7;
     const std::string forged[] = {good.substr(0, 40), wrongKind};
-    Put(0x30100, V(TcpHwBytes, 0));
+    Put(0x30100, BlockBytes(TcpHwBytes, 0));
     for (const std::string& bytes : forged) {
         ASSERT_TRUE(PageClipboard_PutBytes(EthPageId::ClipFormat, bytes));
         EXPECT_FALSE(page->_Paste());
-        EXPECT_EQ(Block(0x30100, TcpHwBytes), V(TcpHwBytes, 0));
+        EXPECT_EQ(Block(0x30100, TcpHwBytes), BlockBytes(TcpHwBytes, 0));
     }
     EXPECT_EQ(log.Count(wxLOG_Warning, wxString::FromUTF8("剪贴板获取数据错误！")), 2);
 
@@ -330,7 +330,7 @@ TEST_F(ControllerPageTest, EthernetCopyAndPaste)
     ASSERT_TRUE(guitest::PutOnClipboard("hello"));
     EXPECT_TRUE(guitest::YieldUntil([&] { return !page->CanPaste(); }));
     EXPECT_TRUE(page->_Paste());
-    EXPECT_EQ(Block(0x30100, TcpHwBytes), V(TcpHwBytes, 0));
+    EXPECT_EQ(Block(0x30100, TcpHwBytes), BlockBytes(TcpHwBytes, 0));
 }
 
 // One row of a page's event table: an event as a control of the page sends it

@@ -52,8 +52,8 @@ TEST_F(ProtectPageTest, LevelsMarksAndApply)
     Type(page->ConfirmField(), "abcdefg");
     EXPECT_EQ(page->PasswordMark(), 1);
     EXPECT_EQ(page->ConfirmMark(), 1);
-    const V before = Block(0x10600, 10);
-    const V recordBefore = Record(0, ParamHead_RecordBytes);
+    const BlockBytes before = Block(0x10600, 10);
+    const BlockBytes recordBefore = Record(0, ParamHead_RecordBytes);
     Click(page, wxID_APPLY);
     EXPECT_EQ(log.Count(wxLOG_Warning, kNotConfigured), 1);
     EXPECT_EQ(Block(0x10600, 10), before);
@@ -66,7 +66,7 @@ TEST_F(ProtectPageTest, LevelsMarksAndApply)
     Type(page->ConfirmField(), "abcdefgh");
     EXPECT_EQ(page->ConfirmMark(), 0);
     Click(page, wxID_APPLY);
-    const V stored = Block(0x10600, 10);
+    const BlockBytes stored = Block(0x10600, 10);
     EXPECT_EQ(stored[0], 1);
     EXPECT_NE(stored[9], 0);
     EXPECT_NE(std::memcmp(&stored[1], "abcdefgh", 8), 0);
@@ -83,11 +83,11 @@ TEST_F(ProtectPageTest, LevelsMarksAndApply)
     EXPECT_EQ(page->PasswordMark(), 0);
     EXPECT_EQ(page->ConfirmMark(), 0);
     Click(page, wxID_APPLY);
-    V off = Block(0x10600, 10);
+    BlockBytes off = Block(0x10600, 10);
     EXPECT_EQ(off[0], 0);
     ExpectPasswordInRecord();
     SecretProtect_PwdUnscramble(&off[1], 9);
-    EXPECT_EQ(V(off.begin() + 1, off.end()), V(9, 0));
+    EXPECT_EQ(BlockBytes(off.begin() + 1, off.end()), BlockBytes(9, 0));
     EXPECT_TRUE(NoSecretIn("abcdefgh"));
 }
 
@@ -148,7 +148,7 @@ TEST_F(ProtectPageTest, OutputFreezeBoxesAndApply)
     auto* page = Make<outputfreeze>(0x10300);
     EXPECT_EQ(page->m_Title, "outputfreeze");
     Put(0x10600, {1, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0});
-    V block(18, 0);
+    BlockBytes block(18, 0);
     block[0] = 1;
     block[1] = 0x81;
     block[16] = 0x01;
@@ -172,7 +172,7 @@ TEST_F(ProtectPageTest, OutputFreezeBoxesAndApply)
     block[17] = 0;
     EXPECT_EQ(Block(0x10300, 18), block);
     // The record takes bytes 0-16; the password block behind them stays its own.
-    EXPECT_EQ(Record(ParamRecOfs::OutFreeze, ParamRec_OutFreezeBytes), V(block.begin(), block.begin() + 17));
+    EXPECT_EQ(Record(ParamRecOfs::OutFreeze, ParamRec_OutFreezeBytes), BlockBytes(block.begin(), block.begin() + 17));
     ExpectPasswordInRecord();
 
     // Off: the boxes still show the mask, greyed; Apply stores sixteen zero masks.
@@ -185,8 +185,8 @@ TEST_F(ProtectPageTest, OutputFreezeBoxesAndApply)
     Click(page, wxID_DEFAULT);
     EXPECT_TRUE(Enabled(page, wxID_APPLY));
     Click(page, wxID_APPLY);
-    EXPECT_EQ(Block(0x10300, 18), V(18, 0));
-    EXPECT_EQ(Record(ParamRecOfs::OutFreeze, ParamRec_OutFreezeBytes), V(17, 0));
+    EXPECT_EQ(Block(0x10300, 18), BlockBytes(18, 0));
+    EXPECT_EQ(Record(ParamRecOfs::OutFreeze, ParamRec_OutFreezeBytes), BlockBytes(17, 0));
     page->SetModified(true);
     page->LoadFromDoc();
     EXPECT_TRUE(Enabled(page, wxID_APPLY));  // a refresh keeps a modified page modified

@@ -16,11 +16,11 @@ namespace {
 
 constexpr uint32_t kBlock = 0x10100;
 
-struct Row {
+struct RetentiveRow {
     int type, offset, quantity;
-    bool operator==(const Row& o) const { return type == o.type && offset == o.offset && quantity == o.quantity; }
+    bool operator==(const RetentiveRow& o) const { return type == o.type && offset == o.offset && quantity == o.quantity; }
 };
-std::ostream& operator<<(std::ostream& os, const Row& r)
+std::ostream& operator<<(std::ostream& os, const RetentiveRow& r)
 {
     return os << "{" << r.type << "," << r.offset << "," << r.quantity << "}";
 }
@@ -34,39 +34,39 @@ protected:
         guitest::Yield();
         return page;
     }
-    static Row Shown(retentiverange* page, int r)
+    static RetentiveRow Shown(retentiverange* page, int r)
     {
         return {page->TypeChoice(r)->GetSelection(), page->OffsetSpin(r)->GetValue(),
                 page->QuantitySpin(r)->GetValue()};
     }
-    static Row Stored(const V& block, int r)
+    static RetentiveRow Stored(const BlockBytes& block, int r)
     {
         const RetentiveRangeEntry e = RetentiveEntry_Read(block.data() + 5 * r);
         return {e.type, e.start, e.count};
     }
-    static V BlockOf(std::initializer_list<Row> rows)
+    static BlockBytes BlockOf(std::initializer_list<RetentiveRow> rows)
     {
         RetentiveRows entries{};
         size_t r = 0;
-        for (const Row& row : rows)
+        for (const RetentiveRow& row : rows)
             entries[r++] = {static_cast<uint8_t>(row.type), static_cast<uint16_t>(row.offset),
                             static_cast<uint16_t>(row.quantity)};
-        V block(Retentive_BlockBytes, 0);
+        BlockBytes block(Retentive_BlockBytes, 0);
         RetentiveRows_Write(entries, block.data());
         return block;
     }
     // What the compiler makes of the block's rows for the project's model.
-    static V Computed(const V& block)
+    static BlockBytes Computed(const BlockBytes& block)
     {
-        V out(block.begin(), block.begin() + 30);
+        BlockBytes out(block.begin(), block.begin() + 30);
         out.resize(Retentive_BlockBytes, 0);
         EXPECT_TRUE(compile_RetentiveRanges(out.data(), nullptr));
         return out;
     }
-    void ExpectRecordMirrors(const V& block)
+    void ExpectRecordMirrors(const BlockBytes& block)
     {
-        EXPECT_EQ(Record(ParamRecOfs::Entries, ParamRec_EntryBytes), V(block.begin(), block.begin() + 30));
-        EXPECT_EQ(Record(ParamRecOfs::Segments, ParamRec_SegmentBytes), V(block.begin() + 30, block.end()));
+        EXPECT_EQ(Record(ParamRecOfs::Entries, ParamRec_EntryBytes), BlockBytes(block.begin(), block.begin() + 30));
+        EXPECT_EQ(Record(ParamRecOfs::Segments, ParamRec_SegmentBytes), BlockBytes(block.begin() + 30, block.end()));
     }
     int Applied()
     {
@@ -87,11 +87,11 @@ TEST_F(RetentivePageTest, LimitsAndEditsApplyAtOnce)
     auto* page = Page();
     EXPECT_EQ(page->m_Title, "retentiverange");
     ASSERT_TRUE(page->HasLimits());
-    EXPECT_EQ(Shown(page, 0), (Row{0, 156, 100}));
-    EXPECT_EQ(Shown(page, 1), (Row{3, 20, 12}));
-    EXPECT_EQ(Shown(page, 2), (Row{0, 0, 0}));
+    EXPECT_EQ(Shown(page, 0), (RetentiveRow{0, 156, 100}));
+    EXPECT_EQ(Shown(page, 1), (RetentiveRow{3, 20, 12}));
+    EXPECT_EQ(Shown(page, 2), (RetentiveRow{0, 0, 0}));
     // The load computed the missing segments, so it stored them once.
-    V block = Block(kBlock, Retentive_BlockBytes);
+    BlockBytes block = Block(kBlock, Retentive_BlockBytes);
     EXPECT_EQ(block, Computed(block));
     EXPECT_NE(block[Retentive_SaveOffset], 0);
     ExpectRecordMirrors(block);
@@ -109,7 +109,7 @@ TEST_F(RetentivePageTest, LimitsAndEditsApplyAtOnce)
     EXPECT_EQ(page->QuantitySpin(2)->GetMax(), 498);
     Spin(page->QuantitySpin(2), 498);
     block = Block(kBlock, Retentive_BlockBytes);
-    EXPECT_EQ(Stored(block, 2), (Row{1, 3, 498}));
+    EXPECT_EQ(Stored(block, 2), (RetentiveRow{1, 3, 498}));
     EXPECT_EQ(block, Computed(block));
     ExpectRecordMirrors(block);
     EXPECT_FALSE(Enabled(page, wxID_APPLY));
@@ -121,12 +121,12 @@ TEST_F(RetentivePageTest, LimitsAndEditsApplyAtOnce)
     EXPECT_EQ(page->OffsetSpin(3)->GetMax(), 63);
     EXPECT_EQ(page->QuantitySpin(3)->GetMax(), 1);
     Spin(page->QuantitySpin(3), 1);
-    EXPECT_EQ(Stored(Block(kBlock, Retentive_BlockBytes), 3), (Row{6, 63, 1}));
+    EXPECT_EQ(Stored(Block(kBlock, Retentive_BlockBytes), 3), (RetentiveRow{6, 63, 1}));
 
     // VB to VD keeps offset and quantity as far as the new maxima allow.
     const struct {
         int offset, quantity;
-        Row after;
+        RetentiveRow after;
     } changes[] = {
         {500, 300, {2, 500, 125}},  // 250 - ceil(500 / 4)
         {998, 2, {2, 996, 1}},      // offset to V - 4, then 250 - 249
@@ -143,11 +143,11 @@ TEST_F(RetentivePageTest, LimitsAndEditsApplyAtOnce)
 
     // Clear gives VB 0 0; Default gives MB 20/12, then VB 156/100, the rest clear.
     Click(page, RetentiveRangeId::Clear[4]);
-    EXPECT_EQ(Shown(page, 4), (Row{0, 0, 0}));
-    EXPECT_EQ(Stored(Block(kBlock, Retentive_BlockBytes), 4), (Row{0, 0, 0}));
+    EXPECT_EQ(Shown(page, 4), (RetentiveRow{0, 0, 0}));
+    EXPECT_EQ(Stored(Block(kBlock, Retentive_BlockBytes), 4), (RetentiveRow{0, 0, 0}));
     Click(page, wxID_DEFAULT);
     block = Block(kBlock, Retentive_BlockBytes);
-    const V defaults = BlockOf({{3, 20, 12}, {0, 156, 100}});
+    const BlockBytes defaults = BlockOf({{3, 20, 12}, {0, 156, 100}});
     EXPECT_TRUE(std::equal(defaults.begin(), defaults.begin() + 30, block.begin()));
     EXPECT_EQ(block, Computed(block));
     ExpectRecordMirrors(block);
@@ -168,8 +168,8 @@ TEST_F(RetentivePageTest, RefusedCheckWritesNothingAndStaysModified)
     Type(page, 3, RetentiveType::VB);
     Spin(page->OffsetSpin(3), 1000);
     Spin(page->QuantitySpin(3), 1);
-    const V before = Block(kBlock, Retentive_BlockBytes);
-    EXPECT_EQ(Stored(before, 3), (Row{0, 1000, 1}));
+    const BlockBytes before = Block(kBlock, Retentive_BlockBytes);
+    EXPECT_EQ(Stored(before, 3), (RetentiveRow{0, 1000, 1}));
     const auto record = project->PlcParam().bytes;
     const int applied = Applied();
 
@@ -184,9 +184,9 @@ TEST_F(RetentivePageTest, RefusedCheckWritesNothingAndStaysModified)
     EXPECT_TRUE(Enabled(page, wxID_APPLY));
     // Clearing the bad row applies.
     Click(page, RetentiveRangeId::Clear[3]);
-    const V after = Block(kBlock, Retentive_BlockBytes);
-    EXPECT_EQ(Stored(after, 3), (Row{0, 0, 0}));
-    EXPECT_EQ(Stored(after, 1), (Row{3, 20, 10}));
+    const BlockBytes after = Block(kBlock, Retentive_BlockBytes);
+    EXPECT_EQ(Stored(after, 3), (RetentiveRow{0, 0, 0}));
+    EXPECT_EQ(Stored(after, 1), (RetentiveRow{3, 20, 10}));
     EXPECT_EQ(after, Computed(after));
     EXPECT_EQ(Applied(), applied + 1);
     EXPECT_FALSE(Enabled(page, wxID_APPLY));
@@ -198,8 +198,8 @@ TEST_F(RetentivePageTest, StoredRowsAboveTheModelArePulledDownAndStored)
     OpenProject(kV1000);
     Put(kBlock, BlockOf({{0, 2000, 50}, {4, 100, 200}, {6, 70, 9}, {2, 996, 5}}));
     auto* page = Page();
-    const Row want[] = {{0, 999, 1}, {4, 100, 78}, {6, 63, 1}, {2, 996, 1}};
-    const V block = Block(kBlock, Retentive_BlockBytes);
+    const RetentiveRow want[] = {{0, 999, 1}, {4, 100, 78}, {6, 63, 1}, {2, 996, 1}};
+    const BlockBytes block = Block(kBlock, Retentive_BlockBytes);
     for (int r = 0; r < 4; ++r) {
         EXPECT_EQ(Shown(page, r), want[r]) << r;
         EXPECT_EQ(Stored(block, r), want[r]) << r;
@@ -210,7 +210,7 @@ TEST_F(RetentivePageTest, StoredRowsAboveTheModelArePulledDownAndStored)
     EXPECT_FALSE(Enabled(page, wxID_APPLY));
 
     // A type the list lacks is kept, and the check refuses it: nothing is written.
-    V odd = block;
+    BlockBytes odd = block;
     odd[5 * 4] = 9;
     odd[5 * 4 + 3] = 1;
     Put(kBlock, odd);
@@ -223,12 +223,12 @@ TEST_F(RetentivePageTest, StoredRowsAboveTheModelArePulledDownAndStored)
 
 TEST_F(RetentivePageTest, WithoutAProjectTheStoredRowsShowUnchanged)
 {
-    const V stored = BlockOf({{1, 3000, 700}, {6, 90, 4}});
+    const BlockBytes stored = BlockOf({{1, 3000, 700}, {6, 90, 4}});
     Put(kBlock, stored);
     auto* page = Page();
     EXPECT_FALSE(page->HasLimits());
-    EXPECT_EQ(Shown(page, 0), (Row{1, 3000, 700}));
-    EXPECT_EQ(Shown(page, 1), (Row{6, 90, 4}));
+    EXPECT_EQ(Shown(page, 0), (RetentiveRow{1, 3000, 700}));
+    EXPECT_EQ(Shown(page, 1), (RetentiveRow{6, 90, 4}));
     for (int r = 0; r < Retentive_EntryCount; ++r) {
         EXPECT_FALSE(page->TypeChoice(r)->IsEnabled());
         EXPECT_FALSE(page->OffsetSpin(r)->IsEnabled());

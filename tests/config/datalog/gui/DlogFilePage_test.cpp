@@ -33,18 +33,9 @@
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/datalog/gui/EventPageTestEnv.h"
 #include "tests/config/doc/ModelEnv.h"
+#include "tests/config/gui/PageTestEnv.h"
 
 namespace {
-
-class MainStub : public wxFrame
-{
-public:
-    MainStub() : wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1000, 900))
-    {
-        Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++applied; }, ID_CONFIG_APPLIED);
-    }
-    int applied = 0;
-};
 
 using eventpage::Click;
 using eventpage::Pick;
@@ -79,7 +70,7 @@ void ColumnClick(DlogCmdList* list, int column)
     list->ProcessWindowEvent(event);
 }
 
-void Select(DlogCmdList* list, std::initializer_list<long> rows)
+void SelectCommands(DlogCmdList* list, std::initializer_list<long> rows)
 {
     for (long r = 0; r < list->GetItemCount(); ++r)
         list->SetItemState(r, 0, wxLIST_STATE_SELECTED);
@@ -87,14 +78,14 @@ void Select(DlogCmdList* list, std::initializer_list<long> rows)
         list->SetItemState(r, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 
-bool MenuEnabled(DlogCmdList* list, int id)
+bool CommandMenuEnabled(DlogCmdList* list, int id)
 {
     wxMenu menu;
     list->BuildMenu(menu);
     return menu.IsEnabled(id);
 }
 
-std::string Block(int index)
+std::string StoredDlogBlock(int index)
 {
     uint8_t bytes[104] = {};
     DevParamOpReq req(DevBlk::DlogFs | static_cast<uint32_t>(index), DevOp::ap_r, bytes);
@@ -141,7 +132,7 @@ protected:
         ModelTest::SetUp();
         ConfigDoc_Release();
         DatalogPages_Register();
-        main = new MainStub;
+        main = new pagetest::AppliedFrame(wxSize(1000, 900));
         InstallWidgetsPageMainWindow([this] { return main; });
         main->Show();
     }
@@ -183,7 +174,7 @@ protected:
         return page;
     }
 
-    MainStub* main = nullptr;
+    pagetest::AppliedFrame* main = nullptr;
 };
 
 } // namespace
@@ -211,7 +202,7 @@ TEST_F(DlogPageTest, NewConfigurationLoadsAndAppliesZeros)
     // Apply of the untouched page writes 104 zero bytes over whatever is there.
     SetBlock(0, std::string(104, '\x33'));
     EXPECT_TRUE(page->Apply());
-    EXPECT_EQ(Block(0), std::string(104, '\0'));
+    EXPECT_EQ(StoredDlogBlock(0), std::string(104, '\0'));
 
     // Each kind of edit enables Apply; a reload leaves the bit as it was.
     const std::vector<std::function<void()>> edits = {
@@ -258,7 +249,7 @@ TEST_F(DlogPageTest, NewConfigurationLoadsAndAppliesZeros)
     EXPECT_TRUE(ConfigDoc_Get()->IsModified());
     EXPECT_EQ(main->applied, 1);
     EXPECT_EQ(g_PageVetoCount, 0);
-    EXPECT_EQ(testutil::Hex(Block(0).substr(0, 8)), "02 FF 0F 02 00 00 00 00");
+    EXPECT_EQ(testutil::Hex(StoredDlogBlock(0).substr(0, 8)), "02 FF 0F 02 00 00 00 00");
 }
 
 TEST_F(DlogPageTest, OtherDefinitionsAndStoredBlocks)
@@ -292,7 +283,7 @@ TEST_F(DlogPageTest, OtherDefinitionsAndStoredBlocks)
 
     // Apply keeps the stored bytes of choices without a selection, and stores the 16.
     ASSERT_TRUE(page->Apply());
-    const std::string applied = Block(1);
+    const std::string applied = StoredDlogBlock(1);
     EXPECT_EQ(testutil::Hex(applied.substr(0, 8)), "09 00 00 07 01 00 10 00");
     EXPECT_EQ(applied.substr(8), stored.substr(8));
 
@@ -351,8 +342,8 @@ TEST_F(DlogPageTest, ObjectListRowsMenuKeysAndSorting)
     // At capacity: Add and Paste are off, F2 does nothing.
     std::string one = DlogCmdClip_Build(page->Objects(), {0});
     ASSERT_TRUE(PrivateClip_Put(DlogCmdList_ClipFormat, one));
-    EXPECT_FALSE(MenuEnabled(list, DlogCmdListId::Add));
-    EXPECT_FALSE(MenuEnabled(list, wxID_PASTE));
+    EXPECT_FALSE(CommandMenuEnabled(list, DlogCmdListId::Add));
+    EXPECT_FALSE(CommandMenuEnabled(list, wxID_PASTE));
     ListKey(list, WXK_F2);
     guitest::Yield();
     EXPECT_EQ(list->GetItemCount(), 1);
@@ -363,14 +354,14 @@ TEST_F(DlogPageTest, ObjectListRowsMenuKeysAndSorting)
     ASSERT_TRUE(list->GetItemRect(0, last));
     list->SetCurrentRow(list->RowAt(wxPoint(last.x + 5, last.GetBottom() + 40)));
     EXPECT_EQ(list->CurrentRow(), -1);
-    EXPECT_FALSE(MenuEnabled(list, DlogCmdListId::Edit));
-    EXPECT_FALSE(MenuEnabled(list, DlogCmdListId::Delete));
+    EXPECT_FALSE(CommandMenuEnabled(list, DlogCmdListId::Edit));
+    EXPECT_FALSE(CommandMenuEnabled(list, DlogCmdListId::Delete));
     list->SetCurrentRow(list->RowAt(wxPoint(last.x + 5, last.y + last.height / 2)));
     EXPECT_EQ(list->CurrentRow(), 0);
-    EXPECT_TRUE(MenuEnabled(list, DlogCmdListId::Edit));
-    EXPECT_FALSE(MenuEnabled(list, DlogCmdListId::ClearAll));
-    EXPECT_FALSE(MenuEnabled(list, DlogCmdListId::Sort));
-    EXPECT_FALSE(MenuEnabled(list, wxID_COPY)) << "no row selected";
+    EXPECT_TRUE(CommandMenuEnabled(list, DlogCmdListId::Edit));
+    EXPECT_FALSE(CommandMenuEnabled(list, DlogCmdListId::ClearAll));
+    EXPECT_FALSE(CommandMenuEnabled(list, DlogCmdListId::Sort));
+    EXPECT_FALSE(CommandMenuEnabled(list, wxID_COPY)) << "no row selected";
 
     // Sorting on definition 1 with six objects.
     SetBlock(0, BlockOf(0));
@@ -400,7 +391,7 @@ TEST_F(DlogPageTest, ObjectListRowsMenuKeysAndSorting)
     EXPECT_TRUE(Enabled(first, wxID_APPLY));
     // The page stores the order the list shows.
     Click(first, wxID_APPLY);
-    const std::string stored = Block(0);
+    const std::string stored = StoredDlogBlock(0);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(static_cast<uint8_t>(stored[10 + 6 * i]), orders[0][static_cast<size_t>(i)]) << i;
 
@@ -421,9 +412,9 @@ TEST_F(DlogPageTest, ObjectListClipboard)
     SetBlock(0, BlockOf(6));
     dlog_file* page = Page(0);
     DlogCmdList* list = page->List();
-    Select(list, {2, 4});
-    EXPECT_TRUE(MenuEnabled(list, wxID_COPY));
-    EXPECT_TRUE(MenuEnabled(list, wxID_CUT));
+    SelectCommands(list, {2, 4});
+    EXPECT_TRUE(CommandMenuEnabled(list, wxID_COPY));
+    EXPECT_TRUE(CommandMenuEnabled(list, wxID_CUT));
     ListCommand(list, wxID_COPY);
     std::string hex;
     ASSERT_EQ(guitest::RunPumping("xclip -selection clipboard -t KavelStudio.Format73 -o | od -An -tx1 -v | tr -d '\\n'",
@@ -434,7 +425,7 @@ TEST_F(DlogPageTest, ObjectListClipboard)
     EXPECT_FALSE(Enabled(page, wxID_APPLY)) << "a copy changes nothing";
 
     // Cutting rows 1 and 3 removes exactly those.
-    Select(list, {1, 3});
+    SelectCommands(list, {1, 3});
     ListCommand(list, wxID_CUT);
     EXPECT_EQ(Addresses(page->Objects()), (std::vector<int>{0, 2, 4, 5}));
     EXPECT_EQ(list->GetItemCount(), 4);
@@ -448,7 +439,7 @@ TEST_F(DlogPageTest, ObjectListClipboard)
     for (uint16_t i = 0; i < 5; ++i)
         five.push_back(dlogCmdDef{1, 1, static_cast<uint16_t>(100 + i), 1});
     ASSERT_TRUE(PrivateClip_Put(DlogCmdList_ClipFormat, DlogCmdClip_Build(five, {0, 1, 2, 3, 4})));
-    EXPECT_TRUE(MenuEnabled(list, wxID_PASTE));
+    EXPECT_TRUE(CommandMenuEnabled(list, wxID_PASTE));
     ListCommand(list, wxID_PASTE);
     ASSERT_EQ(page->Objects().size(), 16u);
     EXPECT_EQ(page->Objects()[14].start, 100);
@@ -651,7 +642,7 @@ TEST_F(DlogPageTest, PageCopyAndPasteBetweenDefinitions)
     EXPECT_FALSE(Enabled(first, wxID_COPY)) << "unapplied changes";
     Click(first, wxID_APPLY);
     EXPECT_TRUE(Enabled(first, wxID_COPY));
-    const std::string applied = Block(0);
+    const std::string applied = StoredDlogBlock(0);
     Click(first, wxID_COPY);
 
     std::string hex;
@@ -670,7 +661,7 @@ TEST_F(DlogPageTest, PageCopyAndPasteBetweenDefinitions)
     EXPECT_TRUE(Enabled(second, wxID_PASTE));
     Click(second, wxID_PASTE);
     guitest::Yield();
-    const std::string pasted = Block(1);
+    const std::string pasted = StoredDlogBlock(1);
     EXPECT_EQ(pasted[6], 1);
     EXPECT_EQ(pasted.substr(8, 6), applied.substr(8, 6));
     EXPECT_EQ(pasted.substr(14), std::string(90, '\0'));
@@ -690,7 +681,7 @@ TEST_F(DlogPageTest, BadPageRecordsAreRefused)
     Configuration();
     SetBlock(1, BlockOf(1));
     dlog_file* page = Page(1);
-    const std::string before = Block(1);
+    const std::string before = StoredDlogBlock(1);
     std::string good = PageClipRecord_Build(*PageClipRecord_Member(138), BlockOf(5));
     std::string word2 = good;
     word2[0] = 2;
@@ -707,7 +698,7 @@ TEST_F(DlogPageTest, BadPageRecordsAreRefused)
         EXPECT_FALSE(page->_Paste()) << c.what;
         ASSERT_EQ(log.lines.size(), 1u) << c.what;
         EXPECT_EQ(log.lines[0], wxString::FromUTF8("剪贴板获取数据错误！")) << c.what;
-        EXPECT_EQ(Block(1), before) << c.what;
+        EXPECT_EQ(StoredDlogBlock(1), before) << c.what;
         EXPECT_FALSE(Enabled(page, wxID_APPLY)) << c.what;
     }
     // Without data of the page's format a paste changes nothing and says nothing.
@@ -718,5 +709,5 @@ TEST_F(DlogPageTest, BadPageRecordsAreRefused)
     testutil::LogRecorder log;
     EXPECT_TRUE(page->_Paste());
     EXPECT_TRUE(log.lines.empty());
-    EXPECT_EQ(Block(1), before);
+    EXPECT_EQ(StoredDlogBlock(1), before);
 }

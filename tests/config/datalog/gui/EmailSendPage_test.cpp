@@ -337,7 +337,7 @@ void Menu(EmailToList* list, int id)
     guitest::Yield();
 }
 
-void Select(EmailToList* list, std::initializer_list<long> rows)
+void SelectReceivers(EmailToList* list, std::initializer_list<long> rows)
 {
     for (long i = 0; i < list->GetItemCount(); ++i)
         list->SetItemState(i, 0, wxLIST_STATE_SELECTED);
@@ -345,7 +345,7 @@ void Select(EmailToList* list, std::initializer_list<long> rows)
         list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 
-bool MenuEnabled(EmailToList* list, int id)
+bool ReceiverMenuEnabled(EmailToList* list, int id)
 {
     wxMenu menu;
     list->BuildMenu(menu);
@@ -363,13 +363,13 @@ TEST_F(EmailSendPageTest, AFullListRefusesAddAndPaste)
     StoreReceivers(kFour, 4);
     page->LoadFromDoc();
     EmailToList* list = page->List();
-    Select(list, {0});
+    SelectReceivers(list, {0});
     Menu(list, wxID_COPY);
     ASSERT_TRUE(PrivateClip_Has(EmailTo_ClipFormat));
-    EXPECT_FALSE(MenuEnabled(list, EmailToListId::Add));
-    EXPECT_FALSE(MenuEnabled(list, wxID_PASTE));
-    EXPECT_FALSE(MenuEnabled(list, EmailToListId::ClearAll));
-    EXPECT_FALSE(MenuEnabled(list, EmailToListId::Sort));
+    EXPECT_FALSE(ReceiverMenuEnabled(list, EmailToListId::Add));
+    EXPECT_FALSE(ReceiverMenuEnabled(list, wxID_PASTE));
+    EXPECT_FALSE(ReceiverMenuEnabled(list, EmailToListId::ClearAll));
+    EXPECT_FALSE(ReceiverMenuEnabled(list, EmailToListId::Sort));
 
     for (int answer : {wxID_YES, wxID_NO, wxID_CANCEL}) {
         ScriptedDialogs dialogs;
@@ -402,32 +402,32 @@ TEST_F(EmailSendPageTest, ReceiverListDeleteCutCopyAndPaste)
 
     // No current row: Edit and Delete are off; a stale row is checked against the vector.
     list->SetCurrentRow(-1);
-    EXPECT_FALSE(MenuEnabled(list, EmailToListId::Edit));
-    EXPECT_FALSE(MenuEnabled(list, EmailToListId::Delete));
+    EXPECT_FALSE(ReceiverMenuEnabled(list, EmailToListId::Edit));
+    EXPECT_FALSE(ReceiverMenuEnabled(list, EmailToListId::Delete));
     list->SetCurrentRow(7);
-    EXPECT_FALSE(MenuEnabled(list, EmailToListId::Delete));
+    EXPECT_FALSE(ReceiverMenuEnabled(list, EmailToListId::Delete));
     Menu(list, EmailToListId::Delete);
     EXPECT_EQ(list->GetItemCount(), 4);
     EXPECT_FALSE(Enabled(page, wxID_APPLY));
 
     // Copy three, delete two (menu and Delete key), paste: two fit, the third is dropped.
-    Select(list, {0, 1, 2});
-    EXPECT_TRUE(MenuEnabled(list, wxID_COPY));
+    SelectReceivers(list, {0, 1, 2});
+    EXPECT_TRUE(ReceiverMenuEnabled(list, wxID_COPY));
     Menu(list, wxID_COPY);
     list->SetCurrentRow(3);
-    EXPECT_TRUE(MenuEnabled(list, EmailToListId::Delete));
+    EXPECT_TRUE(ReceiverMenuEnabled(list, EmailToListId::Delete));
     Menu(list, EmailToListId::Delete);
     list->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
     Key(list, WXK_DELETE);
     EXPECT_EQ(Column(list, 0), (std::vector<wxString>{"r1@x.y", "r2@x.y"}));
     EXPECT_TRUE(Enabled(page, wxID_APPLY));
-    EXPECT_TRUE(MenuEnabled(list, wxID_PASTE));
+    EXPECT_TRUE(ReceiverMenuEnabled(list, wxID_PASTE));
     Menu(list, wxID_PASTE);
     EXPECT_EQ(Column(list, 0), (std::vector<wxString>{"r1@x.y", "r2@x.y", "r0@x.y", "r1@x.y"}));
     EXPECT_EQ(page->Receivers().size(), 4u);
 
     // Cutting rows 1 and 3 removes exactly those.
-    Select(list, {1, 3});
+    SelectReceivers(list, {1, 3});
     Menu(list, wxID_CUT);
     EXPECT_EQ(Column(list, 0), (std::vector<wxString>{"r1@x.y", "r0@x.y"}));
     std::string record;
@@ -441,9 +441,9 @@ TEST_F(EmailSendPageTest, ReceiverListDeleteCutCopyAndPaste)
     EXPECT_EQ(list->GetItemCount(), 2);
 
     // Nothing selected: Cut and Copy are off; rows the page applies are the list's.
-    Select(list, {});
-    EXPECT_FALSE(MenuEnabled(list, wxID_CUT));
-    EXPECT_FALSE(MenuEnabled(list, wxID_COPY));
+    SelectReceivers(list, {});
+    EXPECT_FALSE(ReceiverMenuEnabled(list, wxID_CUT));
+    EXPECT_FALSE(ReceiverMenuEnabled(list, wxID_COPY));
     Text(page, EmailSendId::Service)->ChangeValue("smtp.example.org");
     Text(page, EmailSendId::From)->ChangeValue("a@b.c");
     ASSERT_TRUE(page->Apply());
@@ -455,7 +455,7 @@ TEST_F(EmailSendPageTest, ReceiverListDeleteCutCopyAndPaste)
 
 namespace {
 
-std::vector<wxString> Row(wxListCtrl* list, long row)
+std::vector<wxString> ListRow(wxListCtrl* list, long row)
 {
     std::vector<wxString> texts;
     for (int col = 0; col < list->GetColumnCount(); ++col)
@@ -504,7 +504,7 @@ TEST_F(EmailSendPageTest, AddAndEditThroughTheReceiverDialog)
     StoreReceivers({Receiver("r0@x.y", 2, 30, 1)}, 1);
     page->LoadFromDoc();
     EmailToList* list = page->List();
-    const std::vector<wxString> row0 = Row(list, 0);
+    const std::vector<wxString> row0 = ListRow(list, 0);
     const std::string record0 = Bytes(page->Receivers()[0]);
     EXPECT_EQ(row0, (std::vector<wxString>{"r0@x.y", "1000 0000 - 0000 0000 0000 0000", "Minute_Ex", "30"}));
 
@@ -536,7 +536,7 @@ TEST_F(EmailSendPageTest, AddAndEditThroughTheReceiverDialog)
             ends[i](d);
         });
         Activate(list, 0);
-        EXPECT_EQ(Row(list, 0), row0);
+        EXPECT_EQ(ListRow(list, 0), row0);
         EXPECT_EQ(Bytes(page->Receivers()[0]), record0);
         EXPECT_FALSE(Enabled(page, wxID_APPLY));
     }
@@ -552,7 +552,7 @@ TEST_F(EmailSendPageTest, AddAndEditThroughTheReceiverDialog)
     });
     Key(list, WXK_F2);
     ASSERT_EQ(list->GetItemCount(), 2);
-    EXPECT_EQ(Row(list, 1), (std::vector<wxString>{"new@x.y", "0000 0000 - 1000 0000 0000 0000", "Minute_Ex", "10"}));
+    EXPECT_EQ(ListRow(list, 1), (std::vector<wxString>{"new@x.y", "0000 0000 - 1000 0000 0000 0000", "Minute_Ex", "10"}));
     EXPECT_TRUE(Enabled(page, wxID_APPLY));
 
     // F3 on the focused row, OK: the row takes the edit.
@@ -563,7 +563,7 @@ TEST_F(EmailSendPageTest, AddAndEditThroughTheReceiverDialog)
         Click(d, wxID_OK);
     });
     Key(list, WXK_F3);
-    EXPECT_EQ(Row(list, 0), (std::vector<wxString>{"e@x.y", "1000 0000 - 0000 0000 0000 0000", "ExTrigger", "0"}));
+    EXPECT_EQ(ListRow(list, 0), (std::vector<wxString>{"e@x.y", "1000 0000 - 0000 0000 0000 0000", "ExTrigger", "0"}));
     EXPECT_EQ(page->Receivers()[0].triggerTime, 0);
 
     // A canceled Add appends nothing.

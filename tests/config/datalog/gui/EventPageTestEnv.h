@@ -27,13 +27,7 @@
 
 namespace eventpage {
 
-inline bool Enabled(wxWindow* page, int id)
-{
-    wxUpdateUIEvent event(id);
-    event.SetEventObject(page);
-    page->ProcessWindowEvent(event);
-    return event.GetSetEnabled() ? event.GetEnabled() : page->FindWindow(id)->IsEnabled();
-}
+using guitest::Enabled;
 
 using guitest::Click;
 using guitest::Pick;

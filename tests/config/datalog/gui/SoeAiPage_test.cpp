@@ -27,7 +27,7 @@ using eventpage::Pick;
 using guitest::Spin;
 using eventpage::Enabled;
 
-std::string Block() { return eventpage::StoredBlock(DevBlk::SoeAi, 144); }
+std::string StoredSoeAiBlock() { return eventpage::StoredBlock(DevBlk::SoeAi, 144); }
 
 class SoeAiPageTest : public eventpage::PageTest<soeai>
 {
@@ -58,8 +58,8 @@ TEST_F(SoeAiPageTest, NewConfigurationAndItsRanges)
     // A ticked box on a "<None>" row stores no enable bit.
     page->Table()->SetValueAsBool(0, SOEAiGridTable::ColEnable, true);
     ASSERT_TRUE(page->Apply());
-    EXPECT_EQ(Block().substr(8, 4), std::string(4, '\0'));
-    EXPECT_EQ(Block().substr(76, 4), std::string(4, '\0'));
+    EXPECT_EQ(StoredSoeAiBlock().substr(8, 4), std::string(4, '\0'));
+    EXPECT_EQ(StoredSoeAiBlock().substr(76, 4), std::string(4, '\0'));
 
     // Count 1 at 32: no range 2.
     Spin(page->Count1(), 32);
@@ -103,7 +103,7 @@ TEST_F(SoeAiPageTest, NewConfigurationAndItsRanges)
     EXPECT_EQ(grid->GetCellValue(2, 4), "4464");
     EXPECT_EQ(grid->GetCellValue(2, 5), "65535");
     EXPECT_EQ(grid->GetCellValue(8, 0), "VW100");
-    const std::string block = Block();
+    const std::string block = StoredSoeAiBlock();
     EXPECT_EQ(testutil::Hex(block.substr(0, 8)), "08 01 03 00 18 02 64 00");
     EXPECT_EQ(static_cast<uint8_t>(block[8]), 0x03) << "channels 0 and 1, now on AIW, high enables";
 
@@ -118,7 +118,7 @@ TEST_F(SoeAiPageTest, ChannelCountsAreasAndHeight)
     soeai* page = Page("[SOE]\naiChannelCount=16\n");
     ASSERT_EQ(page->Grid()->GetNumberRows(), 16);
     ASSERT_TRUE(page->Apply());
-    const std::string block = Block();
+    const std::string block = StoredSoeAiBlock();
     for (int i = 16; i < 32; ++i) {
         EXPECT_EQ(block.substr(12 + 2 * i, 2), std::string(2, '\0')) << i;
         EXPECT_EQ(block.substr(80 + 2 * i, 2), std::string(2, '\0')) << i;

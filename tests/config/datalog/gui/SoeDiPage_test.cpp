@@ -31,7 +31,7 @@ void CellClick(soedi* page, int row, int col, wxEventType type = wxEVT_GRID_CELL
     guitest::Yield();
 }
 
-std::string Block() { return eventpage::StoredBlock(DevBlk::SoeDi, 12); }
+std::string StoredSoeDiBlock() { return eventpage::StoredBlock(DevBlk::SoeDi, 12); }
 
 class SoeDiPageTest : public eventpage::PageTest<soedi>
 {
@@ -68,7 +68,7 @@ TEST_F(SoeDiPageTest, RowsBitsApplyAndReload)
     EXPECT_TRUE(Enabled(page, wxID_APPLY));
     Click(page, wxID_APPLY);
     EXPECT_FALSE(Enabled(page, wxID_APPLY));
-    EXPECT_EQ(static_cast<uint8_t>(Block()[2]), 0x81);
+    EXPECT_EQ(static_cast<uint8_t>(StoredSoeDiBlock()[2]), 0x81);
 
     // "selete all" clears a row with any bit and fills an empty one.
     CellClick(page, 2, 1);
@@ -110,7 +110,7 @@ TEST_F(SoeDiPageTest, ChannelCountsOfTheModel)
         for (int r = 0; r < c.rows; ++r)
             page->Table()->Bits(r) = 0x11;
         ASSERT_TRUE(page->Apply());
-        const std::string block = Block();
+        const std::string block = StoredSoeDiBlock();
         for (int i = 0; i < 12; ++i)
             EXPECT_EQ(block[static_cast<size_t>(i)], i < c.rows ? 0x11 : 0) << c.section << " byte " << i;
         page->Destroy();
@@ -127,7 +127,7 @@ TEST_F(SoeDiPageTest, CopyAndPasteInItsOwnFormat)
     page->Table()->Bits(0) = 0;
     ASSERT_TRUE(page->Apply());
     Click(page, wxID_PASTE);
-    EXPECT_EQ(static_cast<uint8_t>(Block()[0]), 0x42);
+    EXPECT_EQ(static_cast<uint8_t>(StoredSoeDiBlock()[0]), 0x42);
     EXPECT_EQ(page->Table()->Bits(0), 0x42);
     EXPECT_TRUE(Enabled(page, wxID_APPLY));
 
@@ -141,5 +141,5 @@ TEST_F(SoeDiPageTest, CopyAndPasteInItsOwnFormat)
     EXPECT_FALSE(page->_Paste());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0], wxString::FromUTF8("剪贴板获取数据错误！"));
-    EXPECT_EQ(static_cast<uint8_t>(Block()[0]), 0x42);
+    EXPECT_EQ(static_cast<uint8_t>(StoredSoeDiBlock()[0]), 0x42);
 }

@@ -12,12 +12,13 @@
 #include "config/io/gui/DamAoPage.h"
 #include "support/gui/grid/MonitorGrid.h"
 #include "tests/config/io/gui/DamPageFixture.h"
+#include "tests/config/io/DamImageOffsets.h"
 
 using namespace damtest;
 
 namespace {
 
-constexpr size_t kAiOffset = 13516;
+using iotest::kAiOffset;
 
 const char kAnalogue[] = "AIChns=3\n"
                          "stype0=+/- 2V,0 - 5V@+/- 2V\n"
