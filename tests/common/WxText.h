@@ -12,6 +12,11 @@ inline wxString U8(const char* text)
     return wxString::FromUTF8(text);
 }
 
+inline wxString U8(const std::string& text)
+{
+    return wxString::FromUTF8(text);
+}
+
 inline std::string Utf8(const wxString& text)
 {
     return std::string(text.utf8_str());

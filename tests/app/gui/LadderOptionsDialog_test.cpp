@@ -67,7 +67,7 @@ void Pick(wxColourPickerCtrl* picker, const wxColour& colour)
     picker->ProcessWindowEvent(e);
 }
 
-void Press(wxWindow* dialog, int id)
+void PressButton(wxWindow* dialog, int id)
 {
     wxWindow* button = dialog->FindWindow(id);
     ASSERT_NE(button, nullptr) << id;
@@ -241,7 +241,7 @@ TEST_F(LadderOptions, ResetAllShowsTheDefaultsAndAppliesNothing)
     SelectRow(colors->CategoryList(), COLOR_ID_ConstData);
     SelectRow(page->KindList(), LADDER_WIDTH_Box);
 
-    Press(&dlg, LadderOptionsId::ResetAll);
+    PressButton(&dlg, LadderOptionsId::ResetAll);
     for (int i = 0; i < COLOR_ID_Count; ++i) {
         EXPECT_EQ(colors->Foreground(i), Rgb(LadderColour_Default(i))) << i;
         EXPECT_EQ(colors->Background(i), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)) << i;
@@ -283,14 +283,14 @@ TEST_F(LadderOptions, TheCommandAppliesOnOkOnly)
             SelectRow(dlg.DisplayPage()->KindList(), LADDER_WIDTH_Coil);
             SpinTo(dlg.DisplayPage()->WidthSpin(), 125);
             SelectEntry(dlg.DisplayPage()->AddressMode(), 1);
-            Press(&dlg, LadderOptionsId::Cancel);
+            PressButton(&dlg, LadderOptionsId::Cancel);
         },
         [](dlg_LadderOptions& dlg) {
-            Press(&dlg, LadderOptionsId::ResetAll);
-            Press(&dlg, LadderOptionsId::Cancel);
+            PressButton(&dlg, LadderOptionsId::ResetAll);
+            PressButton(&dlg, LadderOptionsId::Cancel);
         },
         [](dlg_LadderOptions& dlg) {
-            Press(&dlg, LadderOptionsId::ResetAll);
+            PressButton(&dlg, LadderOptionsId::ResetAll);
             dlg.Close();
         },
     };
@@ -305,7 +305,7 @@ TEST_F(LadderOptions, TheCommandAppliesOnOkOnly)
     // colour becomes the window colour.
     for (wxColour& c : style().elemBackColour)
         c = *wxRED;
-    RunCommand([](dlg_LadderOptions& dlg) { Press(&dlg, LadderOptionsId::Ok); });
+    RunCommand([](dlg_LadderOptions& dlg) { PressButton(&dlg, LadderOptionsId::Ok); });
     EXPECT_EQ(NextEditSettings(), before);
     for (int i = 0; i < COLOR_ID_Count; ++i) {
         EXPECT_EQ(style().GetColour(i), wxColour(10 + i, 20 + i, 30 + i)) << i;
@@ -320,7 +320,7 @@ TEST_F(LadderOptions, TheCommandAppliesOnOkOnly)
         SelectRow(dlg.DisplayPage()->KindList(), LADDER_WIDTH_Coil);
         SpinTo(dlg.DisplayPage()->WidthSpin(), 125);
         SelectEntry(dlg.DisplayPage()->AddressMode(), 1);
-        Press(&dlg, LadderOptionsId::Ok);
+        PressButton(&dlg, LadderOptionsId::Ok);
     });
     EXPECT_EQ(style().GetColour(COLOR_ID_Error), wxColour(9, 8, 7));
     EXPECT_EQ(style().errorColour, wxColour(9, 8, 7)) << "colours re-derived";

@@ -36,10 +36,10 @@ protected:
 };
 
 // Answers the modal dialog with `answer` after choosing `row` (-1: untouched).
-class Choose : public wxExpectModalBase<dlg_Options, Choose>
+class ChooseOptions : public wxExpectModalBase<dlg_Options, ChooseOptions>
 {
 public:
-    Choose(int row, int answer) : row_(row), answer_(answer) {}
+    ChooseOptions(int row, int answer) : row_(row), answer_(answer) {}
 
 protected:
     int OnInvoked(dlg_Options* dlg) const override
@@ -93,15 +93,15 @@ TEST_F(OptionsDialog, ControlsAndTheStoredLanguageShown)
 TEST_F(OptionsDialog, OkStoresTheChoiceAndCancelNothing)
 {
     // A fresh file: OK without touching the list stores the entry shown.
-    wxTEST_DIALOG(ShowOptionsDialog(nullptr), Choose(-1, wxID_OK));
+    wxTEST_DIALOG(ShowOptionsDialog(nullptr), ChooseOptions(-1, wxID_OK));
     EXPECT_EQ(LanguageFile_ReadLanguage(), "System Default");
 
-    wxTEST_DIALOG(ShowOptionsDialog(nullptr), Choose(1, wxID_OK));
+    wxTEST_DIALOG(ShowOptionsDialog(nullptr), ChooseOptions(1, wxID_OK));
     EXPECT_EQ(LanguageFile_ReadLanguage(), "English");
     EXPECT_EQ(LanguageFile_Load().scanThreadDisable, 0) << "the other keys stay";
 
     const std::string before = Stored();
-    wxTEST_DIALOG(ShowOptionsDialog(nullptr), Choose(2, wxID_CANCEL));
+    wxTEST_DIALOG(ShowOptionsDialog(nullptr), ChooseOptions(2, wxID_CANCEL));
     EXPECT_EQ(Stored(), before);
 }
 

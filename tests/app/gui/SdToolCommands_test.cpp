@@ -19,7 +19,7 @@ using namespace shelltest;
 
 namespace {
 
-void Command(CMainFrame* f, int id)
+void SdCommand(CMainFrame* f, int id)
 {
     wxCommandEvent e(wxEVT_MENU, id);
     e.SetEventObject(f);
@@ -37,19 +37,19 @@ TEST(SdToolCommands, PagesViewerAndToolOpenOnceEach)
     wxAuiNotebook* book = f->GetNotebook();
     const size_t pages = book->GetPageCount();
 
-    Command(f, Cmd::SdFileConverter);
+    SdCommand(f, Cmd::SdFileConverter);
     ASSERT_TRUE(g_SdConvertPage);
     SysSdFileConvertFrame* converter = g_SdConvertPage;
-    Command(f, Cmd::SdFileConverter);
+    SdCommand(f, Cmd::SdFileConverter);
     EXPECT_EQ(g_SdConvertPage, converter);
-    Command(f, Cmd::SdFileBrowser);
+    SdCommand(f, Cmd::SdFileBrowser);
     ASSERT_TRUE(g_SdBrownPage);
     SysSdFileBrownFrame* browser = g_SdBrownPage;
-    Command(f, Cmd::SdFileBrowser);
+    SdCommand(f, Cmd::SdFileBrowser);
     EXPECT_EQ(g_SdBrownPage, browser);
     EXPECT_EQ(book->GetPageCount(), pages + 2);
     EXPECT_EQ(book->GetPage(book->GetSelection()), browser) << "the second command selects the page";
-    Command(f, Cmd::SdFileConverter);
+    SdCommand(f, Cmd::SdFileConverter);
     EXPECT_EQ(book->GetPage(book->GetSelection()), converter);
 
     // The converter page's open step empties the main frame's output pane.
@@ -60,19 +60,19 @@ TEST(SdToolCommands, PagesViewerAndToolOpenOnceEach)
     EXPECT_EQ(converter->Panel()->SdFileCheck(wxString::FromUTF8(tmp.file("230101"))), 1);
     EXPECT_EQ(f->GetOutputPane()->GetCount(), 0u);
 
-    Command(f, Cmd::SdLogFile);
+    SdCommand(f, Cmd::SdLogFile);
     ASSERT_TRUE(g_SdFrame);
     sdfilefram* viewer = g_SdFrame;
-    Command(f, Cmd::SdLogFile);
+    SdCommand(f, Cmd::SdLogFile);
     EXPECT_EQ(g_SdFrame, viewer);
     viewer->Destroy();
     guitest::Yield(20);
     EXPECT_EQ(g_SdFrame, nullptr);
 
-    Command(f, ID_TOOLS_IOCONFIG);
+    SdCommand(f, ID_TOOLS_IOCONFIG);
     ASSERT_TRUE(f->IoConfig().Frame());
     CIOConfigFrame* tool = f->IoConfig().Frame();
-    Command(f, ID_TOOLS_IOCONFIG);
+    SdCommand(f, ID_TOOLS_IOCONFIG);
     EXPECT_EQ(f->IoConfig().Frame(), tool);
 
     env.DestroyFrame();

@@ -14,15 +14,13 @@
 #include "sdlog/gui/SdConvertPage.h"
 #include "sdlog/gui/SdPages.h"
 #include "tests/app/gui/ShellTestEnv.h"
+#include "tests/common/WxText.h"
 
 using namespace shelltest;
 
 namespace {
 
-wxString U8(const char* s)
-{
-    return wxString::FromUTF8(s);
-}
+using testutil::U8;
 
 std::vector<wxString> Titles(wxMenuBar* bar)
 {
@@ -32,7 +30,7 @@ std::vector<wxString> Titles(wxMenuBar* bar)
     return titles;
 }
 
-void Command(wxWindow* window, int id)
+void MenuCommand(wxWindow* window, int id)
 {
     wxCommandEvent e(wxEVT_MENU, id);
     e.SetEventObject(window);
@@ -182,7 +180,7 @@ TEST_F(FrameMenus, ItemsNoWindowHandlesChangeNothing)
         EXPECT_EQ(frame->GetNotebook()->GetPageCount(), pages) << id;
     }
     // Clear has a handler that does nothing.
-    Command(frame, Cmd::PlcClear);
+    MenuCommand(frame, Cmd::PlcClear);
     EXPECT_EQ(TopWindows(), windows);
     EXPECT_EQ(frame->GetNotebook()->GetPageCount(), pages);
 }
@@ -190,8 +188,8 @@ TEST_F(FrameMenus, ItemsNoWindowHandlesChangeNothing)
 TEST_F(FrameMenus, ExitInTheSdPagesReachesTheMainFrame)
 {
     CMainFrame* frame = env.MakeFrame();
-    Command(frame, Cmd::SdFileConverter);
-    Command(frame, Cmd::SdFileBrowser);
+    MenuCommand(frame, Cmd::SdFileConverter);
+    MenuCommand(frame, Cmd::SdFileBrowser);
     ASSERT_TRUE(g_SdConvertPage && g_SdBrownPage);
     wxMenuBar* converterBar = g_SdConvertPage->GetMenuBar();
     ASSERT_NE(converterBar, nullptr);
@@ -202,7 +200,7 @@ TEST_F(FrameMenus, ExitInTheSdPagesReachesTheMainFrame)
     EXPECT_NE(browserBar->FindItem(Cmd::CommSettings), nullptr);
     for (wxWindow* page : {static_cast<wxWindow*>(g_SdConvertPage), static_cast<wxWindow*>(g_SdBrownPage)}) {
         CommandCounter exits(frame, Cmd::Exit);
-        Command(page, Cmd::Exit);
+        MenuCommand(page, Cmd::Exit);
         EXPECT_EQ(exits.values.size(), 1u) << "the page leaves Exit to the main frame";
     }
 }

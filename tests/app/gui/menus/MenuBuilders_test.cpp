@@ -27,13 +27,11 @@
 #include "tests/app/gui/menus/MenuGolden.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/WxText.h"
 
 namespace {
 
-wxString U8(const std::string& s)
-{
-    return wxString::FromUTF8(s);
-}
+using testutil::U8;
 
 std::vector<std::string> Split(const std::string& text, char sep)
 {
@@ -107,7 +105,7 @@ wxBitmap ExpectedPicture(const std::string& spec)
     return it == own.end() ? wxNullBitmap : MenuPicture_Bitmap({PictureSet::Own, static_cast<int>(it->second)});
 }
 
-bool SamePicture(const wxBitmap& a, const wxBitmap& b)
+bool SameMenuPicture(const wxBitmap& a, const wxBitmap& b)
 {
     if (!a.IsOk() || !b.IsOk())
         return a.IsOk() == b.IsOk();
@@ -123,10 +121,7 @@ bool SamePicture(const wxBitmap& a, const wxBitmap& b)
     return !x.HasAlpha() || memcmp(x.GetAlpha(), y.GetAlpha(), n) == 0;
 }
 
-std::string Str(const wxString& s)
-{
-    return std::string(s.utf8_str());
-}
+using testutil::Utf8;
 
 struct ActualRow {
     std::string line;
@@ -146,8 +141,8 @@ void Walk(wxMenu* menu, const std::string& prefix, std::vector<ActualRow>& out)
         const char* kind = item->IsSubMenu() ? "s" : item->IsCheckable() ? "c" : "n";
         // Generated ids are negative below wxID_AUTO_LOWEST .. wxID_AUTO_HIGHEST.
         const std::string id = item->GetId() < 0 ? "any" : std::to_string(item->GetId());
-        row.label = Str(item->GetItemLabel());
-        row.help = Str(item->GetHelp());
+        row.label = Utf8(item->GetItemLabel());
+        row.help = Utf8(item->GetHelp());
         // The library gives a stock id left without a help text its own (Exit).
         if (wxIsStockID(item->GetId()) && item->GetHelp() == wxGetStockHelpString(item->GetId()))
             row.help.clear();
@@ -186,7 +181,7 @@ void ExpectMenu(wxMenu* menu, const char* golden, const std::string& name, bool 
         if (expected[i].line.back() == '-')
             continue;
         const wxBitmap picture = ExpectedPicture(expected[i].picture);
-        EXPECT_TRUE(SamePicture(actual[i].picture, picture)) << name << ": " << expected[i].line;
+        EXPECT_TRUE(SameMenuPicture(actual[i].picture, picture)) << name << ": " << expected[i].line;
         if (!expected[i].picture.empty())
             EXPECT_TRUE(picture.IsOk()) << expected[i].picture;
     }
@@ -324,7 +319,7 @@ void ExpectBar(wxMenuBar* bar, const BarCase& c, bool translated = false,
         for (const char* marked : markedTitles)
             if (translated && title == marked)
                 title = "ZZ " + title;
-        EXPECT_EQ(Str(bar->GetMenuLabel(i)), title) << c.name << " " << i;
+        EXPECT_EQ(Utf8(bar->GetMenuLabel(i)), title) << c.name << " " << i;
         if (c.menus[i].second)
             ExpectMenu(bar->GetMenu(i), c.menus[i].second, std::string(c.name) + "/" + c.menus[i].first, translated);
     }
@@ -440,7 +435,7 @@ TEST_F(MenuBuilders, TheFirstFileMenuKeepsTheRecentProjectsCurrent)
     auto entries = [](wxMenu* menu) {
         std::vector<std::string> out;
         for (wxMenuItem* item : menu->GetMenuItems())
-            out.push_back(Str(item->GetItemLabelText()));
+            out.push_back(Utf8(item->GetItemLabelText()));
         return out;
     };
     {
@@ -508,14 +503,14 @@ void ExpectToolBar(wxToolBar* bar, const char* golden, const std::string& name)
             continue;
         }
         got.push_back(std::to_string(tool->GetId()) + "|" + (tool->GetKind() == wxITEM_CHECK ? "c" : "n") + "|" +
-                      Str(tool->GetLabel()) + "|" + Str(tool->GetShortHelp()) + "|" + Str(tool->GetLongHelp()));
+                      Utf8(tool->GetLabel()) + "|" + Utf8(tool->GetShortHelp()) + "|" + Utf8(tool->GetLongHelp()));
     }
     ASSERT_EQ(got, want) << name;
     for (size_t i = 0; i < got.size(); ++i) {
         if (got[i] == "-")
             continue;
         const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
-        EXPECT_TRUE(SamePicture(tool->GetNormalBitmap(), ExpectedPicture(pictures[i]))) << name << " " << got[i];
+        EXPECT_TRUE(SameMenuPicture(tool->GetNormalBitmap(), ExpectedPicture(pictures[i]))) << name << " " << got[i];
         EXPECT_EQ(tool->IsToggled(), pressed[i]) << name << " " << got[i];
     }
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-bool SamePicture(const wxBitmap& a, const wxBitmap& b)
+bool SameLedPicture(const wxBitmap& a, const wxBitmap& b)
 {
     if (!a.IsOk() || !b.IsOk())
         return false;
@@ -94,13 +94,13 @@ TEST_F(StatusLed, StartsOffAtItsSize)
 {
     EXPECT_FALSE(led->IsBlinking());
     EXPECT_EQ(led->ShownFrame(), kStatusLedOffFrame);
-    EXPECT_TRUE(SamePicture(led->GetBitmapLabel(), Expected(0)));
+    EXPECT_TRUE(SameLedPicture(led->GetBitmapLabel(), Expected(0)));
     EXPECT_EQ(led->GetSize(), led->FromDIP(wxSize(22, 22)));
     EXPECT_EQ(led->GetName(), "button");
     // The frames are the button-bar pictures 1, 2, 3, 3, 4 and 0.
     const int images[] = {1, 2, 3, 3, 4, 0};
     for (int frame = 0; frame < kStatusLedFrameCount; ++frame)
-        EXPECT_TRUE(SamePicture(led->FrameBitmap(frame), Expected(images[frame]))) << frame;
+        EXPECT_TRUE(SameLedPicture(led->FrameBitmap(frame), Expected(images[frame]))) << frame;
 }
 
 TEST_F(StatusLed, BlinkingStepsThroughTheFiveFrames)
@@ -109,7 +109,7 @@ TEST_F(StatusLed, BlinkingStepsThroughTheFiveFrames)
     EXPECT_FALSE(led->BlinkTimer().IsRunning()) << "off while off changes nothing";
     led->SetBlink(true);
     EXPECT_EQ(led->ShownFrame(), 0);
-    EXPECT_TRUE(SamePicture(led->GetBitmapLabel(), Expected(1)));
+    EXPECT_TRUE(SameLedPicture(led->GetBitmapLabel(), Expected(1)));
     EXPECT_TRUE(led->BlinkTimer().IsRunning());
     EXPECT_EQ(led->BlinkTimer().GetInterval(), 300);
     // Any five ticks in a row show frames 0 to 4 once each, in cyclic order.
@@ -136,7 +136,7 @@ TEST_F(StatusLed, BlinkingStepsThroughTheFiveFrames)
     Tick();
     Tick();
     EXPECT_EQ(led->ShownFrame(), kStatusLedOffFrame);
-    EXPECT_TRUE(SamePicture(led->GetBitmapLabel(), Expected(0)));
+    EXPECT_TRUE(SameLedPicture(led->GetBitmapLabel(), Expected(0)));
 }
 
 TEST_F(StatusLed, AClickAsksForTheSettingsOnlyWhileOff)

@@ -55,13 +55,14 @@
 #include "tests/app/gui/online/LampRungs.h"
 #include "tests/comm/sim/Simulator.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
+#include "tests/common/WxText.h"
 
 using namespace shelltest;
 
 namespace {
 
-std::string Str(const wxString& s) { return std::string(s.utf8_str()); }
-wxString U8(const char* s) { return wxString::FromUTF8(s); }
+using testutil::U8;
+using testutil::Utf8;
 
 // Message boxes never show: each is answered from the script (No when the
 // script is empty) and recorded. Other dialogs show as usual.
@@ -79,7 +80,7 @@ protected:
         auto* message = dynamic_cast<wxMessageDialog*>(dialog);
         if (!message)
             return wxID_NONE;
-        asked.push_back(Str(message->GetMessage()));
+        asked.push_back(Utf8(message->GetMessage()));
         if (answers.empty())
             return wxID_NO;
         const int answer = answers.front();
@@ -117,7 +118,7 @@ private:
             if (handled) {
                 steps_.pop_front();
             } else {
-                unexpected.push_back(Str(dialog->GetTitle()) + " (" + typeid(*dialog).name() + ")");
+                unexpected.push_back(Utf8(dialog->GetTitle()) + " (" + typeid(*dialog).name() + ")");
                 dialog->EndModal(wxID_CANCEL);
             }
             return;
@@ -128,7 +129,7 @@ private:
     wxDialog* last_ = nullptr;
 };
 
-void Press(wxDialog& dialog, int id)
+void PressInDialog(wxDialog& dialog, int id)
 {
     wxCommandEvent press(wxEVT_BUTTON, id);
     if (wxWindow* button = dialog.FindWindow(id))
@@ -140,7 +141,7 @@ void Press(wxDialog& dialog, int id)
 void Labels(wxWindow* w, std::vector<std::string>& out)
 {
     if (auto* text = dynamic_cast<wxStaticText*>(w))
-        out.push_back(Str(text->GetLabel()));
+        out.push_back(Utf8(text->GetLabel()));
     for (wxWindow* child : w->GetChildren())
         Labels(child, out);
 }
@@ -213,7 +214,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const wxString& l : Lines(frame->GetOutputPane()))
-            out.push_back(Str(l));
+            out.push_back(Utf8(l));
         return out;
     }
     bool Logged(const char* line) const
@@ -249,7 +250,7 @@ TEST_F(OnlineFrame, DownloadAndUploadThroughTheRealDialogs)
         if (!sel)
             return false;
         offeredProgram = sel->GetBox(DownloadObjSelId::PlcRunPrg)->GetValue();
-        Press(d, wxID_OK);
+        PressInDialog(d, wxID_OK);
         return true;
     });
 
@@ -280,7 +281,7 @@ TEST_F(OnlineFrame, DownloadAndUploadThroughTheRealDialogs)
     EXPECT_TRUE(driver.unexpected.empty()) << testing::PrintToString(driver.unexpected);
     CLadderDoc* uploaded = frame->GetDocument();
     ASSERT_NE(uploaded, nullptr);
-    EXPECT_TRUE(uploaded->GetTitle().StartsWith(U8("上载Untitled-"))) << Str(uploaded->GetTitle());
+    EXPECT_TRUE(uploaded->GetTitle().StartsWith(U8("上载Untitled-"))) << Utf8(uploaded->GetTitle());
     EXPECT_TRUE(uploaded->GetTitle().EndsWith(".devx"));
     EXPECT_TRUE(Logged("plc upload ok")) << testing::PrintToString(Output());
     EXPECT_FALSE(uploaded->IsModified());
@@ -327,7 +328,7 @@ TEST_F(OnlineFrame, PasswordEntryOfALockedController)
             auto* entry = dynamic_cast<wxPasswordEntryDialog*>(&d);
             if (!entry)
                 return false;
-            caption = Str(entry->GetTitle());
+            caption = Utf8(entry->GetTitle());
             auto* text = dynamic_cast<wxTextCtrl*>(entry->FindWindow(3000));
             if (!text)
                 for (wxWindow* child : entry->GetChildren())
@@ -335,7 +336,7 @@ TEST_F(OnlineFrame, PasswordEntryOfALockedController)
                         break;
             if (text)
                 text->ChangeValue(U8(c.typed));
-            Press(d, c.button);
+            PressInDialog(d, c.button);
             return true;
         });
         frame->GetOutputPane()->Clear();
@@ -409,7 +410,7 @@ TEST_F(OnlineFrame, ThreeFailedStatusReadsTakeTheFrameOffLine)
     EXPECT_FALSE(GetVirtualPlc().IsDevInfoValid());
     EXPECT_FALSE(GetVirtualPlc().IsRunStatusValid());
     EXPECT_TRUE(Logged("通讯已经断开")) << testing::PrintToString(Output());
-    EXPECT_EQ(Str(bar->GetStatusText(StatusField::RunState)), "脱机状态");
+    EXPECT_EQ(Utf8(bar->GetStatusText(StatusField::RunState)), "脱机状态");
     EXPECT_FALSE(bar->Led()->IsBlinking());
 }
 
@@ -421,10 +422,10 @@ TEST_F(OnlineFrame, AboutBoxNamesTheProgramAndTheLibrary)
     driver.Then([&](wxDialog& d) {
         if (!dynamic_cast<wxGenericAboutDialog_my*>(&d))
             return false;
-        title = Str(d.GetTitle());
+        title = Utf8(d.GetTitle());
         Labels(&d, labels);
         guitest::SaveScreenshot(guitest::Capture(&d), "online_frame_about_box");
-        Press(d, wxID_OK);
+        PressInDialog(d, wxID_OK);
         if (d.IsModal())
             d.EndModal(wxID_OK);
         return true;
@@ -432,9 +433,9 @@ TEST_F(OnlineFrame, AboutBoxNamesTheProgramAndTheLibrary)
     Command(Cmd::About);
     EXPECT_TRUE(driver.Done());
     EXPECT_TRUE(driver.unexpected.empty()) << testing::PrintToString(driver.unexpected);
-    EXPECT_TRUE(Contains(labels, Str(VsVersionInfo::GetProductVersion()))) << testing::PrintToString(labels);
-    EXPECT_TRUE(Contains(labels, Str(wxGetLibraryVersionInfo().GetVersionString()))) << testing::PrintToString(labels);
+    EXPECT_TRUE(Contains(labels, Utf8(VsVersionInfo::GetProductVersion()))) << testing::PrintToString(labels);
+    EXPECT_TRUE(Contains(labels, Utf8(wxGetLibraryVersionInfo().GetVersionString()))) << testing::PrintToString(labels);
     wxAboutDialogInfo copyright;
     copyright.SetCopyright(VsVersionInfo::GetStringValue("LegalCopyright"));
-    EXPECT_TRUE(Contains(labels, Str(copyright.GetCopyrightToDisplay()))) << testing::PrintToString(labels);
+    EXPECT_TRUE(Contains(labels, Utf8(copyright.GetCopyrightToDisplay()))) << testing::PrintToString(labels);
 }

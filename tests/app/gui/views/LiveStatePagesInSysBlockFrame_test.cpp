@@ -29,7 +29,7 @@
 namespace {
 
 // Every category with a live state page offers it, and nothing else that has a page here.
-const char kModel[] = "[NAME]\nDevice=D\n[MACHINE]\nMCU_EN=1\nEMAIL_EN=1\nSOE_EN=1\nDLOGFS_EN=1\n"
+const char kLiveStateModel[] = "[NAME]\nDevice=D\n[MACHINE]\nMCU_EN=1\nEMAIL_EN=1\nSOE_EN=1\nDLOGFS_EN=1\n"
                       "[MCU]\nstate=1\n[EMAIL]\nstate=1\n[SOE]\nstate=1\n[DLOGFS]\ncount=0\nstate=1\n";
 
 class LiveStatePagesInSysBlockFrame : public ModelTest, protected SysBlockFrameEnv
@@ -42,7 +42,7 @@ protected:
         ModelTest::SetUp();
         LiveStatePages_Register();
         ConfigDoc_Release();
-        WriteModel("S", "T", kModel);
+        WriteModel("S", "T", kLiveStateModel);
         cfgMachine_LoadAll();
         ASSERT_NE(ConfigDoc_Create("T"), nullptr);
         OpenFrame();

@@ -30,7 +30,7 @@
 
 namespace {
 
-const char kModel[] = "[NAME]\nDevice=D\n[MACHINE]\nCOMM_EN=1\n"
+const char kChannelModel[] = "[NAME]\nDevice=D\n[MACHINE]\nCOMM_EN=1\n"
                       "[COMM]\nuartCount=0\ntcpCount=2\ndnsGroup=2\nlenDns=34\nrouterTbls=1\ncmdGroup=2\n"
                       "tcp0=5|ETH1|mbsTcp|-1|0|-1\ntcp1=6|ETH2|mbsTcp|-1|1|-1\n";
 
@@ -58,7 +58,7 @@ protected:
         ModelTest::SetUp();
         ChannelPages_Register();
         ConfigDoc_Release();
-        WriteModel("S", "T", kModel);
+        WriteModel("S", "T", kChannelModel);
         cfgMachine_LoadAll();
         ASSERT_NE(ConfigDoc_Create("T"), nullptr);
         g_PageVetoCount = 0;

@@ -81,7 +81,7 @@ void Click(wxWindow* dialog, int id)
     dialog->FindWindow(id)->ProcessWindowEvent(click);
 }
 
-void Choose(wxListBox* list, int n)
+void ChooseRow(wxListBox* list, int n)
 {
     list->SetSelection(n);
     wxCommandEvent e(wxEVT_LISTBOX, list->GetId());
@@ -135,7 +135,7 @@ TEST_F(NewFileDialog, SeriesTypesAndResults)
         EXPECT_EQ(dlg.TypeList()->GetSelection(), 0);
         EXPECT_EQ(dlg.TypeList()->GetId(), dlgFileNew::ID_TypeList);
         EXPECT_EQ(dlg.SeriesList()->GetId(), dlgFileNew::ID_SeriesList);
-        Choose(dlg.SeriesList(), 1);
+        ChooseRow(dlg.SeriesList(), 1);
         EXPECT_EQ(Items(dlg.TypeList()), (std::vector<wxString>{"KV-R4"}));
         EXPECT_EQ(dlg.TypeList()->GetSelection(), 0);
         // Nothing chosen: OK is off and does nothing.
@@ -156,13 +156,13 @@ TEST_F(NewFileDialog, SeriesTypesAndResults)
         {"OK at once", [](dlgFileNew& d) { Click(&d, wxID_OK); }, true, "KV-M20"},
         {"second series",
          [](dlgFileNew& d) {
-             Choose(d.SeriesList(), 1);
+             ChooseRow(d.SeriesList(), 1);
              Click(&d, wxID_OK);
          },
          true, "KV-R4"},
         {"Cancel after a type",
          [](dlgFileNew& d) {
-             Choose(d.TypeList(), 1);
+             ChooseRow(d.TypeList(), 1);
              Click(&d, wxID_CANCEL);
          },
          false, ""},
@@ -197,7 +197,7 @@ TEST_F(NewFileDialog, NewStartsAProjectForTheChosenType)
         wxString shownTitle;
         ModalAction cancel([&](dlgFileNew& d) {
             shownTitle = d.GetTitle();
-            Choose(d.TypeList(), 1);
+            ChooseRow(d.TypeList(), 1);
             Click(&d, wxID_CANCEL);
         });
         const wxString field = PlcCoreField();
@@ -211,7 +211,7 @@ TEST_F(NewFileDialog, NewStartsAProjectForTheChosenType)
     // OK on the second type of the first series.
     {
         ModalAction ok([](dlgFileNew& d) {
-            Choose(d.TypeList(), 1);
+            ChooseRow(d.TypeList(), 1);
             Click(&d, wxID_OK);
         });
         shelltest::PostCommand(frame, Cmd::New);
