@@ -358,7 +358,7 @@ struct WholeCardLinkCase {
     const char* name;
     uint32_t mode;
 };
-std::ostream& operator<<(std::ostream& os, const LinkCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const WholeCardLinkCase& c) { return os << c.name; }
 
 class FsFetchWholeCard : public FsFetch, public ::testing::WithParamInterface<WholeCardLinkCase>
 {

@@ -427,7 +427,7 @@ TEST_P(MonitorRefusals, AControllerIsCheckedOnWhatItsOwnOpenRead)
     ASSERT_TRUE(WaitFor([&] { return sleeper.Holding(); }));
     StopSimulator();
     ASSERT_TRUE(WaitFor([&] { return !link().IsLinkOpen(); }));
-    StartSimulator(kModel - 1, 0x03);
+    StartSimulator(kM20Model - 1, 0x03);
     sim->ClearRequests();
     // The open sequence holds at its greeting, with the link open again.
     sim->SetRequestSink([&](const ctrlsim::LoggedRequest& r) {
