@@ -175,7 +175,8 @@ protected:
         master.SetReplyCheck(AcceptAll);
         std::strcpy(settings.m_sComPath, pty.B().c_str());
         settings.ulBaudRate = 115200;
-        settings.TimerOutRec = 200;
+        // A slave thread slowed by a loaded machine still answers in time.
+        settings.TimerOutRec = 10000;
     }
     void TearDown() override
     {
@@ -217,6 +218,7 @@ protected:
                     std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
                     far.Write(c.bytes.data(), c.bytes.size(), 1000);
                 }
+                ++replied;
             }
         });
     }
@@ -229,6 +231,15 @@ protected:
     std::thread slave;
     std::atomic<bool> stop {false};
     std::vector<std::string> requests;  // read after the slave thread ended
+    std::atomic<size_t> replied {0};    // replies written whole
+    // Until the slave has written `n` replies whole.
+    bool WaitForReplies(size_t n)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (replied < n && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return replied >= n;
+    }
 };
 
 TEST_F(FarSide, RtuRequestIsExact)
@@ -298,17 +309,25 @@ TEST_F(FarSide, MasterSurvivesBadReplies)
         script.push_back(c.reply);
         script.push_back({{good}});  // the ask after it
     }
+    // At this rate the master ends a frame after 480 ms of silence: the pieces
+    // of the split reply come well within it on a loaded machine too.
+    settings.ulBaudRate = 4800;
     Serve(script);
     ASSERT_EQ(master.OpenLink(settings), 0);
-    for (const Case& c : cases) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        // An ask that ends in its time-out has a short one.
+        master.SetResponseTimeout(c.result == MB_ERR_TIMEOUT ? 200 : settings.TimerOutRec);
         StrModbusReq q = Request(1, Bytes({0x03, 0x00, 0x00, 0x00, 0x01}), 4);
         master.ModbusMasterAsk(q, 0);
+        master.SetResponseTimeout(settings.TimerOutRec);
         if (c.result >= 0) {
             EXPECT_EQ(q.result, c.result) << c.name;
         } else {
             EXPECT_NE(q.result, 0) << c.name;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        // What is left of the reply is on the line, for the next request to drop.
+        ASSERT_TRUE(WaitForReplies(2 * i + 1)) << c.name;
         q = Request(1, Bytes({0x03, 0x00, 0x00, 0x00, 0x01}), 4);
         EXPECT_TRUE(master.ModbusMasterAsk(q, 0)) << "after " << c.name << ": " << q.result;
         EXPECT_EQ(Hex(ReplyOf(q)), "03 02 00 2A") << "after " << c.name;
