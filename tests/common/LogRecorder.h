@@ -1,4 +1,6 @@
-// Collects the texts logged at any level while it lives.
+// Collects the texts logged at any level while it lives. What other threads
+// log waits in a process-wide queue until the main thread flushes: the queue
+// is emptied onto stderr first, and into this recorder at its end.
 #pragma once
 
 #include <vector>
@@ -9,12 +11,14 @@ namespace testutil {
 class LogRecorder : public wxLog
 {
 public:
-    LogRecorder() : previous_(wxLog::SetActiveTarget(this)), verbose_(wxLog::GetVerbose())
+    LogRecorder() : previous_(ThreadQueueEmptied()), verbose_(wxLog::GetVerbose())
     {
+        wxLog::SetActiveTarget(this);
         wxLog::SetVerbose(true);
     }
     ~LogRecorder() override
     {
+        wxLog::FlushActive();
         wxLog::SetActiveTarget(previous_);
         wxLog::SetVerbose(verbose_);
     }
@@ -42,6 +46,17 @@ protected:
     }
 
 private:
+    // The target in use before, untouched; what other threads logged till now
+    // went to stderr.
+    static wxLog* ThreadQueueEmptied()
+    {
+        wxLogStderr drain;
+        wxLog* const previous = wxLog::SetActiveTarget(&drain);
+        wxLog::FlushActive();
+        wxLog::SetActiveTarget(previous);
+        return previous;
+    }
+
     wxLog* previous_;
     bool verbose_;
 };
