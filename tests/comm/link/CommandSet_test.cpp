@@ -220,13 +220,13 @@ TEST_F(Operations, Erase)
     host.busy.clear();
     EXPECT_TRUE(comm_ErasePrgArea());
     EXPECT_EQ(sim.device().State().erased, (std::vector<int> {1}));
-    EXPECT_EQ(link().ResponseTimeout(), 200u);
+    EXPECT_EQ(link().ResponseTimeout(), link().Settings().TimerOutRec);
     ASSERT_EQ(host.busy.size(), 2u);
     EXPECT_EQ(host.busy[0], wxString::FromUTF8("删除Controller程序区，请等待....."));
     // A failed erase restores it too.
     sim.DropReplies(1);
     EXPECT_FALSE(comm_EraseProgram());
-    EXPECT_EQ(link().ResponseTimeout(), 200u);
+    EXPECT_EQ(link().ResponseTimeout(), link().Settings().TimerOutRec);
     EXPECT_TRUE(comm_EraseParam1() && comm_EraseSrcArea() && comm_EraseParam2() && comm_EraseProgram());
     EXPECT_EQ(sim.device().State().erased, (std::vector<int> {1, 4, 0, 2, 3, 4}));
 }

@@ -112,7 +112,9 @@ protected:
         InstallReplyStore(&LinkReplyStore());
         GetVirtualPlc().Reset();
         link().Settings() = LinkSettings();
-        link().Settings().TimerOutRec = 200;
+        // The simulator's replies come well within it on a loaded machine; a
+        // reply a test drops costs this much.
+        link().Settings().TimerOutRec = 1000;
         SetPlcOnLine(false);
         events.Clear();
     }

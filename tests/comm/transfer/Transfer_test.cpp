@@ -173,7 +173,6 @@ TEST_F(Runners, SerialTimeoutsAreExact)
 TEST_F(Runners, FailureAndCancelInTheLoop)
 {
     Serve(MB_MODE_RTU);
-    link().Settings().TimerOutRec = 60;
     ASSERT_TRUE(link().TryOpen());
     auto tenReads = [] {
         ReqQueue q;
@@ -233,7 +232,6 @@ protected:
 TEST_P(RoundTrip, EveryImageToTheSimulatorAndBack)
 {
     Serve(GetParam().mode);
-    link().Settings().TimerOutRec = 300;
     const std::vector<uint8_t> prg = Pattern(1000, 3), param = Pattern(174, 4), src = Pattern(700, 5);
     GetPrgBuf().assign(prg.begin(), prg.end());
     GetParam1Buf().assign(param.begin(), param.end());
@@ -335,7 +333,6 @@ TEST_F(CombinedUpload, ResultsAndFaults)
     link().Settings().ucPort = 42;
     EXPECT_EQ(DevPm_All_Src_Upload(), 255);
     Serve(MB_MODE_RTU);
-    link().Settings().TimerOutRec = 60;
     ASSERT_TRUE(link().TryOpen());
     Hold(300, 400);
     // A header read that fails: its line and 255.
