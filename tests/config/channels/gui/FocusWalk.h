@@ -8,6 +8,7 @@
 #include <vector>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -56,23 +57,45 @@ inline bool HoldsFocus(wxWindow* w)
     return f && (f == widget || ancestor(f, widget));
 }
 
+// The toolkit's focus widget of the top-level window of `w`.
+inline void* FocusWidget(wxWindow* w)
+{
+    using Widget = void* (*)(void*);
+    static const auto toplevel = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+    static const auto focus = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    if (!toplevel || !focus)
+        return wxWindow::FindFocus();
+    return focus(toplevel(w->GetHandle()));
+}
+
+// Puts the focus on `w` and runs the event loop until its top-level window is
+// the active one and the focus is in `w`, so that keys sent now reach it.
+inline bool FocusForKeys(wxWindow* w)
+{
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(w));
+    if (top)
+        top->Raise();
+    w->SetFocus();
+    return guitest::YieldUntil([&] { return (!top || top->IsActive()) && HoldsFocus(w); });
+}
+
 // Puts the focus on the first of `controls` and presses Tab until each was
-// reached (or twice their number and a few more); the controls in the order
-// Tab first reached them.
+// reached (or twice their number and a few more), each press waited for until
+// the focus has moved; the controls in the order Tab first reached them.
 inline std::vector<wxWindow*> TabWalk(const std::vector<wxWindow*>& controls)
 {
     std::vector<wxWindow*> reached;
-    if (controls.empty())
+    if (controls.empty() || !FocusForKeys(controls.front()))
         return reached;
-    controls.front()->SetFocus();
-    guitest::Yield(100);
     wxUIActionSimulator keys;
     for (size_t k = 0; k < 2 * controls.size() + 6 && reached.size() < controls.size(); ++k) {
         for (wxWindow* w : controls)
             if (HoldsFocus(w) && std::find(reached.begin(), reached.end(), w) == reached.end())
                 reached.push_back(w);
+        void* before = FocusWidget(controls.front());
         keys.Char(WXK_TAB);
-        guitest::Yield(30);
+        // A focus that stays where it was is a stuck walk: the bound ends it.
+        guitest::YieldUntil([&] { return FocusWidget(controls.front()) != before; }, 10);
     }
     return reached;
 }

@@ -24,6 +24,7 @@
 #include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
 #include "tests/config/channels/gui/ChnPageFixture.h"
+#include "tests/config/channels/gui/FocusWalk.h"
 
 namespace {
 
@@ -552,11 +553,9 @@ TEST_F(UartPageTest, AltAApplies)
     main->Raise();
     Pick(Line(com1, UartPageId::Baud), 2);
     ASSERT_TRUE(com1->IsModified());
-    Line(com1, UartPageId::Baud)->SetFocus();
-    guitest::Yield(200);
+    ASSERT_TRUE(focuswalk::FocusForKeys(Line(com1, UartPageId::Baud)));
     wxUIActionSimulator sim;
     sim.Char('a', wxMOD_ALT);
-    guitest::Yield(300);
-    EXPECT_FALSE(com1->IsModified());
+    EXPECT_TRUE(guitest::YieldUntil([&] { return !com1->IsModified(); }));
     EXPECT_EQ(Block(0x30000, 2)[1] & 0x0F, 2);
 }
