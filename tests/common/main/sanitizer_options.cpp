@@ -6,9 +6,17 @@
 
 extern "C" {
 
+// GTK parses its theme's style sheet with strspn over the rest of the sheet;
+// with strict string checks each call measures the whole text again, which made
+// every GUI test process spend seconds in start-up and clean-up. Our code calls
+// no strspn or strcspn, so the GUI programs leave those two unintercepted.
 const char* __asan_default_options()
 {
-    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1";
+    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+#ifdef KAVEL_GUI_TESTS
+           ":intercept_strspn=0"
+#endif
+        ;
 }
 
 const char* __ubsan_default_options()
