@@ -4,8 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -19,12 +22,15 @@
 #include <wx/html/htmlwin.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
 #include <wx/scrolwin.h>
 #include <wx/statbox.h>
+#include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "tests/common/gui/GuiTestUtil.h"
@@ -92,11 +98,11 @@ bool Scrolls(wxWindow* w)
 }
 
 // Windows whose children are their own business: controls made of other
-// controls (a generic date picker, a grid), but not boxes and books, whose
-// children are the program's.
+// controls (a generic date picker, a grid), but not boxes, books and status
+// bars, whose children are the program's.
 bool Composite(wxWindow* w)
 {
-    if (dynamic_cast<wxStaticBox*>(w) || dynamic_cast<wxBookCtrlBase*>(w))
+    if (dynamic_cast<wxStaticBox*>(w) || dynamic_cast<wxBookCtrlBase*>(w) || dynamic_cast<wxStatusBar*>(w))
         return false;
     return dynamic_cast<wxControl*>(w) || dynamic_cast<wxGrid*>(w) || dynamic_cast<wxHtmlWindow*>(w);
 }
@@ -127,6 +133,93 @@ void Walk(wxWindow* parent, const std::string& path, std::vector<std::string>& o
             Walk(child, here, out);
     }
 }
+
+// The book controls inside `w`, not those on the pages of another book (the
+// pages are walked one by one) nor inside composite controls.
+void FindBooks(wxWindow* w, std::vector<wxBookCtrlBase*>& out)
+{
+    for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown())
+            continue;
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
+            out.push_back(book);
+        else if (!Composite(child))
+            FindBooks(child, out);
+    }
+}
+
+void WalkBooks(wxWindow* w, const std::string& path, std::vector<std::string>& out)
+{
+    std::vector<wxBookCtrlBase*> books;
+    FindBooks(w, books);
+    for (wxBookCtrlBase* book : books) {
+        const int was = book->GetSelection();
+        for (size_t page = 0; page < book->GetPageCount(); ++page) {
+            wxWindow* shown = book->GetPage(page);
+            if (!shown)
+                continue;
+            if (book->GetSelection() != static_cast<int>(page)) {
+                book->SetSelection(page);
+                WaitLaidOut(shown);
+            }
+            // A book may refuse a page (a category node of a tree book).
+            if (book->GetSelection() != static_cast<int>(page) || !shown->IsShown())
+                continue;
+            const std::string here = path + " > " + Describe(book) + " page \"" +
+                                     std::string(book->GetPageText(page).utf8_str()) + "\"";
+            Walk(shown, here + " > " + Describe(shown), out);
+            WalkBooks(shown, here, out);
+        }
+        if (was >= 0 && book->GetSelection() != was) {
+            book->SetSelection(static_cast<size_t>(was));
+            WaitLaidOut(book);
+        }
+    }
+}
+
+// Each line once, in the order first found.
+std::vector<std::string> Unique(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    for (const std::string& line : lines)
+        if (seen.insert(line).second)
+            out.push_back(line);
+    return out;
+}
+
+// Checks each modal dialog once its modal loop runs, then ends it.
+class ModalDialogWatch : public wxModalDialogHook
+{
+public:
+    ModalDialogWatch() { Register(); }
+    ~ModalDialogWatch() override { Unregister(); }
+    ModalDialogWatch(const ModalDialogWatch&) = delete;
+    ModalDialogWatch& operator=(const ModalDialogWatch&) = delete;
+
+    std::vector<std::string> faults;
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ++shown;
+        wxWeakRef<wxDialog> alive(dialog);
+        dialog->CallAfter([this, alive] {
+            if (!alive)
+                return;
+            WaitLaidOut(alive);
+            if (!alive)
+                return;
+            for (const std::string& line : CutControlsOnEveryPage(alive))
+                faults.push_back(line);
+            if (alive && alive->IsModal())
+                alive->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 bool IsGtkMessage(const std::string& line)
 {
@@ -164,6 +257,37 @@ std::vector<std::string> CutControls(wxWindow* top)
     std::vector<std::string> out;
     Walk(top, Describe(top), out);
     return out;
+}
+
+void WaitLaidOut(wxWindow* win)
+{
+    wxWeakRef<wxWindow> alive(win);
+    for (int round = 0; round < 1000 && alive && !alive->IsShownOnScreen(); ++round)
+        Yield(1);
+    wxSize last;
+    for (int stable = 0, round = 0; alive && stable < 3 && round < 200; ++round) {
+        Yield();
+        const wxSize now = alive->GetSize();
+        stable = now == last ? stable + 1 : 0;
+        last = now;
+    }
+}
+
+std::vector<std::string> CutControlsOnEveryPage(wxWindow* win)
+{
+    std::vector<std::string> out = CutControls(win);
+    WalkBooks(win, Describe(win), out);
+    return Unique(out);
+}
+
+std::vector<std::string> ModalDialogFaults(const std::function<void()>& open)
+{
+    ModalDialogWatch watch;
+    open();
+    Yield();
+    if (watch.shown == 0)
+        return {"no modal dialog was shown"};
+    return watch.faults;
 }
 
 StderrCatcher::StderrCatcher()
@@ -220,10 +344,11 @@ std::vector<std::string> StderrCatcher::GtkMessages()
     return out;
 }
 
-LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy)
+LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy, bool everyBookPage)
 {
     LayoutResult result;
     StderrCatcher catcher;
+    const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
     wxWindow* win = make();
     if (!win) {
         result.cut.push_back("the window was not made");
@@ -235,17 +360,21 @@ LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy)
         top = win;
     top->Show();
     win->Show();
-    // Until the window is on the screen and its size no longer changes.
-    for (int round = 0; round < 1000 && !win->IsShownOnScreen(); ++round)
-        Yield(1);
-    wxSize last;
-    for (int stable = 0, round = 0; stable < 3 && round < 200; ++round) {
-        Yield();
-        const wxSize now = win->GetSize();
-        stable = now == last ? stable + 1 : 0;
-        last = now;
+    WaitLaidOut(win);
+    result.cut = everyBookPage ? CutControlsOnEveryPage(win) : CutControls(win);
+    // Other windows the case showed: a frame's own tool windows, a second dialog.
+    for (wxWindow* other : wxWindowList(wxTopLevelWindows)) {
+        if (before.count(other) || other == top || other->IsBeingDeleted() || !other->IsShown())
+            continue;
+        bool ancestor = false;
+        for (wxWindow* up = win; up && !ancestor; up = up->GetParent())
+            ancestor = up == other;
+        if (ancestor)
+            continue;
+        WaitLaidOut(other);
+        for (const std::string& line : everyBookPage ? CutControlsOnEveryPage(other) : CutControls(other))
+            result.cut.push_back(line);
     }
-    result.cut = CutControls(win);
     if (destroy) {
         if (top != win)
             top->Destroy();
@@ -258,7 +387,7 @@ LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy)
 }
 
 std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, double fontScale,
-                         const std::function<std::vector<std::string>(wxWindow*)>& check)
+                         const std::function<std::vector<std::string>(wxWindow*)>& check, bool everyBookPage)
 {
     SetFontScale(fontScale);
     wxFrame* owner = nullptr;
@@ -271,7 +400,7 @@ std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, d
             made = make(owner);
             return made;
         },
-        false);
+        false, everyBookPage);
     if (made && check)
         own = check(made);
     // The window and anything else the owner holds.
@@ -290,6 +419,37 @@ std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, d
     for (const std::string& line : result.gtk)
         faults += "  gtk: " + line + "\n";
     return faults;
+}
+
+void PrintTo(const LayoutCase& c, std::ostream* out)
+{
+    *out << c.name << " at " << c.fontScale << " times the default font";
+}
+
+std::vector<LayoutCase> LayoutCases(const WalkedWindows& windows)
+{
+    std::vector<LayoutCase> cases;
+    for (const WalkedWindow& w : windows)
+        for (double scale : {1.0, 1.5})
+            cases.push_back({w.name, scale});
+    return cases;
+}
+
+std::string LayoutCaseName(const ::testing::TestParamInfo<LayoutCase>& info)
+{
+    std::string name = info.param.name + (info.param.fontScale == 1.0 ? "_DefaultFont" : "_LargeFont");
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+std::string WalkFaults(const WalkedWindows& windows, const LayoutCase& c)
+{
+    for (const WalkedWindow& w : windows)
+        if (w.name == c.name)
+            return LayoutFaults(w.make, c.fontScale, w.check, w.everyBookPage);
+    return "  no window of that name in the walk\n";
 }
 
 int VisibleRows(wxWindow* list)
