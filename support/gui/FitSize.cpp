@@ -1,6 +1,32 @@
 #include "support/gui/FitSize.h"
 
+#include <wx/bookctrl.h>
+#include <wx/control.h>
+#include <wx/dataview.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/scrolwin.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/window.h>
+
+namespace {
+
+bool ScrollsItsContent(wxWindow* w)
+{
+    if (dynamic_cast<wxListBox*>(w) || dynamic_cast<wxListCtrl*>(w) || dynamic_cast<wxTreeCtrl*>(w) ||
+        dynamic_cast<wxDataViewCtrl*>(w) || dynamic_cast<wxScrollHelperBase*>(w))
+        return true;
+    if (auto* text = dynamic_cast<wxTextCtrl*>(w))
+        return text->IsMultiLine();
+    if (auto* label = dynamic_cast<wxStaticText*>(w))
+        return label->HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END);
+    return false;
+}
+
+} // namespace
 
 void GrowToBestSize(wxWindow* control)
 {
@@ -20,6 +46,23 @@ void GrowToBestSize(std::initializer_list<wxWindow*> controls)
 {
     for (wxWindow* control : controls)
         GrowToBestSize(control);
+}
+
+void GrowControlsToBestSize(wxWindow* top)
+{
+    if (!top)
+        return;
+    for (wxWindow* child : top->GetChildren()) {
+        if (child->IsTopLevel() || ScrollsItsContent(child))
+            continue;
+        // Boxes and books hold controls; their own size follows the sizers.
+        const bool container = dynamic_cast<wxStaticBox*>(child) || dynamic_cast<wxBookCtrlBase*>(child);
+        if (dynamic_cast<wxControl*>(child) && !container) {
+            GrowToBestSize(child);
+            continue;
+        }
+        GrowControlsToBestSize(child);
+    }
 }
 
 void ShowRows(wxWindow* list, int rows)

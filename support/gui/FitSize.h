@@ -11,6 +11,12 @@ class wxWindow;
 void GrowToBestSize(wxWindow* control);
 void GrowToBestSize(std::initializer_list<wxWindow*> controls);
 
+// GrowToBestSize for every control inside `top` (its children's children
+// too), but not for those that scroll their content (lists, trees, grids,
+// multi-line texts, ellipsized labels, scrolled windows), which show what
+// fits: for a window whose controls were made with sizes in pixels.
+void GrowControlsToBestSize(wxWindow* top);
+
 // Makes a list tall enough to show `rows` rows of its font without scrolling
 // (the least height; a sizer may give it more).
 void ShowRows(wxWindow* list, int rows);

@@ -4,12 +4,44 @@
 
 #include <wx/dialog.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
-void FitToSizer(wxWindow* window, const wxSize& startSize)
+namespace {
+
+// Under GTK some controls (a read-only combo box) report their whole best
+// size only once shown: a top-level window fits again when first shown,
+// growing only, and is centred again when it grew and was centred.
+void RefitWhenShown(wxWindow* window, int centreDirection)
 {
-    wxSizer* sizer = window ? window->GetSizer() : nullptr;
-    if (!sizer)
+    if (!window->IsTopLevel() || window->IsShown())
         return;
+    auto refit = [window, centreDirection, done = false](wxShowEvent& event) mutable {
+        event.Skip();
+        if (done || !event.IsShown())
+            return;
+        done = true;
+        wxWeakRef<wxWindow> alive(window);
+        window->CallAfter([alive, centreDirection] {
+            wxSizer* sizer = alive ? alive->GetSizer() : nullptr;
+            if (!sizer)
+                return;
+            const wxSize needed = sizer->ComputeFittingClientSize(alive);
+            const wxSize client = alive->GetClientSize();
+            if (needed.x <= client.x && needed.y <= client.y)
+                return;
+            alive->SetMinClientSize(needed);
+            alive->SetClientSize(wxSize(std::max(needed.x, client.x), std::max(needed.y, client.y)));
+            if (centreDirection != 0)
+                alive->Centre(centreDirection);
+        });
+    };
+    window->Bind(wxEVT_SHOW, refit);
+}
+
+void Fit(wxWindow* window, const wxSize& startSize)
+{
+    wxSizer* sizer = window->GetSizer();
     const wxSize needed = sizer->ComputeFittingClientSize(window);
     window->SetMinClientSize(needed);
     // The start size is the whole window's; the sizer's need is its client area's.
@@ -22,11 +54,24 @@ void FitToSizer(wxWindow* window, const wxSize& startSize)
     window->SetClientSize(client);
 }
 
+} // namespace
+
+void FitToSizer(wxWindow* window, const wxSize& startSize)
+{
+    if (!window || !window->GetSizer())
+        return;
+    Fit(window, startSize);
+    RefitWhenShown(window, 0);
+}
+
 void FitToSizerAndCentre(wxWindow* window, const wxSize& startSize, int direction)
 {
     if (!window)
         return;
-    FitToSizer(window, startSize);
+    if (window->GetSizer()) {
+        Fit(window, startSize);
+        RefitWhenShown(window, direction);
+    }
     window->Centre(direction);
 }
 

@@ -1,5 +1,7 @@
 #include "app/gui/frame/MainStatusBar.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 
@@ -33,9 +35,15 @@ CMainStatusBar::CMainStatusBar(wxFrame* frame)
         g_StatusWidths[s.field] = dc.GetTextExtent(wxString::FromUTF8(s.sample)).x + 4;
     g_StatusWidths[StatusField::Text] = -1;
     g_StatusWidths[StatusField::Led] = 30;
-    SetFieldsCount(StatusField::Count, g_StatusWidths);
-
     m_led = ShellWindows().makeStatusLed(this);
+    // The LED's field is 30 pixels wide, or as wide as the LED and the
+    // field's border where that is more; the bar is as tall as the LED too.
+    if (m_led) {
+        const wxSize led = m_led->Window()->GetSize();
+        g_StatusWidths[StatusField::Led] = std::max(30, led.x + 2 * GetBorderX());
+        SetMinHeight(led.y + 2 * GetBorderY());
+    }
+    SetFieldsCount(StatusField::Count, g_StatusWidths);
 }
 
 CMainStatusBar::~CMainStatusBar() = default;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -28,6 +29,7 @@
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
 #include <wx/weakref.h>
@@ -115,12 +117,17 @@ void Walk(wxWindow* parent, const std::string& path, std::vector<std::string>& o
     // size need not count (the controls on the pages are still checked).
     const bool scrolled = dynamic_cast<wxScrollHelperBase*>(parent) != nullptr ||
                           dynamic_cast<wxBookCtrlBase*>(parent) != nullptr;
+    // A frame's own status bar and tool bar lie outside its client area.
+    auto* frame = dynamic_cast<wxFrame*>(parent);
     for (wxWindow* child : parent->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShown())
             continue;
         const std::string here = path + " > " + Describe(child);
         const wxRect r = child->GetRect();
-        if (!scrolled && (r.x < 0 || r.y < 0 || r.GetRight() >= client.x || r.GetBottom() >= client.y))
+        const bool frameBar =
+            frame && (child == static_cast<wxWindow*>(frame->GetStatusBar()) ||
+                      child == static_cast<wxWindow*>(frame->GetToolBar()));
+        if (!scrolled && !frameBar && (r.x < 0 || r.y < 0 || r.GetRight() >= client.x || r.GetBottom() >= client.y))
             out.push_back(here + ": rectangle " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
                           SizeText(r.GetSize()) + " leaves the client area " + SizeText(client));
         if (dynamic_cast<wxControl*>(child) && !Scrolls(child)) {
@@ -295,22 +302,46 @@ StderrCatcher::StderrCatcher()
     int ends[2];
     if (pipe(ends) != 0)
         return;
+    if (pipe(wake_) != 0) {
+        close(ends[0]);
+        close(ends[1]);
+        wake_[0] = wake_[1] = -1;
+        return;
+    }
     std::fflush(stderr);
     saved_ = dup(2);
     dup2(ends[1], 2);
     close(ends[1]);
     const int out = saved_;
     const int in = ends[0];
+    const int wake = wake_[0];
     // Everything still reaches the real standard error at once, so that a
-    // crash report is not lost.
-    reader_ = std::thread([this, in, out] {
+    // crash report is not lost. A child process the program started may
+    // hold the pipe's other end for good: the reader ends when woken, after
+    // taking what is left in the pipe, not at the pipe's end.
+    reader_ = std::thread([this, in, out, wake] {
         char buffer[4096];
-        for (;;) {
-            const ssize_t n = read(in, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
+        auto take = [&](ssize_t n) {
             (void)!write(out, buffer, static_cast<size_t>(n));
             text_.append(buffer, static_cast<size_t>(n));
+        };
+        for (;;) {
+            pollfd fds[2] = {{in, POLLIN, 0}, {wake, POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0)
+                continue;
+            if (fds[0].revents & (POLLIN | POLLHUP)) {
+                const ssize_t n = read(in, buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                take(n);
+                continue;
+            }
+            if (fds[1].revents & POLLIN) {
+                fcntl(in, F_SETFL, fcntl(in, F_GETFL) | O_NONBLOCK);
+                for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;)
+                    take(n);
+                break;
+            }
         }
         close(in);
     });
@@ -326,10 +357,13 @@ void StderrCatcher::Stop()
     if (saved_ < 0)
         return;
     std::fflush(stderr);
-    dup2(saved_, 2); // closes the pipe's last writer: the reader ends
+    dup2(saved_, 2);
+    (void)!write(wake_[1], "", 1);
     if (reader_.joinable())
         reader_.join();
     close(saved_);
+    close(wake_[0]);
+    close(wake_[1]);
     saved_ = -1;
 }
 
@@ -387,7 +421,8 @@ LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy, 
 }
 
 std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, double fontScale,
-                         const std::function<std::vector<std::string>(wxWindow*)>& check, bool everyBookPage)
+                         const std::function<std::vector<std::string>(wxWindow*)>& check, bool everyBookPage,
+                         const std::function<void(wxWindow*)>& release)
 {
     SetFontScale(fontScale);
     wxFrame* owner = nullptr;
@@ -403,6 +438,8 @@ std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, d
         false, everyBookPage);
     if (made && check)
         own = check(made);
+    if (made && release)
+        release(made);
     // The window and anything else the owner holds.
     for (wxWindow* w : wxTopLevelWindows)
         if (w != owner && w->GetParent() == owner)
@@ -448,7 +485,7 @@ std::string WalkFaults(const WalkedWindows& windows, const LayoutCase& c)
 {
     for (const WalkedWindow& w : windows)
         if (w.name == c.name)
-            return LayoutFaults(w.make, c.fontScale, w.check, w.everyBookPage);
+            return LayoutFaults(w.make, c.fontScale, w.check, w.everyBookPage, w.release);
     return "  no window of that name in the walk\n";
 }
 

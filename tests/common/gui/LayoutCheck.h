@@ -41,6 +41,7 @@ public:
 private:
     void Stop();
     int saved_ = -1;
+    int wake_[2] = {-1, -1};
     std::thread reader_;
     std::string text_;
 };
@@ -73,20 +74,23 @@ LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy =
 // Makes a window over a shown owner frame at `fontScale` times the default
 // font, checks it as above, destroys both and answers the faults, one line
 // each ("cut: ..." or "gtk: ..."), empty when the window fits. `check`, when
-// given, runs on the shown window and adds its own fault lines.
+// given, runs on the shown window and adds its own fault lines; `release`,
+// when given, runs on it before the windows are destroyed.
 std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, double fontScale,
                          const std::function<std::vector<std::string>(wxWindow*)>& check = {},
-                         bool everyBookPage = false);
+                         bool everyBookPage = false, const std::function<void(wxWindow*)>& release = {});
 
 // One window of a layout walk: its name (the class name, or a name for a
 // window made directly), how it is made over a shown owner frame, a check of
-// its own on the shown window, and whether the pages of its books are walked
-// (every page in turn) or only the shown ones.
+// its own on the shown window, whether the pages of its books are walked
+// (every page in turn) or only the shown ones, and what must go before the
+// owner's windows are destroyed (empty: nothing).
 struct WalkedWindow {
     std::string name;
     std::function<wxWindow*(wxFrame* owner)> make;
     std::function<std::vector<std::string>(wxWindow*)> check = {};
     bool everyBookPage = true;
+    std::function<void(wxWindow*)> release = {};
 };
 using WalkedWindows = std::vector<WalkedWindow>;
 

@@ -23,6 +23,7 @@
 #include "config/doc/catalogue/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
 #include "config/gui/tagedit/TagEditPage.h"
+#include "config/io/DamDebugThread.h"
 #include "config/io/DamIoModel.h"
 #include "config/io/gui/DamIoPages.h"
 #include "config/livestate/gui/LiveStatePages.h"
@@ -121,6 +122,17 @@ wxWindow* PageInSysBlockFrame(wxFrame* owner, int32_t code)
     return nullptr;
 }
 
+// The frame's pages leave the configuration document before the main window goes.
+void CloseSysBlockFrames(wxWindow* = nullptr)
+{
+    if (!g_pageMain)
+        return;
+    for (wxWindow* w : wxWindowList(g_pageMain->GetClientWindow()->GetChildren()))
+        if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(w))
+            delete child;
+    guitest::Yield();
+}
+
 const guitest::WalkedWindows& PageWindows()
 {
     static const guitest::WalkedWindows windows = [] {
@@ -131,9 +143,10 @@ const guitest::WalkedWindows& PageWindows()
                             wxWindow* page = PageInSysBlockFrame(owner, RegisteredCodes().front());
                             return page ? wxGetTopLevelParent(page) : nullptr;
                         },
-                        {}, false});
+                        {}, false, CloseSysBlockFrames});
         for (int32_t code : RegisteredCodes())
-            list.push_back({PageCaseName(code), [code](wxFrame* owner) { return PageInSysBlockFrame(owner, code); }});
+            list.push_back({PageCaseName(code), [code](wxFrame* owner) { return PageInSysBlockFrame(owner, code); },
+                            {}, true, CloseSysBlockFrames});
         return list;
     }();
     return windows;
@@ -189,12 +202,14 @@ class ConfigPageNodes : public ConfigPageLayout
 
 TEST_F(ConfigPageNodes, EveryRegisteredPageHasANode)
 {
-    wxFrame* owner = new wxFrame(nullptr, wxID_ANY, "owner");
-    owner->Show();
-    for (int32_t code : RegisteredCodes())
+    for (int32_t code : RegisteredCodes()) {
+        wxFrame* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+        owner->Show();
         EXPECT_NE(PageInSysBlockFrame(owner, code), nullptr) << PageCaseName(code);
-    owner->Destroy();
-    guitest::Yield();
+        CloseSysBlockFrames();
+        owner->Destroy();
+        guitest::Yield();
+    }
 }
 
 } // namespace

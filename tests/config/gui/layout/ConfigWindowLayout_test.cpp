@@ -4,6 +4,7 @@
 // size: no control may be cut and GTK may report no critical or warning.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include <wx/frame.h>
@@ -25,9 +26,9 @@
 
 namespace {
 
-// The hash test dialog's table, over an empty tag list.
-CTagList g_walkTags;
-CTagGridTable g_walkTagTable(&g_walkTags);
+// The hash test dialog's table over an empty tag list, made by the fixture.
+std::unique_ptr<CTagList> g_walkTags;
+std::unique_ptr<CTagGridTable> g_walkTagTable;
 
 const guitest::WalkedWindows& ConfigWindows()
 {
@@ -47,7 +48,7 @@ const guitest::WalkedWindows& ConfigWindows()
         {"HashTestDialog",
          [](wxFrame* o) -> wxWindow* {
              auto* d = new dlghashtest(o, 10000, "dlghashtest");
-             d->SetTagTable(&g_walkTagTable);
+             d->SetTagTable(g_walkTagTable.get());
              return d;
          }},
         {"TagTestDataDialog", [](wxFrame* o) -> wxWindow* { return new dlg_tag_test_data(o, 10000, "Test data"); }},
@@ -71,10 +72,14 @@ protected:
         TagName_RegexInit();
         TagJsonStore().Reset();
         ConfigShellRecord() = CConfigShellRecord();
+        g_walkTags = std::make_unique<CTagList>();
+        g_walkTagTable = std::make_unique<CTagGridTable>(g_walkTags.get());
     }
     void TearDown() override
     {
         guitest::SetFontScale(1.0);
+        g_walkTagTable.reset();
+        g_walkTags.reset();
         InstallAiAdjRegisterReader({});
         TagName_Reset();
         TagJsonStore().Reset();
