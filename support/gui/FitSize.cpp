@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 namespace {
@@ -55,14 +56,50 @@ void GrowControlsToBestSize(wxWindow* top)
     for (wxWindow* child : top->GetChildren()) {
         if (child->IsTopLevel() || ScrollsItsContent(child))
             continue;
-        // Boxes and books hold controls; their own size follows the sizers.
-        const bool container = dynamic_cast<wxStaticBox*>(child) || dynamic_cast<wxBookCtrlBase*>(child);
-        if (dynamic_cast<wxControl*>(child) && !container) {
+        // A box's size follows its sizer; a book grows to its pages once
+        // they have grown.
+        if (dynamic_cast<wxStaticBox*>(child)) {
+            GrowControlsToBestSize(child);
+        } else if (dynamic_cast<wxBookCtrlBase*>(child)) {
+            GrowControlsToBestSize(child);
             GrowToBestSize(child);
-            continue;
+        } else if (dynamic_cast<wxControl*>(child)) {
+            GrowToBestSize(child);
+        } else {
+            GrowControlsToBestSize(child);
         }
-        GrowControlsToBestSize(child);
     }
+}
+
+void GrowControlsToBestSizeWhenShown(wxWindow* top)
+{
+    if (!top)
+        return;
+    GrowControlsToBestSize(top);
+    // Again after the first paint: by then the toolkit has given the controls
+    // their style.
+    auto regrow = [top, done = false](wxPaintEvent& event) mutable {
+        event.Skip();
+        if (done)
+            return;
+        done = true;
+        wxWeakRef<wxWindow> alive(top);
+        top->CallAfter([alive] {
+            if (!alive || alive->IsBeingDeleted())
+                return;
+            GrowControlsToBestSize(alive);
+            for (wxWindow* w = alive; w; w = w->GetParent()) {
+                if (dynamic_cast<wxScrollHelperBase*>(w))
+                    w->FitInside();
+                if (w->GetSizer())
+                    w->Layout();
+                if (w->IsTopLevel() || dynamic_cast<wxScrollHelperBase*>(w))
+                    break;
+            }
+        });
+    };
+    top->Bind(wxEVT_PAINT, regrow);
+    top->Refresh();
 }
 
 void ShowRows(wxWindow* list, int rows)

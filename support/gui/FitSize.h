@@ -17,6 +17,12 @@ void GrowToBestSize(std::initializer_list<wxWindow*> controls);
 // fits: for a window whose controls were made with sizes in pixels.
 void GrowControlsToBestSize(wxWindow* top);
 
+// GrowControlsToBestSize on `top` now and again after its first paint (GTK
+// reports some controls' whole size only once they are on the screen), then
+// lays out again the windows from `top` up to the first top-level or
+// scrolled window, which takes the new size as its virtual size.
+void GrowControlsToBestSizeWhenShown(wxWindow* top);
+
 // Makes a list tall enough to show `rows` rows of its font without scrolling
 // (the least height; a sizer may give it more).
 void ShowRows(wxWindow* list, int rows);

@@ -35,15 +35,19 @@ CMainStatusBar::CMainStatusBar(wxFrame* frame)
         g_StatusWidths[s.field] = dc.GetTextExtent(wxString::FromUTF8(s.sample)).x + 4;
     g_StatusWidths[StatusField::Text] = -1;
     g_StatusWidths[StatusField::Led] = 30;
+    SetFieldsCount(StatusField::Count, g_StatusWidths);
+
     m_led = ShellWindows().makeStatusLed(this);
     // The LED's field is 30 pixels wide, or as wide as the LED and the
     // field's border where that is more; the bar is as tall as the LED too.
     if (m_led) {
         const wxSize led = m_led->Window()->GetSize();
-        g_StatusWidths[StatusField::Led] = std::max(30, led.x + 2 * GetBorderX());
+        if (led.x + 2 * GetBorderX() > g_StatusWidths[StatusField::Led]) {
+            g_StatusWidths[StatusField::Led] = led.x + 2 * GetBorderX();
+            SetStatusWidths(StatusField::Count, g_StatusWidths);
+        }
         SetMinHeight(led.y + 2 * GetBorderY());
     }
-    SetFieldsCount(StatusField::Count, g_StatusWidths);
 }
 
 CMainStatusBar::~CMainStatusBar() = default;

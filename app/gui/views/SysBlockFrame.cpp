@@ -200,14 +200,13 @@ void CSysBlockFrame::OnPageChanged(wxBookCtrlEvent& event)
             page->m_Flags = WidgetsPage_Built;
             if (page->m_pCat)
                 page->m_pCat->SetView(page);
-            // The pages give their controls sizes in pixels: each grows to
-            // what it needs, and the page scrolls what the book cannot show.
-            GrowControlsToBestSize(page);
             const wxSize area = book_->PageArea();
             page->SetSize(-1, -1, area.x, area.y);
-            page->Layout();
             page->Thaw();
         }
+        // The pages give their controls sizes in pixels: each grows to what
+        // it needs, and the page scrolls what the book cannot show.
+        GrowControlsToBestSizeWhenShown(page);
     }
     event.Skip();
 }

@@ -16,6 +16,7 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/checklst.h>
+#include <wx/choice.h>
 #include <wx/control.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
@@ -25,6 +26,7 @@
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
@@ -241,6 +243,10 @@ bool IsGtkMessage(const std::string& line)
 
 void SetFontScale(double scale)
 {
+    static double current = 1.0;
+    if (scale == current)
+        return;
+    current = scale;
     const std::string base = DefaultFontName();
     const size_t space = base.find_last_of(' ');
     double size = 10;
@@ -253,9 +259,24 @@ void SetFontScale(double scale)
         size = 10;
     std::ostringstream name;
     name << family << ' ' << std::lround(size * scale);
+    // The library learns of the new font from the toolkit's style events of
+    // a shown window: windows made before then would measure their texts in
+    // the old font. A probe window waits for it.
+    auto* probe = new wxFrame(nullptr, wxID_ANY, "font probe");
+    auto* sample = new wxChoice(probe, wxID_ANY);
+    sample->Append("Sample text of the probe");
+    probe->Show();
+    auto width = [&] {
+        sample->InvalidateBestSize();
+        return sample->GetBestSize().x;
+    };
+    YieldUntil([&] { return probe->IsShownOnScreen(); }, 10);
+    const int before = width();
     auto set = reinterpret_cast<ObjectSet>(dlsym(RTLD_DEFAULT, "g_object_set"));
     if (void* settings = GtkSettings(); settings && set)
         set(settings, "gtk-font-name", scale == 1.0 ? base.c_str() : name.str().c_str(), nullptr);
+    YieldUntil([&] { return width() != before; }, 10);
+    probe->Destroy();
     Yield();
 }
 
@@ -271,12 +292,29 @@ void WaitLaidOut(wxWindow* win)
     wxWeakRef<wxWindow> alive(win);
     for (int round = 0; round < 1000 && alive && !alive->IsShownOnScreen(); ++round)
         Yield(1);
-    wxSize last;
-    for (int stable = 0, round = 0; alive && stable < 3 && round < 200; ++round) {
+    if (!alive)
+        return;
+    // One frame of the toolkit drawn (styles given, sizes allocated) ...
+    {
+        EventCounter paints(wxEVT_PAINT);
+        alive->Refresh();
+        YieldUntil([&] { return !alive || paints.Count() > 0; }, 10);
+    }
+    // ... and then no window of it moving or changing size for three rounds.
+    std::vector<wxRect> last;
+    for (int stable = 0, round = 0; alive && stable < 3 && round < 400; ++round) {
         Yield();
-        const wxSize now = alive->GetSize();
+        std::vector<wxRect> now;
+        std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+            now.push_back(w->GetRect());
+            for (wxWindow* child : w->GetChildren())
+                if (!child->IsTopLevel())
+                    collect(child);
+        };
+        if (alive)
+            collect(alive);
         stable = now == last ? stable + 1 : 0;
-        last = now;
+        last = std::move(now);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/log.h>
 
 #include "app/download/DownloadObjSel.h"
 #include "app/gui/OptionsDialog.h"
@@ -202,6 +203,8 @@ class WindowLayout : public ::testing::TestWithParam<guitest::LayoutCase>
 protected:
     void SetUp() override
     {
+        // What a window logs goes to standard error, not into a message box.
+        previousLog_ = wxLog::SetActiveTarget(&stderrLog_);
         InstallLadderViewStyle(&style_);
         g_ramProject = std::make_unique<CLadderDoc>();
         g_ramProject->SetPlcType(8);
@@ -212,11 +215,14 @@ protected:
         guitest::SetFontScale(1.0);
         g_ramProject.reset();
         InstallLadderViewStyle(nullptr);
+        wxLog::SetActiveTarget(previousLog_);
     }
 
     ShippedModels models_;
     WalkStyleHost styleHost_;
     CLadderViewStyle style_{&styleHost_};
+    wxLogStderr stderrLog_;
+    wxLog* previousLog_ = nullptr;
 };
 
 TEST_P(WindowLayout, NoControlCutNoGtkMessage)
