@@ -1,7 +1,5 @@
 #include "app/gui/frame/MainStatusBar.h"
 
-#include <algorithm>
-
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 
