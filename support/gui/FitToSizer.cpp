@@ -12,22 +12,25 @@ namespace {
 // Under GTK some controls (a read-only combo box) report their whole best
 // size only once shown: a top-level window fits again when first shown,
 // growing only, and is centred again when it grew and was centred.
-void RefitWhenShown(wxWindow* window, int centreDirection)
+void RefitWhenShown(wxWindow* window, const wxSize& given, int centreDirection)
 {
     if (!window->IsTopLevel() || window->IsShown())
         return;
-    auto refit = [window, centreDirection, done = false](wxShowEvent& event) mutable {
+    // `given` is the client size the fit gave: while being shown the toolkit
+    // may answer another one for a moment.
+    auto refit = [window, given, centreDirection, done = false](wxShowEvent& event) mutable {
         event.Skip();
         if (done || !event.IsShown())
             return;
         done = true;
         wxWeakRef<wxWindow> alive(window);
-        window->CallAfter([alive, centreDirection] {
+        window->CallAfter([alive, centreDirection, given] {
             wxSizer* sizer = alive ? alive->GetSizer() : nullptr;
             if (!sizer)
                 return;
             const wxSize needed = sizer->ComputeFittingClientSize(alive);
-            const wxSize client = alive->GetClientSize();
+            wxSize client = alive->GetClientSize();
+            client.IncTo(given);
             if (needed.x <= client.x && needed.y <= client.y)
                 return;
             alive->SetMinClientSize(needed);
@@ -39,7 +42,7 @@ void RefitWhenShown(wxWindow* window, int centreDirection)
     window->Bind(wxEVT_SHOW, refit);
 }
 
-void Fit(wxWindow* window, const wxSize& startSize)
+wxSize Fit(wxWindow* window, const wxSize& startSize)
 {
     wxSizer* sizer = window->GetSizer();
     const wxSize needed = sizer->ComputeFittingClientSize(window);
@@ -52,6 +55,7 @@ void Fit(wxWindow* window, const wxSize& startSize)
     if (startSize.y != wxDefaultCoord)
         client.y = std::max(client.y, startSize.y - decorations.y);
     window->SetClientSize(client);
+    return client;
 }
 
 } // namespace
@@ -60,8 +64,7 @@ void FitToSizer(wxWindow* window, const wxSize& startSize)
 {
     if (!window || !window->GetSizer())
         return;
-    Fit(window, startSize);
-    RefitWhenShown(window, 0);
+    RefitWhenShown(window, Fit(window, startSize), 0);
 }
 
 void FitToSizerAndCentre(wxWindow* window, const wxSize& startSize, int direction)
@@ -69,8 +72,7 @@ void FitToSizerAndCentre(wxWindow* window, const wxSize& startSize, int directio
     if (!window)
         return;
     if (window->GetSizer()) {
-        Fit(window, startSize);
-        RefitWhenShown(window, direction);
+        RefitWhenShown(window, Fit(window, startSize), direction);
     }
     window->Centre(direction);
 }
