@@ -202,6 +202,9 @@ void CSysBlockFrame::OnPageChanged(wxBookCtrlEvent& event)
                 page->m_pCat->SetView(page);
             const wxSize area = book_->PageArea();
             page->SetSize(-1, -1, area.x, area.y);
+            // Before GTK first gives the controls their sizes.
+            GrowControlsToBestSize(page);
+            page->Layout();
             page->Thaw();
         }
         // The pages give their controls sizes in pixels: each grows to what

@@ -20,6 +20,7 @@
 #include "config/controller/gui/ControllerPageRegistrations.h"
 #include "config/datalog/gui/DatalogPages.h"
 #include "config/doc/ConfigDoc.h"
+#include "config/doc/catalogue/ConfigPages.h"
 #include "config/doc/catalogue/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
 #include "config/gui/tagedit/TagEditPage.h"
@@ -66,8 +67,21 @@ public:
     bool Ask(DamRequest&) override { return false; }
 };
 
-// The registry's codes, in registry order, each once.
-std::vector<int32_t> RegisteredCodes()
+// The pages the registry is filled from. The cases are known before any
+// test runs; the registrations are made by the fixture, so that the other
+// tests of the program find the registry as they fill it.
+const ConfigPageDesc* const kPages[] = {
+    &ConfigPage::Mcu,         &ConfigPage::RetentiveRange,     &ConfigPage::InputFilter,
+    &ConfigPage::OutputFreeze, &ConfigPage::SecretProtect,     &ConfigPage::McuState,
+    &ConfigPage::Com,         &ConfigPage::EthernetPort,       &ConfigPage::Tcp,
+    &ConfigPage::GatewayTable, &ConfigPage::MasterCmdsTable,   &ConfigPage::CommunicationState,
+    &ConfigPage::EmailSend,   &ConfigPage::EmailState,         &ConfigPage::SoeDi,
+    &ConfigPage::SoeAi,       &ConfigPage::SoeState,           &ConfigPage::Dlog,
+    &ConfigPage::DlogAndFileState, &ConfigPage::DigitalInput,  &ConfigPage::DigitalOutput,
+    &ConfigPage::AnalogInput, &ConfigPage::AnalogOutput,       &ConfigPage::TagEdit,
+};
+
+void RegisterEveryPage()
 {
     ChannelPages_Register();
     ControllerPages_Register();
@@ -75,28 +89,22 @@ std::vector<int32_t> RegisteredCodes()
     DamIoPages_Register();
     LiveStatePages_Register();
     TagEditPage_Register();
-    std::vector<int32_t> codes;
-    std::set<int32_t> seen;
+}
+
+// The registry's codes, each once.
+std::set<int32_t> RegisteredCodes()
+{
+    std::set<int32_t> codes;
     for (const PageRegistry* r = PageRegistry_Head(); r; r = r->next)
-        if (seen.insert(r->code).second)
-            codes.push_back(r->code);
+        codes.insert(r->code);
     return codes;
 }
 
-std::string PageCaseName(int32_t code)
+std::string PageCaseName(const ConfigPageDesc& page)
 {
-    std::string name = "SysBlock_" + std::string(PageRegistry_GetName(code).utf8_str());
     char hex[16];
-    std::snprintf(hex, sizeof hex, "_%06X", static_cast<unsigned>(code));
-    return name + hex;
-}
-
-int32_t CodeOfCase(const std::string& name)
-{
-    for (int32_t code : RegisteredCodes())
-        if (PageCaseName(code) == name)
-            return code;
-    return -1;
+    std::snprintf(hex, sizeof hex, "_%06X", static_cast<unsigned>(page.code));
+    return "SysBlock_" + std::string(page.name) + hex;
 }
 
 wxAuiMDIParentFrame* g_pageMain = nullptr;
@@ -140,13 +148,15 @@ const guitest::WalkedWindows& PageWindows()
         // The frame with its first page; the pages are cases of their own.
         list.push_back({"SysBlockFrame",
                         [](wxFrame* owner) -> wxWindow* {
-                            wxWindow* page = PageInSysBlockFrame(owner, RegisteredCodes().front());
+                            wxWindow* page = PageInSysBlockFrame(owner, kPages[0]->code);
                             return page ? wxGetTopLevelParent(page) : nullptr;
                         },
                         {}, false, CloseSysBlockFrames});
-        for (int32_t code : RegisteredCodes())
-            list.push_back({PageCaseName(code), [code](wxFrame* owner) { return PageInSysBlockFrame(owner, code); },
+        for (const ConfigPageDesc* page : kPages) {
+            const int32_t code = page->code;
+            list.push_back({PageCaseName(*page), [code](wxFrame* owner) { return PageInSysBlockFrame(owner, code); },
                             {}, true, CloseSysBlockFrames});
+        }
         return list;
     }();
     return windows;
@@ -161,6 +171,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
+        RegisterEveryPage();
         DamIoModel_Install();
         InstallDamLink(&link);
         ConfigDoc_Release();
@@ -186,7 +197,6 @@ protected:
 
 TEST_P(ConfigPageLayout, NoControlCutNoGtkMessage)
 {
-    ASSERT_TRUE(GetParam().name == "SysBlockFrame" || CodeOfCase(GetParam().name) != -1);
     const std::string faults = guitest::WalkFaults(PageWindows(), GetParam());
     EXPECT_EQ(faults, "") << GetParam().name;
 }
@@ -194,18 +204,22 @@ TEST_P(ConfigPageLayout, NoControlCutNoGtkMessage)
 INSTANTIATE_TEST_SUITE_P(KavelStudio, ConfigPageLayout, ::testing::ValuesIn(guitest::LayoutCases(PageWindows())),
                          guitest::LayoutCaseName);
 
-// The model above gives every registered page a node: a page missing from the
-// frame is a case that shows nothing.
+// The cases are the registry's pages, and the model above gives each a node:
+// a page missing from the frame is a case that shows nothing.
 class ConfigPageNodes : public ConfigPageLayout
 {
 };
 
 TEST_F(ConfigPageNodes, EveryRegisteredPageHasANode)
 {
-    for (int32_t code : RegisteredCodes()) {
+    std::set<int32_t> listed;
+    for (const ConfigPageDesc* page : kPages)
+        listed.insert(page->code);
+    EXPECT_EQ(RegisteredCodes(), listed) << "a registered page that the cases above do not show, or the reverse";
+    for (const ConfigPageDesc* page : kPages) {
         wxFrame* owner = new wxFrame(nullptr, wxID_ANY, "owner");
         owner->Show();
-        EXPECT_NE(PageInSysBlockFrame(owner, code), nullptr) << PageCaseName(code);
+        EXPECT_NE(PageInSysBlockFrame(owner, page->code), nullptr) << PageCaseName(*page);
         CloseSysBlockFrames();
         owner->Destroy();
         guitest::Yield();
