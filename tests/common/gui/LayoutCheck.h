@@ -18,7 +18,8 @@ class wxWindow;
 namespace guitest {
 
 // Sets the GTK default font to `scale` times the size it had when first asked
-// (1.0 restores it). Windows made afterwards take the new size.
+// (1.0 restores it) and waits until the library measures texts in it: windows
+// made afterwards take the new size.
 void SetFontScale(double scale);
 
 // The controls of `top` (and of its children) that are cut: best size larger
@@ -46,8 +47,9 @@ private:
     std::string text_;
 };
 
-// Runs the event loop until `win` is on the screen and its size has stopped
-// changing (bounded against a hang).
+// Runs the event loop until `win` is on the screen, the toolkit has drawn a
+// frame, and no window inside it has moved or changed size for three rounds
+// (bounded against a hang).
 void WaitLaidOut(wxWindow* win);
 
 // The cut controls of every page of every book control (notebook, treebook,
