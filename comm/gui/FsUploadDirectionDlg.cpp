@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "comm/InstallPoints.h"
+#include "support/gui/FitToSizer.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ dlg_fs_UploadDirectionSet::dlg_fs_UploadDirectionSet(wxWindow* parent, wxWindowI
     m_dir->ChangeValue(m_work.dir);
     m_name->ChangeValue(m_work.name);
     m_path->SetLabel(m_work.path);
+    FitToSizer(this, size);
     Bind(wxEVT_BUTTON, &dlg_fs_UploadDirectionSet::OnBrowse, this, FsUploadDirId::Browse);
     Bind(wxEVT_BUTTON, &dlg_fs_UploadDirectionSet::OnOk, this, wxID_OK);
     Bind(wxEVT_TEXT, &dlg_fs_UploadDirectionSet::OnSubdirectoryText, this, FsUploadDirId::Subdirectory);

@@ -39,8 +39,10 @@ wxBEGIN_EVENT_TABLE(_WidgetsPage, wxPanel)
 wxEND_EVENT_TABLE()
 
 _WidgetsPage::_WidgetsPage(wxWindow* parent, int, const char* const*)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxTAB_TRAVERSAL, "panel")
+    : wxScrolled<wxPanel>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                          wxCLIP_CHILDREN | wxTAB_TRAVERSAL | wxHSCROLL | wxVSCROLL, "panel")
 {
+    SetScrollRate(FromDIP(8), FromDIP(8));
 }
 
 _WidgetsPage::~_WidgetsPage()

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include "config/doc/catalogue/DocCatPage.h"
 
@@ -20,7 +21,8 @@ enum : uint32_t { WidgetsPage_Built = 1, WidgetsPage_Modified = 2 };
 // The command the main frame takes as "the configuration was applied".
 constexpr int ID_CONFIG_APPLIED = 6401;
 
-class _WidgetsPage : public wxPanel, public IDocPageView
+// A page scrolls what its window cannot show.
+class _WidgetsPage : public wxScrolled<wxPanel>, public IDocPageView
 {
 public:
     _WidgetsPage(wxWindow* parent, int id, const char* const* icon);

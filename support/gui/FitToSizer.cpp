@@ -4,12 +4,47 @@
 
 #include <wx/dialog.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
-void FitToSizer(wxWindow* window, const wxSize& startSize)
+namespace {
+
+// Under GTK some controls (a read-only combo box) report their whole best
+// size only once shown: a top-level window fits again when first shown,
+// growing only, and is centred again when it grew and was centred.
+void RefitWhenShown(wxWindow* window, const wxSize& given, int centreDirection)
 {
-    wxSizer* sizer = window ? window->GetSizer() : nullptr;
-    if (!sizer)
+    if (!window->IsTopLevel() || window->IsShown())
         return;
+    // `given` is the client size the fit gave: while being shown the toolkit
+    // may answer another one for a moment.
+    auto refit = [window, given, centreDirection, done = false](wxShowEvent& event) mutable {
+        event.Skip();
+        if (done || !event.IsShown())
+            return;
+        done = true;
+        wxWeakRef<wxWindow> alive(window);
+        window->CallAfter([alive, centreDirection, given] {
+            wxSizer* sizer = alive ? alive->GetSizer() : nullptr;
+            if (!sizer)
+                return;
+            const wxSize needed = sizer->ComputeFittingClientSize(alive);
+            wxSize client = alive->GetClientSize();
+            client.IncTo(given);
+            if (needed.x <= client.x && needed.y <= client.y)
+                return;
+            alive->SetMinClientSize(needed);
+            alive->SetClientSize(wxSize(std::max(needed.x, client.x), std::max(needed.y, client.y)));
+            if (centreDirection != 0)
+                alive->Centre(centreDirection);
+        });
+    };
+    window->Bind(wxEVT_SHOW, refit);
+}
+
+wxSize Fit(wxWindow* window, const wxSize& startSize)
+{
+    wxSizer* sizer = window->GetSizer();
     const wxSize needed = sizer->ComputeFittingClientSize(window);
     window->SetMinClientSize(needed);
     // The start size is the whole window's; the sizer's need is its client area's.
@@ -20,13 +55,25 @@ void FitToSizer(wxWindow* window, const wxSize& startSize)
     if (startSize.y != wxDefaultCoord)
         client.y = std::max(client.y, startSize.y - decorations.y);
     window->SetClientSize(client);
+    return client;
+}
+
+} // namespace
+
+void FitToSizer(wxWindow* window, const wxSize& startSize)
+{
+    if (!window || !window->GetSizer())
+        return;
+    RefitWhenShown(window, Fit(window, startSize), 0);
 }
 
 void FitToSizerAndCentre(wxWindow* window, const wxSize& startSize, int direction)
 {
     if (!window)
         return;
-    FitToSizer(window, startSize);
+    if (window->GetSizer()) {
+        RefitWhenShown(window, Fit(window, startSize), direction);
+    }
     window->Centre(direction);
 }
 

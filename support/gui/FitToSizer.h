@@ -13,10 +13,13 @@ class wxWindow;
 
 // The window's minimum becomes what its sizer needs; its size is startSize,
 // grown to that minimum where smaller (a component left at wxDefaultCoord
-// takes the sizer's). Without a sizer the window is left as it is.
+// takes the sizer's). A top-level window not yet shown fits again when first
+// shown, growing only (some controls know their whole size only then).
+// Without a sizer the window is left as it is.
 void FitToSizer(wxWindow* window, const wxSize& startSize = wxDefaultSize);
 
-// FitToSizer, then centres the window (direction as wxWindow::Centre takes it).
+// FitToSizer, then centres the window (direction as wxWindow::Centre takes
+// it), and again when the fit on first show grew it.
 void FitToSizerAndCentre(wxWindow* window, const wxSize& startSize = wxDefaultSize, int direction = wxBOTH);
 
 // The two-step creation of a dialog whose controls live in its sizer: creates

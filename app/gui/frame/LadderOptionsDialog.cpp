@@ -2,7 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>
-#include <wx/combobox.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -14,6 +14,8 @@
 
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/LadderMetrics.h"
+#include "support/gui/FitSize.h"
+#include "support/gui/FitToSizer.h"
 
 namespace {
 
@@ -244,8 +246,10 @@ LadderDisplayPage::LadderDisplayPage(wxWindow* parent, CLadderViewStyle* style)
                                   FromDIP(wxSize(140, -1)), wxALIGN_RIGHT | wxST_NO_AUTORESIZE),
                  0, wxALIGN_CENTRE_VERTICAL | wxALL, 5);
     const wxString modes[] = {LadderAddressMode_Text(0), LadderAddressMode_Text(1)};
-    mode_ = new wxComboBox(box, wxID_ANY, modes[1], wxDefaultPosition, FromDIP(wxSize(180, -1)), 2, modes,
-                           wxCB_READONLY | wxCB_DROPDOWN);
+    // A choice rather than a read-only combo box: under GTK the combo box
+    // knows its whole width only once shown.
+    mode_ = new wxChoice(box, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(180, -1)), 2, modes);
+    mode_->SetSelection(1);
     modeRow->Add(mode_, 0, wxALL, 5);
     gridBox->Add(modeRow);
     row->Add(gridBox, 1, wxEXPAND | wxALL, 5);
@@ -254,7 +258,7 @@ LadderDisplayPage::LadderDisplayPage(wxWindow* parent, CLadderViewStyle* style)
 
     kinds_->Bind(wxEVT_LISTBOX, &LadderDisplayPage::OnElementKindSelected, this);
     spin_->Bind(wxEVT_SPINCTRL, &LadderDisplayPage::OnWidthChanged, this);
-    mode_->Bind(wxEVT_COMBOBOX, &LadderDisplayPage::OnAddressModeChanged, this);
+    mode_->Bind(wxEVT_CHOICE, &LadderDisplayPage::OnAddressModeChanged, this);
 
     const int metric = style_ ? style_->Metrics().rowHeight : CurrentLadderMetrics().rowHeight;
     const int spacing = style_ ? style_->bandHeight : 0;
@@ -362,7 +366,12 @@ dlg_LadderOptions::dlg_LadderOptions(wxWindow* parent, wxWindowID id, const wxSt
     buttons->Add(new wxButton(this, LadderOptionsId::Ok, Utf8("OK确定")));
     buttons->Add(new wxButton(this, LadderOptionsId::Cancel, Utf8("Cancel取消")));
     top->Add(buttons, 0, wxALIGN_CENTRE_HORIZONTAL | wxALL, 5);
-    SetSizerAndFit(top);
+    SetSizer(top);
+    // The sizes above are where the controls and the book start; each grows
+    // to what its texts and pages need.
+    GrowControlsToBestSize(this);
+    GrowToBestSize(notebook_);
+    FitToSizer(this);
     // Escape and the close box press Cancel.
     SetEscapeId(LadderOptionsId::Cancel);
 

@@ -12,7 +12,7 @@
 class CLadderViewStyle;
 class wxColourPickerCtrl;
 class wxColourPickerEvent;
-class wxComboBox;
+class wxChoice;
 class wxListBox;
 class wxNotebook;
 class wxSpinCtrl;
@@ -94,7 +94,7 @@ public:
     void UpdatePreview();
 
     wxSpinCtrl* WidthSpin() const { return spin_; }
-    wxComboBox* AddressMode() const { return mode_; }
+    wxChoice* AddressMode() const { return mode_; }
     wxListBox* KindList() const { return kinds_; }
     LadderPreviewPanel* Preview() const { return preview_; }
     int Width(int kind) const { return widths_[kind]; }
@@ -108,7 +108,7 @@ private:
     void OnAddressModeChanged(wxCommandEvent& event);
 
     wxSpinCtrl* spin_ = nullptr;
-    wxComboBox* mode_ = nullptr;
+    wxChoice* mode_ = nullptr;
     wxListBox* kinds_ = nullptr;
     LadderPreviewPanel* preview_ = nullptr;
     CLadderViewStyle* style_;

@@ -1,5 +1,6 @@
 #include "app/gui/frame/MainFrame.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -126,6 +127,12 @@ const ViewRow* RowOf(const wxString& key)
 
 // Pane names.
 const char* const kPaneOutput = "OUT";
+// The frame's least width in device-independent pixels, the room a tool bar
+// pane takes beside its tools (gripper and border) and the least width of
+// the status bar's text field.
+constexpr int kLeastWidth = 800;
+constexpr int kToolBarPaneFrame = 16;
+constexpr int kLeastTextField = 100;
 const char* const kPaneWorkspace = "BROW";
 const char* const kWelcomeKey = "wel";
 
@@ -273,16 +280,30 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
 
     if (!g_FileBrowserMode) {
         const wxAuiPaneInfo bar = wxAuiPaneInfo().ToolbarPane().Top().Layer(10).LeftDockable(false).RightDockable(false);
-        m_mgr.AddPane(standard, wxAuiPaneInfo(bar).Name("File").Caption("File"));
-        m_mgr.AddPane(m_ladderEditToolBar, wxAuiPaneInfo(bar).Name("Edit").Caption("Edit"));
-        m_mgr.AddPane(ShellWindows().makeBuildToolBar(*this), wxAuiPaneInfo(bar).Name("Bulid").Caption("Bulid"));
+        // The bars fill rows of the frame's least width one after the other,
+        // so that each shows all its tools (GTK's tools are wider than 16 pixels).
+        const int rowWidth = FromDIP(kLeastWidth);
+        int row = 0;
+        int used = 0;
+        auto addBar = [&](wxWindow* toolBar, const char* name) {
+            const int width = toolBar->GetBestSize().x + FromDIP(kToolBarPaneFrame);
+            if (used > 0 && used + width > rowWidth) {
+                ++row;
+                used = 0;
+            }
+            used += width;
+            m_mgr.AddPane(toolBar, wxAuiPaneInfo(bar).Name(name).Caption(name).Row(row));
+        };
+        addBar(standard, "File");
+        addBar(m_ladderEditToolBar, "Edit");
+        addBar(ShellWindows().makeBuildToolBar(*this), "Bulid");
         g_ShowCommentTable = true;
         g_ShowBlockTitle = true;
         g_showSymbolRows = g_ShowCommentTable;
         wxToolBar* view = ShellWindows().makeViewToolBar(*this);
         view->ToggleTool(Cmd::BlockTitle, g_ShowBlockTitle);
         view->ToggleTool(Cmd::CommentTable, g_ShowCommentTable);
-        m_mgr.AddPane(view, wxAuiPaneInfo(bar).Name("view").Caption("view"));
+        addBar(view, "view");
     }
 
     m_outputPane = new COutputListBox(this, 10888);
@@ -323,7 +344,15 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     // The notebook of the views fills the rest.
     m_mgr.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
     m_mgr.SetManagedWindow(this);
-    SetMinSize(FromDIP(wxSize(800, 600)));
+    // 800 by 600 at least, and wide enough for the status bar's fixed fields.
+    wxSize least = FromDIP(wxSize(kLeastWidth, 600));
+    if (m_statusBar) {
+        int fields = FromDIP(kLeastTextField);
+        for (int i = 0; i < m_statusBar->GetFieldsCount(); ++i)
+            fields += std::max(0, m_statusBar->GetStatusWidth(i)) + 2 * m_statusBar->GetBorderX();
+        least.x = std::max(least.x, fields);
+    }
+    SetMinSize(least);
     // The manager's update paints through the frame's window at once, and the
     // frame has that window only once it is shown: until then the panes wait.
     Bind(wxEVT_SHOW, [this, done = false](wxShowEvent& event) mutable {

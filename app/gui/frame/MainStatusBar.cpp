@@ -36,6 +36,16 @@ CMainStatusBar::CMainStatusBar(wxFrame* frame)
     SetFieldsCount(StatusField::Count, g_StatusWidths);
 
     m_led = ShellWindows().makeStatusLed(this);
+    // The LED's field is 30 pixels wide, or as wide as the LED and the
+    // field's border where that is more; the bar is as tall as the LED too.
+    if (m_led) {
+        const wxSize led = m_led->Window()->GetSize();
+        if (led.x + 2 * GetBorderX() > g_StatusWidths[StatusField::Led]) {
+            g_StatusWidths[StatusField::Led] = led.x + 2 * GetBorderX();
+            SetStatusWidths(StatusField::Count, g_StatusWidths);
+        }
+        SetMinHeight(led.y + 2 * GetBorderY());
+    }
 }
 
 CMainStatusBar::~CMainStatusBar() = default;

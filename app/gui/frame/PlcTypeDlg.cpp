@@ -13,6 +13,8 @@
 #include "comm/link/Rs232.h"
 #include "ladder/gui/PlcModuleLists.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
+#include "support/gui/FitSize.h"
+#include "support/gui/FitToSizer.h"
 
 namespace {
 
@@ -52,7 +54,9 @@ dlg_PlcType::dlg_PlcType(wxWindow* parent, wxWindowID id, const wxString& captio
     m_model = GetCurPlcType();
     CreateControls();
     FillFor(m_model);
-    GetSizer()->Fit(this);
+    // The sizes above are where the controls start; each grows to its texts.
+    GrowControlsToBestSize(this);
+    FitToSizer(this, size);
 }
 
 void dlg_PlcType::CreateControls()

@@ -20,8 +20,12 @@ CStatusLedButton::CStatusLedButton(wxWindow* parent, wxWindowID id)
 {
     for (int frame = 0; frame < kStatusLedFrameCount; ++frame)
         m_frames[frame] = ImageXpm_ToBitmap(myXpm_ButtonBar(StatusLed_FrameImage(frame)), 16, this);
-    SetInitialSize(FromDIP(wxSize(22, 22)));
     ShowFrame(kStatusLedOffFrame);
+    // 22 by 22 at least; the toolkit's button frame around the picture may need more.
+    InvalidateBestSize();
+    wxSize size = FromDIP(wxSize(22, 22));
+    size.IncTo(GetBestSize());
+    SetInitialSize(size);
 }
 
 CStatusLedButton::~CStatusLedButton()

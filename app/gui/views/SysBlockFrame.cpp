@@ -16,6 +16,7 @@
 #include "config/doc/model/RomMap.h"
 #include "config/gui/WidgetsPage.h"
 #include "sdlog/gui/SdFileFrame.h"
+#include "support/gui/FitSize.h"
 #include "support/host/Host.h"
 
 namespace {
@@ -192,7 +193,6 @@ void CSysBlockFrame::OnPageChanging(wxBookCtrlEvent& event)
 
 void CSysBlockFrame::OnPageChanged(wxBookCtrlEvent& event)
 {
-    const wxSize size = GetClientSize();
     if (_WidgetsPage* page = GetCurrentPage()) {
         if (page->GetChildren().empty()) {
             page->Freeze();
@@ -200,9 +200,16 @@ void CSysBlockFrame::OnPageChanged(wxBookCtrlEvent& event)
             page->m_Flags = WidgetsPage_Built;
             if (page->m_pCat)
                 page->m_pCat->SetView(page);
-            page->SetSize(-1, -1, size.x, size.y);
+            const wxSize area = book_->PageArea();
+            page->SetSize(-1, -1, area.x, area.y);
+            // Before GTK first gives the controls their sizes.
+            GrowControlsToBestSize(page);
+            page->Layout();
             page->Thaw();
         }
+        // The pages give their controls sizes in pixels: each grows to what
+        // it needs, and the page scrolls what the book cannot show.
+        GrowControlsToBestSizeWhenShown(page);
     }
     event.Skip();
 }

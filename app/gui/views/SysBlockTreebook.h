@@ -10,4 +10,6 @@ public:
     CSysBlockTreebook() = default;
 
     bool CreateSysBlockTree(wxWindow* parent, wxWindowID id, long style, int treeWidth);
+    // The area beside the tree where the selected page is shown.
+    wxSize PageArea() const { return GetPageRect().GetSize(); }
 };

@@ -12,6 +12,14 @@
 #include "config/channels/gui/fields/RouteChoice.h"
 #include "config/doc/model/ChnLookup.h"
 #include "config/doc/model/MachineComm.h"
+#include "support/gui/FitSize.h"
+
+namespace {
+
+// Where a protocol page's explanation wraps, in device-independent pixels.
+constexpr int kExplainWidth = 600;
+
+} // namespace
 
 const ChnDesc* ChnDesc_Of(ChnKind kind, int n)
 {
@@ -53,14 +61,14 @@ const ChnDesc* ChannelPanel::Desc() const
 
 wxSpinCtrl* ChannelPanel::UidSpin(wxWindow* parent, int id, int initial)
 {
-    return new wxSpinCtrl(parent, id, wxString::Format("%d", initial), wxDefaultPosition, FromDIP(wxSize(80, -1)),
-                          wxSP_ARROW_KEYS | wxSP_WRAP, 1, 254, initial);
+    return Grown(new wxSpinCtrl(parent, id, wxString::Format("%d", initial), wxDefaultPosition,
+                                FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS | wxSP_WRAP, 1, 254, initial));
 }
 
 wxSpinCtrl* ChannelPanel::Spin(wxWindow* parent, int id, int low, int high, int initial)
 {
-    return new wxSpinCtrl(parent, id, wxString::Format("%d", initial), wxDefaultPosition, FromDIP(wxSize(80, -1)),
-                          wxSP_ARROW_KEYS, low, high, initial);
+    return Grown(new wxSpinCtrl(parent, id, wxString::Format("%d", initial), wxDefaultPosition,
+                                FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS, low, high, initial));
 }
 
 wxTextCtrl* ChannelPanel::Text(wxWindow* parent, int id, const wxString& value, int width)
@@ -70,7 +78,10 @@ wxTextCtrl* ChannelPanel::Text(wxWindow* parent, int id, const wxString& value, 
 
 void ChannelPanel::Explain(wxSizer* sizer, const wxString& text)
 {
-    sizer->Add(new wxStaticText(this, wxID_STATIC, text), 0, wxALL, 5);
+    // A long explanation wraps rather than widen the page.
+    auto* label = new wxStaticText(this, wxID_STATIC, text);
+    label->Wrap(FromDIP(kExplainWidth));
+    sizer->Add(label, 0, wxALL, 5);
 }
 
 void ChannelPanel::LabelWithChannelName()

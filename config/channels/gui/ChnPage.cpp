@@ -14,6 +14,7 @@
 #include "config/doc/model/ChnLookup.h"
 #include "config/doc/model/MachineComm.h"
 #include "support/gui/ClipboardOffers.h"
+#include "support/gui/FitSize.h"
 
 ChnPage::ChnPage(wxWindow* parent, int id, ChnKind kind) : _WidgetsPage(parent, id, nullptr), live_(nullptr)
 {
@@ -130,6 +131,9 @@ bool ChnPage::Apply()
 void ChnPage::OnPageChanged(wxBookCtrlEvent& event)
 {
     SetModified(true);
+    // The protocol page shown now grows its controls to what they need.
+    if (book_ && event.GetSelection() != wxNOT_FOUND)
+        GrowControlsToBestSizeWhenShown(book_->GetPage(static_cast<size_t>(event.GetSelection())));
     event.Skip();
 }
 

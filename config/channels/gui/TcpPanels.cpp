@@ -26,6 +26,7 @@
 #include "config/doc/model/MachineComm.h"
 #include "config/gui/ChnChoiceFill.h"
 #include "config/gui/mqtt/MqttCmdList.h"
+#include "support/gui/FitSize.h"
 
 namespace {
 
@@ -316,8 +317,8 @@ void Panel_mbmTcp::CreateControls()
     r.port = Text(dc.box(), TcpPanelId::MbmTcpPort, "502", 120);
     PanelGroup_Item(dc, r.port);
     auto spin = [&](int id, int low, int high, int initial) {
-        auto* s = new wxSpinCtrl(dc.box(), id, wxString::Format("%d", initial), wxDefaultPosition,
-                                 FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS, low, high, initial);
+        auto* s = Grown(new wxSpinCtrl(dc.box(), id, wxString::Format("%d", initial), wxDefaultPosition,
+                                       FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS, low, high, initial));
         PanelGroup_Item(dc, s);
         return s;
     };
@@ -352,8 +353,8 @@ wxSizer* BridgeSerialGroup(wxWindow* page, ChnPageControls& r, int choiceId, int
     PanelGroup_Item(g, r.portChoice);
     g.grid->Add(30, 5);
     PanelGroup_Label(g, _("Delay after uart sent (ms)"));
-    r.delay = new wxSpinCtrl(g.box(), delayId, wxString::Format("%d", initial), wxDefaultPosition,
-                             page->FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS | wxSP_WRAP, low, 100, initial);
+    r.delay = Grown(new wxSpinCtrl(g.box(), delayId, wxString::Format("%d", initial), wxDefaultPosition,
+                                   page->FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS | wxSP_WRAP, low, 100, initial));
     PanelGroup_Item(g, r.delay);
     return g.sizer;
 }
@@ -385,8 +386,8 @@ void Panel_tcp2Uart_Client::CreateControls()
     dc.sizer->Add(timer, 0, wxALL, 5);
     timer->Add(new wxStaticText(dc.box(), wxID_STATIC, _("Connect Timeout(0.1s)")), 0,
                wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    r.connectTimeout = new wxSpinCtrl(dc.box(), TcpPanelId::ClientConnect, "30", wxDefaultPosition,
-                                      FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS, 10, 100, 30);
+    r.connectTimeout = Grown(new wxSpinCtrl(dc.box(), TcpPanelId::ClientConnect, "30", wxDefaultPosition,
+                                            FromDIP(wxSize(80, -1)), wxSP_ARROW_KEYS, 10, 100, 30));
     timer->Add(r.connectTimeout, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(dc.sizer, 0, wxGROW | wxALL, 5);
     LabelWithChannelName();

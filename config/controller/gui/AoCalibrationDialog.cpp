@@ -14,6 +14,7 @@
 
 #include "comm/device/DeviceRequests.h"
 #include "comm/link/Rs232.h"
+#include "support/gui/FitSize.h"
 #include "support/gui/FitToSizer.h"
 
 namespace {
@@ -92,7 +93,8 @@ void dlg_ao_adj::CreateControls()
         lines->Add(new wxStaticText(g1, wxID_STATIC, wxString::Format(_("CH%d"), n)), 0,
                    wxALIGN_CENTER_VERTICAL | wxALL, 2);
         for (int v = 0; v < AoCal_Steps; ++v) {
-            m_lineCells[n][v] = new wxTextCtrl(g1, wxID_ANY, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(60, -1)));
+            m_lineCells[n][v] =
+                Grown(new wxTextCtrl(g1, wxID_ANY, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(60, -1))));
             lines->Add(m_lineCells[n][v], 0, wxALL, 2);
         }
         lines->Add(new wxButton(g1, AoCalId::Cal + n, _("cal"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0,
@@ -110,7 +112,7 @@ void dlg_ao_adj::CreateControls()
     grid->AddSpacer(0);
     grid->AddSpacer(0);
     auto cell = [&](const wxString& text, int width = 80) {
-        auto* t = new wxTextCtrl(g2, wxID_ANY, text, wxDefaultPosition, FromDIP(wxSize(width, -1)));
+        auto* t = Grown(new wxTextCtrl(g2, wxID_ANY, text, wxDefaultPosition, FromDIP(wxSize(width, -1))));
         grid->Add(t, 0, wxALL, 2);
         return t;
     };

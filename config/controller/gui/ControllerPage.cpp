@@ -53,8 +53,10 @@ wxSizer* ControllerPage::TitleRow(const wxString& text, int width,
                                   std::initializer_list<std::pair<int, wxString>> buttons)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_STATIC, text, wxDefaultPosition, FromDIP(wxSize(width, -1))), 0,
-             wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    // The title wraps at its width rather than widen the page.
+    auto* title = new wxStaticText(this, wxID_STATIC, text, wxDefaultPosition, FromDIP(wxSize(width, -1)));
+    title->Wrap(FromDIP(width));
+    row->Add(title, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     for (const auto& [id, label] : buttons)
         row->Add(new wxButton(this, id, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     return row;

@@ -14,6 +14,7 @@
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/ParamHead.h"
 #include "ladder/compiler/RetentiveRanges.h"
+#include "support/gui/FitSize.h"
 
 namespace {
 
@@ -85,8 +86,9 @@ void retentiverange::CreateControls()
         type->SetSelection(RetentiveType::MB);
         m_grid->Add(type, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         for (int id : {RetentiveRangeId::Offset[r], RetentiveRangeId::Quantity[r]})
-            m_grid->Add(new wxSpinCtrl(box, id, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(SpinWidth, -1)),
-                                       wxSP_ARROW_KEYS, 0, 100, 0, "wxSpinCtrl"),
+            m_grid->Add(Grown(new wxSpinCtrl(box, id, wxEmptyString, wxDefaultPosition,
+                                             FromDIP(wxSize(SpinWidth, -1)), wxSP_ARROW_KEYS, 0, 100, 0,
+                                             "wxSpinCtrl")),
                         0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
         m_grid->Add(new wxButton(box, RetentiveRangeId::Clear[r], _("Clear")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     }

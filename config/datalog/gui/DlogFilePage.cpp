@@ -80,12 +80,14 @@ void dlog_file::CreateControls()
     SetSizer(top);
     auto* header = new wxBoxSizer(wxHORIZONTAL);
     top->Add(header, 0, wxEXPAND | wxALL, 5);
-    header->Add(new wxStaticText(this, wxID_STATIC,
-                                 m_Title + ": " +
-                                     _("Warning: after you modify the parameter, the historical data will be deleted. "
-                                       "Please back up the data before modifying the parameter."),
-                                 wxDefaultPosition, wxSize(FromDIP(500), -1)),
-                0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    // The warning wraps at its width rather than widen the page.
+    auto* warning = new wxStaticText(this, wxID_STATIC,
+                                     m_Title + ": " +
+                                         _("Warning: after you modify the parameter, the historical data will be "
+                                           "deleted. Please back up the data before modifying the parameter."),
+                                     wxDefaultPosition, wxSize(FromDIP(500), -1));
+    warning->Wrap(FromDIP(500));
+    header->Add(warning, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     header->AddStretchSpacer();
     header->Add(new wxBitmapButton(this, wxID_COPY, myXpm_GetBitmap16(kCopyImage)), 0, wxALL, 5);
     header->Add(new wxBitmapButton(this, wxID_PASTE, myXpm_GetBitmap16(kPasteImage)), 0, wxALL, 5);

@@ -14,7 +14,7 @@ void tagedit::BuildControls()
     auto* row = new wxFlexGridSizer(1, 7, 0, 0);
     m_Label = new wxStaticText(this, wxID_STATIC, _("tag "), wxDefaultPosition, FromDIP(wxSize(300, -1)));
     row->Add(m_Label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
-    row->Add(new wxButton(this, ID_REGEX, "...", wxDefaultPosition, FromDIP(wxSize(30, -1))), 0,
+    row->Add(new wxButton(this, ID_REGEX, "...", wxDefaultPosition, FromDIP(wxSize(30, -1)), wxBU_EXACTFIT), 0,
              wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
     row->Add(new wxBitmapButton(this, wxID_PREVIEW, myXpm_GetBitmap16(74)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
     row->Add(new wxButton(this, ID_TEST, _("test")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);

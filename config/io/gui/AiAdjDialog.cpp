@@ -17,6 +17,7 @@
 #include "comm/link/Rs232.h"
 #include "config/InstallPoints.h"
 #include "config/io/AiAdjRegisters.h"
+#include "support/gui/FitSize.h"
 #include "support/gui/FitToSizer.h"
 
 namespace {
@@ -107,7 +108,8 @@ void dlg_ai_adj::CreateControls()
             grid->Add(new wxStaticText(box, wxID_STATIC, row == 0 ? _("CH0 +") : _("CH8 +")), 0,
                       wxALIGN_CENTER | wxALL, 5);
             for (int i = 0; i < 8; ++i) {
-                fields[row * 8 + i] = new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, FromDIP(wxSize(70, -1)));
+                fields[row * 8 + i] =
+                    Grown(new wxTextCtrl(box, wxID_ANY, wxString(), wxDefaultPosition, FromDIP(wxSize(70, -1))));
                 grid->Add(fields[row * 8 + i], 0, wxALIGN_CENTER | wxALL, 5);
             }
             if (row == 0) {
@@ -134,7 +136,7 @@ void dlg_ai_adj::CreateControls()
     pga->Add(5, 5, 0, wxALIGN_CENTER | wxALL, 5);
     pga->Add(new wxStaticText(pgaBox, wxID_STATIC, _("PGA offset")), 0, wxALIGN_CENTER | wxALL, 5);
     for (int g = 0; g < 8; ++g) {
-        m_pga[g] = new wxTextCtrl(pgaBox, wxID_ANY, wxString(), wxDefaultPosition, FromDIP(wxSize(70, -1)));
+        m_pga[g] = Grown(new wxTextCtrl(pgaBox, wxID_ANY, wxString(), wxDefaultPosition, FromDIP(wxSize(70, -1))));
         pga->Add(m_pga[g], 0, wxALIGN_CENTER | wxALL, 5);
     }
     pga->Add(new wxButton(pgaBox, AiAdjId_ReadPga, _("Read")), 0, wxALIGN_CENTER | wxALL, 5);
@@ -166,9 +168,11 @@ void dlg_ai_adj::CreateControls()
     m_cjcUpdate = new wxCheckBox(cjcBox, wxID_ANY, _("Updata"));
     cjc->Add(m_cjcUpdate, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
+    // The buttons' group on a row of its own: beside the others it makes the
+    // dialog wider than a screen under GTK's wider fields.
     auto* staticBox = new wxStaticBox(this, wxID_ANY, _("Static"));
     auto* buttons = new wxStaticBoxSizer(staticBox, wxHORIZONTAL);
-    bottom->Add(buttons, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    top->Add(buttons, 0, wxALL, 5);
     buttons->Add(new wxButton(staticBox, AiAdjId_LoadPga, _("Load_PGA_offset")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     buttons->Add(new wxButton(staticBox, AiAdjId_ClearPga, _("Clear_PGA_offset")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     buttons->Add(new wxButton(staticBox, AiAdjId_AutoPga, _("Auto_Adj_PGA_offset")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

@@ -143,6 +143,8 @@ wxBoxSizer* DamPage::CreateHeading(const wxString& text, int width, bool spacer,
     auto* head = new wxBoxSizer(wxHORIZONTAL);
     top->Add(head, 0, wxALL, 0);
     *heading = new wxStaticText(this, wxID_STATIC, text, wxDefaultPosition, FromDIP(wxSize(width, -1)));
+    // The heading wraps at its width rather than widen the page.
+    (*heading)->Wrap(FromDIP(width));
     head->Add(*heading, 0, wxALL, 5);
     if (spacer)
         head->Add(16, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

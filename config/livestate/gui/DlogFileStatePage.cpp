@@ -67,7 +67,8 @@ void dlogAndFileState::CreateControls()
     pathRow->Add(new wxStaticText(box, Id::Label, _("Full Path:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_fullPath = new wxTextCtrl(box, Id::FullPath, wxString(), wxDefaultPosition, FromDIP(wxSize(550, -1)), wxTE_READONLY);
     pathRow->Add(m_fullPath, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_directionSet = new wxButton(box, Id::DirectionSet, _("..."), wxDefaultPosition, FromDIP(wxSize(30, -1)));
+    m_directionSet = new wxButton(box, Id::DirectionSet, _("..."), wxDefaultPosition, FromDIP(wxSize(30, -1)),
+                                  wxBU_EXACTFIT);
     pathRow->Add(m_directionSet, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     top->Add(new wxStaticLine(this, Id::Label), 0, wxGROW | wxALL, 5);

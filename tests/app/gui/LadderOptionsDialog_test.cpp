@@ -7,7 +7,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/clrpicker.h>
-#include <wx/combobox.h>
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
@@ -42,10 +42,10 @@ void SelectRow(wxListBox* list, int row)
     list->ProcessWindowEvent(e);
 }
 
-void SelectEntry(wxComboBox* box, int row)
+void SelectEntry(wxChoice* box, int row)
 {
     box->SetSelection(row);
-    wxCommandEvent e(wxEVT_COMBOBOX, box->GetId());
+    wxCommandEvent e(wxEVT_CHOICE, box->GetId());
     e.SetEventObject(box);
     e.SetInt(row);
     box->ProcessWindowEvent(e);
@@ -183,7 +183,7 @@ TEST_F(LadderOptions, PagesShowTheStyleAndThePreviewFollowsTheLadderPage)
     EXPECT_EQ(spin->GetMin(), 50);
     EXPECT_EQ(spin->GetMax(), 90);
     EXPECT_EQ(spin->GetValue(), 50);
-    EXPECT_EQ(page->AddressMode()->GetValue(), U("Adress+Symbol符号+地址"));
+    EXPECT_EQ(page->AddressMode()->GetStringSelection(), U("Adress+Symbol符号+地址"));
     EXPECT_EQ(preview->GetBackgroundColour(), *wxWHITE);
     EXPECT_EQ(preview->SelectionFrame().GetTopLeft(), wxPoint(LadderSampleRung()[3].x, LadderSampleRung()[3].y) +
                                                           wxSize(style().halfBand, style().halfBand));
@@ -236,7 +236,7 @@ TEST_F(LadderOptions, ResetAllShowsTheDefaultsAndAppliesNothing)
     dlg_LadderOptions dlg(env.frame);
     LadderColorPage* colors = dlg.ColorPage();
     LadderDisplayPage* page = dlg.DisplayPage();
-    EXPECT_EQ(page->AddressMode()->GetValue(), U("Adress仅地址"));
+    EXPECT_EQ(page->AddressMode()->GetStringSelection(), U("Adress仅地址"));
     EXPECT_EQ(page->WidthSpin()->GetValue(), 70);
     SelectRow(colors->CategoryList(), COLOR_ID_ConstData);
     SelectRow(page->KindList(), LADDER_WIDTH_Box);
@@ -251,7 +251,7 @@ TEST_F(LadderOptions, ResetAllShowsTheDefaultsAndAppliesNothing)
     for (int i = 0; i < LADDER_WIDTH_Count; ++i)
         EXPECT_EQ(page->Width(i), widths[i]) << i;
     EXPECT_EQ(page->WidthSpin()->GetValue(), 140) << "the selected kind's restored width";
-    EXPECT_EQ(page->AddressMode()->GetValue(), U("Adress+Symbol符号+地址"));
+    EXPECT_EQ(page->AddressMode()->GetStringSelection(), U("Adress+Symbol符号+地址"));
     EXPECT_EQ(page->Preview()->SymbolRowHeight(), 16);
 
     EXPECT_EQ(style().GetColour(COLOR_ID_ConstData), wxColour(15, 25, 35));

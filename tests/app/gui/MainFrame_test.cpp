@@ -1,6 +1,7 @@
 // The main frame: panes and their modes, size limit, title, the log target and
 // the output pane, idle and power handlers, the events the link posts, and the
 // close sequence against the controller simulator.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -124,8 +125,14 @@ TEST_F(MainFrameTest, FileBrowserModeHasNoToolbars)
 TEST_F(MainFrameTest, CannotBeMadeSmallerThanItsMinimum)
 {
     CMainFrame* f = env.MakeFrame();
-    const wxSize min = f->FromDIP(wxSize(800, 600));
-    EXPECT_EQ(f->GetMinSize(), min);
+    // 800 by 600, wider where the status bar's fixed fields need it.
+    const wxSize min = f->GetMinSize();
+    EXPECT_GE(min.x, f->FromDIP(800));
+    EXPECT_EQ(min.y, f->FromDIP(600));
+    int fields = 0;
+    for (int i = 0; i < f->GetMainStatusBar()->GetFieldsCount(); ++i)
+        fields += std::max(0, f->GetMainStatusBar()->GetStatusWidth(i));
+    EXPECT_GT(min.x, fields);
     const wxSize made = f->GetSize();
     EXPECT_GE(made.x, min.x);
     EXPECT_GE(made.y, min.y);

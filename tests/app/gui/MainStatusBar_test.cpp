@@ -1,5 +1,6 @@
 // The status bar: its fields and widths, the texts of its setters and of the
 // cursor position, the LED kept centred, its click and blinking, its tooltip.
+#include <algorithm>
 #include <wx/dcclient.h>
 #include <wx/uiaction.h>
 
@@ -36,7 +37,12 @@ TEST_F(StatusBar, FieldsAndMeasuredWidths)
     EXPECT_EQ(bar->GetName(), "statusBar");
     ASSERT_EQ(bar->GetFieldsCount(), 8);
     EXPECT_EQ(bar->GetStatusWidth(0), -1);
-    EXPECT_EQ(bar->GetStatusWidth(6), 30);
+    // 30 pixels, or the LED's width and the field's border where that is more.
+    EXPECT_EQ(bar->GetStatusWidth(6), std::max(30, LedWindow()->GetSize().x + 2 * bar->GetBorderX()));
+    EXPECT_GE(LedWindow()->GetSize().x, bar->FromDIP(22));
+    EXPECT_GE(LedWindow()->GetSize().y, bar->FromDIP(22));
+    EXPECT_GE(LedWindow()->GetSize().x, LedWindow()->GetBestSize().x);
+    EXPECT_GE(LedWindow()->GetSize().y, LedWindow()->GetBestSize().y);
     wxClientDC dc(bar);
     dc.SetFont(bar->GetFont());
     const struct {
@@ -105,6 +111,7 @@ TEST_F(StatusBar, LedStaysCentredInItsField)
         const wxRect led = LedWindow()->GetRect();
         EXPECT_EQ(led.x, field.x + field.width / 2 - led.width / 2) << size.x;
         EXPECT_EQ(led.y, field.y + field.height / 2 - led.height / 2) << size.x;
+        EXPECT_TRUE(wxRect(bar->GetClientSize()).Contains(led)) << size.x;
     }
 }
 

@@ -2,16 +2,21 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/checklst.h>
+#include <wx/choice.h>
 #include <wx/control.h>
 #include <wx/dataview.h>
 #include <wx/frame.h>
@@ -19,12 +24,17 @@
 #include <wx/html/htmlwin.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
+#include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "tests/common/gui/GuiTestUtil.h"
@@ -92,11 +102,11 @@ bool Scrolls(wxWindow* w)
 }
 
 // Windows whose children are their own business: controls made of other
-// controls (a generic date picker, a grid), but not boxes and books, whose
-// children are the program's.
+// controls (a generic date picker, a grid), but not boxes, books and status
+// bars, whose children are the program's.
 bool Composite(wxWindow* w)
 {
-    if (dynamic_cast<wxStaticBox*>(w) || dynamic_cast<wxBookCtrlBase*>(w))
+    if (dynamic_cast<wxStaticBox*>(w) || dynamic_cast<wxBookCtrlBase*>(w) || dynamic_cast<wxStatusBar*>(w))
         return false;
     return dynamic_cast<wxControl*>(w) || dynamic_cast<wxGrid*>(w) || dynamic_cast<wxHtmlWindow*>(w);
 }
@@ -109,12 +119,17 @@ void Walk(wxWindow* parent, const std::string& path, std::vector<std::string>& o
     // size need not count (the controls on the pages are still checked).
     const bool scrolled = dynamic_cast<wxScrollHelperBase*>(parent) != nullptr ||
                           dynamic_cast<wxBookCtrlBase*>(parent) != nullptr;
+    // A frame's own status bar and tool bar lie outside its client area.
+    auto* frame = dynamic_cast<wxFrame*>(parent);
     for (wxWindow* child : parent->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShown())
             continue;
         const std::string here = path + " > " + Describe(child);
         const wxRect r = child->GetRect();
-        if (!scrolled && (r.x < 0 || r.y < 0 || r.GetRight() >= client.x || r.GetBottom() >= client.y))
+        const bool frameBar =
+            frame && (child == static_cast<wxWindow*>(frame->GetStatusBar()) ||
+                      child == static_cast<wxWindow*>(frame->GetToolBar()));
+        if (!scrolled && !frameBar && (r.x < 0 || r.y < 0 || r.GetRight() >= client.x || r.GetBottom() >= client.y))
             out.push_back(here + ": rectangle " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
                           SizeText(r.GetSize()) + " leaves the client area " + SizeText(client));
         if (dynamic_cast<wxControl*>(child) && !Scrolls(child)) {
@@ -127,6 +142,93 @@ void Walk(wxWindow* parent, const std::string& path, std::vector<std::string>& o
             Walk(child, here, out);
     }
 }
+
+// The book controls inside `w`, not those on the pages of another book (the
+// pages are walked one by one) nor inside composite controls.
+void FindBooks(wxWindow* w, std::vector<wxBookCtrlBase*>& out)
+{
+    for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown())
+            continue;
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
+            out.push_back(book);
+        else if (!Composite(child))
+            FindBooks(child, out);
+    }
+}
+
+void WalkBooks(wxWindow* w, const std::string& path, std::vector<std::string>& out)
+{
+    std::vector<wxBookCtrlBase*> books;
+    FindBooks(w, books);
+    for (wxBookCtrlBase* book : books) {
+        const int was = book->GetSelection();
+        for (size_t page = 0; page < book->GetPageCount(); ++page) {
+            wxWindow* shown = book->GetPage(page);
+            if (!shown)
+                continue;
+            if (book->GetSelection() != static_cast<int>(page)) {
+                book->SetSelection(page);
+                WaitLaidOut(shown);
+            }
+            // A book may refuse a page (a category node of a tree book).
+            if (book->GetSelection() != static_cast<int>(page) || !shown->IsShown())
+                continue;
+            const std::string here = path + " > " + Describe(book) + " page \"" +
+                                     std::string(book->GetPageText(page).utf8_str()) + "\"";
+            Walk(shown, here + " > " + Describe(shown), out);
+            WalkBooks(shown, here, out);
+        }
+        if (was >= 0 && book->GetSelection() != was) {
+            book->SetSelection(static_cast<size_t>(was));
+            WaitLaidOut(book);
+        }
+    }
+}
+
+// Each line once, in the order first found.
+std::vector<std::string> Unique(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    for (const std::string& line : lines)
+        if (seen.insert(line).second)
+            out.push_back(line);
+    return out;
+}
+
+// Checks each modal dialog once its modal loop runs, then ends it.
+class ModalDialogWatch : public wxModalDialogHook
+{
+public:
+    ModalDialogWatch() { Register(); }
+    ~ModalDialogWatch() override { Unregister(); }
+    ModalDialogWatch(const ModalDialogWatch&) = delete;
+    ModalDialogWatch& operator=(const ModalDialogWatch&) = delete;
+
+    std::vector<std::string> faults;
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ++shown;
+        wxWeakRef<wxDialog> alive(dialog);
+        dialog->CallAfter([this, alive] {
+            if (!alive)
+                return;
+            WaitLaidOut(alive);
+            if (!alive)
+                return;
+            for (const std::string& line : CutControlsOnEveryPage(alive))
+                faults.push_back(line);
+            if (alive && alive->IsModal())
+                alive->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 bool IsGtkMessage(const std::string& line)
 {
@@ -141,6 +243,10 @@ bool IsGtkMessage(const std::string& line)
 
 void SetFontScale(double scale)
 {
+    static double current = 1.0;
+    if (scale == current)
+        return;
+    current = scale;
     const std::string base = DefaultFontName();
     const size_t space = base.find_last_of(' ');
     double size = 10;
@@ -153,9 +259,24 @@ void SetFontScale(double scale)
         size = 10;
     std::ostringstream name;
     name << family << ' ' << std::lround(size * scale);
+    // The library learns of the new font from the toolkit's style events of
+    // a shown window: windows made before then would measure their texts in
+    // the old font. A probe window waits for it.
+    auto* probe = new wxFrame(nullptr, wxID_ANY, "font probe");
+    auto* sample = new wxChoice(probe, wxID_ANY);
+    sample->Append("Sample text of the probe");
+    probe->Show();
+    auto width = [&] {
+        sample->InvalidateBestSize();
+        return sample->GetBestSize().x;
+    };
+    YieldUntil([&] { return probe->IsShownOnScreen(); }, 10);
+    const int before = width();
     auto set = reinterpret_cast<ObjectSet>(dlsym(RTLD_DEFAULT, "g_object_set"));
     if (void* settings = GtkSettings(); settings && set)
         set(settings, "gtk-font-name", scale == 1.0 ? base.c_str() : name.str().c_str(), nullptr);
+    YieldUntil([&] { return width() != before; }, 10);
+    probe->Destroy();
     Yield();
 }
 
@@ -166,27 +287,99 @@ std::vector<std::string> CutControls(wxWindow* top)
     return out;
 }
 
+void WaitLaidOut(wxWindow* win)
+{
+    wxWeakRef<wxWindow> alive(win);
+    for (int round = 0; round < 1000 && alive && !alive->IsShownOnScreen(); ++round)
+        Yield(1);
+    if (!alive)
+        return;
+    // One frame of the toolkit drawn (styles given, sizes allocated) ...
+    {
+        EventCounter paints(wxEVT_PAINT);
+        alive->Refresh();
+        YieldUntil([&] { return !alive || paints.Count() > 0; }, 10);
+    }
+    // ... and then no window of it moving or changing size for three rounds.
+    std::vector<wxRect> last;
+    for (int stable = 0, round = 0; alive && stable < 3 && round < 400; ++round) {
+        Yield();
+        std::vector<wxRect> now;
+        std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+            now.push_back(w->GetRect());
+            for (wxWindow* child : w->GetChildren())
+                if (!child->IsTopLevel())
+                    collect(child);
+        };
+        if (alive)
+            collect(alive);
+        stable = now == last ? stable + 1 : 0;
+        last = std::move(now);
+    }
+}
+
+std::vector<std::string> CutControlsOnEveryPage(wxWindow* win)
+{
+    std::vector<std::string> out = CutControls(win);
+    WalkBooks(win, Describe(win), out);
+    return Unique(out);
+}
+
+std::vector<std::string> ModalDialogFaults(const std::function<void()>& open)
+{
+    ModalDialogWatch watch;
+    open();
+    Yield();
+    if (watch.shown == 0)
+        return {"no modal dialog was shown"};
+    return watch.faults;
+}
+
 StderrCatcher::StderrCatcher()
 {
     int ends[2];
     if (pipe(ends) != 0)
         return;
+    if (pipe(wake_) != 0) {
+        close(ends[0]);
+        close(ends[1]);
+        wake_[0] = wake_[1] = -1;
+        return;
+    }
     std::fflush(stderr);
     saved_ = dup(2);
     dup2(ends[1], 2);
     close(ends[1]);
     const int out = saved_;
     const int in = ends[0];
+    const int wake = wake_[0];
     // Everything still reaches the real standard error at once, so that a
-    // crash report is not lost.
-    reader_ = std::thread([this, in, out] {
+    // crash report is not lost. A child process the program started may
+    // hold the pipe's other end for good: the reader ends when woken, after
+    // taking what is left in the pipe, not at the pipe's end.
+    reader_ = std::thread([this, in, out, wake] {
         char buffer[4096];
-        for (;;) {
-            const ssize_t n = read(in, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
+        auto take = [&](ssize_t n) {
             (void)!write(out, buffer, static_cast<size_t>(n));
             text_.append(buffer, static_cast<size_t>(n));
+        };
+        for (;;) {
+            pollfd fds[2] = {{in, POLLIN, 0}, {wake, POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0)
+                continue;
+            if (fds[0].revents & (POLLIN | POLLHUP)) {
+                const ssize_t n = read(in, buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                take(n);
+                continue;
+            }
+            if (fds[1].revents & POLLIN) {
+                fcntl(in, F_SETFL, fcntl(in, F_GETFL) | O_NONBLOCK);
+                for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;)
+                    take(n);
+                break;
+            }
         }
         close(in);
     });
@@ -202,10 +395,13 @@ void StderrCatcher::Stop()
     if (saved_ < 0)
         return;
     std::fflush(stderr);
-    dup2(saved_, 2); // closes the pipe's last writer: the reader ends
+    dup2(saved_, 2);
+    (void)!write(wake_[1], "", 1);
     if (reader_.joinable())
         reader_.join();
     close(saved_);
+    close(wake_[0]);
+    close(wake_[1]);
     saved_ = -1;
 }
 
@@ -220,10 +416,11 @@ std::vector<std::string> StderrCatcher::GtkMessages()
     return out;
 }
 
-LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy)
+LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy, bool everyBookPage)
 {
     LayoutResult result;
     StderrCatcher catcher;
+    const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
     wxWindow* win = make();
     if (!win) {
         result.cut.push_back("the window was not made");
@@ -235,17 +432,21 @@ LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy)
         top = win;
     top->Show();
     win->Show();
-    // Until the window is on the screen and its size no longer changes.
-    for (int round = 0; round < 1000 && !win->IsShownOnScreen(); ++round)
-        Yield(1);
-    wxSize last;
-    for (int stable = 0, round = 0; stable < 3 && round < 200; ++round) {
-        Yield();
-        const wxSize now = win->GetSize();
-        stable = now == last ? stable + 1 : 0;
-        last = now;
+    WaitLaidOut(win);
+    result.cut = everyBookPage ? CutControlsOnEveryPage(win) : CutControls(win);
+    // Other windows the case showed: a frame's own tool windows, a second dialog.
+    for (wxWindow* other : wxWindowList(wxTopLevelWindows)) {
+        if (before.count(other) || other == top || other->IsBeingDeleted() || !other->IsShown())
+            continue;
+        bool ancestor = false;
+        for (wxWindow* up = win; up && !ancestor; up = up->GetParent())
+            ancestor = up == other;
+        if (ancestor)
+            continue;
+        WaitLaidOut(other);
+        for (const std::string& line : everyBookPage ? CutControlsOnEveryPage(other) : CutControls(other))
+            result.cut.push_back(line);
     }
-    result.cut = CutControls(win);
     if (destroy) {
         if (top != win)
             top->Destroy();
@@ -258,7 +459,8 @@ LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy)
 }
 
 std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, double fontScale,
-                         const std::function<std::vector<std::string>(wxWindow*)>& check)
+                         const std::function<std::vector<std::string>(wxWindow*)>& check, bool everyBookPage,
+                         const std::function<void(wxWindow*)>& release)
 {
     SetFontScale(fontScale);
     wxFrame* owner = nullptr;
@@ -271,9 +473,11 @@ std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, d
             made = make(owner);
             return made;
         },
-        false);
+        false, everyBookPage);
     if (made && check)
         own = check(made);
+    if (made && release)
+        release(made);
     // The window and anything else the owner holds.
     for (wxWindow* w : wxTopLevelWindows)
         if (w != owner && w->GetParent() == owner)
@@ -290,6 +494,37 @@ std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, d
     for (const std::string& line : result.gtk)
         faults += "  gtk: " + line + "\n";
     return faults;
+}
+
+void PrintTo(const LayoutCase& c, std::ostream* out)
+{
+    *out << c.name << " at " << c.fontScale << " times the default font";
+}
+
+std::vector<LayoutCase> LayoutCases(const WalkedWindows& windows)
+{
+    std::vector<LayoutCase> cases;
+    for (const WalkedWindow& w : windows)
+        for (double scale : {1.0, 1.5})
+            cases.push_back({w.name, scale});
+    return cases;
+}
+
+std::string LayoutCaseName(const ::testing::TestParamInfo<LayoutCase>& info)
+{
+    std::string name = info.param.name + (info.param.fontScale == 1.0 ? "_DefaultFont" : "_LargeFont");
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+std::string WalkFaults(const WalkedWindows& windows, const LayoutCase& c)
+{
+    for (const WalkedWindow& w : windows)
+        if (w.name == c.name)
+            return LayoutFaults(w.make, c.fontScale, w.check, w.everyBookPage, w.release);
+    return "  no window of that name in the walk\n";
 }
 
 int VisibleRows(wxWindow* list)

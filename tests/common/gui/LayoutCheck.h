@@ -5,9 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 class wxFrame;
 class wxWindow;
@@ -15,7 +18,8 @@ class wxWindow;
 namespace guitest {
 
 // Sets the GTK default font to `scale` times the size it had when first asked
-// (1.0 restores it). Windows made afterwards take the new size.
+// (1.0 restores it) and waits until the library measures texts in it: windows
+// made afterwards take the new size.
 void SetFontScale(double scale);
 
 // The controls of `top` (and of its children) that are cut: best size larger
@@ -38,9 +42,25 @@ public:
 private:
     void Stop();
     int saved_ = -1;
+    int wake_[2] = {-1, -1};
     std::thread reader_;
     std::string text_;
 };
+
+// Runs the event loop until `win` is on the screen, the toolkit has drawn a
+// frame, and no window inside it has moved or changed size for three rounds
+// (bounded against a hang).
+void WaitLaidOut(wxWindow* win);
+
+// The cut controls of every page of every book control (notebook, treebook,
+// choicebook ...) inside `win`, each page selected in turn, books on the pages
+// included; the selections are put back afterwards.
+std::vector<std::string> CutControlsOnEveryPage(wxWindow* win);
+
+// Runs `open`, which shows a modal dialog (or several in turn), and answers the
+// cut controls of each dialog once it is laid out; each is then closed with
+// wxID_CANCEL. A line "no modal dialog was shown" when none was.
+std::vector<std::string> ModalDialogFaults(const std::function<void()>& open);
 
 // Shows `win`, lets it lay out, and answers its cut controls and the GTK
 // messages that came meanwhile (made, shown and checked; not destroyed).
@@ -48,14 +68,50 @@ struct LayoutResult {
     std::vector<std::string> cut;
     std::vector<std::string> gtk;
 };
-LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy = true);
+// Shown top-level windows that came while it ran (other than the made one's
+// own) are checked too; with `everyBookPage`, every page of its books.
+LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy = true,
+                          bool everyBookPage = false);
 
 // Makes a window over a shown owner frame at `fontScale` times the default
 // font, checks it as above, destroys both and answers the faults, one line
 // each ("cut: ..." or "gtk: ..."), empty when the window fits. `check`, when
-// given, runs on the shown window and adds its own fault lines.
+// given, runs on the shown window and adds its own fault lines; `release`,
+// when given, runs on it before the windows are destroyed.
 std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, double fontScale,
-                         const std::function<std::vector<std::string>(wxWindow*)>& check = {});
+                         const std::function<std::vector<std::string>(wxWindow*)>& check = {},
+                         bool everyBookPage = false, const std::function<void(wxWindow*)>& release = {});
+
+// One window of a layout walk: its name (the class name, or a name for a
+// window made directly), how it is made over a shown owner frame, a check of
+// its own on the shown window, whether the pages of its books are walked
+// (every page in turn) or only the shown ones, and what must go before the
+// owner's windows are destroyed (empty: nothing).
+struct WalkedWindow {
+    std::string name;
+    std::function<wxWindow*(wxFrame* owner)> make;
+    std::function<std::vector<std::string>(wxWindow*)> check = {};
+    bool everyBookPage = true;
+    std::function<void(wxWindow*)> release = {};
+};
+using WalkedWindows = std::vector<WalkedWindow>;
+
+// One case of a walk: a window at a font scale.
+struct LayoutCase {
+    std::string name;
+    double fontScale;
+};
+void PrintTo(const LayoutCase& c, std::ostream* out);
+
+// Each window at the default font and at one and a half times that size.
+std::vector<LayoutCase> LayoutCases(const WalkedWindows& windows);
+// "<name>_DefaultFont" or "<name>_LargeFont", other characters than letters
+// and digits as '_'.
+std::string LayoutCaseName(const ::testing::TestParamInfo<LayoutCase>& info);
+// The case's window of `windows` shown and checked as LayoutFaults does (the
+// book pages too unless the window says otherwise); empty when it fits, a
+// line when the list has no such window.
+std::string WalkFaults(const WalkedWindows& windows, const LayoutCase& c);
 
 // The rows a list box shows without scrolling (-1 when it cannot tell).
 int VisibleRows(wxWindow* list);

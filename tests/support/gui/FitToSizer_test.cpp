@@ -73,6 +73,47 @@ TEST(FitToSizer, FitsAgainWhenTheNeedShrinksOrGrows)
     guitest::Yield();
 }
 
+// A control that knows its whole size only once shown (GTK's read-only combo
+// box): the window fits again when first shown, growing only.
+TEST(FitToSizer, FitsAgainWhenFirstShownGrowingOnly)
+{
+    struct Case {
+        const char* what;
+        wxSize start;
+        wxSize needOnShow;
+        wxSize client; // after the first show
+    };
+    // The cases start at the fitted size: under Xvfb a dialog created at a
+    // larger size of its own answered a client size of 1x1 once shown.
+    const Case cases[] = {
+        {"the need grew", wxDefaultSize, {300, 200}, {300, 200}},
+        {"the need grew wider only", wxDefaultSize, {300, 90}, {300, 90}},
+        {"the need shrank", wxDefaultSize, {60, 40}, {160, 90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, "shown", wxDefaultPosition, c.start);
+        wxWindow* child = AddNeed(dialog, {160, 90});
+        FitToSizer(dialog, c.start);
+        const wxSize before = dialog->GetClientSize();
+        child->SetMinSize(c.needOnShow);
+        dialog->Show();
+        EXPECT_TRUE(guitest::YieldUntil([&] { return dialog->GetClientSize() == c.client; }, 10))
+            << dialog->GetClientSize().x << "x" << dialog->GetClientSize().y;
+        if (c.client == before)
+            guitest::Yield(); // nothing to wait for: the size stays
+        EXPECT_EQ(dialog->GetClientSize(), c.client);
+        // Shown again: no second fit.
+        child->SetMinSize({c.client.x + 50, c.client.y});
+        dialog->Hide();
+        dialog->Show();
+        guitest::Yield();
+        EXPECT_EQ(dialog->GetClientSize(), c.client);
+        dialog->Destroy();
+    }
+    guitest::Yield();
+}
+
 TEST(FitToSizer, LeavesAWindowWithoutSizerAsItIs)
 {
     auto* dialog = new wxDialog(nullptr, wxID_ANY, "no sizer", wxDefaultPosition, wxSize(320, 240));

@@ -5,20 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
-#include <ostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/log.h>
 
 #include "app/download/DownloadObjSel.h"
 #include "app/gui/OptionsDialog.h"
 #include "app/gui/download/DownloadObjSelDlg.h"
+#include "app/gui/frame/LadderOptionsDialog.h"
+#include "app/gui/frame/PlcTypeDlg.h"
 #include "app/projectdlg/gui/PasswordDlg.h"
 #include "app/projectdlg/gui/PropertiesDlg.h"
+#include "app/projectdlg/gui/RamResDlg.h"
 #include "comm/datalog/DlogCmdDef.h"
 #include "comm/gui/ComRS232Panel.h"
 #include "comm/gui/ComSelDlg.h"
@@ -39,25 +42,23 @@
 #include "config/gui/tagedit/DlgTagRegex.h"
 #include "config/gui/mqtt/MqttCmdEditDlog.h"
 #include "config/mqtt/MqttBlock.h"
+#include "editor/InstallPoints.h"
 #include "editor/gui/LocalVarGrid.h"
+#include "editor/gui/drawing/LadderViewStyle.h"
+#include "ladder/doc/LadderDoc.h"
 #include "sdlog/gui/ParserTestDlg.h"
 #include "sdlog/gui/SdBrownPage.h"
 #include "sdlog/gui/SdConvertPage.h"
 #include "sdlog/gui/SdFileFrame.h"
 #include "sdlog/gui/SdFormatSaveDlg.h"
+#include "support/gui/AboutDialog.h"
+#include "tests/comm/ShippedModels.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/common/gui/LayoutCheck.h"
 #include "tools/gui/ModelPackConvertDlg.h"
 #include "tools/gui/TemplatePackConvertDlg.h"
 
 namespace {
-
-using Factory = std::function<wxWindow*(wxFrame* owner)>;
-
-struct WindowCase {
-    const char* name; // the class name, or a name for a window made directly
-    Factory make;
-};
 
 const long kDialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
 
@@ -76,9 +77,31 @@ dlogCmdDef g_dlogObject {};
 _str_eMailTox1 g_receiver {};
 DownloadObjSelRec g_download {};
 
-const std::vector<WindowCase>& Windows()
+// The project the RAM-resource dialog edits, made by the fixture.
+std::unique_ptr<CLadderDoc> g_ramProject;
+
+// The display style the ladder options dialog edits, as the application makes it.
+class WalkStyleHost : public ILadderStyleHost
 {
-    static const std::vector<WindowCase> windows = {
+public:
+    wxWindow* GetMainWindow() const override { return nullptr; }
+};
+
+wxWindow* AboutBox(wxFrame* owner)
+{
+    wxAboutDialogInfo info;
+    info.SetName("KavelStudio");
+    info.SetVersion("1.0.0");
+    info.SetDescription("Programming and configuration of the controllers");
+    info.SetCopyright("(C) 2025");
+    auto* dialog = new wxGenericAboutDialog_my;
+    dialog->Create(info, owner, nullptr);
+    return dialog;
+}
+
+const guitest::WalkedWindows& Windows()
+{
+    static const guitest::WalkedWindows windows = {
         {"CComRS232Panel", InFrame<CComRS232Panel>},
         {"CComTCPPanel", InFrame<CComTCPPanel>},
         {"CComUSBPanel", InFrame<CComUSBPanel>},
@@ -153,6 +176,10 @@ const std::vector<WindowCase>& Windows()
         {"SysSdFileBrown", InFrame<SysSdFileBrown>},
         {"SysSdFileConvert", InFrame<SysSdFileConvert>},
         {"local_val_view", InFrame<local_val_view>},
+        {"dlg_RamRes", [](wxFrame* o) -> wxWindow* { return new dlg_RamRes(o, *g_ramProject); }},
+        {"ControllerTypeDialog", [](wxFrame* o) -> wxWindow* { return new dlg_PlcType(o, wxID_ANY, "Controller type"); }},
+        {"LadderOptionsDialog", [](wxFrame* o) -> wxWindow* { return new dlg_LadderOptions(o); }},
+        {"AboutDialog", AboutBox},
     };
     return windows;
 }
@@ -161,10 +188,9 @@ const std::vector<WindowCase>& Windows()
 const std::map<std::string, std::string>& Skipped()
 {
     static const std::map<std::string, std::string> skipped = {
-        {"dlg_ai_adj", "polls the I/O module on a timer from its constructor; needs the controller simulator"},
-        {"dlg_ao_adj", "polls the controller on a timer from its constructor; needs the controller simulator"},
-        {"dlg_RamRes", "needs an open ladder project (CLadderDoc)"},
-        {"CladderFindReplaceDialog", "made by the ladder child frame over an open project"},
+        {"dlg_ai_adj", "walked by config_gui_tests (ConfigWindowLayout), its register reader replaced"},
+        {"dlg_ao_adj", "walked by config_gui_tests (ConfigWindowLayout), its timer stopped"},
+        {"CladderFindReplaceDialog", "walked by editor_gui_tests (EditorWindowLayout)"},
         {"MqttBrokerDialog", "base class of the broker dialogs, never shown itself"},
         {"MqttCloudDialog", "base class of the cloud broker dialogs, never shown itself"},
         {"MqttOnenetDialog", "base class of the OneNET broker dialogs, never shown itself"},
@@ -172,96 +198,47 @@ const std::map<std::string, std::string>& Skipped()
     return skipped;
 }
 
-// Windows that are cut today, with what is cut. A window leaves this list
-// when it is mended.
-const std::map<std::string, std::string>& KnownCut()
-{
-    static const std::map<std::string, std::string> known = {
-    };
-    return known;
-}
-
-struct LayoutCase {
-    std::string name;
-    double fontScale;
-};
-
-void PrintTo(const LayoutCase& c, std::ostream* out)
-{
-    *out << c.name << " at " << c.fontScale << " times the default font";
-}
-
-std::string CaseName(const ::testing::TestParamInfo<LayoutCase>& info)
-{
-    std::string name = info.param.name + (info.param.fontScale == 1.0 ? "_DefaultFont" : "_LargeFont");
-    for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
-std::vector<LayoutCase> Cases()
-{
-    std::vector<LayoutCase> cases;
-    for (const WindowCase& w : Windows())
-        for (double scale : {1.0, 1.5})
-            cases.push_back({w.name, scale});
-    return cases;
-}
-
-class WindowLayout : public ::testing::TestWithParam<LayoutCase>
+class WindowLayout : public ::testing::TestWithParam<guitest::LayoutCase>
 {
 protected:
-    void TearDown() override { guitest::SetFontScale(1.0); }
+    void SetUp() override
+    {
+        // What a window logs goes to standard error, not into a message box.
+        previousLog_ = wxLog::SetActiveTarget(&stderrLog_);
+        InstallLadderViewStyle(&style_);
+        g_ramProject = std::make_unique<CLadderDoc>();
+        g_ramProject->SetPlcType(8);
+        ASSERT_TRUE(g_ramProject->InitNew());
+    }
+    void TearDown() override
+    {
+        guitest::SetFontScale(1.0);
+        g_ramProject.reset();
+        InstallLadderViewStyle(nullptr);
+        wxLog::SetActiveTarget(previousLog_);
+    }
+
+    ShippedModels models_;
+    WalkStyleHost styleHost_;
+    CLadderViewStyle style_{&styleHost_};
+    wxLogStderr stderrLog_;
+    wxLog* previousLog_ = nullptr;
 };
 
 TEST_P(WindowLayout, NoControlCutNoGtkMessage)
 {
-    const LayoutCase& c = GetParam();
-    const WindowCase* window = nullptr;
-    for (const WindowCase& w : Windows())
-        if (c.name == w.name)
-            window = &w;
-    ASSERT_NE(window, nullptr);
-    guitest::SetFontScale(c.fontScale);
-    wxFrame* owner = nullptr;
-    const guitest::LayoutResult result = guitest::ShowAndCheck([&]() -> wxWindow* {
-        owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(10, 10), wxSize(200, 150));
-        owner->Show();
-        return window->make(owner);
-    }, false);
-    wxWindow* top = nullptr;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w != owner && w->GetParent() == owner)
-            top = w;
-    if (top)
-        top->Destroy();
-    owner->Destroy();
-    guitest::Yield();
-
-    std::string faults;
-    for (const std::string& line : result.cut)
-        faults += "  cut: " + line + "\n";
-    for (const std::string& line : result.gtk)
-        faults += "  gtk: " + line + "\n";
-    const auto known = KnownCut().find(c.name);
-    if (known != KnownCut().end()) {
-        if (!faults.empty())
-            GTEST_SKIP() << "known cut: " << known->second << "\n" << faults;
-        std::cout << c.name << " fits at this font; it is on the known cut windows\n";
-        return;
-    }
-    EXPECT_TRUE(faults.empty()) << c.name << ":\n" << faults;
+    EXPECT_EQ(guitest::WalkFaults(Windows(), GetParam()), "") << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(KavelStudio, WindowLayout, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(KavelStudio, WindowLayout, ::testing::ValuesIn(guitest::LayoutCases(Windows())),
+                         guitest::LayoutCaseName);
 
 // Every window class of the program registered for creation by name is shown
 // above or skipped with a reason.
 TEST(WindowLayoutCoverage, EveryRegisteredWindowClassIsWalked)
 {
     std::set<std::string> walked;
-    for (const WindowCase& w : Windows())
+    for (const guitest::WalkedWindow& w : Windows())
         walked.insert(w.name);
     std::vector<std::string> missing;
     for (const wxClassInfo* info = wxClassInfo::GetFirst(); info; info = info->GetNext()) {

@@ -95,7 +95,10 @@ TEST_F(StatusLed, StartsOffAtItsSize)
     EXPECT_FALSE(led->IsBlinking());
     EXPECT_EQ(led->ShownFrame(), kStatusLedOffFrame);
     EXPECT_TRUE(SameLedPicture(led->GetBitmapLabel(), Expected(0)));
-    EXPECT_EQ(led->GetSize(), led->FromDIP(wxSize(22, 22)));
+    // 22 by 22, or what the toolkit's button needs around the picture.
+    wxSize size = led->FromDIP(wxSize(22, 22));
+    size.IncTo(led->GetBestSize());
+    EXPECT_EQ(led->GetSize(), size);
     EXPECT_EQ(led->GetName(), "button");
     // The frames are the button-bar pictures 1, 2, 3, 3, 4 and 0.
     const int images[] = {1, 2, 3, 3, 4, 0};

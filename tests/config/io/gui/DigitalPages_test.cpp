@@ -83,7 +83,9 @@ TEST_F(DigitalPages, InputColumnsByCardKind)
         EXPECT_EQ(table->IsBoolCell(0, col), col >= 4) << col;
     EXPECT_EQ(page->CounterGrid()->GetNumberRows(), 2);
     EXPECT_EQ(page->CounterGrid()->GetRowLabelValue(0), "I2.2 ( c018 )");
-    EXPECT_NE(page->Heading()->GetLabel().Find("counting function"), wxNOT_FOUND);
+    wxString heading = page->Heading()->GetLabel();
+    heading.Replace("\n", " "); // the heading wraps at its width
+    EXPECT_NE(heading.Find("counting function"), wxNOT_FOUND);
     DamDi_Cards()[0].live = 0xA5;
     EXPECT_EQ(page->Grid()->GetCellValue(0, 8), "1010-0101 (0xA5)");
     DamDi_Cards()[0].live = 0;
