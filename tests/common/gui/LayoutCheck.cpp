@@ -22,7 +22,9 @@
 #include <wx/scrolwin.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
 #include <wx/window.h>
@@ -109,12 +111,17 @@ void Walk(wxWindow* parent, const std::string& path, std::vector<std::string>& o
     // size need not count (the controls on the pages are still checked).
     const bool scrolled = dynamic_cast<wxScrollHelperBase*>(parent) != nullptr ||
                           dynamic_cast<wxBookCtrlBase*>(parent) != nullptr;
+    // A frame's own status bar and tool bar lie outside its client area.
+    auto* frame = dynamic_cast<wxFrame*>(parent);
     for (wxWindow* child : parent->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShown())
             continue;
         const std::string here = path + " > " + Describe(child);
         const wxRect r = child->GetRect();
-        if (!scrolled && (r.x < 0 || r.y < 0 || r.GetRight() >= client.x || r.GetBottom() >= client.y))
+        const bool frameBar =
+            frame && (child == static_cast<wxWindow*>(frame->GetStatusBar()) ||
+                      child == static_cast<wxWindow*>(frame->GetToolBar()));
+        if (!scrolled && !frameBar && (r.x < 0 || r.y < 0 || r.GetRight() >= client.x || r.GetBottom() >= client.y))
             out.push_back(here + ": rectangle " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
                           SizeText(r.GetSize()) + " leaves the client area " + SizeText(client));
         if (dynamic_cast<wxControl*>(child) && !Scrolls(child)) {

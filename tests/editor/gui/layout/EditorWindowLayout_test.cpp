@@ -19,6 +19,7 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
 
@@ -90,19 +91,25 @@ ViewsProject& OpenProject()
 }
 
 // The main frame the views are children of, over the owner, at its start
-// size. Its views go before it, as when the program closes.
+// size, with a menu bar of its own. Its views go before it, as when the
+// program closes.
 class WalkMainFrame : public wxAuiMDIParentFrame
 {
 public:
     explicit WalkMainFrame(wxFrame* owner)
         : wxAuiMDIParentFrame(owner, wxID_ANY, "main", wxPoint(20, 20), kMainFrameStart)
     {
+        // Its own menu bar, which comes back when a view with one goes.
+        auto* bar = new wxMenuBar;
+        bar->Append(new wxMenu, "&File");
+        SetMenuBar(bar);
     }
-    ~WalkMainFrame() override
+    bool Destroy() override
     {
         for (wxWindow* w : wxWindowList(GetClientWindow()->GetChildren()))
             if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(w))
                 delete child;
+        return wxAuiMDIParentFrame::Destroy();
     }
 };
 
