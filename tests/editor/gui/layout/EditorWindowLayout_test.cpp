@@ -189,9 +189,19 @@ std::vector<std::string> EveryEditorBookPage(wxWindow* window)
             if (static_cast<int>(page) == selected)
                 continue;
             book->SetSelection(page);
-            guitest::YieldUntil([&] { return book->GetPage(page)->IsShownOnScreen(); }, 30);
-            guitest::Yield();
-            for (const std::string& line : guitest::CutControls(book->GetPage(page)))
+            wxWindow* shown = book->GetPage(page);
+            guitest::YieldUntil([&] { return shown->IsShownOnScreen(); }, 60);
+            // Until the page's controls stand still.
+            std::vector<wxRect> last;
+            for (int stable = 0, round = 0; stable < 3 && round < 200; ++round) {
+                guitest::Yield();
+                std::vector<wxRect> now{shown->GetRect()};
+                for (wxWindow* child : shown->GetChildren())
+                    now.push_back(child->GetRect());
+                stable = now == last ? stable + 1 : 0;
+                last = std::move(now);
+            }
+            for (const std::string& line : guitest::CutControls(shown))
                 out.push_back("page " + std::to_string(page) + ": " + line);
         }
         if (selected >= 0)
@@ -251,6 +261,14 @@ wxWindow* FindOverProject(wxFrame* owner, int command)
     CladderFindReplaceDialog* dialog = frame->GetFindDialog();
     if (!dialog)
         return nullptr;
+    // The frame showed it: until it is drawn, so that no size asked for at
+    // its showing comes after the one the search gives it.
+    guitest::YieldUntil([&] { return dialog->IsShownOnScreen(); });
+    {
+        guitest::EventCounter paints(wxEVT_PAINT);
+        dialog->Refresh();
+        guitest::YieldUntil([&] { return paints.Count() > 0; });
+    }
     const int page = command == LadderCommand::Find ? 0 : 1;
     wxComboBox* box = dialog->GetFindBox(page);
     box->ChangeValue("M0.1");
