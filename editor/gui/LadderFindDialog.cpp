@@ -358,6 +358,20 @@ void CladderFindReplaceDialog::FillHistoryBoxes()
     for (const wxString& s : session_.replaceHistory)
         replaceBox_->Append(s);
     replaceBox_->ChangeValue(text);
+    FitToHistory();
+}
+
+void CladderFindReplaceDialog::FitToHistory()
+{
+    // A longer entry widens its box; the pages and the dialog grow with it.
+    GrowToBestSize({findBox0_, findBox1_, replaceBox_});
+    for (size_t i = 0; i < notebook_->GetPageCount(); ++i) {
+        notebook_->GetPage(i)->InvalidateBestSize();
+        notebook_->GetPage(i)->Layout();
+    }
+    notebook_->InvalidateBestSize();
+    FitToSizer(this, GetSize());
+    Layout();
 }
 
 void CladderFindReplaceDialog::AddReplaceHistory()
@@ -370,6 +384,7 @@ void CladderFindReplaceDialog::AddReplaceHistory()
     for (const wxString& s : session_.replaceHistory)
         replaceBox_->Append(s);
     replaceBox_->SetSelection(0);
+    FitToHistory();
 }
 
 void CladderFindReplaceDialog::SelectPage(int page)

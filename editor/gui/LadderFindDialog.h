@@ -118,6 +118,7 @@ private:
     wxWindow* CreateContactPage(wxWindow* book);
     void FillHistoryBoxes();
     void AddReplaceHistory();
+    void FitToHistory();
     void OnButton(wxCommandEvent& event);
     void OnUpdateReplace(wxUpdateUIEvent& event);
     void OnUpdateContactReplace(wxUpdateUIEvent& event);

@@ -26,7 +26,6 @@
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
 #include "sdlog/gui/SdPages.h"
-#include "support/gui/FitToSizer.h"
 #include "support/text/Cp936.h"
 #include "support/gui/FitSize.h"
 
@@ -53,9 +52,9 @@ wxDateTime SdBrown_FirstOfMonth(const wxDateTime& date)
     return wxDateTime(1, date.GetMonth(), date.GetYear());
 }
 
-wxIMPLEMENT_DYNAMIC_CLASS(SysSdFileBrown, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(SysSdFileBrown, wxScrolledWindow);
 
-wxBEGIN_EVENT_TABLE(SysSdFileBrown, wxPanel)
+wxBEGIN_EVENT_TABLE(SysSdFileBrown, wxScrolledWindow)
     EVT_BUTTON(SdBrown_IdReadList, SysSdFileBrown::OnBUTTONRdListClick)
     EVT_BUTTON(SdBrown_IdDirectionSet, SysSdFileBrown::OnDirectionSetClick)
     EVT_CHECKBOX(SdBrown_IdFromSd, SysSdFileBrown::OnFromSdClick)
@@ -90,10 +89,10 @@ SysSdFileBrown::SysSdFileBrown(wxWindow* parent, wxWindowID id, const wxPoint& p
 
 bool SysSdFileBrown::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
 {
-    if (!wxPanel::Create(parent, id, pos, size, style, "panel"))
+    if (!wxScrolledWindow::Create(parent, id, pos, size, style | wxHSCROLL | wxVSCROLL, "panel"))
         return false;
     CreateControls();
-    FitToSizerAndCentre(this);
+    SdPages_FitInside(this);
     fs_AddProgressTarget(this);
     return true;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <wx/aui/aui.h>
 #include <wx/datetime.h>
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include "support/gui/aui/ChildViewFrame.h"
 
 class SdFileListCtrl;
@@ -43,7 +43,8 @@ wxString SdBrown_FormatDate(const wxDateTime& date);
 // The first day of the date's month (time of day kept).
 wxDateTime SdBrown_FirstOfMonth(const wxDateTime& date);
 
-class SysSdFileBrown : public wxPanel
+// A panel whose controls scroll where its page is smaller than they need.
+class SysSdFileBrown : public wxScrolledWindow
 {
 public:
     SysSdFileBrown();

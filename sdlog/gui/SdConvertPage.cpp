@@ -20,12 +20,11 @@
 #include "sdlog/gui/SdFileFrame.h"
 #include "sdlog/gui/SdPages.h"
 #include "sdlog/view/SdRecordPage.h"
-#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(SysSdFileConvert, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(SysSdFileConvert, wxScrolledWindow);
 
-wxBEGIN_EVENT_TABLE(SysSdFileConvert, wxPanel)
+wxBEGIN_EVENT_TABLE(SysSdFileConvert, wxScrolledWindow)
     EVT_MENU(SdFrame_IdOpen, SysSdFileConvert::OnFileOpen)
     EVT_BUTTON(SdConvert_IdConvert, SysSdFileConvert::OnFileExport)
     EVT_MENU(SdCfg_IdFormatEditor, SysSdFileConvert::OnFormatSet)
@@ -76,10 +75,10 @@ SysSdFileConvert::SysSdFileConvert(wxWindow* parent, wxWindowID id, const wxPoin
 
 bool SysSdFileConvert::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
 {
-    if (!wxPanel::Create(parent, id, pos, size, style, "panel"))
+    if (!wxScrolledWindow::Create(parent, id, pos, size, style | wxHSCROLL | wxVSCROLL, "panel"))
         return false;
     CreateControls();
-    FitToSizerAndCentre(this);
+    SdPages_FitInside(this);
     // A notebook page is no top-level window: the dialog goes over the main frame,
     // which it disables while the export runs.
     wxWindow* dialogParent = this;

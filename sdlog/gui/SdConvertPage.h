@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <wx/aui/aui.h>
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/weakref.h>
 
 #include "sdlog/gui/BugsGridFrame.h"
@@ -37,7 +37,8 @@ enum : int {
     SdConvert_IdParserTestDlg = 10188
 };
 
-class SysSdFileConvert : public wxPanel
+// A panel whose controls scroll where its page is smaller than they need.
+class SysSdFileConvert : public wxScrolledWindow
 {
 public:
     SysSdFileConvert();

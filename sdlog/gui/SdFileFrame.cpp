@@ -219,7 +219,8 @@ void sdfilefram::RecordPageShow(wxListCtrl* list, uint8_t* records, int n)
     const wxString stampSample = kind == SdStamp_Date     ? "2016-12-24 12:55:55"
                                  : kind == SdStamp_DateMs ? "2016-12-24 12:55:55 0999ms"
                                                           : "";
-    list->InsertColumn(1, wxString(), wxLIST_FORMAT_LEFT, width(stampSample));
+    // Row 0's "Time Stamp" shows also where the records carry no stamp.
+    list->InsertColumn(1, wxString(), wxLIST_FORMAT_LEFT, width(stampSample, "Time Stamp"));
     const std::vector<SdValueColumn> cols = SdPage_ValueColumns();
     for (size_t c = 0; c < cols.size(); ++c)
         list->InsertColumn(long(c) + 2, cols[c].valName, wxLIST_FORMAT_LEFT, width(cols[c].valName, cols[c].alias, cols[c].widest));

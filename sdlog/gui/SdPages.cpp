@@ -3,6 +3,8 @@
 #include <wx/aui/aui.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
 
 #include "sdlog/InstallPoints.h"
 #include "sdlog/export/SdExcel.h"
@@ -116,4 +118,12 @@ SysSdFileConvertFrame* SdPages_OpenConverter(wxAuiMDIParentFrame& mainFrame)
     g_SdConvertPage = Creat_SysSdFileConvert(&mainFrame);
     g_SdConvertPage->SetSize(mainFrame.GetClientSize());
     return g_SdConvertPage;
+}
+
+void SdPages_FitInside(wxScrolledWindow* panel)
+{
+    panel->SetScrollRate(panel->FromDIP(5), panel->FromDIP(5));
+    if (wxSizer* sizer = panel->GetSizer())
+        sizer->FitInside(panel);
+    panel->Centre();
 }

@@ -9,6 +9,7 @@ class SysSdFileBrownFrame;
 class SysSdFileConvertFrame;
 class wxAuiMDIParentFrame;
 class wxMenuBar;
+class wxScrolledWindow;
 
 // The pages, null until made; each page frame's destructor clears its own.
 extern SysSdFileBrownFrame* g_SdBrownPage;
@@ -27,3 +28,7 @@ wxMenuBar* SdPages_MakeBrowserMenuBar();
 
 // Empties the main frame's output pane (nothing until the shell installs it).
 void SdPages_ClearOutput();
+
+// A page's panel after its controls are made: its sizer's size hints become
+// the area it scrolls over where the page is smaller, and it is centred.
+void SdPages_FitInside(wxScrolledWindow* panel);

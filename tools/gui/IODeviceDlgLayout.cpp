@@ -14,6 +14,26 @@
 #include "tools/gui/IODeviceDlg.h"
 #include "tools/gui/IOConfigIds.h"
 
+namespace {
+
+// An address byte's field: as wide as three digits need, not the width of an
+// ordinary text field.
+class OctetField : public wxTextCtrl
+{
+public:
+    OctetField(wxWindow* parent, wxWindowID id) : wxTextCtrl(parent, id) {}
+
+protected:
+    wxSize DoGetBestSize() const override
+    {
+        wxSize best = wxTextCtrl::DoGetBestSize();
+        best.x = GetSizeFromTextSize(GetTextExtent("000").x).x;
+        return best;
+    }
+};
+
+} // namespace
+
 void CIODeviceDlg::CreateControls()
 {
     namespace Id = IOConfigId;
@@ -56,9 +76,8 @@ void CIODeviceDlg::CreateControls()
         if (i)
             ipRow->Add(new wxStaticText(box, Id::PlainLabel, "."), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
         // 30 pixels, or what three digits need on this display.
-        octets_[i] = new wxTextCtrl(box, Id::Octet1 + i);
-        const int digits = octets_[i]->GetSizeFromTextSize(octets_[i]->GetTextExtent("000")).x;
-        octets_[i]->SetMinSize(wxSize(std::max(FromDIP(30), digits), -1));
+        octets_[i] = new OctetField(box, Id::Octet1 + i);
+        octets_[i]->SetMinSize(wxSize(std::max(FromDIP(30), octets_[i]->GetBestSize().x), -1));
         ipRow->Add(octets_[i], 0, wxALIGN_CENTER_VERTICAL);
     }
 

@@ -10,6 +10,7 @@
 
 #include "ladder/model/rungs/ElementParam.h"
 #include "ladder/model/operands/OperandKinds.h"
+#include "support/gui/FitSize.h"
 #include "support/gui/FitToSizer.h"
 
 wxBEGIN_EVENT_TABLE(CWriteValueText, wxTextCtrl)
@@ -58,9 +59,9 @@ void CWriteValueDlg::CreateControls()
 
     auto* labels = new wxBoxSizer(wxVERTICAL);
     for (const char* text : {"地址(Address)", "数量类型(Data type)", "值(Value)"}) {
-        labels->Add(new wxStaticText(this, wxID_STATIC, wxString::FromUTF8(text), wxDefaultPosition, labelSize,
-                                     wxALIGN_RIGHT | wxST_NO_AUTORESIZE),
-                    0, wxALL, FromDIP(5));
+        labels->Add(Grown(new wxStaticText(this, wxID_STATIC, wxString::FromUTF8(text), wxDefaultPosition,
+                                           labelSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE)),
+                    0, wxEXPAND | wxALL, FromDIP(5));
         labels->AddSpacer(FromDIP(5));
     }
     row->AddSpacer(FromDIP(20));
@@ -101,7 +102,7 @@ void CWriteValueDlg::CreateControls()
     bin_ = new wxRadioButton(box, WriteValueId::Bin, "BIN", wxDefaultPosition, radioSize);
     noRadix_->SetValue(true);
     for (wxRadioButton* b : {hex_, dec_, octal_, bin_})
-        group->Add(b, 0, wxALL, FromDIP(5));
+        group->Add(Grown(b), 0, wxALL, FromDIP(5));
     top->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(20));
     top->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, FromDIP(5));
     hintLine_ = new wxStaticText(this, wxID_STATIC, "\n", wxDefaultPosition, FromDIP(wxSize(280, -1)));
@@ -136,6 +137,9 @@ int CWriteValueDlg::DataTypeOfOperand() const
 void CWriteValueDlg::ShowHint(const wxString& text)
 {
     hintLine_->SetLabel(text);
+    // A longer hint widens the dialog; it never shrinks between blink steps.
+    GrowToBestSize(hintLine_);
+    FitToSizer(this, GetSize());
 }
 
 void CWriteValueDlg::SetOperand(CElementParam* operand)

@@ -1,14 +1,17 @@
 #include "editor/gui/services/ViewFrameServices.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include <wx/cmndata.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 #include <wx/print.h>
+#include <wx/toolbar.h>
 
 #include "editor/InstallPoints.h"
 #include "editor/gui/drawing/LadderViewStyle.h"
@@ -220,4 +223,16 @@ wxAuiNotebook* MakeViewPagesNotebook(wxWindow* frame, int id, int tabHeight)
     // Consumed: the main window's notebook never sees it.
     book->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [](wxAuiNotebookEvent&) {});
     return book;
+}
+
+void FitGridCornerToTools(wxGrid* grid, wxToolBar* tools)
+{
+    if (!grid || !tools)
+        return;
+    wxSize size = tools->GetSize();
+    size.IncTo(tools->GetBestSize());
+    tools->SetSize(size);
+    const wxPoint at = tools->GetPosition();
+    grid->SetColLabelSize(std::max(grid->GetColLabelSize(), at.y + size.y));
+    grid->SetRowLabelSize(std::max(grid->GetRowLabelSize(), at.x + size.x));
 }

@@ -71,3 +71,9 @@ class wxWindow;
 // device-independent pixels (0 keeps the library's); a clicked tab selects its
 // page and the page-changed event stops at the notebook.
 wxAuiNotebook* MakeViewPagesNotebook(wxWindow* frame, int id, int tabHeight = 0);
+
+class wxGrid;
+class wxToolBar;
+// The monitor tools in a grid's corner take their best size, and the grid's
+// row and column labels, whose sizes are the least, grow to hold them.
+void FitGridCornerToTools(wxGrid* grid, wxToolBar* tools);

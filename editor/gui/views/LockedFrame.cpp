@@ -28,6 +28,10 @@ CLockedPanel::CLockedPanel(CLockedFrame* owner)
                                         wxSize(FromDIP(120), -1), wxTE_PASSWORD, wxDefaultValidator, "text");
     unlockButton = new wxBitmapButton(this, ID_Unlock, smallPicture, wxDefaultPosition, FromDIP(wxSize(22, 22)),
                                       wxBU_AUTODRAW, wxDefaultValidator, "button");
+    // 22 by 22 is where it starts; the theme's button frame around the picture may need more.
+    wxSize button = unlockButton->GetSize();
+    button.IncTo(unlockButton->GetBestSize());
+    unlockButton->SetSize(button);
     unlockButton->SetToolTip(_("Unlock the project's views (the file itself is not encrypted)"));
     PlaceControls(GetClientSize());
 }

@@ -111,6 +111,7 @@ CMemoryPanel::CMemoryPanel(wxWindow* parent, wxWindowID id)
     toolBar_ = ToolBarFactory() ? ToolBarFactory()(corner) : nullptr;
     if (!toolBar_)
         toolBar_ = OwnMonitorToolBar(corner);
+    FitGridCornerToTools(grid_, toolBar_);
     Bind(wxEVT_MENU, &CMemoryPanel::OnMonitorCommand, this, CmdStart, CmdSetRange);
     Bind(wxEVT_TOOL, &CMemoryPanel::OnMonitorCommand, this, CmdStart, CmdSetRange);
     toolBar_->Bind(wxEVT_TOOL, &CMemoryPanel::OnMonitorCommand, this, CmdStart, CmdSetRange);

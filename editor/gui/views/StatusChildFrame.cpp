@@ -65,6 +65,7 @@ CStatusPanel::CStatusPanel(wxWindow* parent, wxWindowID id)
     readOnly->SetReadOnly(true);
     grid_->SetColAttr(kCurrentValueColumn, readOnly);
     toolBar_ = grid_->ToolBar();
+    FitGridCornerToTools(grid_, toolBar_);
     // The monitor tools have no action in this view.
     Bind(wxEVT_SIZE, &CStatusPanel::OnSize, this);
     Bind(wxEVT_CHILD_FOCUS, &CStatusPanel::OnChildFocus, this);

@@ -222,9 +222,11 @@ TEST_F(FrameTest, RecordListColumns)
     ASSERT_EQ(list->GetColumnCount(), 4) << "the disabled value has no column";
     EXPECT_EQ(Row(list, 0), (std::vector<wxString>{"RecIdx", "Time Stamp", "wide alias text", ""}));
     EXPECT_EQ(Row(list, 1), (std::vector<wxString>{"0", "\n", "6", "4.29497e+09"}));
-    EXPECT_LT(list->GetColumnWidth(1), list->GetColumnWidth(0)) << "no stamp: a narrow column";
     wxClientDC dc(list);
     dc.SetFont(list->GetFont());
+    // No stamp: the column is as wide as row 0's heading.
+    EXPECT_GT(list->GetColumnWidth(1), dc.GetTextExtent("Time Stamp").x);
+    EXPECT_LT(list->GetColumnWidth(1), dc.GetTextExtent("2016-12-24 12:55:55").x);
     EXPECT_GE(list->GetColumnWidth(2), dc.GetTextExtent("wide alias text").x);
 }
 
