@@ -65,11 +65,12 @@ public:
         InstallDevParamImage(nullptr);
     }
 
-    // A new project on `model` with its default blocks (Main, INT0, SBR0).
-    void NewProject(int model)
+    // A new project on `model` with its default blocks (Main, INT0, SBR0),
+    // on the fixture's document host or on `own`.
+    void NewProject(int model, doctest::RecordingDocHost* own = nullptr)
     {
         doc.reset();
-        doc = std::make_unique<CLadderDoc>(&docHost);
+        doc = std::make_unique<CLadderDoc>(own ? own : &docHost);
         doc->SetPlcType(static_cast<uint32_t>(model));
         ASSERT_TRUE(doc->InitNew());
         host.doc = doc.get();
@@ -335,7 +336,7 @@ TEST_F(WholeCompile, ByteCodeAndWordCodeCompilesAtOnce)
     } projects[2];
     const int modelOf[2] = {kByteCodeModel, kWordCodeModel};
     for (int i = 0; i < 2; ++i) {
-        NewProject(modelOf[i]);
+        NewProject(modelOf[i], &projects[i].docHost);
         SampleProject(*this);
         projects[i].doc = std::move(doc);
         projects[i].host.doc = projects[i].doc.get();
