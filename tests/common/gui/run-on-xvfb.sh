@@ -54,13 +54,21 @@ for attempt in 1 2 3 4 5; do
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3<>"$dir/fd" >"$dir/log" 2>&1 </dev/null &
   xpid=$!
   exec 4<"$dir/fd"
+  # A read that times out keeps what came of the line so far: the number is
+  # whole once its line ends.
+  got=""
   for _ in $(seq 120); do
-    if read -r -t 1 disp <&4 && [ -n "$disp" ]; then break; fi
-    disp=""
+    part=""
+    if read -r -t 1 part <&4; then
+      disp=$got$part
+      break
+    fi
+    got+=$part
     kill -0 "$xpid" 2>/dev/null || break
   done
   exec 4<&-
-  [ -n "$disp" ] && break
+  [[ $disp =~ ^[0-9]+$ ]] && break
+  disp=""
   stop_display
 done
 if [ -z "$disp" ]; then
@@ -77,4 +85,7 @@ tpid=$!
 wait "$tpid"
 rc=$?
 finish
+if [ "$rc" -gt 128 ]; then
+  echo "$1 ended by signal $((rc - 128)) ($(kill -l $((rc - 128)) 2>/dev/null))" >&2
+fi
 exit $rc
