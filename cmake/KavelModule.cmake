@@ -4,6 +4,7 @@
 # Files are found by glob, so adding a source file needs no edit here.
 # Both compile on the precompiled headers of their kind (cmake/KavelPch.cmake);
 # CORE_NO_PCH or GUI_NO_PCH keeps a library off them.
+# Both compile their sources in batches (unity builds, kavel_library_unity below).
 function(kavel_module name)
   cmake_parse_arguments(M "CORE_NO_PCH;GUI_NO_PCH" "" "DEPENDS;GUI_DEPENDS;LIBS" ${ARGN})
   file(GLOB_RECURSE all_src CONFIGURE_DEPENDS
@@ -29,6 +30,7 @@ function(kavel_module name)
     if(NOT M_CORE_NO_PCH)
       kavel_use_pch(kavel_${name} core)
     endif()
+    kavel_library_unity(kavel_${name})
   else()
     add_library(kavel_${name} INTERFACE)
     target_include_directories(kavel_${name} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -44,10 +46,31 @@ function(kavel_module name)
     if(NOT M_GUI_NO_PCH)
       kavel_use_pch(kavel_${name}_gui gui)
     endif()
+    kavel_library_unity(kavel_${name}_gui)
   else()
     add_library(kavel_${name}_gui INTERFACE)
     target_link_libraries(kavel_${name}_gui INTERFACE kavel_${name} ${M_GUI_DEPENDS})
   endif()
+endfunction()
+
+# The libraries compile their sources in batches (unity builds): the sanitizers' code
+# generation and the parsing of the project's headers are shared by the files of a
+# batch. Any two files of a library may share a batch, so file-local names (static
+# functions, names in the unnamed namespace, macros) are not used by two files of
+# one library, and a using-directive stays inside a function or a named namespace.
+# A file whose own compile definitions differ (set_source_files_properties) compiles
+# alone; so does a file marked SKIP_UNITY_BUILD_INCLUSION.
+set(KAVEL_LIB_UNITY_BATCH_SIZE 16 CACHE STRING
+    "Library sources compiled per batch (0: one batch per library; 1: no batches)")
+function(kavel_library_unity target)
+  if(KAVEL_LIB_UNITY_BATCH_SIZE EQUAL 1)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                        UNITY_BUILD_BATCH_SIZE ${KAVEL_LIB_UNITY_BATCH_SIZE})
+  # A batch includes its files as headers, and gcc warns of every class there that
+  # holds a type of a file's unnamed namespace.
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endfunction()
 
 # GUI targets: the full wx include set and libraries (wxUSE_GUI stays at wx's default).

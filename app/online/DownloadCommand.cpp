@@ -15,20 +15,13 @@
 #include "ladder/doc/LadderSrcMrg.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "support/host/Host.h"
+#include "app/online/OnlineOutput.h"
 
 namespace {
 
 const char* const kCaption = "Download(下载程序)";
 // The pause between the stop and the first transfer.
 constexpr int kAfterStopMs = 300;
-
-void Line(const char* text) { Host().OutputLine(wxString::FromUTF8(text)); }
-
-bool AskOk(const char* text)
-{
-    return Host().Message(wxString::FromUTF8(text), wxString::FromUTF8(kCaption),
-                          IHost::Ok | IHost::Cancel | IHost::IconQuestion) == IHost::Ok;
-}
 
 void ClearProjectObjects(DownloadObjSelRec& sel)
 {
@@ -46,7 +39,7 @@ int CDownloadCommand::CompileProject() { return g_Copile_x_all(0); }
 void CDownloadCommand::OnPlcDownload()
 {
     if (!GetRS232().TryOpen()) {
-        Line("Communication Error");
+        Online_Line("Communication Error");
         return;
     }
     DownloadObjSelRec sel;
@@ -81,7 +74,7 @@ bool CDownloadCommand::Select(DownloadObjSelRec& sel)
 
 bool CDownloadCommand::StopController()
 {
-    if (!AskOk("Place PLC to Stop Mode!\n置Controller到停止状态，然后下载程序，继续吗!") || !comm_PlcStop())
+    if (!Online_AskOk("Place PLC to Stop Mode!\n置Controller到停止状态，然后下载程序，继续吗!", kCaption) || !comm_PlcStop())
         return false;
     frame_.Pause(kAfterStopMs);
     return true;
@@ -89,14 +82,14 @@ bool CDownloadCommand::StopController()
 
 void CDownloadCommand::OfferRun()
 {
-    if (AskOk("Place Controller to Stop Mode!\n程序下载完毕，将Controller切换到运行方式吗!"))
+    if (Online_AskOk("Place Controller to Stop Mode!\n程序下载完毕，将Controller切换到运行方式吗!", kCaption))
         comm_PlcRun();
 }
 
 void CDownloadCommand::LadderRoad(DownloadObjSelRec& sel)
 {
     if (comApp_DevParamReadFails())
-        Line("DevParamFactory updata Error");
+        Online_Line("DevParamFactory updata Error");
     sel.sysParamAvail = OnlineConfigDoc().Exists() ? 1 : 0;
     TestProjectAndLock(sel);
     if (!Select(sel))
@@ -104,13 +97,13 @@ void CDownloadCommand::LadderRoad(DownloadObjSelRec& sel)
     if (sel.plcAvail) {
         CLadderDoc* doc = frame_.Document();
         if (sel.plcSrc && !(doc && PrepareSource(*doc))) {
-            Line("download src Prepare error ");
+            Online_Line("download src Prepare error ");
             sel.plcSrc = 0;
         }
         if (sel.plcParam || sel.plcRunPrg) {
             if (CompileProject() != 0) {
                 // The device parameters may still go.
-                Line("梯形图有错误，请检查！");
+                Online_Line("梯形图有错误，请检查！");
                 ClearProjectObjects(sel);
             } else if (!StopController()) {
                 return;
@@ -135,7 +128,7 @@ void CDownloadCommand::InfoBlockRoad(DownloadObjSelRec& sel)
     const int result = CompileProject();
     InstallCodeGenTarget(previous);
     if (result != 0) {
-        Line("梯形图有错误，请检查！");
+        Online_Line("梯形图有错误，请检查！");
         ClearProjectObjects(sel);
         return;
     }

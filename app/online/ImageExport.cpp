@@ -19,12 +19,12 @@
 namespace {
 
 // The folder under the chosen one, made when it is not there (with the umask).
-bool MakeFolder(const wxString& folder)
+bool MakeFolderPath(const wxString& folder)
 {
     return wxFileName::DirExists(folder) || wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 }
 
-void Line(const wxString& text) { Host().OutputLine(text); }
+void ExportLine(const wxString& text) { Host().OutputLine(text); }
 
 } // namespace
 
@@ -45,11 +45,11 @@ bool CImageExport::Build()
 {
     CLadderDoc* doc = frame_.Document();
     if (!doc || !LadderSrcMrg().DownLoadPrepare(doc)) {
-        Line("export: the source image cannot be built, nothing is written");
+        ExportLine("export: the source image cannot be built, nothing is written");
         return false;
     }
     if (CompileProject() != 0) {
-        Line(wxString::FromUTF8("export: 梯形图有错误，请检查！ nothing is written"));
+        ExportLine(wxString::FromUTF8("export: 梯形图有错误，请检查！ nothing is written"));
         return false;
     }
     return true;
@@ -69,8 +69,8 @@ void CImageExport::OnExportImage()
     if (folder.empty())
         return;
     const wxString out = folder + "image/";
-    if (!MakeFolder(out)) {
-        Line("export: cannot make the folder " + out);
+    if (!MakeFolderPath(out)) {
+        ExportLine("export: cannot make the folder " + out);
         return;
     }
     CLadderDoc* doc = frame_.Document();
@@ -91,7 +91,7 @@ bool CImageExport::ExportPrgAndSrc(const wxString& folder, const wxString& baseN
     const bool ok = inDataPack_PlcImage(image.data(), static_cast<uint32_t>(image.size()), param.data(),
                                         static_cast<uint32_t>(infoBytes), folder, folder + baseName + ".devx",
                                         &path) == 0;
-    Line(ok ? "export: " + path : "export: the image package could not be written");
+    ExportLine(ok ? "export: " + path : "export: the image package could not be written");
     return ok;
 }
 
@@ -101,8 +101,8 @@ void CImageExport::OnExportHex()
     if (folder.empty())
         return;
     const wxString out = folder + "hexOut/";
-    if (!MakeFolder(out)) {
-        Line("export: cannot make the folder " + out);
+    if (!MakeFolderPath(out)) {
+        ExportLine("export: cannot make the folder " + out);
         return;
     }
     CLadderDoc* doc = frame_.Document();
@@ -120,12 +120,12 @@ bool CImageExport::WritePrgAndHex(const wxString& folder, const wxString& baseNa
     wxString error;
     bool any = SafeFile_Write(prg, image, 0644, &error);
     if (!any)
-        Line("export: " + prg + ": " + error);
+        ExportLine("export: " + prg + ": " + error);
     const wxString hex = folder + "PrgAndSrc_" + baseName + ".hex";
     if (WriteIntelHexFile(hex, reinterpret_cast<const unsigned char*>(image.data()), image.size(), kExportHexStart,
                           &error))
         any = true;
     else
-        Line("export: " + hex + ": " + error);
+        ExportLine("export: " + hex + ": " + error);
     return any;
 }

@@ -11,19 +11,12 @@
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "support/host/Host.h"
+#include "app/online/OnlineOutput.h"
 
 namespace {
 
 // Repaint without erase, to every block after a pass.
 constexpr int kRepaintCode = 10;
-
-bool AskOk(const char* text, const char* caption)
-{
-    return Host().Message(wxString::FromUTF8(text), wxString::FromUTF8(caption),
-                          IHost::Ok | IHost::Cancel | IHost::IconQuestion) == IHost::Ok;
-}
-
-void Line(const char* text) { Host().OutputLine(wxString::FromUTF8(text)); }
 
 } // namespace
 
@@ -33,19 +26,19 @@ bool COnlineCommands::StartMonitor(CLadderDoc& doc) { return LadderDebug_Start(d
 
 void COnlineCommands::OnPlcRun()
 {
-    if (AskOk("Place Controller to Run Mode!\n置Controller运行方式吗!", "Run(运行)"))
+    if (Online_AskOk("Place Controller to Run Mode!\n置Controller运行方式吗!", "Run(运行)"))
         comm_PlcRun();
 }
 
 void COnlineCommands::OnPlcStop()
 {
-    if (AskOk("Place Controller to Stop Mode!\n置Controller到停止方式吗!", "Stop(停止)"))
+    if (Online_AskOk("Place Controller to Stop Mode!\n置Controller到停止方式吗!", "Stop(停止)"))
         comm_PlcStop();
 }
 
 void COnlineCommands::OnPowerOnReset()
 {
-    if (!AskOk("Place Controller to Stop Mode!\n重启Controller前置Controller到停止状态，并重启Controller，确定重启吗!",
+    if (!Online_AskOk("Place Controller to Stop Mode!\n重启Controller前置Controller到停止状态，并重启Controller，确定重启吗!",
                "PowerOn ResetController(热重启Controller)"))
         return;
     if (!comm_PlcStop())
@@ -61,7 +54,7 @@ void COnlineCommands::OnPlcCommenuctionSet(int id)
     switch (id) {
     case Cmd::CommSettings: {
         if (IsPlcOnLine()) {
-            Line("通讯端口已打开，不允许在打开状态下修改通讯参数。");
+            Online_Line("通讯端口已打开，不允许在打开状态下修改通讯参数。");
             return;
         }
         frame_.ShowCommSettings();
@@ -84,7 +77,7 @@ void COnlineCommands::OnPlcCommenuctionSet(int id)
         plc.SetExtStatusValid(false);
         SetPlcOnLine(false);
         link.Close();
-        Line("通讯已经断开");
+        Online_Line("通讯已经断开");
         frame_.SetRunStateText(wxString::FromUTF8("脱机状态"));
         return;
     }
@@ -119,7 +112,7 @@ void COnlineCommands::OnPlcDebug()
     if (on && !doc->IsCompiled()) {
         frame_.ClearOutput();
         if (CompileProject() != 0) {
-            Line("梯形图有错误错误，无法进入调试状态");
+            Online_Line("梯形图有错误错误，无法进入调试状态");
             return;
         }
     }

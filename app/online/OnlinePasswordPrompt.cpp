@@ -30,7 +30,7 @@ struct Wipe {
 };
 
 // The password into the buffer from byte 1.
-void Fill(const std::string& bytes)
+void FillBuffer(const std::string& bytes)
 {
     SecureZero(g_buffer, sizeof g_buffer);
     std::memcpy(g_buffer + 1, bytes.data(), bytes.size());
@@ -74,13 +74,13 @@ bool PromptOnlinePassword(IOnlineFrame& frame)
     // The device information carries the key table of the block.
     if (!comm_PlcDevInfoRead())
         return false;
-    Fill(bytes);
+    FillBuffer(bytes);
     if (SendBlock())
         return true;
     const OnlinePasswordScrambleFn scramble = g_scramble.load();
     if (!scramble)
         return false;
-    Fill(bytes);
+    FillBuffer(bytes);
     scramble(g_buffer + 1);
     return SendBlock();
 }

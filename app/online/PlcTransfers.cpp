@@ -22,10 +22,9 @@
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/host/Host.h"
 #include "support/text/Cp936.h"
+#include "app/online/OnlineOutput.h"
 
 namespace {
-
-void Line(const char* text) { Host().OutputLine(wxString::FromUTF8(text)); }
 
 void MismatchLine(const wxString& device, const wxString& doc)
 {
@@ -37,7 +36,7 @@ void ListOr(const char* none)
 {
     const std::vector<wxString> lines = DevParamErrorList();
     if (lines.empty())
-        Line(none);
+        Online_Line(none);
     for (const wxString& l : lines)
         Host().OutputLine(l);
 }
@@ -64,51 +63,51 @@ bool CPlcTransfers::plc_download(const DownloadObjSelRec& sel)
     if (!GetVirtualPlc().IsOnlinePlcTypeMatch(true))
         return false;
     if (!sel.anySelected) {
-        Line("plc download Obj Selected None");
+        Online_Line("plc download Obj Selected None");
         return true;
     }
     if (sel.forceDownload) {
-        Line("plc download Obj Selected Force download");
+        Online_Line("plc download Obj Selected Force download");
         if (!comm_EraseProgram()) {
-            Line("plc download delete Force Obj error");
+            Online_Line("plc download delete Force Obj error");
             return false;
         }
-        Line("plc download delete Force Obj ok");
+        Online_Line("plc download delete Force Obj ok");
     } else {
         if (sel.plcParam) {
             if (!comm_EraseParam1() || !comm_EraseParam2()) {
-                Line("plc download delete Param Obj error");
+                Online_Line("plc download delete Param Obj error");
                 return false;
             }
-            Line("plc download delete Param Obj ok");
+            Online_Line("plc download delete Param Obj ok");
         }
         if (sel.plcRunPrg) {
             // The source goes with the program, also when it is not sent again.
             if (!comm_EraseSrcArea() || !comm_ErasePrgArea()) {
-                Line("plc download delete prg Obj error");
+                Online_Line("plc download delete prg Obj error");
                 return false;
             }
-            Line("plc download delete prg Obj ok");
+            Online_Line("plc download delete prg Obj ok");
         }
     }
     if (sel.plcParam) {
         if (!Param1_Download() || !Param2_Download()) {
-            Line("plc download plc param download error");
+            Online_Line("plc download plc param download error");
             return false;
         }
-        Line("plc download plc param download ok");
+        Online_Line("plc download plc param download ok");
     }
     if (!sel.plcRunPrg)
         return true;
     if (!UserPrg_Download()) {
-        Line("plc download plc prg download error");
+        Online_Line("plc download plc prg download error");
         return false;
     }
     if (sel.plcSrc && !Src_Download()) {
-        Line("plc download plc src download error");
+        Online_Line("plc download plc src download error");
         return false;
     }
-    Line("plc download plc prg download ok");
+    Online_Line("plc download plc prg download ok");
     return true;
 }
 
@@ -122,7 +121,7 @@ bool CPlcTransfers::sysParam_download()
             MismatchLine(device, doc);
             return false;
         }
-        Line("Simulate version ...");
+        Online_Line("Simulate version ...");
     }
     DevParamErrorList_Clear();
     const bool failed = comApp_DevParamDownload();
@@ -142,7 +141,7 @@ bool CPlcTransfers::sysParam_upload()
             return false;
         }
     } else if (!cfg.Create(device)) {
-        Line("sysParam upload sysParam Doc error");
+        Online_Line("sysParam upload sysParam Doc error");
         return false;
     }
     DevParamErrorList_Clear();
@@ -164,7 +163,7 @@ bool CPlcTransfers::file_upload_open()
     // Nothing of an earlier upload or another controller enters the project.
     UploadedParamBlock_Clear();
     if (!GetRS232().TryOpen()) {
-        Line("Communication Error");
+        Online_Line("Communication Error");
         return false;
     }
     return GetVirtualPlc().GetPlcMode() == 3 ? UploadInfoBlockRoad() : UploadLadderRoad();
@@ -173,9 +172,9 @@ bool CPlcTransfers::file_upload_open()
 bool CPlcTransfers::UploadLadderRoad()
 {
     if (comApp_DevParamReadFails())
-        Line("DevParamFactory updata Error");
+        Online_Line("DevParamFactory updata Error");
     if (GetVirtualPlc().CheckPlcLockForTransfer(false) != CVirtualPlc::LOCK_FREE && !PromptOnlinePassword(frame_)) {
-        Line("Password Error");
+        Online_Line("Password Error");
         return false;
     }
     CLadderDoc* doc = frame_.Document();
@@ -199,7 +198,7 @@ bool CPlcTransfers::UploadLadderRoad()
         return true;
     }
     if (UploadProgramPart(*doc)) {
-        Line("plc upload ok");
+        Online_Line("plc upload ok");
     } else {
         // The empty project of the device's model.
         doc->SetPlcType(static_cast<uint32_t>(dev.plcType));
@@ -219,31 +218,31 @@ bool CPlcTransfers::UploadLadderRoad()
 bool CPlcTransfers::UploadProgramPart(CLadderDoc& doc)
 {
     if (!Param_Upload()) {
-        Line("PlcParam upload Error");
+        Online_Line("PlcParam upload Error");
         return false;
     }
     if (!comm_PlcSrcHeadRead()) {
-        Line("Read PlcSrcHead Error");
+        Online_Line("Read PlcSrcHead Error");
         return false;
     }
     CLadderSrcMrg& src = LadderSrcMrg();
     if (!src.ReleaseImage()) {
-        Line("No Plc Src, Error ");
+        Online_Line("No Plc Src, Error ");
         return false;
     }
     if (!Src_Upload()) {
-        Line("PlcSrc upload Error");
+        Online_Line("PlcSrc upload Error");
         return false;
     }
     // The project's bytes stay in memory: no temporary file.
     std::string dev;
     if (!src.UnpackUpload(dev)) {
-        Line("PlcSrc data Error");
+        Online_Line("PlcSrc data Error");
         return false;
     }
     doc.SetPlcType(static_cast<uint32_t>(frame_.Device().plcType));
     if (!doc.LoadKeepViews(dev)) {
-        Line("PlcSrc data open Error");
+        Online_Line("PlcSrc data open Error");
         return false;
     }
     return true;
@@ -275,22 +274,22 @@ bool CPlcTransfers::UploadInfoBlockRoad()
     if (GetVirtualPlc().CheckPlcLockForTransfer(false) != CVirtualPlc::LOCK_FREE)
         ok = PromptOnlinePassword(frame_);
     if (!ok) {
-        Line("Password Error");
+        Online_Line("Password Error");
         return false;
     }
     if (DevPm_All_Src_Upload() != 0) {
-        Line("DevPm upload fault");
+        Online_Line("DevPm upload fault");
         return false;
     }
     CLadderDoc* doc = frame_.Document();
     if (doc) {
         const bool closed = doc->CloseProject();
-        Line("close ladder doc ");
+        Online_Line("close ladder doc ");
         if (!closed)
             return false;
     } else {
         doc = frame_.MakeDocument();
-        Line("creat ladder doc ");
+        Online_Line("creat ladder doc ");
     }
     OnlineDeviceFields& dev = frame_.Device();
     dev.cfgTypeName = infoText;
@@ -307,7 +306,7 @@ bool CPlcTransfers::UploadInfoBlockRoad()
     } else {
         Host().OutputLine(wxString::Format("creat doc type %s", dev.cfgTypeName));
         if (!cfg.Create(dev.cfgTypeName))
-            Line("sysParam upload sysParam Doc error");
+            Online_Line("sysParam upload sysParam Doc error");
     }
     if (cfg.Exists()) {
         const ByteBuf& packet = GetDevParamBuf();
@@ -317,12 +316,12 @@ bool CPlcTransfers::UploadInfoBlockRoad()
     bool opened = false;
     std::string bytes;
     if (!LadderSrcMrg().UnpackUpload(bytes)) {
-        Line("PlcSrc data Error");
+        Online_Line("PlcSrc data Error");
     } else {
         doc->SetPlcType(static_cast<uint32_t>(dev.plcType));
         opened = doc->LoadKeepViews(bytes);
         if (!opened)
-            Line("PlcSrc data open Error");
+            Online_Line("PlcSrc data open Error");
     }
     if (opened) {
         // This road reads no controller parameters: nothing is taken over.

@@ -34,7 +34,7 @@ void MakeFolder(const wxString& dir)
         wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 }
 
-void Fill(wxString& dir, const wxString& parent, const char* word)
+void FillFolder(wxString& dir, const wxString& parent, const char* word)
 {
     if (!dir.empty())
         return;
@@ -48,9 +48,9 @@ void MakeAppFolders()
 {
     if (g_CommonAppDataDir.empty())
         g_CommonAppDataDir = AppPaths_DataDir();
-    Fill(g_AppDataDir, g_CommonAppDataDir, "KavelStudio");
-    Fill(g_RungbenchDir, g_AppDataDir, "Rungbench");
-    Fill(g_EditUnicodeDir, g_RungbenchDir, "EditUnicode");
+    FillFolder(g_AppDataDir, g_CommonAppDataDir, "KavelStudio");
+    FillFolder(g_RungbenchDir, g_AppDataDir, "Rungbench");
+    FillFolder(g_EditUnicodeDir, g_RungbenchDir, "EditUnicode");
     if (g_TempDir.empty()) {
         g_TempDir = WithSeparator(wxFileName::GetTempDir());
         MakeFolder(g_TempDir);

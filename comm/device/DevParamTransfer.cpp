@@ -5,6 +5,7 @@
 #include "comm/link/CommNames.h"
 #include "comm/link/Rs232.h"
 #include "support/host/Host.h"
+#include "support/text/SourceText.h"
 
 #include <mutex>
 #include <wx/intl.h>
@@ -22,8 +23,6 @@ bool IsCommandArea(uint32_t id)
 {
     return DevBlockCategory(id) == kCommandAreaCategory && DevBlockSub(id) == kCommandAreaSub;
 }
-
-wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
 
 // Appends a block request with its piece byte; true when it cannot be built.
 bool AddPiece(uint32_t id, uint8_t piece, DevParamBatch& batch, bool read, uint8_t* target)

@@ -2,6 +2,7 @@
 
 #include "comm/link/Rs232.h"
 #include "support/host/Host.h"
+#include "comm/modbus/ModbusTypes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,8 +13,6 @@
 namespace {
 
 std::atomic<bool> g_busy {false};
-
-bool IsException(const StrModbusReq& req) { return !req.replyCopy || req.replyLen == 0 || (req.replyCopy[0] & 0x80); }
 
 void Start(StrModbusReq& req, uint8_t sub)
 {
@@ -35,13 +34,13 @@ void PutBE32(uint8_t* p, uint32_t v)
         p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
 
-bool Ask(StrModbusReq& req, int retries) { return GetRS232().ModbusMasterAsk(req, retries) && !IsException(req); }
+bool AskAccepted(StrModbusReq& req, int retries) { return GetRS232().ModbusMasterAsk(req, retries) && !StrModbusReq_IsException(req); }
 
 // A list reply from its third byte on into destination.
 bool ListAsk(StrModbusReq& req, uint8_t* destination)
 {
     req.expLen = kFsListReplyMax;
-    if (!Ask(req, 0) || req.replyLen < 5)
+    if (!AskAccepted(req, 0) || req.replyLen < 5)
         return false;
     std::memcpy(destination, req.replyCopy + 2, std::min<size_t>(req.replyLen - 2u, kFsListReplyMax - 2));
     return true;
@@ -50,7 +49,7 @@ bool ListAsk(StrModbusReq& req, uint8_t* destination)
 int ReadAsk(StrModbusReq& req, uint8_t* destination, uint8_t count)
 {
     req.expLen = static_cast<uint16_t>(count + 3);
-    if (!GetRS232().ModbusMasterAsk(req, 3) || IsException(req) || req.replyLen < 3) {
+    if (!GetRS232().ModbusMasterAsk(req, 3) || StrModbusReq_IsException(req) || req.replyLen < 3) {
         const int code = req.result != 0 ? req.result : MB_ERR_NO_REPLY;
         return 0x80 | (code & 0x7F);
     }
@@ -66,7 +65,9 @@ void SortList()
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->key < b->key; });
 }
 
-wxString Digits(uint32_t key, int count)
+} // namespace
+
+wxString fs_KeyDigits(uint32_t key, int count)
 {
     wxString s;
     for (int i = 0; i < count; ++i)
@@ -74,10 +75,8 @@ wxString Digits(uint32_t key, int count)
     return s;
 }
 
-} // namespace
-
-wxString Cfsname::GetFileName() const { return Digits(key, 6); }
-wxString Cfsname::GetDirName() const { return "20" + Digits(key, 4); }
+wxString Cfsname::GetFileName() const { return fs_KeyDigits(key, 6); }
+wxString Cfsname::GetDirName() const { return "20" + fs_KeyDigits(key, 4); }
 wxString Cfsname::GetSizeText() const { return wxString::Format("%u", size); }
 wxString Cfsname::GetProgressText() const { return wxString::Format("%d", progress); }
 
@@ -138,7 +137,7 @@ bool comApp_FsDeleteFile(uint32_t key)
     PutKey(req.pdu + 2, key);
     req.reqLen = 5;
     req.expLen = 6;
-    return Ask(req, 0);
+    return AskAccepted(req, 0);
 }
 
 int comApp_FsReadByHandle(uint8_t* destination, uint32_t key, uint32_t position, uint8_t count)
@@ -225,7 +224,7 @@ bool comApp_FsCopyToSd(uint8_t mode, uint8_t count, const uint8_t* keys)
         std::memcpy(req.pdu + 4, keys, 3u * count);
     req.reqLen = static_cast<uint16_t>(4 + 3 * count);
     req.expLen = 4;
-    return Ask(req, 0);
+    return AskAccepted(req, 0);
 }
 
 bool fs_CopyKeysToSd(const std::vector<uint32_t>& keys)

@@ -33,6 +33,10 @@ constexpr size_t kFsPathField = 64;
 // Results of the reads besides 0 and 0x80 | code.
 constexpr int kFsReadOffLine = 1;
 
+// The first `count` decimal digits of a file key (yymmdd, one digit per 4 bits
+// from bit 20 down).
+wxString fs_KeyDigits(uint32_t key, int count);
+
 // One file of the device's card.
 class Cfsname
 {

@@ -9,6 +9,7 @@
 #include "comm/link/LinkServices.h"
 #include "comm/link/Rs232.h"
 #include "support/time/Clock.h"
+#include "comm/modbus/ModbusTypes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,8 +18,6 @@
 
 namespace {
 
-
-bool IsException(const StrModbusReq& req) { return !req.replyCopy || req.replyLen == 0 || (req.replyCopy[0] & 0x80); }
 
 void PutBE(uint8_t* p, uint16_t v)
 {
@@ -118,7 +117,7 @@ bool comApp_MasterRequest(const MbmRequestDesc& d, uint16_t* words, CRS232& link
     default:
         return false;
     }
-    if (!link.ModbusMasterAsk(req, 0) || IsException(req))
+    if (!link.ModbusMasterAsk(req, 0) || StrModbusReq_IsException(req))
         return false;
     const uint8_t* r = req.replyCopy;
     const int n = req.replyLen;
@@ -255,7 +254,7 @@ uint8_t eMMBFunc_devPm_CB(const StrModbusReq& req, const uint8_t* data, int leng
 bool comApp_DevBlockAsk(StrModbusReq& req)
 {
     req.station = GetLinkStationUid();
-    if (!GetRS232().ModbusMasterAsk(req, 3) || IsException(req))
+    if (!GetRS232().ModbusMasterAsk(req, 3) || StrModbusReq_IsException(req))
         return false;
     IDevParamConfig* c = DevParamConfig();
     return eMMBFunc_devPm_CB(req, req.replyCopy + 1, req.replyLen - 1, c ? c->ParamImage() : nullptr) == 0;
@@ -324,7 +323,7 @@ bool comApp_FifoRead(uint8_t* destination, uint16_t address, size_t* copied)
     req.reqLen = 3;
     req.expLen = kFifoReplyMax;
     req.station = GetLinkStationUid();
-    if (!GetRS232().ModbusMasterAsk(req, 0) || IsException(req))
+    if (!GetRS232().ModbusMasterAsk(req, 0) || StrModbusReq_IsException(req))
         return false;
     const size_t n = std::min<size_t>(req.replyLen - 1u, kFifoReplyMax - 1u);
     std::memcpy(destination, req.replyCopy + 1, n);
@@ -406,7 +405,7 @@ bool comApp_DevRecordAsk(_damComReq& r)
     if (!comApp_DamReqBuild(r, req))
         return false;
     req.station = GetLinkStationUid();
-    if (!GetRS232().ModbusMasterAsk(req, 1) || IsException(req))
+    if (!GetRS232().ModbusMasterAsk(req, 1) || StrModbusReq_IsException(req))
         return false;
     // The reply echoes the frame header: the handler only sees the data of the
     // request it made, and all of it.

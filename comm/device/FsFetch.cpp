@@ -18,21 +18,13 @@
 
 namespace {
 
-std::atomic<IFsProgressSink*> g_sink {nullptr};
+std::atomic<IFsProgressSink*> g_fsSink {nullptr};
 std::atomic<IFsHostNameSource*> g_hostNames {nullptr};
 
 // The two ends a partial copy is checked by, and the shortest copy resumed.
 constexpr uint32_t kFsCheckBytes = 150;
 constexpr uint32_t kFsMinResume = 400;
 constexpr int kFsBusyWaitMs = 500;
-
-wxString Digits(uint32_t key, int count)
-{
-    wxString s;
-    for (int i = 0; i < count; ++i)
-        s += static_cast<wxChar>('0' + ((key >> (20 - 4 * i)) & 0xF));
-    return s;
-}
 
 wxString WithSeparator(const wxString& dir)
 {
@@ -116,14 +108,14 @@ bool CopyWhole(const wxString& from, const wxString& to)
 
 } // namespace
 
-wxString FsFileJob::FileName() const { return Digits(key, 6); }
-wxString FsFileJob::DirName() const { return "20" + Digits(key, 4); }
+wxString FsFileJob::FileName() const { return fs_KeyDigits(key, 6); }
+wxString FsFileJob::DirName() const { return "20" + fs_KeyDigits(key, 4); }
 
-IFsProgressSink* InstallFsProgressSink(IFsProgressSink* sink) { return g_sink.exchange(sink); }
+IFsProgressSink* InstallFsProgressSink(IFsProgressSink* sink) { return g_fsSink.exchange(sink); }
 
 void fs_PostProgress(int kind, const FsFileJob& job, wxEvtHandler* owner)
 {
-    if (IFsProgressSink* s = g_sink.load())
+    if (IFsProgressSink* s = g_fsSink.load())
         s->Report(owner, kind, job.key, job.percent);
 }
 

@@ -51,12 +51,12 @@ struct UploadThreadHolder {
             os.join();
     }
 };
-UploadThreadHolder& Holder()
+UploadThreadHolder& UploadHolder()
 {
     static UploadThreadHolder h;
     return h;
 }
-std::atomic<bool> g_running {false};
+std::atomic<bool> g_uploadRunning {false};
 
 } // namespace
 
@@ -70,18 +70,18 @@ bool fs_UploadQueue_Run(wxEvtHandler* owner)
 
 bool Creat_FsUploadThread(wxEvtHandler* owner)
 {
-    UploadThreadHolder& h = Holder();
+    UploadThreadHolder& h = UploadHolder();
     std::lock_guard<std::mutex> lk(h.mx);
-    if (g_running.load())
+    if (g_uploadRunning.load())
         return false;
     if (h.os.joinable())
         h.os.join();
-    g_running.store(true);
+    g_uploadRunning.store(true);
     if (!StartDeviceThread(h.os, [owner] {
             fs_UploadQueue_Run(owner);
-            g_running.store(false);
+            g_uploadRunning.store(false);
         })) {
-        g_running.store(false);
+        g_uploadRunning.store(false);
         // Else every SD command would stay refused.
         fs_SetBusy(false);
         wxLogError("Can't create CreatfsDownloadThread!");
@@ -90,11 +90,11 @@ bool Creat_FsUploadThread(wxEvtHandler* owner)
     return true;
 }
 
-bool FsUploadRunning() { return g_running.load(); }
+bool FsUploadRunning() { return g_uploadRunning.load(); }
 
 void FsUploadJoin()
 {
-    UploadThreadHolder& h = Holder();
+    UploadThreadHolder& h = UploadHolder();
     std::lock_guard<std::mutex> lk(h.mx);
     if (h.os.joinable())
         h.os.join();

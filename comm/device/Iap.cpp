@@ -7,6 +7,7 @@
 #include "support/firmware/JsonText.h"
 #include "support/host/Host.h"
 #include "support/text/Cp936.h"
+#include "comm/modbus/ModbusTypes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kNoPercent = 1000;
 
-bool IsException(const StrModbusReq& req) { return !req.replyCopy || req.replyLen == 0 || (req.replyCopy[0] & 0x80); }
-
 // One IAP request whose reply carries a status in bytes 2 to 5.
 bool StatusAsk(StrModbusReq& req, IapStatus& status)
 {
@@ -31,7 +30,7 @@ bool StatusAsk(StrModbusReq& req, IapStatus& status)
     req.pdu[0] = FC_CONTROL;
     req.expLen = 6;
     req.station = GetLinkStationUid();
-    if (!GetRS232().ModbusMasterAsk(req, 0) || IsException(req) || req.replyLen < 6 || req.replyCopy[1] != req.pdu[1])
+    if (!GetRS232().ModbusMasterAsk(req, 0) || StrModbusReq_IsException(req) || req.replyLen < 6 || req.replyCopy[1] != req.pdu[1])
         return false;
     status.state = req.replyCopy[2];
     status.job = req.replyCopy[3];
@@ -53,12 +52,12 @@ struct IapThreadHolder {
             os.join();
     }
 };
-IapThreadHolder& Holder()
+IapThreadHolder& IapHolder()
 {
     static IapThreadHolder h;
     return h;
 }
-std::atomic<bool> g_running {false};
+std::atomic<bool> g_iapRunning {false};
 
 } // namespace
 
@@ -236,7 +235,7 @@ bool comApp_ReadFwInfo(uint8_t index, std::string& text)
     req.reqLen = 3;
     req.expLen = 240;
     req.station = GetLinkStationUid();
-    if (!GetRS232().ModbusMasterAsk(req, 0) || IsException(req) || req.replyLen < 3)
+    if (!GetRS232().ModbusMasterAsk(req, 0) || StrModbusReq_IsException(req) || req.replyLen < 3)
         return false;
     // Never more than the reply carries behind its length byte.
     const size_t n = std::min<size_t>({req.replyCopy[2], static_cast<size_t>(req.replyLen - 3), kIapInfoMaxText});
@@ -277,9 +276,9 @@ void comApp_IapDownload_InThread(const uint8_t* image, uint32_t length, uint8_t 
 
 bool Creat_IapDownLoadThread(std::vector<uint8_t> image, uint8_t option)
 {
-    IapThreadHolder& h = Holder();
+    IapThreadHolder& h = IapHolder();
     std::lock_guard<std::mutex> lk(h.mx);
-    if (g_running.load()) {
+    if (g_iapRunning.load()) {
         // Two interleaved jobs would corrupt the firmware.
         Host().Message(_("A firmware download is already running; wait until it has ended."), _("Firmware upgrade"),
                        IHost::StyleOk | IHost::IconWarning);
@@ -287,25 +286,25 @@ bool Creat_IapDownLoadThread(std::vector<uint8_t> image, uint8_t option)
     }
     if (h.os.joinable())
         h.os.join();
-    g_running.store(true);
+    g_iapRunning.store(true);
     auto body = [bytes = std::move(image), option]() mutable {
         comApp_IapDownload_InThread(bytes.data(), static_cast<uint32_t>(bytes.size()), option);
         std::vector<uint8_t>().swap(bytes);
-        g_running.store(false);
+        g_iapRunning.store(false);
     };
     if (!StartDeviceThread(h.os, std::move(body))) {
-        g_running.store(false);
+        g_iapRunning.store(false);
         wxLogError("Can't create CreatfsDownloadThread!");
         return false;
     }
     return true;
 }
 
-bool IapDownloadRunning() { return g_running.load(); }
+bool IapDownloadRunning() { return g_iapRunning.load(); }
 
 void IapDownloadJoin()
 {
-    IapThreadHolder& h = Holder();
+    IapThreadHolder& h = IapHolder();
     std::lock_guard<std::mutex> lk(h.mx);
     if (h.os.joinable())
         h.os.join();

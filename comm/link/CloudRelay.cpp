@@ -2,6 +2,7 @@
 
 #include "support/host/Host.h"
 #include "support/text/Cp936.h"
+#include "support/text/SourceText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +21,7 @@ std::vector<wxString> CloudDeviceList;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // Every read takes at most this many bytes (the relay's exchange buffer).
 constexpr size_t kReadMax = 8000;
@@ -29,17 +30,15 @@ constexpr int kReplyWaitMs = 2000;
 // Once data came, a reply is complete when nothing more comes for this long.
 constexpr int kQuietMs = 250;
 
-wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
-
-int MsLeft(Clock::time_point deadline)
+int MsUntil(SteadyClock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
 bool WriteAll(int fd, const std::string& bytes, int timeoutMs)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t w = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -51,10 +50,10 @@ bool WriteAll(int fd, const std::string& bytes, int timeoutMs)
             continue;
         if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             return false;
-        if (MsLeft(deadline) == 0)
+        if (MsUntil(deadline) == 0)
             return false;
         pollfd p {fd, POLLOUT, 0};
-        poll(&p, 1, MsLeft(deadline));
+        poll(&p, 1, MsUntil(deadline));
     }
     return true;
 }
@@ -77,7 +76,7 @@ int ConnectTo(const std::string& host, int port, uint32_t connectMs)
     addrinfo* res = nullptr;
     if (host.empty() || getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &res) != 0 || !res)
         return -1;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(connectMs);
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(connectMs);
     int fd = -1;
     for (addrinfo* ai = res; ai && fd < 0; ai = ai->ai_next) {
         const int s = socket(ai->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -87,7 +86,7 @@ int ConnectTo(const std::string& host, int port, uint32_t connectMs)
         if (r != 0 && errno == EINPROGRESS) {
             pollfd p {s, POLLOUT, 0};
             do
-                r = poll(&p, 1, MsLeft(deadline));
+                r = poll(&p, 1, MsUntil(deadline));
             while (r < 0 && errno == EINTR);
             r = r == 1 && Connected(s) ? 0 : -1;
         }
@@ -105,7 +104,7 @@ int ConnectTo(const std::string& host, int port, uint32_t connectMs)
 std::string ReadBurst(int fd, int waitMs)
 {
     std::string got;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(waitMs);
     int wait = waitMs;
     while (got.size() < kReadMax) {
         pollfd p {fd, POLLIN, 0};
@@ -120,7 +119,7 @@ std::string ReadBurst(int fd, int waitMs)
         if (n <= 0)
             break;
         got.append(buf, static_cast<size_t>(n));
-        wait = std::min(kQuietMs, MsLeft(deadline));
+        wait = std::min(kQuietMs, MsUntil(deadline));
         if (wait == 0)
             break;
     }

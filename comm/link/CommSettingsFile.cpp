@@ -5,6 +5,7 @@
 #include "comm/modbus/ModbusTypes.h"
 #include "comm/settings/CommSettings.h"
 #include "support/host/Host.h"
+#include "support/text/SourceText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,8 +16,6 @@ namespace {
 
 const wxString kSel = "/commSel/";
 const wxString kHostKey = "/commSet/ip";
-
-wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
 
 void FallBack(const wxString& key, const wxString& value, const wxString& fallback)
 {

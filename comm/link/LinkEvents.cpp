@@ -13,14 +13,14 @@ public:
 };
 
 SilentEvents g_silent;
-std::atomic<IMainWindowEvents*> g_sink {nullptr};
+std::atomic<IMainWindowEvents*> g_windowEvents {nullptr};
 
 } // namespace
 
 IMainWindowEvents& MainWindowEvents()
 {
-    IMainWindowEvents* s = g_sink.load();
+    IMainWindowEvents* s = g_windowEvents.load();
     return s ? *s : g_silent;
 }
 
-IMainWindowEvents* InstallMainWindowEvents(IMainWindowEvents* sink) { return g_sink.exchange(sink); }
+IMainWindowEvents* InstallMainWindowEvents(IMainWindowEvents* sink) { return g_windowEvents.exchange(sink); }

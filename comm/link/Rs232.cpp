@@ -10,6 +10,7 @@
 #include "comm/settings/CommSettings.h"
 #include "support/host/Host.h"
 #include "support/serial/ComPorts.h"
+#include "support/text/SourceText.h"
 
 #include <chrono>
 #include <thread>
@@ -25,8 +26,6 @@ uint64_t NowMs()
     using namespace std::chrono;
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
-
-wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
 
 wxString ParityLetter(uint8_t parity) { return parity == 1 ? "O" : parity == 2 ? "E" : "N"; }
 

@@ -43,7 +43,7 @@ ScanThreads& Threads()
     return threads;
 }
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void PauseMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 } // namespace
 
@@ -82,7 +82,7 @@ void StopPlcMsgScanThread()
         return;
     g_stop.store(true);
     for (int i = 0; i < 200 && g_thread.load(); ++i)
-        SleepMs(2);
+        PauseMs(2);
     ScanThreads& th = Threads();
     std::lock_guard<std::mutex> lk(th.mx);
     if (!g_thread.load() && th.os.joinable())
@@ -109,7 +109,7 @@ void PlcMsgScanThread::Entry()
             MainWindowEvents().Post(CMD_PLC_STATUS, LINK_STATUS_OFFLINE);
         }
         for (int i = 0; i < kWaitSteps && !g_stop.load(); ++i)
-            SleepMs(g_stepMs.load());
+            PauseMs(g_stepMs.load());
     }
     g_thread.store(nullptr);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // How long an asker waits for one attempt, and the open for the worker to start.
 constexpr auto kAttemptWait = std::chrono::milliseconds(4000);
@@ -162,7 +162,7 @@ CModBus::Attempt CModBus::AskOnThisThread(const StrModbusReq& req, CModBusBase* 
     if (mb.IsBusy() || mb.abandon.load() || mb.HasPending())
         return Attempt::Handed;
     PrepareRequest(req, t);
-    const auto deadline = Clock::now() + kAttemptWait;
+    const auto deadline = SteadyClock::now() + kAttemptWait;
     t->SetOnAsker(true, static_cast<uint32_t>(kAttemptWait.count()));
     t->DiscardStaleInput();
     if (t->Send(m_station, m_txReq.pdu, m_reqLen) != 0)
@@ -174,7 +174,7 @@ CModBus::Attempt CModBus::AskOnThisThread(const StrModbusReq& req, CModBusBase* 
     if (t->IsBusy())
         t->Finish(MB_ERR_NO_REPLY);
     t->SetOnAsker(false);
-    return Clock::now() >= deadline && mb.HasError() ? Attempt::TimedOut : Attempt::Done;
+    return SteadyClock::now() >= deadline && mb.HasError() ? Attempt::TimedOut : Attempt::Done;
 }
 
 bool CModBus::GiveUp(CModBusBase* t)
@@ -186,8 +186,8 @@ bool CModBus::GiveUp(CModBusBase* t)
     mb.Wake();
     // The worker drops the transaction and clears the flag; it may be busy for
     // a moment in a write, so look again every millisecond.
-    const auto until = Clock::now() + kGiveUpWait;
-    while (mb.abandon.load() && Clock::now() < until && m_open.load())
+    const auto until = SteadyClock::now() + kGiveUpWait;
+    while (mb.abandon.load() && SteadyClock::now() < until && m_open.load())
         SleepMs(1);
     return !mb.abandon.load();
 }
@@ -213,9 +213,9 @@ bool CModBus::ModbusMasterAsk(StrModbusReq& req, int retries)
     ModbusMailbox& mb = t->Mailbox();
     // An earlier transaction that was given up may still be winding down.
     if (mb.IsBusy() || mb.abandon.load()) {
-        const auto until = Clock::now() + kAttemptWait;
-        while ((mb.IsBusy() || mb.abandon.load()) && m_open.load() && Clock::now() < until)
-            mb.WaitDone(std::min(until, Clock::now() + std::chrono::milliseconds(10)), &m_open);
+        const auto until = SteadyClock::now() + kAttemptWait;
+        while ((mb.IsBusy() || mb.abandon.load()) && m_open.load() && SteadyClock::now() < until)
+            mb.WaitDone(std::min(until, SteadyClock::now() + std::chrono::milliseconds(10)), &m_open);
         if (mb.IsBusy() || mb.abandon.load()) {
             req.result = MB_ERR_STATE;
             return false;
@@ -248,7 +248,7 @@ bool CModBus::ModbusMasterAsk(StrModbusReq& req, int retries)
         }
         if (here == Attempt::Handed) {
             LoadRequest(req, t);
-            if (!mb.WaitDone(Clock::now() + kAttemptWait, &m_open)) {
+            if (!mb.WaitDone(SteadyClock::now() + kAttemptWait, &m_open)) {
                 code = MB_ERR_TIMEOUT;
                 replyValid = GiveUp(t);
                 break;
@@ -336,7 +336,7 @@ int CModBus::OpenLink(const LinkSettings& settings)
     }
     t->PostEvent(MB_EV_READY);
     t->Mailbox().Wake();
-    if (!t->Mailbox().WaitDone(Clock::now() + kStartWait, nullptr)) {
+    if (!t->Mailbox().WaitDone(SteadyClock::now() + kStartWait, nullptr)) {
         // The worker never took the ready event: give up on this open.
         StopWorker(2000);
         m_openError = "the link's worker thread did not start";

@@ -14,15 +14,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
-int MsLeft(Clock::time_point deadline)
+int MsLeft(SteadyClock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
-constexpr uint32_t kMbap = 7;
+constexpr uint32_t kMbapBytes = 7;
 // Replies at most this many transactions old count as late answers to give up on.
 constexpr uint16_t kLateWindow = 0x8000;
 
@@ -60,7 +60,7 @@ int CModbusTCP::Connect(const std::string& host, uint16_t port, uint32_t connect
         m_openError = host + ": address not found";
         return MB_ERR_PORT;
     }
-    const auto deadline = Clock::now() + std::chrono::milliseconds(connectMs);
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(connectMs);
     for (addrinfo* ai = res; ai && m_sock < 0; ai = ai->ai_next) {
         const int s = socket(ai->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (s < 0)
@@ -134,7 +134,7 @@ bool CModbusTCP::DiscardInput()
 
 bool CModbusTCP::WriteAll(const uint8_t* p, size_t n, int timeoutMs)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
     size_t done = 0;
     while (done < n) {
         const ssize_t w = send(m_sock, p + done, n - done, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -168,7 +168,7 @@ void CModbusTCP::WaitSocket(int ms, bool out)
     while (r < 0 && errno == EINTR);
 }
 
-bool CModbusTCP::ReadAtLeast(uint32_t need, Clock::time_point deadline, bool waitFirst)
+bool CModbusTCP::ReadAtLeast(uint32_t need, SteadyClock::time_point deadline, bool waitFirst)
 {
     while (m_rxLen < need) {
         if (waitFirst) {
@@ -238,10 +238,10 @@ bool CModbusTCP::Exchange(uint16_t frameLen, uint8_t unit, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         return true;
     }
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
     bool justSent = true;
     for (;;) {
-        if (!ReadAtLeast(kMbap, deadline, justSent))
+        if (!ReadAtLeast(kMbapBytes, deadline, justSent))
             return false;
         justSent = false;
         const ReplyKind kind = Classify();

@@ -87,6 +87,12 @@ struct StrModbusReq {
     int32_t result = 0;                 // MB_OK, a failure code or an exception code
 };
 
+// No reply was copied, or the reply is an exception (function code with bit 7 set).
+inline bool StrModbusReq_IsException(const StrModbusReq& req)
+{
+    return !req.replyCopy || req.replyLen == 0 || (req.replyCopy[0] & 0x80);
+}
+
 // The link's settings, field names after their /commSel/ keys.
 struct LinkSettings {
     uint32_t eMode = MB_MODE_RTU;

@@ -30,7 +30,7 @@ using Check = uint8_t (*)(const uint8_t* r, uint16_t n, const StrModbusReq& q);
 
 uint8_t Accept(const uint8_t*, uint16_t, const StrModbusReq&) { return 0; }
 
-uint8_t BlockRead(const uint8_t* r, uint16_t n, const StrModbusReq& q)
+uint8_t BlockReadReply(const uint8_t* r, uint16_t n, const StrModbusReq& q)
 {
     if (n < 4 || q.reqLen < 5 || r[1] != q.pdu[1] || r[2] != q.pdu[2])
         return kBad;
@@ -41,7 +41,7 @@ uint8_t BlockRead(const uint8_t* r, uint16_t n, const StrModbusReq& q)
     return ReplyCheck_MapStoreStatus(ReplyStore().StoreReadBlock(r + 3, address, count, q.pdu[1]));
 }
 
-uint8_t BlockWrite(const uint8_t* r, uint16_t n, const StrModbusReq& q)
+uint8_t BlockWriteReply(const uint8_t* r, uint16_t n, const StrModbusReq& q)
 {
     return n == 2 && r[1] == q.pdu[1] ? 0 : kBad;
 }
@@ -155,8 +155,8 @@ const Entry kTable[] = {
     {FC_WRITE_MULTIPLE_COILS, Accept},
     {FC_READ_DISCRETE_INPUTS, Accept},
     {FC_MASK_WRITE_REGISTER, Accept},
-    {FC_BLOCK_READ, BlockRead},
-    {FC_BLOCK_WRITE, BlockWrite},
+    {FC_BLOCK_READ, BlockReadReply},
+    {FC_BLOCK_WRITE, BlockWriteReply},
     {FC_BIT_FORCE, LengthOne},
     {FC_BIT_INVERT, LengthOne},
     {FC_CONTROL, Control},

@@ -1,16 +1,11 @@
 #include "comm/settings/CommSettings.h"
 
 #include "support/text/Cp936.h"
+#include "support/text/SourceText.h"
 
 #include <algorithm>
 #include <cstring>
 #include <wx/intl.h>
-
-namespace {
-
-wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
-
-} // namespace
 
 RecentHosts& RecentHostList()
 {

@@ -10,14 +10,13 @@
 #include "ladder/doc/LadderSrcMrg.h"
 #include "support/host/Host.h"
 #include "support/text/Cp936.h"
+#include "support/text/SourceText.h"
 
 #include <algorithm>
 #include <cstring>
 #include <wx/intl.h>
 
 namespace {
-
-wxString Tr(const char* text) { return wxGetTranslation(wxString::FromUTF8(text)); }
 
 void Push(ReqQueue& q, std::unique_ptr<StrModbusReq> req) { q.push_back(std::move(req)); }
 

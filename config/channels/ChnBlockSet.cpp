@@ -9,6 +9,7 @@
 #include "config/doc/image/DevParam.h"
 #include "config/doc/model/ChnWorkAreas.h"
 #include "config/doc/model/MachineComm.h"
+#include "support/bytes/ByteIO.h"
 
 namespace {
 
@@ -26,15 +27,8 @@ bool Op(ChnBlockImage& image, uint32_t id, uint8_t op, uint8_t* buffer)
     return image.Operate(req);
 }
 
-uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = (v >> (8 * i)) & 0xFF;
-}
-
 // One block of a write: its id and the bytes to write.
-struct Step {
+struct WriteStep {
     uint32_t id;
     const uint8_t* bytes;
     size_t size;
@@ -102,7 +96,7 @@ bool ChnBlockSet_Write(ChnBlockImage& image, const ChnPlaces& places, const ChnB
 bool ChnBlockSet_WriteParts(ChnBlockImage& image, const ChnPlaces& places, const ChnBlockSet& set,
                             const ChnWriteParts& parts)
 {
-    Step steps[4];
+    WriteStep steps[4];
     int n = 0;
     steps[n++] = {RecordId(places), set.record.data(), places.RecordBytes()};
     if (places.HasRoute() && parts.route)
@@ -169,13 +163,13 @@ std::vector<uint8_t> ChnClip_Encode(const ChnPlaces& places, const ChnBlockSet& 
 {
     const ClipLayout& l = Layout(places.kind);
     std::vector<uint8_t> out(l.bytes, 0);
-    Put32(out.data(), ChnClip_Kind);
-    Put32(out.data() + 4, static_cast<uint32_t>(l.bytes));
-    Put32(out.data() + l.route, static_cast<uint32_t>(places.route >= 0 ? places.route : -1));
-    Put32(out.data() + l.group, static_cast<uint32_t>(places.HasGroup() ? places.group : -1));
+    Put32LE(out.data(), ChnClip_Kind);
+    Put32LE(out.data() + 4, static_cast<uint32_t>(l.bytes));
+    Put32LE(out.data() + l.route, static_cast<uint32_t>(places.route >= 0 ? places.route : -1));
+    Put32LE(out.data() + l.group, static_cast<uint32_t>(places.HasGroup() ? places.group : -1));
     std::memcpy(out.data() + l.record, set.record.data(), places.RecordBytes());
     if (places.kind == ChnKind::Tcp) {
-        Put32(out.data() + l.dns, static_cast<uint32_t>(places.dns >= 0 ? places.dns : -1));
+        Put32LE(out.data() + l.dns, static_cast<uint32_t>(places.dns >= 0 ? places.dns : -1));
         std::memcpy(out.data() + l.dnsEntry, set.dns.data(), DnsIp_EntryBytes);
     }
     if (places.kind == ChnKind::Tcp || places.HasRoute())
@@ -188,11 +182,11 @@ std::vector<uint8_t> ChnClip_Encode(const ChnPlaces& places, const ChnBlockSet& 
 bool ChnClip_Decode(ChnKind kind, const uint8_t* data, size_t length, ChnClipRecord& out)
 {
     const ClipLayout& l = Layout(kind);
-    if (!data || length != l.bytes || Get32(data) != ChnClip_Kind || Get32(data + 4) != l.bytes)
+    if (!data || length != l.bytes || Get32LE(data) != ChnClip_Kind || Get32LE(data + 4) != l.bytes)
         return false;
-    const int32_t route = static_cast<int32_t>(Get32(data + l.route));
-    const int32_t dns = kind == ChnKind::Tcp ? static_cast<int32_t>(Get32(data + l.dns)) : -1;
-    const int32_t group = static_cast<int32_t>(Get32(data + l.group));
+    const int32_t route = static_cast<int32_t>(Get32LE(data + l.route));
+    const int32_t dns = kind == ChnKind::Tcp ? static_cast<int32_t>(Get32LE(data + l.dns)) : -1;
+    const int32_t group = static_cast<int32_t>(Get32LE(data + l.group));
     if (route < -1 || route >= 64 || dns < -1 || dns >= 8 || group < -1 || group >= 16)
         return false;
     const uint8_t* g = data + l.groupImage;

@@ -6,21 +6,9 @@
 
 #include "config/doc/model/ChnLookup.h"
 #include "config/doc/model/TextFields.h"
+#include "support/bytes/ByteIO.h"
 
 namespace {
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-void Put16(uint8_t* p, uint16_t v)
-{
-    p[0] = v & 0xFF;
-    p[1] = v >> 8;
-}
-uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = (v >> (8 * i)) & 0xFF;
-}
 
 struct TcpUse {
     uint8_t proto;
@@ -74,7 +62,7 @@ _tcpChnStd TcpChn_Decode(const uint8_t* bytes)
     r.opt1 = b[1];
     r.opt2 = b[2];
     r.opt3 = b[3];
-    r.port = Get16(b + 4);
+    r.port = Get16LE(b + 4);
     std::memcpy(r.ip.data(), b + 6, 4);
     return r;
 }
@@ -82,7 +70,7 @@ _tcpChnStd TcpChn_Decode(const uint8_t* bytes)
 void TcpChn_Encode(const _tcpChnStd& record, uint8_t* bytes)
 {
     uint8_t b[TcpChn_RecordBytes] = {record.proto, record.opt1, record.opt2, record.opt3};
-    Put16(b + 4, record.port);
+    Put16LE(b + 4, record.port);
     std::memcpy(b + 6, record.ip.data(), 4);
     const auto used = TcpChn_UsedBits(record.proto);
     for (size_t i = 0; i < TcpChn_RecordBytes; ++i)
@@ -96,7 +84,7 @@ _uartChnStd UartChn_Decode(const uint8_t* bytes)
     r.line = bytes[1];
     r.opt2 = bytes[2];
     r.opt3 = bytes[3];
-    r.opt4 = Get16(bytes + 4);
+    r.opt4 = Get16LE(bytes + 4);
     return r;
 }
 
@@ -106,7 +94,7 @@ void UartChn_Encode(const _uartChnStd& record, uint8_t* bytes)
     bytes[1] = record.line;
     bytes[2] = record.opt2;
     bytes[3] = record.opt3;
-    Put16(bytes + 4, record.opt4);
+    Put16LE(bytes + 4, record.opt4);
 }
 
 uint8_t UartLine_Pack(const UartLine& line)
@@ -223,7 +211,7 @@ RouteEntry Route_Decode(const uint8_t* bytes)
     RouteEntry e;
     for (int k = 0; k < Route_Rows; ++k) {
         e.rows[k].master = bytes[6 * k];
-        e.rows[k].uidMask = Get32(bytes + 6 * k + 1);
+        e.rows[k].uidMask = Get32LE(bytes + 6 * k + 1);
     }
     return e;
 }
@@ -232,7 +220,7 @@ void Route_Encode(const RouteEntry& entry, uint8_t* bytes)
 {
     for (int k = 0; k < Route_Rows; ++k) {
         bytes[6 * k] = entry.rows[k].master;
-        Put32(bytes + 6 * k + 1, entry.rows[k].uidMask);
+        Put32LE(bytes + 6 * k + 1, entry.rows[k].uidMask);
         bytes[6 * k + 5] = 0;
     }
 }

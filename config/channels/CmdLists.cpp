@@ -9,17 +9,11 @@
 #include "config/doc/blocks/McmdArea.h"
 #include "config/doc/model/MachineComm.h"
 #include "config/doc/model/TextFields.h"
+#include "support/bytes/ByteIO.h"
 
 namespace {
 
-uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-int D(uint16_t v) { return static_cast<int>(v); }
+int AsInt(uint16_t v) { return static_cast<int>(v); }
 
 } // namespace
 
@@ -40,25 +34,25 @@ wxString MbmCmd_Description(const _mbmcmdShortStd& c)
     switch (c.function) {
     case FC_READ_COILS:
     case FC_READ_DISCRETE_INPUTS:
-        return wxString::Format(_("Addr:%d, Qty:%d ,save to:%s%d.%d"), D(c.address), D(w[0]), MbmCmd_AreaName(w[1]),
-                                D(w[2]), D(w[3]));
+        return wxString::Format(_("Addr:%d, Qty:%d ,save to:%s%d.%d"), AsInt(c.address), AsInt(w[0]), MbmCmd_AreaName(w[1]),
+                                AsInt(w[2]), AsInt(w[3]));
     case FC_READ_HOLDING_REGISTERS:
     case FC_READ_INPUT_REGISTERS:
-        return wxString::Format(_("Addr:%d, Qty:%d ,save to:%s%d"), D(c.address), D(w[0]), MbmCmd_AreaName(w[1]),
-                                D(w[2]));
+        return wxString::Format(_("Addr:%d, Qty:%d ,save to:%s%d"), AsInt(c.address), AsInt(w[0]), MbmCmd_AreaName(w[1]),
+                                AsInt(w[2]));
     case FC_WRITE_SINGLE_COIL:
-        return wxString::Format(_("Addr:%d, read form:%s%d.%d"), D(c.address), MbmCmd_AreaName(w[0]), D(w[1]), D(w[2]));
+        return wxString::Format(_("Addr:%d, read form:%s%d.%d"), AsInt(c.address), MbmCmd_AreaName(w[0]), AsInt(w[1]), AsInt(w[2]));
     case FC_WRITE_SINGLE_REGISTER:
-        return wxString::Format(_("Addr:%d, read form:%s%d"), D(c.address), MbmCmd_AreaName(w[0]), D(w[1]));
+        return wxString::Format(_("Addr:%d, read form:%s%d"), AsInt(c.address), MbmCmd_AreaName(w[0]), AsInt(w[1]));
     case FC_WRITE_MULTIPLE_COILS:
-        return wxString::Format(_("Addr:%d, Qty:%d ,read form:%s%d.%d"), D(c.address), D(w[0]),
-                                MbmCmd_AreaName(w[1]), D(w[2]), D(w[3]));
+        return wxString::Format(_("Addr:%d, Qty:%d ,read form:%s%d.%d"), AsInt(c.address), AsInt(w[0]),
+                                MbmCmd_AreaName(w[1]), AsInt(w[2]), AsInt(w[3]));
     case FC_WRITE_MULTIPLE_REGISTERS:
-        return wxString::Format(_("Addr:%d, Qty:%d ,read form:%s%d"), D(c.address), D(w[0]), MbmCmd_AreaName(w[1]),
-                                D(w[2]));
+        return wxString::Format(_("Addr:%d, Qty:%d ,read form:%s%d"), AsInt(c.address), AsInt(w[0]), MbmCmd_AreaName(w[1]),
+                                AsInt(w[2]));
     case FC_MASK_WRITE_REGISTER:
-        return wxString::Format(_("Addr:%d, and form:%s%d, or form:%s%d"), D(c.address), MbmCmd_AreaName(w[0]),
-                                D(w[1]), MbmCmd_AreaName(w[2]), D(w[3]));
+        return wxString::Format(_("Addr:%d, and form:%s%d, or form:%s%d"), AsInt(c.address), MbmCmd_AreaName(w[0]),
+                                AsInt(w[1]), MbmCmd_AreaName(w[2]), AsInt(w[3]));
     default:
         return wxString();
     }
@@ -71,7 +65,7 @@ wxString MbmCmd_ScanText(uint16_t scan, int32_t vbBase)
         const int reg = static_cast<uint16_t>(vbBase + vw / 2);
         return wxString::Format(wxString::FromUTF8("触发:modbus地址4x%.5d (VW%.5d)"), reg, vw);
     }
-    return wxString::Format(wxString::FromUTF8("轮询:%d ms"), D(scan));
+    return wxString::Format(wxString::FromUTF8("轮询:%d ms"), AsInt(scan));
 }
 
 unsigned MbmCmd_RemainCmds(int64_t areaBytes, int64_t usedByOthers, size_t count)
@@ -113,9 +107,9 @@ std::string MbmCmdClip_Encode(const std::vector<_mbmcmdShortStd>& commands)
     const size_t n = commands.size();
     std::string block(MbmCmdClip_HeadBytes + n * MbmCmd_RecordBytes + MbmCmdClip_TailBytes, '\0');
     auto* p = reinterpret_cast<uint8_t*>(block.data());
-    Put32(p, MbmCmdClip_Kind);
-    Put32(p + 4, static_cast<uint32_t>((n + 1) * MbmCmd_RecordBytes));
-    Put32(p + 8, static_cast<uint32_t>(n));
+    Put32LE(p, MbmCmdClip_Kind);
+    Put32LE(p + 4, static_cast<uint32_t>((n + 1) * MbmCmd_RecordBytes));
+    Put32LE(p + 8, static_cast<uint32_t>(n));
     for (size_t i = 0; i < n; ++i)
         MbmCmd_Encode(commands[i], p + MbmCmdClip_HeadBytes + i * MbmCmd_RecordBytes);
     return block;
@@ -125,10 +119,10 @@ std::vector<_mbmcmdShortStd> MbmCmdClip_Decode(const void* data, size_t size)
 {
     std::vector<_mbmcmdShortStd> out;
     const auto* p = static_cast<const uint8_t*>(data);
-    if (!p || size < MbmCmdClip_HeadBytes || Get32(p) != MbmCmdClip_Kind)
+    if (!p || size < MbmCmdClip_HeadBytes || Get32LE(p) != MbmCmdClip_Kind)
         return out;
     const size_t held = (size - MbmCmdClip_HeadBytes) / MbmCmd_RecordBytes;
-    const size_t n = std::min<size_t>(Get32(p + 8), held);
+    const size_t n = std::min<size_t>(Get32LE(p + 8), held);
     for (size_t i = 0; i < n; ++i)
         out.push_back(MbmCmd_Decode(p + MbmCmdClip_HeadBytes + i * MbmCmd_RecordBytes));
     return out;
@@ -153,7 +147,7 @@ PxmRowTexts PxmCmd_RowTexts(const _PxmCmdStd& command, const uint16_t* base)
         row = &unknown;
     PxmRowTexts t;
     t.instruction = row->command;
-    t.opType = poll ? wxString::Format(_("poll read %d(ms)"), D(command.period)) : wxString(_("router write"));
+    t.opType = poll ? wxString::Format(_("poll read %d(ms)"), AsInt(command.period)) : wxString(_("router write"));
     t.address = base ? wxString::Format("4x%.5u", static_cast<unsigned>(static_cast<uint16_t>(*base + command.index)))
                      : wxString("?");
     t.function = poll ? "0x03" : "0x06,0x10";

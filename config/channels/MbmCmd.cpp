@@ -5,15 +5,9 @@
 
 #include "config/channels/ChnRecords.h"
 #include "support/host/Host.h"
+#include "support/bytes/ByteIO.h"
 
 namespace {
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-void Put16(uint8_t* p, uint16_t v)
-{
-    p[0] = v & 0xFF;
-    p[1] = v >> 8;
-}
 
 bool IsDigits(const wxString& s, size_t from)
 {
@@ -32,10 +26,10 @@ _mbmcmdShortStd MbmCmd_Decode(const uint8_t* bytes)
     _mbmcmdShortStd c;
     c.slave = bytes[0];
     c.function = bytes[1];
-    c.address = Get16(bytes + 2);
+    c.address = Get16LE(bytes + 2);
     for (int i = 0; i < 4; ++i)
-        c.word[i] = Get16(bytes + 4 + 2 * i);
-    c.scan = Get16(bytes + 12);
+        c.word[i] = Get16LE(bytes + 4 + 2 * i);
+    c.scan = Get16LE(bytes + 12);
     return c;
 }
 
@@ -43,10 +37,10 @@ void MbmCmd_Encode(const _mbmcmdShortStd& command, uint8_t* bytes)
 {
     bytes[0] = command.slave;
     bytes[1] = command.function;
-    Put16(bytes + 2, command.address);
+    Put16LE(bytes + 2, command.address);
     for (int i = 0; i < 4; ++i)
-        Put16(bytes + 4 + 2 * i, command.word[i]);
-    Put16(bytes + 12, command.scan);
+        Put16LE(bytes + 4 + 2 * i, command.word[i]);
+    Put16LE(bytes + 12, command.scan);
 }
 
 bool ScanWord_Format(uint16_t word, wxString& text, int vbBase)
@@ -92,7 +86,7 @@ ChnGroupHead ChnGroup_Head(const uint8_t* group)
     ChnGroupHead h;
     h.owner = group[0];
     h.count = group[1];
-    h.length = Get16(group + 2);
+    h.length = Get16LE(group + 2);
     return h;
 }
 
@@ -112,7 +106,7 @@ bool MbmCmdBlock_Pack(uint8_t* group, int channelId, uint8_t protocol,
         return true;
     group[0] = static_cast<uint8_t>(channelId & ChnGroup_IdMask);
     group[1] = static_cast<uint8_t>(commands.size());
-    Put16(group + 2, static_cast<uint16_t>(commands.size() * MbmCmd_RecordBytes));
+    Put16LE(group + 2, static_cast<uint16_t>(commands.size() * MbmCmd_RecordBytes));
     for (size_t i = 0; i < commands.size(); ++i)
         MbmCmd_Encode(commands[i], group + ChnGroup_HeadBytes + MbmCmd_RecordBytes * i);
     return true;

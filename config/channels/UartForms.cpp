@@ -6,6 +6,7 @@
 #include "config/channels/CmdLists.h"
 #include "config/channels/GprsText.h"
 #include "support/host/Host.h"
+#include "support/bytes/ByteIO.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ bool IsModbus(uint8_t code)
 size_t PxmStored(const ChnGroupHead& head)
 {
     return std::min<size_t>(head.count, ChnGroup_PayloadRoom / PxmCmd_RecordBytes);
-}
-
-void Put16(uint8_t* p, size_t v)
-{
-    p[0] = static_cast<uint8_t>(v & 0xFF);
-    p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 
 } // namespace
@@ -140,7 +135,7 @@ UartSaveResult UartForm_Save(uint8_t code, const UartChnForm& form, const UartLi
         if (places.HasGroup()) {
             group[0] = static_cast<uint8_t>(places.id & ChnGroup_IdMask);
             group[1] = static_cast<uint8_t>(n);
-            Put16(group.data() + 2, n * PxmCmd_RecordBytes);
+            Put16LE(group.data() + 2, n * PxmCmd_RecordBytes);
         } else {
             std::fill(group.begin() + ChnGroup_HeadBytes, group.end(), 0);
             if (n > 0)
@@ -167,7 +162,7 @@ UartSaveResult UartForm_Save(uint8_t code, const UartChnForm& form, const UartLi
         }
         group[0] = static_cast<uint8_t>((places.id & ChnGroup_IdMask) | ChnGroup_Packed);
         group[1] = n > 0 ? 1 : 0;
-        Put16(group.data() + 2, n);
+        Put16LE(group.data() + 2, n);
         break;
     }
     default:

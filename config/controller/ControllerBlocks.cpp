@@ -7,6 +7,7 @@
 #include "config/doc/model/MachineComm.h"
 #include "config/doc/model/TextFields.h"
 #include "support/text/Cp936.h"
+#include "support/bytes/ByteIO.h"
 
 const char* const TcpHw_DefaultHostName = "_blank_name";
 const char* const TcpHw_DefaultUserName = "Dolmar";
@@ -18,19 +19,7 @@ int ToByte(int v)
     return std::clamp(v, 0, 255);
 }
 
-uint32_t GetU32(const char* p)
-{
-    const auto* b = reinterpret_cast<const uint8_t*>(p);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-void PutU32(char* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-wxString NameOf(const uint8_t* field)
+wxString NameField(const uint8_t* field)
 {
     char text[TcpHwAt::NameBytes] = {};
     std::memcpy(text, field, TcpHwAt::NameChars);
@@ -125,8 +114,8 @@ TcpHwValues TcpHw_Read(const uint8_t* block)
 {
     TcpHwValues v;
     v.dhcp = block[TcpHwDhcp] == 1;
-    v.hostName = NameOf(block + TcpHwHostName);
-    v.userName = NameOf(block + TcpHwUserName);
+    v.hostName = NameField(block + TcpHwHostName);
+    v.userName = NameField(block + TcpHwUserName);
     if (v.userName.empty())
         v.userName = TcpHw_DefaultUserName;
     v.ip = Ipv4ToStr(block + TcpHwIp);
@@ -164,8 +153,8 @@ bool TcpHw_Write(TcpHwValues& values, uint8_t* block)
 std::string ClipRecord_Pack(const uint8_t* block, size_t blockBytes, size_t totalBytes)
 {
     std::string record(std::max(totalBytes, ClipRecord_HeadBytes + blockBytes), '\0');
-    PutU32(record.data() + offsetof(ClipRecord, kind), ClipRecord_Kind);
-    PutU32(record.data() + offsetof(ClipRecord, totalBytes), static_cast<uint32_t>(record.size()));
+    Put32LE(record.data() + offsetof(ClipRecord, kind), ClipRecord_Kind);
+    Put32LE(record.data() + offsetof(ClipRecord, totalBytes), static_cast<uint32_t>(record.size()));
     std::memcpy(record.data() + ClipRecord_HeadBytes, block, blockBytes);
     return record;
 }
@@ -174,8 +163,8 @@ bool ClipRecord_Unpack(const std::string& record, size_t blockBytes, size_t tota
 {
     if (totalBytes < ClipRecord_HeadBytes + blockBytes || record.size() < totalBytes)
         return false;
-    if (GetU32(record.data() + offsetof(ClipRecord, kind)) != ClipRecord_Kind ||
-        GetU32(record.data() + offsetof(ClipRecord, totalBytes)) != totalBytes)
+    if (Get32LE(record.data() + offsetof(ClipRecord, kind)) != ClipRecord_Kind ||
+        Get32LE(record.data() + offsetof(ClipRecord, totalBytes)) != totalBytes)
         return false;
     std::memcpy(block, record.data() + ClipRecord_HeadBytes, blockBytes);
     return true;

@@ -35,7 +35,7 @@ PackSection* AppSection()
     return nullptr;
 }
 
-int Fail(int result, const wxString& line)
+int ReportFailure(int result, const wxString& line)
 {
     Host().OutputLine(line);
     return result;
@@ -48,17 +48,17 @@ int BuildPackage(const FirmwareBenchFiles& f, const wxString& firmware, const wx
         ~Clear() { romx_Clear(); }
     } clear;
     if (!romx_Load(firmware))
-        return Fail(FirmwareBenchResult::LoadFailed,
+        return ReportFailure(FirmwareBenchResult::LoadFailed,
                     wxString::Format(_("Firmware package cannot be read: %s"), firmware));
     const int patched = PatchWebFile(AppSection(), webFile);
     if (patched != WebPatch::Ok)
-        return Fail(FirmwareBenchResult::PatchFailed,
+        return ReportFailure(FirmwareBenchResult::PatchFailed,
                     wxString::Format(_("Web content cannot be put into the firmware (%d): %s"), patched, webFile));
     if (!romx_AddImageFile(f.image))
-        return Fail(FirmwareBenchResult::AddFailed,
+        return ReportFailure(FirmwareBenchResult::AddFailed,
                     wxString::Format(_("Program image cannot be added to the firmware: %s"), f.image));
     if (!romx_Save(f.package))
-        return Fail(FirmwareBenchResult::SaveFailed,
+        return ReportFailure(FirmwareBenchResult::SaveFailed,
                     wxString::Format(_("Firmware package cannot be written: %s"), f.package));
     return FirmwareBenchResult::Posted;
 }
@@ -80,7 +80,7 @@ int FirmwareBench_Run(IFirmwareBench& bench, const wxString& firmware, const wxS
 {
     bench.SetCompileTarget(TargetNormal);
     if (!bench.OpenLink())
-        return Fail(FirmwareBenchResult::LinkFailed, _("Communication Error"));
+        return ReportFailure(FirmwareBenchResult::LinkFailed, _("Communication Error"));
     const int mode = bench.PlcMode();
     if (mode == ModeNeedsInfo)
         bench.ReadPlcInfo();
@@ -89,11 +89,11 @@ int FirmwareBench_Run(IFirmwareBench& bench, const wxString& firmware, const wxS
     const int compiled = bench.CompileAll();
     bench.SetCompileTarget(saved);
     if (compiled != 0)
-        return Fail(FirmwareBenchResult::CompileFailed, wxString::FromUTF8("梯形图有错误，请检查！"));
+        return ReportFailure(FirmwareBenchResult::CompileFailed, wxString::FromUTF8("梯形图有错误，请检查！"));
 
     const wxString folder = bench.WorkFolder();
     if (folder.empty() || !FirmwareBench_PrivateFolder(folder))
-        return Fail(FirmwareBenchResult::NoFolder, _("No private folder for the firmware files."));
+        return ReportFailure(FirmwareBenchResult::NoFolder, _("No private folder for the firmware files."));
     const FirmwareBenchFiles f = FirmwareBench_Files(folder, bench.Now());
     if (files)
         *files = f;
@@ -102,13 +102,13 @@ int FirmwareBench_Run(IFirmwareBench& bench, const wxString& firmware, const wxS
     if (program.empty() ||
         inDataPack_PlcImage(program.data(), static_cast<uint32_t>(program.size()), nullptr, 0, folder,
                             f.work, &written) != 0)
-        return Fail(FirmwareBenchResult::ImageFailed,
+        return ReportFailure(FirmwareBenchResult::ImageFailed,
                     wxString::Format(_("Program image cannot be written: %s"), f.image));
 
     if (firmware.empty())
-        return Fail(FirmwareBenchResult::NoFirmware, "error Firmware empty");
+        return ReportFailure(FirmwareBenchResult::NoFirmware, "error Firmware empty");
     if (webFile.empty())
-        return Fail(FirmwareBenchResult::NoWebFile, "error WebFile empty");
+        return ReportFailure(FirmwareBenchResult::NoWebFile, "error WebFile empty");
 
     const int built = BuildPackage(f, firmware, webFile);
     if (built != FirmwareBenchResult::Posted) {
@@ -117,7 +117,7 @@ int FirmwareBench_Run(IFirmwareBench& bench, const wxString& firmware, const wxS
     }
     if (!romx_AddFile(f.listing, f.package)) {
         RemoveIfThere(f.package);
-        return Fail(FirmwareBenchResult::ListingFailed,
+        return ReportFailure(FirmwareBenchResult::ListingFailed,
                     wxString::Format(_("Firmware listing cannot be written: %s"), f.listing));
     }
     bench.PostPackage(f.package);

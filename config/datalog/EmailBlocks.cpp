@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr uint32_t kClipFormatWord = 1;
-constexpr size_t kClipHead = 12;
-constexpr int kTimeCap = 1000;
+constexpr uint32_t kEmailClipFormat = 1;
+constexpr size_t kEmailClipHead = 12;
+constexpr int kEmailTimeCap = 1000;
 constexpr int kSystemEvents = 8;
 constexpr int kDlogEvents = 16;
 
@@ -169,23 +169,23 @@ std::string EmailToClip_Build(const std::vector<_str_eMailTox1>& receivers, cons
             ++n;
         }
     std::string record;
-    LeBytes_PutU32(record, kClipFormatWord);
-    LeBytes_PutU32(record, static_cast<uint32_t>(kClipHead + EmailTo_RecordBytes * n));
+    LeBytes_PutU32(record, kEmailClipFormat);
+    LeBytes_PutU32(record, static_cast<uint32_t>(kEmailClipHead + EmailTo_RecordBytes * n));
     LeBytes_PutU32(record, n);
     return record + records;
 }
 
 bool EmailToClip_Parse(const std::string& record, std::vector<_str_eMailTox1>& receivers)
 {
-    if (record.size() < kClipHead || LeBytes_GetU32(record, 0) != kClipFormatWord)
+    if (record.size() < kEmailClipHead || LeBytes_GetU32(record, 0) != kEmailClipFormat)
         return false;
     const uint64_t claimed = LeBytes_GetU32(record, 8);
-    if (LeBytes_GetU32(record, 4) != kClipHead + EmailTo_RecordBytes * claimed)
+    if (LeBytes_GetU32(record, 4) != kEmailClipHead + EmailTo_RecordBytes * claimed)
         return false;
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(claimed, (record.size() - kClipHead) / EmailTo_RecordBytes));
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(claimed, (record.size() - kEmailClipHead) / EmailTo_RecordBytes));
     receivers.clear();
     for (size_t i = 0; i < n; ++i)
-        receivers.push_back(Decode(reinterpret_cast<const uint8_t*>(record.data()) + kClipHead + EmailTo_RecordBytes * i));
+        receivers.push_back(Decode(reinterpret_cast<const uint8_t*>(record.data()) + kEmailClipHead + EmailTo_RecordBytes * i));
     return true;
 }
 
@@ -197,7 +197,7 @@ void EmailTrigger_Range(const EmailCfg& model, int mode, int& lowest, int& highe
         return;
     }
     lowest = model.triggers[mode].lowest;
-    highest = std::min(model.triggers[mode].highest, kTimeCap);
+    highest = std::min(model.triggers[mode].highest, kEmailTimeCap);
 }
 
 uint8_t EmailTrigger_Mode(const EmailCfg& model, uint8_t stored)

@@ -5,6 +5,7 @@
 
 #include "config/doc/image/DevParam.h"
 #include "config/doc/model/TextFields.h"
+#include "support/bytes/ByteIO.h"
 #include "support/text/Cp936.h"
 
 const char* const CfgHeader_Signature = "Kave300 config file version 2";
@@ -13,16 +14,9 @@ namespace {
 
 CfgHeader g_header = {};
 
-int32_t Get32(const uint8_t* p)
+int32_t GetSigned32(const uint8_t* p)
 {
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-void Put32(uint8_t* p, int32_t v)
-{
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(u >> (8 * i));
+    return static_cast<int32_t>(Get32LE(p));
 }
 
 } // namespace
@@ -35,8 +29,8 @@ CfgHeader& CfgHeader_Buffer()
 void CfgHeader_Fill(const wxString& plcType)
 {
     uint8_t* h = g_header.bytes;
-    Put32(h, CfgHeader_Format);
-    Put32(h + 4, CfgHeader_Version);
+    Put32LE(h, CfgHeader_Format);
+    Put32LE(h + 4, CfgHeader_Version);
     std::memset(h + 8, 0, 30);
     std::memcpy(h + 8, CfgHeader_Signature, std::strlen(CfgHeader_Signature));
     StrToCharArray(reinterpret_cast<char*>(h + CfgHeader_TypeAt), plcType, CfgHeader_TypeBytes);
@@ -44,9 +38,9 @@ void CfgHeader_Fill(const wxString& plcType)
 
 CfgHeaderCheck CfgHeader_Read(const uint8_t* h, size_t available)
 {
-    if (available < CfgHeader_Bytes || Get32(h) != CfgHeader_Format)
+    if (available < CfgHeader_Bytes || GetSigned32(h) != CfgHeader_Format)
         return CfgHeaderCheck::Mismatch;
-    if (static_cast<uint32_t>(Get32(h + 4)) > static_cast<uint32_t>(CfgHeader_Version))
+    if (static_cast<uint32_t>(GetSigned32(h + 4)) > static_cast<uint32_t>(CfgHeader_Version))
         return CfgHeaderCheck::TooNew;
     const char* sig = reinterpret_cast<const char*>(h + 8);
     if (strnlen(sig, 30) != std::strlen(CfgHeader_Signature) || std::memcmp(sig, CfgHeader_Signature, 29) != 0)
@@ -56,7 +50,7 @@ CfgHeaderCheck CfgHeader_Read(const uint8_t* h, size_t available)
 
 int32_t CfgHeader_VersionOf(const uint8_t* h)
 {
-    return Get32(h + 4);
+    return GetSigned32(h + 4);
 }
 
 wxString CfgHeader_TypeOf(const uint8_t* h)

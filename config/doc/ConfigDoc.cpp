@@ -20,6 +20,7 @@
 #include "support/host/Host.h"
 #include "support/pack/LadderBlock.h"
 #include "support/time/Clock.h"
+#include "support/bytes/ByteIO.h"
 
 const char* const DevParam_DefaultSmtpHost = "smtp.example.com";
 const char* const DevParam_DefaultAccount = "controller@example.com";
@@ -34,19 +35,13 @@ int g_newCounter = 1;
 int g_uploadCounter = 1;
 ConfigSaveChooser g_saveChooser;
 
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 void Fill(uint8_t* at, size_t count, const std::vector<uint8_t>& entry)
 {
     for (size_t i = 0; i < count; ++i)
         std::memcpy(at + i * entry.size(), entry.data(), entry.size());
 }
 
-void Text(uint8_t* at, const char* text)
+void PutBytes(uint8_t* at, const char* text)
 {
     std::memcpy(at, text, std::strlen(text));
 }
@@ -129,22 +124,22 @@ void DevParam_SetDefaults(uint8_t* image)
     Fill(image + 0x19E, 256, {0xFF, 0, 0, 0, 0, 0});
     Fill(image + 0x79E, 16, {0xFF, 0, 0, 0});
     image[0x27DE] = 1;
-    Text(image + 0x27DE + 22, "Kavel");
-    Text(image + 0x27DE + 38, "Dolmar");
+    PutBytes(image + 0x27DE + 22, "Kavel");
+    PutBytes(image + 0x27DE + 38, "Dolmar");
     Fill(image + 0x2814, 8, {0x02, 0x43, 0x01, 0, 0, 0});
     Fill(image + 0x2844, 64, {0x06, 0x00, 0x03, 0x00, 0xF6, 0x01, 0, 0, 0, 0});
     // E-mail: host, port 25, account and sender; no password (the user gives one).
     uint8_t* mail = image + 0x2AC4;
-    Text(mail, DevParam_DefaultSmtpHost);
+    PutBytes(mail, DevParam_DefaultSmtpHost);
     mail[32] = 25;
-    Text(mail + 34, DevParam_DefaultAccount);
-    Text(mail + 82, DevParam_DefaultSender);
-    Text(image + 0x2B36, DevParam_DefaultFooter);
+    PutBytes(mail + 34, DevParam_DefaultAccount);
+    PutBytes(mail + 82, DevParam_DefaultSender);
+    PutBytes(image + 0x2B36, DevParam_DefaultFooter);
     uint8_t* soe = image + 0x3370;
-    Put32(soe + 12, 1);
-    Put32(soe + 16, 31);
-    Put32(soe + 24, 50000);
-    Put32(soe + 92, 1000);
+    Put32LE(soe + 12, 1);
+    Put32LE(soe + 16, 31);
+    Put32LE(soe + 24, 50000);
+    Put32LE(soe + 92, 1000);
 }
 
 void DevTime_ToStr(wxString& out, const uint8_t r[6])

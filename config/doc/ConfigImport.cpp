@@ -24,7 +24,7 @@ ConfigOpenChooser g_openChooser;
 
 const char* const kCheck = "_OnKavelConfigFileExport";
 
-void Say(const wxString& text)
+void LogCheck(const wxString& text)
 {
     wxLogInfo("%s: %s", kCheck, text);
 }
@@ -82,7 +82,7 @@ bool _OnKavelConfigFileExport(const wxString& projectCore, wxString& plcType, wx
         return false;
     std::string file;
     if (!SafeFile_Read(path, file)) {
-        Say("KavelConfigFileInport error");
+        LogCheck("KavelConfigFileInport error");
         return false;
     }
     chosenPath = path;
@@ -93,25 +93,25 @@ bool _OnKavelConfigFileExport(const wxString& projectCore, wxString& plcType, wx
                                         CfgHeader_VersionOf(header)),
                        _("App version is too low!"), IHost::StyleOk | IHost::IconWarning);
     if (check != CfgHeaderCheck::Ok) {
-        Say("KavelConfigFileInport filehead error");
+        LogCheck("KavelConfigFileInport filehead error");
         return false;
     }
     const wxString type = CfgHeader_TypeOf(header);
     if (ConfigDoc_Get()) {
         if (type != plcType) {
-            Say(wxString::Format("error, FileInport's type %s not match %s", type, plcType));
+            LogCheck(wxString::Format("error, FileInport's type %s not match %s", type, plcType));
             return false;
         }
-        Say(wxString::Format("FileInport's type %s ok", type));
+        LogCheck(wxString::Format("FileInport's type %s ok", type));
         return true;
     }
     const wxString core = cfgMachine_FindPlcCore(type);
     if (core != projectCore) {
-        Say("KavelConfigFileInport s_PlcTypeName not match");
-        Say(wxString::Format("error, FileInport's PlcCore type %s not match %s", core, projectCore));
+        LogCheck("KavelConfigFileInport s_PlcTypeName not match");
+        LogCheck(wxString::Format("error, FileInport's PlcCore type %s not match %s", core, projectCore));
         return false;
     }
-    Say(wxString::Format("FileInport's type %s ok, PlcType:%s match ", type, core));
+    LogCheck(wxString::Format("FileInport's type %s ok, PlcType:%s match ", type, core));
     plcType = type;
     return true;
 }

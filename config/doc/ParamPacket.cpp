@@ -22,24 +22,9 @@
 #include "support/file/SafeFile.h"
 #include "support/host/Host.h"
 #include "support/text/Cp936.h"
+#include "support/bytes/ByteIO.h"
 
 namespace {
-
-uint16_t Get16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t Get32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void Put16(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 uint16_t Sum(const uint8_t* p, size_t n)
 {
@@ -65,7 +50,7 @@ Value Find(const uint8_t* hash, const wxString& key)
     const std::string k = key.ToStdString(wxConvUTF8);
     if (const uint8_t* p = HashFile_GetValue(k.c_str(), hash)) {
         v.bytes = p;
-        v.length = Get16(p - 2);
+        v.length = Get16LE(p - 2);
     }
     return v;
 }
@@ -218,8 +203,8 @@ void RebuildSoeAi(uint8_t* image, const Value& v)
 void RebuildTags(uint8_t* image, const Value& v)
 {
     uint8_t* area = image + DevParamRegion::Tag;
-    if (v.length >= 4 && Get32(v.bytes) == v.length) {
-        if (v.length >= 8 && Get16(v.bytes + 4) == HashMagic_Tags) {
+    if (v.length >= 4 && Get32LE(v.bytes) == v.length) {
+        if (v.length >= 8 && Get16LE(v.bytes + 4) == HashMagic_Tags) {
             wxString text;
             HashFile_ToText(v.bytes, text);
             std::string bytes;
@@ -230,22 +215,22 @@ void RebuildTags(uint8_t* image, const Value& v)
         }
         std::memset(area, 0, 12);
         std::memcpy(area, "tag0", 4);
-        Put16(area + 4, 12);
+        Put16LE(area + 4, 12);
         return;
     }
     if (v.length < 4)
         return;
-    const size_t hashLength = Get32(v.bytes) & 0xFFFF;
+    const size_t hashLength = Get32LE(v.bytes) & 0xFFFF;
     if (hashLength + 4 > v.length)
         return;
-    const size_t compressed = Get16(v.bytes + hashLength), text = Get16(v.bytes + hashLength + 2);
+    const size_t compressed = Get16LE(v.bytes + hashLength), text = Get16LE(v.bytes + hashLength + 2);
     if (hashLength + 4 + compressed > v.length || compressed + 12 > DevParamRegion::TagBytes)
         return;
     std::memset(area, 0, 12);
     std::memcpy(area, "tag0", 4);
-    Put16(area + 4, compressed + 12);
-    Put16(area + 8, compressed);
-    Put16(area + 10, text);
+    Put16LE(area + 4, compressed + 12);
+    Put16LE(area + 8, compressed);
+    Put16LE(area + 10, text);
     std::memcpy(area + 12, v.bytes + hashLength + 4, compressed);
     char* stored = DevPm_TagText_get(image);
     DevPm_TagHash_make(area, stored, nullptr);
@@ -259,7 +244,7 @@ void RebuildGroups(const uint8_t* hash, uint8_t* image, uint32_t channelId, cons
     if (d.mcmd_Idx >= 0) {
         const Value v = Find(hash, "m." + own);
         if (v && v.length >= Mcmd_HeadBytes) {
-            const size_t length = Get16(v.bytes + McmdHead::Length);
+            const size_t length = Get16LE(v.bytes + McmdHead::Length);
             if (v.length >= Mcmd_HeadBytes + length && length <= Mcmd_DataBytes) {
                 std::vector<uint8_t> record(Mcmd_RecordBytes, 0);
                 std::memcpy(record.data(), v.bytes, Mcmd_HeadBytes + length);
@@ -424,10 +409,10 @@ std::vector<uint8_t> DevParam_HashMake(int mode)
 
 uint32_t DevParam_ImageLen(const uint8_t* bytes, size_t available)
 {
-    if (!bytes || available < ParamPacket_HeadBytes || Get16(bytes + 2) != ParamPacket_Magic ||
-        Get16(bytes + 6) != ParamPacket_Tag)
+    if (!bytes || available < ParamPacket_HeadBytes || Get16LE(bytes + 2) != ParamPacket_Magic ||
+        Get16LE(bytes + 6) != ParamPacket_Tag)
         return 0;
-    return Get16(bytes);
+    return Get16LE(bytes);
 }
 
 const uint8_t* DevParam_UploadCheck(const std::vector<uint8_t>& packet)
@@ -435,14 +420,14 @@ const uint8_t* DevParam_UploadCheck(const std::vector<uint8_t>& packet)
     if (packet.size() <= 17)
         return nullptr;
     const uint8_t* p = packet.data();
-    if (Get16(p + 2) != ParamPacket_Magic || Get16(p + 6) != ParamPacket_Tag)
+    if (Get16LE(p + 2) != ParamPacket_Magic || Get16LE(p + 6) != ParamPacket_Tag)
         return nullptr;
-    const size_t total = Get16(p);
+    const size_t total = Get16LE(p);
     if (total != packet.size() || total < ParamPacket_HeadBytes + 8)
         return nullptr;
     const uint8_t* payload = p + ParamPacket_HeadBytes;
     const size_t length = total - ParamPacket_HeadBytes;
-    if (Get16(p + 4) != Sum(payload, length) || Get16(payload + 4) != HashMagic_Param || Get32(payload) != length)
+    if (Get16LE(p + 4) != Sum(payload, length) || Get16LE(payload + 4) != HashMagic_Param || Get32LE(payload) != length)
         return nullptr;
     return payload;
 }
@@ -452,12 +437,12 @@ int DevParam_PacketFromHash(const uint8_t* hash, std::vector<uint8_t>& packet)
     packet.clear();
     if (!hash)
         return -1;
-    const uint32_t length = Get32(hash);
+    const uint32_t length = Get32LE(hash);
     packet.resize(ParamPacket_HeadBytes + length);
-    Put16(packet.data(), length + ParamPacket_HeadBytes);
-    Put16(packet.data() + 2, ParamPacket_Magic);
-    Put16(packet.data() + 4, Sum(hash, length));
-    Put16(packet.data() + 6, ParamPacket_Tag);
+    Put16LE(packet.data(), length + ParamPacket_HeadBytes);
+    Put16LE(packet.data() + 2, ParamPacket_Magic);
+    Put16LE(packet.data() + 4, Sum(hash, length));
+    Put16LE(packet.data() + 6, ParamPacket_Tag);
     std::memcpy(packet.data() + ParamPacket_HeadBytes, hash, length);
     return 0;
 }

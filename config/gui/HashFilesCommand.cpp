@@ -9,12 +9,12 @@
 
 namespace {
 
-HashFiles2cChooser g_chooser;
+HashFiles2cChooser g_hashFilesChooser;
 
 bool ChooseFiles(wxString& folder, wxArrayString& names, wxString& output)
 {
-    if (g_chooser)
-        return g_chooser(folder, names, output);
+    if (g_hashFilesChooser)
+        return g_hashFilesChooser(folder, names, output);
     wxFileDialog open(nullptr, _("Open hash file"), wxString(), wxString(), "hash files (*.hash)|*.hash",
                       wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     if (open.ShowModal() != wxID_OK)
@@ -29,7 +29,7 @@ bool ChooseFiles(wxString& folder, wxArrayString& names, wxString& output)
 
 HashFiles2cChooser InstallHashFiles2cChooser(HashFiles2cChooser chooser)
 {
-    return std::exchange(g_chooser, std::move(chooser));
+    return std::exchange(g_hashFilesChooser, std::move(chooser));
 }
 
 void HashFiles_2c()

@@ -19,11 +19,6 @@ namespace {
 
 std::function<wxWindow*()> g_mainWindow;
 
-wxDataFormat Format(int format)
-{
-    return wxDataFormat(wxString::Format("KavelStudio.Format%d", format));
-}
-
 } // namespace
 
 wxBEGIN_EVENT_TABLE(_WidgetsPage, wxPanel)
@@ -163,14 +158,14 @@ wxWindow* WidgetsPage_MainWindow()
 
 bool PageClipboard_PutBytes(int format, const std::string& bytes)
 {
-    auto* object = new wxCustomDataObject(Format(format));
+    auto* object = new wxCustomDataObject(Clipboard_ProgramFormat(format));
     object->SetData(bytes.size(), bytes.data());
     return Clipboard_Put(object) == ClipboardPut::Put;
 }
 
 PageClipRead PageClipboard_GetBytes(int format, std::string& bytes)
 {
-    wxCustomDataObject object(Format(format));
+    wxCustomDataObject object(Clipboard_ProgramFormat(format));
     switch (Clipboard_Read(object)) {
     case ClipboardRead::NotOpened:
         return PageClipRead::NoClipboard;
@@ -192,7 +187,7 @@ bool PageClipboard_Put(int format, uint32_t kind, uint16_t version, const std::s
 
 bool PageClipboard_Has(int format)
 {
-    return Clipboard_OffersLastHeard(Format(format));
+    return Clipboard_OffersLastHeard(Clipboard_ProgramFormat(format));
 }
 
 bool PageClipboard_Get(int format, uint32_t kind, uint16_t version, size_t length, std::string& data)

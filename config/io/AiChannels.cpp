@@ -10,22 +10,6 @@
 
 namespace {
 
-std::string Encode(const wxString& text)
-{
-    std::string out;
-    Cp936_Encode(text, out);
-    return out;
-}
-
-bool Decode(const std::string& bytes, wxString& text)
-{
-    if (bytes.empty()) {
-        text.clear();
-        return true;
-    }
-    return Cp936_Decode(bytes, text);
-}
-
 bool KeyIs(const char* field, const std::string& key)
 {
     return !key.empty() && SType_FieldBytes(field, AiList_KeyBytes) == key;
@@ -38,7 +22,7 @@ wxString Translated(const wxString& text)
 
 void SetText(char* field, size_t size, const wxString& text)
 {
-    SType_SetField(field, size, Encode(text));
+    SType_SetField(field, size, Cp936_Text(text));
 }
 
 wxString FieldText(const char* field, size_t size)
@@ -75,7 +59,7 @@ int32_t AIChnsLists::AddTypeSubInfo(const std::string& text, const std::string& 
         return AiList_Full;
     wxString wide;
     wxArrayString parts;
-    if (!Decode(text, wide))
+    if (!Cp936_Decode(text, wide))
         return AiList_BadText;
     StrSplitTrim(parts, wide, "@");
     if (parts.empty() || parts.size() > 2)
@@ -102,7 +86,7 @@ int32_t AIChnsLists::AddTypeInfo(const std::string& text, const std::string& key
         return AiList_Full;
     wxString wide;
     wxArrayString parts;
-    if (!Decode(text, wide))
+    if (!Cp936_Decode(text, wide))
         return AiList_BadText;
     StrSplitTrim(parts, wide, "@");
     if (parts.empty() || parts.size() > 2)
@@ -122,7 +106,7 @@ int32_t AIChnsLists::AddTypeInfo(const std::string& text, const std::string& key
         const int n = static_cast<int>(t.typeNames.size());
         if (n >= AiList_Room)
             break; // a list holds 16 pairs; the surplus is left out
-        AiTypeSubInfo* si = FindTypeSubInfo(Encode(f[1]));
+        AiTypeSubInfo* si = FindTypeSubInfo(Cp936_Text(f[1]));
         if (!si)
             return AiList_UnknownSubKey;
         t.subInfo[n] = si;
@@ -202,7 +186,7 @@ int32_t DamAi_ChannelParse(int ch, const std::string& text)
         return DamAi_BadChannel;
     wxString wide;
     wxArrayString parts, head;
-    if (!Decode(text, wide))
+    if (!Cp936_Decode(text, wide))
         return DamAi_BadAtParts;
     StrSplitTrim(parts, wide, "@");
     if (parts.empty() || parts.size() > 2)
@@ -212,7 +196,7 @@ int32_t DamAi_ChannelParse(int ch, const std::string& text)
         return DamAi_BadAmpParts;
     AiChDesc& d = g_desc[ch];
     d.adcBits = head.size() == 2 ? SType_ToInt(head[1]) : DamAi_DefaultAdcBits;
-    AiTypeInfo* list = AIChns().FindTypeInfo(Encode(head[0]));
+    AiTypeInfo* list = AIChns().FindTypeInfo(Cp936_Text(head[0]));
     if (!list)
         return DamAi_UnknownList;
     d.typeInfo = list;

@@ -10,21 +10,9 @@
 
 namespace {
 
-bool ChannelOf(int ch)
+bool ChannelExists(int ch)
 {
     return ch >= 0 && ch < DamAiModel().channelCount;
-}
-
-bool Read(uint8_t* image, uint32_t id, uint8_t* buffer)
-{
-    DevParamOpReq req(id, DevOp::ap_r, buffer);
-    return DevParam_Operate(image, req);
-}
-
-void Write(uint8_t* image, uint32_t id, uint8_t* buffer)
-{
-    DevParamOpReq req(id, DevOp::ap_w, buffer);
-    DevParam_Operate(image, req);
 }
 
 wxString RangeUnit(const DamAiChannel& c, bool second)
@@ -55,7 +43,7 @@ bool DamAi_LeadingNumber(const wxString& text, double& value)
 
 wxString DamAi_CellText(int ch, int col)
 {
-    if (!ChannelOf(ch))
+    if (!ChannelExists(ch))
         return wxString();
     const DamAiChannel& c = DamAiModel().channels[ch];
     switch (col) {
@@ -93,7 +81,7 @@ wxString DamAi_CellText(int ch, int col)
 
 bool DamAi_SetCellText(int ch, int col, const wxString& text)
 {
-    if (!ChannelOf(ch))
+    if (!ChannelExists(ch))
         return false;
     DamAiChannel& c = DamAiModel().channels[ch];
     double v = 0;
@@ -127,7 +115,7 @@ int DamAi_LoadRecords(uint8_t* image)
     int first = 0;
     uint8_t record[DamAiNtc_Bytes] = {};
     for (int i = 0; i < m.channelCount; ++i) {
-        if (!Read(image, DevBlk::BaseIOAi | static_cast<uint32_t>(i), record))
+        if (!DevParam_ReadParams(image, DevBlk::BaseIOAi | static_cast<uint32_t>(i), record))
             continue;
         const _damAiParam p = DamAiParam_Decode(record);
         DamAiChannel& c = m.channels[i];
@@ -142,7 +130,7 @@ int DamAi_LoadRecords(uint8_t* image)
             first = p.format & 3;
     }
     for (int i = 0; i < m.ntcCount; ++i)
-        if (Read(image, DevBlk::BaseIONtc | static_cast<uint32_t>(i), record))
+        if (DevParam_ReadParams(image, DevBlk::BaseIONtc | static_cast<uint32_t>(i), record))
             m.ntc[i] = DamAiNtc_Decode(record);
     return first;
 }
@@ -155,11 +143,11 @@ void DamAi_ApplyRecords(uint8_t* image, int format)
         _damAiParam p = DamAiParam_FromChannel(m.channels[i]);
         p.format = static_cast<uint8_t>(format & 3);
         DamAiParam_Encode(p, record);
-        Write(image, DevBlk::BaseIOAi | static_cast<uint32_t>(i), record);
+        DevParam_WriteParams(image, DevBlk::BaseIOAi | static_cast<uint32_t>(i), record);
     }
     for (int i = 0; i < m.ntcCount; ++i) {
         DamAiNtc_Encode(m.ntc[i], record);
-        Write(image, DevBlk::BaseIONtc | static_cast<uint32_t>(i), record);
+        DevParam_WriteParams(image, DevBlk::BaseIONtc | static_cast<uint32_t>(i), record);
     }
 }
 
@@ -171,12 +159,12 @@ bool DamAi_ParamComp(uint8_t* image, uint8_t* reference)
         if (DamAi_IsChannelFree(i))
             continue;
         const uint32_t id = DevBlk::BaseIOAi | static_cast<uint32_t>(i);
-        if (!Read(image, id, a) || !Read(reference, id, b) || std::memcmp(a, b, DamAiParam_Bytes) != 0)
+        if (!DevParam_ReadParams(image, id, a) || !DevParam_ReadParams(reference, id, b) || std::memcmp(a, b, DamAiParam_Bytes) != 0)
             return false;
     }
     for (int i = 0; i < m.ntcCount; ++i) {
         const uint32_t id = DevBlk::BaseIONtc | static_cast<uint32_t>(i);
-        if (!Read(image, id, a) || !Read(reference, id, b) || std::memcmp(a, b, DamAiNtc_Bytes) != 0)
+        if (!DevParam_ReadParams(image, id, a) || !DevParam_ReadParams(reference, id, b) || std::memcmp(a, b, DamAiNtc_Bytes) != 0)
             return false;
     }
     return true;

@@ -4,30 +4,20 @@
 
 #include "config/doc/blocks/DevParamOps.h"
 #include "config/doc/image/DevParam.h"
+#include "support/bytes/ByteIO.h"
 
 namespace {
-
-void PutU32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 void PutF32(uint8_t* p, float f)
 {
     uint32_t v;
     std::memcpy(&v, &f, 4);
-    PutU32(p, v);
+    Put32LE(p, v);
 }
 
 float GetF32(const uint8_t* p)
 {
-    const uint32_t v = GetU32(p);
+    const uint32_t v = Get32LE(p);
     float f;
     std::memcpy(&f, &v, 4);
     return f;
@@ -71,7 +61,7 @@ _damAiParam DamAiParam_FromChannel(const DamAiChannel& ch)
 
 void DamAiNtc_Encode(const NtcTable& t, uint8_t out[DamAiNtc_Bytes])
 {
-    PutU32(out, t.segments);
+    Put32LE(out, t.segments);
     for (int s = 0; s < DamAi_NtcSegmentRoom; ++s)
         for (int v = 0; v < 4; ++v)
             PutF32(out + 4 + 16 * s + 4 * v, t.values[s][v]);
@@ -80,7 +70,7 @@ void DamAiNtc_Encode(const NtcTable& t, uint8_t out[DamAiNtc_Bytes])
 NtcTable DamAiNtc_Decode(const uint8_t in[DamAiNtc_Bytes])
 {
     NtcTable t;
-    t.segments = GetU32(in);
+    t.segments = Get32LE(in);
     for (int s = 0; s < DamAi_NtcSegmentRoom; ++s)
         for (int v = 0; v < 4; ++v)
             t.values[s][v] = GetF32(in + 4 + 16 * s + 4 * v);

@@ -41,7 +41,7 @@ int EndIndex()
     return DamAo_FormatRoom - 1;
 }
 
-wxString Wide(const std::string& bytes, size_t chars)
+wxString WideLeft(const std::string& bytes, size_t chars)
 {
     wxString text;
     if (!bytes.empty())
@@ -94,10 +94,10 @@ bool DamAo_DacFormatAdd(int32_t code, const std::string& name, double min, doubl
     for (int i = 0; i < DamAo_FormatRoom; ++i) {
         _damAoDacFormat& f = t[i];
         if (f.code == code && !IsEnd(f)) {
-            f.name = Wide(name, DamAo_NameChars);
+            f.name = WideLeft(name, DamAo_NameChars);
             f.min = min;
             f.max = max;
-            f.unit = Wide(unit, DamAo_UnitChars);
+            f.unit = WideLeft(unit, DamAo_UnitChars);
             return true;
         }
         if (IsEnd(f)) {
@@ -105,10 +105,10 @@ bool DamAo_DacFormatAdd(int32_t code, const std::string& name, double min, doubl
                 return false;
             t[i + 1] = f;
             f.code = code;
-            f.name = Wide(name, DamAo_NameChars);
+            f.name = WideLeft(name, DamAo_NameChars);
             f.min = min;
             f.max = max;
-            f.unit = Wide(unit, DamAo_UnitChars);
+            f.unit = WideLeft(unit, DamAo_UnitChars);
             return true;
         }
     }

@@ -23,7 +23,7 @@ struct DiModel {
     bool anyCountable = false;
 };
 
-DiModel& Model()
+DiModel& DiModelStore()
 {
     static DiModel* m = [] {
         auto* fresh = new DiModel();
@@ -37,13 +37,6 @@ DiModel& Model()
 bool Card(int i)
 {
     return i >= 0 && i < DamDi_CardRoom;
-}
-
-std::string Bytes(const wxString& text)
-{
-    std::string out;
-    Cp936_Encode(text, out);
-    return out;
 }
 
 } // namespace
@@ -69,42 +62,42 @@ uint8_t& _damDiCard::Byte(int kind)
 
 _damDiCard* DamDi_Cards()
 {
-    return Model().cards;
+    return DiModelStore().cards;
 }
 
 _damDiCnt* DamDi_Cnts()
 {
-    return Model().cnts;
+    return DiModelStore().cnts;
 }
 
 int DamDi_CardCount()
 {
-    return Model().cardCount;
+    return DiModelStore().cardCount;
 }
 
 int DamDi_CntCount()
 {
-    return Model().cntCount;
+    return DiModelStore().cntCount;
 }
 
 int DamDi_ChnCount()
 {
-    return Model().chnCount;
+    return DiModelStore().chnCount;
 }
 
 bool DamDi_AnyReversible()
 {
-    return Model().anyReversible;
+    return DiModelStore().anyReversible;
 }
 
 bool DamDi_AnyCountable()
 {
-    return Model().anyCountable;
+    return DiModelStore().anyCountable;
 }
 
 bool DamDi_StateIcons()
 {
-    return Model().anyReversible;
+    return DiModelStore().anyReversible;
 }
 
 int DamDi_CardParse(int k, const wxString& text)
@@ -115,27 +108,27 @@ int DamDi_CardParse(int k, const wxString& text)
         return 0;
     wxArrayString f;
     StrSplitTrim(f, text, ",");
-    _damDiCard& c = Model().cards[k];
+    _damDiCard& c = DiModelStore().cards[k];
     std::memset(static_cast<void*>(&c), 0, sizeof(c));
     Cp936_ToField(f.empty() ? wxString() : f[0], c.address, sizeof(c.address));
     c.present = 0xFF;
     if (f.size() >= 2)
-        c.present = DamArea_HexMask(Bytes(f[1]), 0xFF);
+        c.present = DamArea_HexMask(Cp936_Text(f[1]), 0xFF);
     if (f.size() >= 3)
-        c.reversible = c.present & DamArea_HexMask(Bytes(f[2]), 0);
+        c.reversible = c.present & DamArea_HexMask(Cp936_Text(f[2]), 0);
     if (f.size() >= 4)
-        c.countable = c.present & DamArea_HexMask(Bytes(f[3]), 0);
+        c.countable = c.present & DamArea_HexMask(Cp936_Text(f[3]), 0);
     return 0;
 }
 
 void DamDi_CardCountSet(int n)
 {
-    Model().cardCount = std::clamp(n, 0, DamDi_CardRoom);
+    DiModelStore().cardCount = std::clamp(n, 0, DamDi_CardRoom);
 }
 
 void DamDi_ChannelsBuild()
 {
-    DiModel& m = Model();
+    DiModel& m = DiModelStore();
     for (int i = m.cardCount; i < DamDi_CardRoom; ++i)
         std::memset(static_cast<void*>(&m.cards[i]), 0, sizeof(m.cards[i]));
     m.anyReversible = m.anyCountable = false;
@@ -184,7 +177,7 @@ bool DamDi_IsCardFree(int k)
 {
     if (!Card(k))
         return true;
-    const _damDiCard& c = Model().cards[k];
+    const _damDiCard& c = DiModelStore().cards[k];
     return c.reversible == 0 && c.countable == 0;
 }
 
@@ -192,14 +185,14 @@ bool DamDi_GetBit(int card, int col, int kind)
 {
     if (!Card(card) || col < 0 || col > 7 || kind < DamDiBit_Live || kind > DamDiBit_Countable)
         return false;
-    return (Model().cards[card].Byte(kind) >> (7 - col) & 1) != 0;
+    return (DiModelStore().cards[card].Byte(kind) >> (7 - col) & 1) != 0;
 }
 
 int DamDi_SetBit(int card, int col, bool value, int kind)
 {
     if (!Card(card) || col < 0 || col > 7)
         return 0;
-    _damDiCard& c = Model().cards[card];
+    _damDiCard& c = DiModelStore().cards[card];
     uint8_t guard;
     switch (kind) {
     case DamDiBit_Live: guard = c.present; break;
@@ -219,7 +212,7 @@ int DamDi_BitImage(int card, int col)
 {
     if (!Card(card) || col < 0 || col > 7)
         return DamDi_NoImage;
-    const _damDiCard& c = Model().cards[card];
+    const _damDiCard& c = DiModelStore().cards[card];
     const int b = 7 - col;
     const bool reversible = c.reversible >> b & 1, inverted = c.reverse >> b & 1;
     const bool countable = c.countable >> b & 1, counting = c.countEnable >> b & 1;

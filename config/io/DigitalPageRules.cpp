@@ -10,18 +10,6 @@
 
 namespace {
 
-bool Read(uint8_t* image, uint32_t id, uint8_t* buffer)
-{
-    DevParamOpReq req(id, DevOp::ap_r, buffer);
-    return DevParam_Operate(image, req);
-}
-
-void Write(uint8_t* image, uint32_t id, uint8_t* buffer)
-{
-    DevParamOpReq req(id, DevOp::ap_w, buffer);
-    DevParam_Operate(image, req);
-}
-
 wxString Nibble(unsigned v)
 {
     wxString s;
@@ -41,7 +29,7 @@ void DamDi_LoadRecords(uint8_t* image)
 {
     uint8_t record[DamDiParam_Bytes];
     for (int i = 0; i < DamDi_CardCount(); ++i) {
-        if (!Read(image, DevBlk::BaseIODi | static_cast<uint32_t>(i), record))
+        if (!DevParam_ReadParams(image, DevBlk::BaseIODi | static_cast<uint32_t>(i), record))
             continue;
         const _damDiParam p = DamDiParam_Decode(record);
         _damDiCard& c = DamDi_Cards()[i];
@@ -59,7 +47,7 @@ void DamDi_ApplyRecords(uint8_t* image)
         p.reverse = c.reverse;
         p.countEnable = c.countEnable;
         DamDiParam_Encode(p, record);
-        Write(image, DevBlk::BaseIODi | static_cast<uint32_t>(i), record);
+        DevParam_WriteParams(image, DevBlk::BaseIODi | static_cast<uint32_t>(i), record);
     }
 }
 
@@ -70,7 +58,7 @@ bool DamDi_ParamComp(uint8_t* image, uint8_t* reference)
         if (DamDi_IsCardFree(i))
             continue;
         const uint32_t id = DevBlk::BaseIODi | static_cast<uint32_t>(i);
-        if (!Read(image, id, a) || !Read(reference, id, b) || std::memcmp(a, b, sizeof(a)) != 0)
+        if (!DevParam_ReadParams(image, id, a) || !DevParam_ReadParams(reference, id, b) || std::memcmp(a, b, sizeof(a)) != 0)
             return false;
     }
     return true;
@@ -80,7 +68,7 @@ void DamDo_LoadRecords(uint8_t* image)
 {
     uint8_t record[DamDoParam_Bytes];
     for (int i = 0; i < DamDo_CardCount(); ++i)
-        if (Read(image, DevBlk::BaseIODo | static_cast<uint32_t>(i), record))
+        if (DevParam_ReadParams(image, DevBlk::BaseIODo | static_cast<uint32_t>(i), record))
             DamDo_Cards()[i].powerOn = DamDoParam_Decode(record).powerOn;
 }
 
@@ -91,7 +79,7 @@ void DamDo_ApplyRecords(uint8_t* image)
         _damDoParam p;
         p.powerOn = DamDo_Cards()[i].powerOn;
         DamDoParam_Encode(p, record);
-        Write(image, DevBlk::BaseIODo | static_cast<uint32_t>(i), record);
+        DevParam_WriteParams(image, DevBlk::BaseIODo | static_cast<uint32_t>(i), record);
     }
 }
 
@@ -102,7 +90,7 @@ bool DamDo_ParamComp(uint8_t* image, uint8_t* reference)
         if (DamDo_IsCardFree(i))
             continue;
         const uint32_t id = DevBlk::BaseIODo | static_cast<uint32_t>(i);
-        if (!Read(image, id, a) || !Read(reference, id, b) || std::memcmp(a, b, sizeof(a)) != 0)
+        if (!DevParam_ReadParams(image, id, a) || !DevParam_ReadParams(reference, id, b) || std::memcmp(a, b, sizeof(a)) != 0)
             return false;
     }
     return true;

@@ -20,7 +20,7 @@ struct DoModel {
     int channelCount = 0;
 };
 
-DoModel& Model()
+DoModel& DoModelStore()
 {
     static DoModel* m = [] {
         auto* fresh = new DoModel();
@@ -28,13 +28,6 @@ DoModel& Model()
         return fresh;
     }();
     return *m;
-}
-
-std::string Bytes(const wxString& text)
-{
-    std::string out;
-    Cp936_Encode(text, out);
-    return out;
 }
 
 } // namespace
@@ -48,22 +41,22 @@ wxString _damDoCard::Name() const
 
 _damDoCard* DamDo_Cards()
 {
-    return Model().cards;
+    return DoModelStore().cards;
 }
 
 int DamDo_CardCount()
 {
-    return Model().cardCount;
+    return DoModelStore().cardCount;
 }
 
 uint8_t DamDo_HasPowerOn()
 {
-    return Model().hasPowerOn;
+    return DoModelStore().hasPowerOn;
 }
 
 int DamDo_ChannelCount()
 {
-    return Model().channelCount;
+    return DoModelStore().channelCount;
 }
 
 int DamDo_CardParse(int index, const wxString& text)
@@ -74,25 +67,25 @@ int DamDo_CardParse(int index, const wxString& text)
         return 0;
     wxArrayString f;
     StrSplitTrim(f, text, ",");
-    _damDoCard& c = Model().cards[index];
+    _damDoCard& c = DoModelStore().cards[index];
     std::memset(static_cast<void*>(&c), 0, sizeof(c));
     Cp936_ToField(f.empty() ? wxString() : f[0], c.name, sizeof(c.name));
     c.present = 0xFF;
     if (f.size() >= 2)
-        c.present = DamArea_HexMask(Bytes(f[1]), 0xFF);
+        c.present = DamArea_HexMask(Cp936_Text(f[1]), 0xFF);
     if (f.size() >= 3)
-        c.powerOnMask = c.present & DamArea_HexMask(Bytes(f[2]), 0);
+        c.powerOnMask = c.present & DamArea_HexMask(Cp936_Text(f[2]), 0);
     return 0;
 }
 
 void DamDo_CardCountSet(int n)
 {
-    Model().cardCount = std::clamp(n, 0, DamDo_CardRoom);
+    DoModelStore().cardCount = std::clamp(n, 0, DamDo_CardRoom);
 }
 
 void DamDo_ChannelsBuild()
 {
-    DoModel& m = Model();
+    DoModel& m = DoModelStore();
     for (int i = m.cardCount; i < DamDo_CardRoom; ++i)
         std::memset(static_cast<void*>(&m.cards[i]), 0, sizeof(m.cards[i]));
     m.hasPowerOn = 0;
@@ -116,7 +109,7 @@ void DamDo_ChannelsBuild()
 
 bool DamDo_IsCardFree(int index)
 {
-    return index < 0 || index >= DamDo_CardRoom || Model().cards[index].powerOnMask == 0;
+    return index < 0 || index >= DamDo_CardRoom || DoModelStore().cards[index].powerOnMask == 0;
 }
 
 void DamDoParam_Encode(const _damDoParam& p, uint8_t out[DamDoParam_Bytes])

@@ -121,6 +121,10 @@ const STypeRow kCjc[] = {
     END_ROW,
 };
 
+#undef END_ROW
+#undef TC
+#undef PLAIN
+
 } // namespace
 
 const STypeRow* SensorTypeRows()

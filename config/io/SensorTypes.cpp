@@ -33,16 +33,9 @@ Catalogue& Cat()
 
 const char kUnknownName[] = "Unkonw_Type";
 
-std::string Encode(const wxString& text)
-{
-    std::string out;
-    Cp936_Encode(text, out);
-    return out;
-}
-
 void SetTranslated(char* field, size_t size, const wchar_t* text)
 {
-    SType_SetField(field, size, Encode(wxGetTranslation(wxString(text))));
+    SType_SetField(field, size, Cp936_Text(wxGetTranslation(wxString(text))));
 }
 
 void ClearItem(STypeItem& item)
@@ -108,11 +101,6 @@ STypeItem* BuiltinArray(SensorRangeTable t)
     return Cat().builtin[static_cast<int>(t) - 1];
 }
 
-bool Decode(const std::string& bytes, wxString& text)
-{
-    return bytes.empty() ? (text.clear(), true) : Cp936_Decode(bytes, text);
-}
-
 } // namespace
 
 wxString STypeItem::Name() const
@@ -153,14 +141,14 @@ void SType_SetField(char* field, size_t size, const std::string& bytes)
 wxString SType_Wide(const std::string& bytes)
 {
     wxString text;
-    Decode(bytes, text);
+    Cp936_Decode(bytes, text);
     return text;
 }
 
 std::string SType_Translate8(const std::string& bytes)
 {
     wxString text;
-    if (!Decode(bytes, text) || text.empty())
+    if (!Cp936_Decode(bytes, text) || text.empty())
         return bytes;
     std::string out;
     return Cp936_Encode(wxGetTranslation(text), out) ? out : bytes;
@@ -213,14 +201,14 @@ void STypeInit()
 int32_t STypeAdd(const std::string& text)
 {
     wxString wide;
-    if (!Decode(text, wide))
+    if (!Cp936_Decode(text, wide))
         return SType_BadFields;
     wxArrayString f;
     StrSplitTrim(f, wide, ",");
     if (f.size() != 2 && f.size() != 3)
         return SType_BadFields;
-    STypeInsert(SType_Translate8(Encode(f[0])), SType_ToInt(f[1]),
-                f.size() == 3 ? SType_Translate8(Encode(f[2])) : std::string());
+    STypeInsert(SType_Translate8(Cp936_Text(f[0])), SType_ToInt(f[1]),
+                f.size() == 3 ? SType_Translate8(Cp936_Text(f[2])) : std::string());
     return SType_Ok;
 }
 
@@ -270,13 +258,13 @@ int32_t STypeInsert(const std::string& name, int32_t code, const std::string& cl
 int32_t STypeSubAdd(const std::string& text)
 {
     wxString wide;
-    if (!Decode(text, wide))
+    if (!Cp936_Decode(text, wide))
         return SType_BadFields;
     wxArrayString parts;
     StrSplitTrim(parts, wide, "&");
     if (parts.size() != 2)
         return SType_BadFields;
-    const std::string typeName = SType_Translate8(Encode(parts[0]));
+    const std::string typeName = SType_Translate8(Cp936_Text(parts[0]));
     if (FindSTypeSubArrayByName(typeName) == &Cat().unknown)
         return SType_UnknownType;
     wxArrayString subs, f;
@@ -288,8 +276,8 @@ int32_t STypeSubAdd(const std::string& text)
         STypeItem it;
         ClearItem(it);
         it.code = SType_ToInt(f[0]);
-        SType_SetField(it.name, sizeof(it.name), SType_Translate8(Encode(f[1])));
-        SType_SetField(it.unit, sizeof(it.unit), SType_Translate8(Encode(f[2])));
+        SType_SetField(it.name, sizeof(it.name), SType_Translate8(Cp936_Text(f[1])));
+        SType_SetField(it.unit, sizeof(it.unit), SType_Translate8(Cp936_Text(f[2])));
         it.min = SType_ToFloat(f[3]);
         it.max = SType_ToFloat(f[4]);
         it.aux = SType_ToFloat(f[5]);
@@ -334,7 +322,7 @@ STypeItem* FindSTypeByName(const std::string& name)
 
 STypeItem* FindSTypeByName(const wxString& name)
 {
-    return FindSTypeByName(Encode(name));
+    return FindSTypeByName(Cp936_Text(name));
 }
 
 int32_t STypeCodeByName(const std::string& name)
@@ -366,7 +354,7 @@ STypeItem* FindSTypeSubArrayByName(const std::string& name)
 
 STypeItem* FindSTypeSubArrayByName(const wxString& name)
 {
-    return FindSTypeSubArrayByName(Encode(name));
+    return FindSTypeSubArrayByName(Cp936_Text(name));
 }
 
 STypeItem* FindSTypeSubByCode(int32_t sub, STypeItem* array)
@@ -395,7 +383,7 @@ int32_t STypeSubCodeByName(int32_t type, const std::string& name)
 
 int32_t STypeSubCodeByName(int32_t type, const wxString& name)
 {
-    return STypeSubCodeByName(type, Encode(name));
+    return STypeSubCodeByName(type, Cp936_Text(name));
 }
 
 wxString STypeSubNameByCode(int32_t type, int32_t sub)

@@ -27,7 +27,7 @@ const wxString& Separator()
 }
 
 // The codec's 8-bit reply as text.
-wxString Reply(const char* payload)
+wxString ReplyText(const char* payload)
 {
     wxString out;
     if (!Cp936_Decode(payload, std::strlen(payload), out))
@@ -98,10 +98,10 @@ wxString JsonTest_Run(const wxString& entry, bool formatted)
     const std::string tagName = CutUtf8(name.utf8_string(), kNameRoom);
 
     TagJson_ParseTest(payload, length);
-    out += "ParseDo_Test:\n" + Reply(payload) + Separator();
+    out += "ParseDo_Test:\n" + ReplyText(payload) + Separator();
     std::memcpy(payload, utf8.data(), length + 1);
     TagJson_SetTagsFromJson(payload, kPayloadRoom);
-    out += "ParseDo:\n" + Reply(payload) + Separator();
+    out += "ParseDo:\n" + ReplyText(payload) + Separator();
 
     const uint8_t* hash = DevPm_TagHash_get(nullptr);
     if (!hash)

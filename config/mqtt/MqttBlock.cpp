@@ -12,6 +12,7 @@
 #include "config/doc/image/DevParam.h"
 #include "config/doc/model/TextFields.h"
 #include "support/text/Cp936.h"
+#include "support/bytes/ByteIO.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ constexpr size_t Sec4_FixedBytes = 12;
 constexpr size_t Sec5_FixedBytes = 4;
 constexpr size_t Cmd_FixedBytes = 6;
 constexpr size_t Host_Ipv4Bytes = 4;
-
-void Put16(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Bounded writer over the block buffer.
 class BlockWriter
@@ -55,7 +48,7 @@ public:
     void Word(uint32_t w)
     {
         if (uint8_t* p = Take(2))
-            Put16(p, w);
+            Put16LE(p, w);
     }
     void Bytes(const void* data, size_t n)
     {
@@ -78,7 +71,7 @@ struct Field {
 };
 
 // Length of a record text, or -1 when it has no terminator inside its field.
-long FieldLength(const Field& f)
+long TextLength(const Field& f)
 {
     const void* end = std::memchr(f.text, 0, f.width);
     return end ? static_cast<const char*>(end) - f.text : -1;
@@ -155,7 +148,7 @@ uint32_t MqttBroker_BlockSize(const _MqttBlockView& view)
 {
     uint32_t size = MqttBlock_HeadBytes;
     for (size_t i = 0; i < 5; ++i)
-        size += Get16(view.head + HeadLen + 2 * i);
+        size += Get16LE(view.head + HeadLen + 2 * i);
     return size;
 }
 
@@ -182,7 +175,7 @@ bool MqttCmd_Pack(_MqttBlockView& view, const MqttCmdVector& commands, wxString*
         uint8_t* record = w.Take(Cmd_FixedBytes);
         if (!record)
             return Fail(why, TooLarge());
-        Put16(record, command->PollTime);
+        Put16LE(record, command->PollTime);
         record[4] = static_cast<uint8_t>(names.size());
         record[5] = 0;
         size_t bytes = 0;
@@ -193,7 +186,7 @@ bool MqttCmd_Pack(_MqttBlockView& view, const MqttCmdVector& commands, wxString*
         }
         if (w.overflow)
             return Fail(why, TooLarge());
-        Put16(record + 2, static_cast<uint32_t>(bytes));
+        Put16LE(record + 2, static_cast<uint32_t>(bytes));
         total += Cmd_FixedBytes + bytes;
         ++count;
     }
@@ -201,8 +194,8 @@ bool MqttCmd_Pack(_MqttBlockView& view, const MqttCmdVector& commands, wxString*
         w.Byte(0);
     if (w.overflow)
         return Fail(why, TooLarge());
-    Put16(section, count);
-    Put16(section + 2, static_cast<uint32_t>(total + total % 2));
+    Put16LE(section, count);
+    Put16LE(section + 2, static_cast<uint32_t>(total + total % 2));
     return true;
 }
 
@@ -213,19 +206,19 @@ void MqttCmd_Unpack(const _MqttBlockView& view, MqttCmdVector& commands)
     if (start + Sec5_FixedBytes > view.size)
         return;
     const uint8_t* s = view.block + start;
-    const size_t count = Get16(s);
+    const size_t count = Get16LE(s);
     const size_t end = view.size - start; // bytes of the section inside the view
     size_t at = Sec5_FixedBytes;
     for (size_t c = 0; c < count; ++c) {
         if (at + Cmd_FixedBytes > end)
             return;
         const uint8_t* record = s + at;
-        const size_t bytes = Get16(record + 2);
+        const size_t bytes = Get16LE(record + 2);
         const size_t names = record[4];
         if (at + Cmd_FixedBytes + bytes > end)
             return; // its names run past the section
         auto* command = new _MqttCmdStd;
-        command->PollTime = Get16(record);
+        command->PollTime = Get16LE(record);
         const uint8_t* p = record + Cmd_FixedBytes;
         size_t left = bytes;
         for (size_t k = 0; k < names && left > 0; ++k) {
@@ -269,7 +262,7 @@ bool MqttBlock_Encode(uint8_t* container, int channelNumber, int platform, const
         {r.RegionId, sizeof r.RegionId, "RegionId"},
     };
     for (const Field& f : fields)
-        if (FieldLength(f) < 0)
+        if (TextLength(f) < 0)
             return Fail(why, wxString::Format(_("The MQTT setting \"%s\" has no end inside its field."), f.name));
     if (std::strlen(r.Password) > MqttPassword_MaxBytes)
         return Fail(why, wxString::Format(_("The MQTT password is longer than %d bytes."),
@@ -293,18 +286,18 @@ bool MqttBlock_Encode(uint8_t* container, int channelNumber, int platform, const
     uint8_t* lengths = n ? w.Take(2 * n) : nullptr;
     for (size_t i = 0; i < n; ++i) {
         const size_t len = std::strlen(texts[i]) + 1;
-        Put16(lengths + 2 * i, static_cast<uint32_t>(len));
+        Put16LE(lengths + 2 * i, static_cast<uint32_t>(len));
         w.Bytes(texts[i], len);
     }
-    Put16(head + HeadLen, static_cast<uint32_t>(view.pos - view.section[Sec1]));
+    Put16LE(head + HeadLen, static_cast<uint32_t>(view.pos - view.section[Sec1]));
 
     // Section 2: connection.
     view.section[Sec2] = view.pos;
     uint8_t* s2 = w.Take(Sec2_FixedBytes);
     s2[1] = r.SslTls;
     s2[3] = r.AuthEnable;
-    Put16(s2 + 4, r.KeepAlive);
-    Put16(s2 + 8, r.Port);
+    Put16LE(s2 + 4, r.KeepAlive);
+    Put16LE(s2 + 8, r.Port);
     wxString host;
     Cp936_FromField(r.ServerUrl, sizeof r.ServerUrl, host);
     uint8_t address[4];
@@ -328,14 +321,14 @@ bool MqttBlock_Encode(uint8_t* container, int channelNumber, int platform, const
         s2[11 + i] = static_cast<uint8_t>(len);
         w.Bytes(tail[i], len);
     }
-    Put16(head + HeadLen + 2, static_cast<uint32_t>(view.pos - view.section[Sec2]));
+    Put16LE(head + HeadLen + 2, static_cast<uint32_t>(view.pos - view.section[Sec2]));
 
     // Section 3: TLS.
     view.section[Sec3] = view.pos;
     if (r.SslTls) {
         if (uint8_t* p = w.Take(Sec3_TlsBytes))
             std::memset(p, 0, Sec3_TlsBytes);
-        Put16(head + HeadLen + 4, Sec3_TlsBytes);
+        Put16LE(head + HeadLen + 4, Sec3_TlsBytes);
     }
 
     // Section 4: topics.
@@ -343,23 +336,23 @@ bool MqttBlock_Encode(uint8_t* container, int channelNumber, int platform, const
     uint8_t* s4 = w.Take(Sec4_FixedBytes);
     if (!s4)
         return Fail(why, TooLarge());
-    Put16(s4, r.PublishInterval);
-    Put16(s4 + 2, r.ResponseDelay);
+    Put16LE(s4, r.PublishInterval);
+    Put16LE(s4 + 2, r.ResponseDelay);
     const char* const topics[] = {r.PublishTopic, r.CommandTopic, r.ResponseTopic};
     for (size_t i = 0; i < 3; ++i) {
         const size_t len = std::strlen(topics[i]) + 1;
-        Put16(s4 + 4 + 2 * i, static_cast<uint32_t>(len));
+        Put16LE(s4 + 4 + 2 * i, static_cast<uint32_t>(len));
         w.Bytes(topics[i], len);
     }
     if (w.overflow)
         return Fail(why, TooLarge());
-    Put16(head + HeadLen + 6, static_cast<uint32_t>(view.pos - view.section[Sec4]));
+    Put16LE(head + HeadLen + 6, static_cast<uint32_t>(view.pos - view.section[Sec4]));
 
     // Section 5: commands.
     view.section[Sec5] = view.pos;
     if (!MqttCmd_Pack(view, commands, why))
         return false;
-    Put16(head + HeadLen + 8, static_cast<uint32_t>(Sec5_FixedBytes + Get16(view.block + view.section[Sec5] + 2)));
+    Put16LE(head + HeadLen + 8, static_cast<uint32_t>(Sec5_FixedBytes + Get16LE(view.block + view.section[Sec5] + 2)));
 
     const uint32_t size = MqttBroker_BlockSize(view);
     if (size > MqttBlock_MaxBytes)
@@ -367,7 +360,7 @@ bool MqttBlock_Encode(uint8_t* container, int channelNumber, int platform, const
     std::memset(container, 0, MqttContainer_Bytes);
     container[0] = static_cast<uint8_t>((channelNumber & 0x3F) | MqttContainer_Packed);
     container[1] = MqttContainer_Kind;
-    Put16(container + 2, size);
+    Put16LE(container + 2, size);
     std::memcpy(container + MqttContainer_HeadBytes, rec->bytes, size);
     return true;
 }
@@ -387,7 +380,7 @@ MqttLoad MqttBlock_Decode(const uint8_t* container, size_t length, _MqttBrokerSt
     } report{cut, cutAny};
     if (!container || !records || length < MqttContainer_HeadBytes)
         return MqttLoad::Nothing;
-    const size_t size = Get16(container + 2);
+    const size_t size = Get16LE(container + 2);
     if (size < MqttBlock_HeadBytes)
         return MqttLoad::Nothing;
     if (size > MqttBlock_MaxBytes || MqttContainer_HeadBytes + size > length)
@@ -399,7 +392,7 @@ MqttLoad MqttBlock_Decode(const uint8_t* container, size_t length, _MqttBrokerSt
     size_t len[5];
     size_t total = MqttBlock_HeadBytes;
     for (size_t i = 0; i < 5; ++i) {
-        len[i] = Get16(block + HeadLen + 2 * i);
+        len[i] = Get16LE(block + HeadLen + 2 * i);
         total += len[i];
     }
     if (total > size)
@@ -424,7 +417,7 @@ MqttLoad MqttBlock_Decode(const uint8_t* container, size_t length, _MqttBrokerSt
             size_t at = 2 * n;
             for (size_t i = 0; i < n && at < len[Sec1]; ++i) {
                 cutAny |= CopyField(texts[i], widths[i], s + at, len[Sec1] - at);
-                at += Get16(s + 2 * i);
+                at += Get16LE(s + 2 * i);
             }
         }
     }
@@ -435,8 +428,8 @@ MqttLoad MqttBlock_Decode(const uint8_t* container, size_t length, _MqttBrokerSt
         r.SslTls = s[1];
         r.UrlIsIpv4 = s[2];
         r.AuthEnable = s[3];
-        r.KeepAlive = Get16(s + 4);
-        r.Port = Get16(s + 8);
+        r.KeepAlive = Get16LE(s + 4);
+        r.Port = Get16LE(s + 8);
         size_t at = Sec2_FixedBytes;
         if (r.UrlIsIpv4 && s[10] >= Host_Ipv4Bytes && at + Host_Ipv4Bytes <= end) {
             const wxString text = wxString::Format("%d.%d.%d.%d", s[at], s[at + 1], s[at + 2], s[at + 3]);
@@ -456,19 +449,19 @@ MqttLoad MqttBlock_Decode(const uint8_t* container, size_t length, _MqttBrokerSt
     if (len[Sec4] >= Sec4_FixedBytes) {
         const uint8_t* s = block + start[Sec4];
         const size_t end = len[Sec4];
-        r.PublishInterval = Get16(s);
-        r.ResponseDelay = Get16(s + 2);
+        r.PublishInterval = Get16LE(s);
+        r.ResponseDelay = Get16LE(s + 2);
         char* const topics[] = {r.PublishTopic, r.CommandTopic, r.ResponseTopic};
         size_t at = Sec4_FixedBytes;
         for (size_t i = 0; i < 3 && at < end; ++i) {
             cutAny |= CopyField(topics[i], sizeof r.PublishTopic, s + at, end - at);
-            at += Get16(s + 4 + 2 * i);
+            at += Get16LE(s + 4 + 2 * i);
         }
     }
     // Section 5: commands, when the section holds some.
     if (len[Sec5] >= Sec5_FixedBytes) {
         const uint8_t* s = block + start[Sec5];
-        if (Get16(s) != 0 && Get16(s + 2) != 0) {
+        if (Get16LE(s) != 0 && Get16LE(s + 2) != 0) {
             _MqttBlockView view;
             view.block = const_cast<uint8_t*>(block);
             view.size = start[Sec5] + len[Sec5];

@@ -9,13 +9,13 @@
 namespace {
 
 template <size_t N>
-void DefaultText(char (&field)[N], const char* text)
+void DefaultBytes(char (&field)[N], const char* text)
 {
     if (field[0] == 0)
         std::strncpy(field, text, N - 1);
 }
 
-void DefaultNumber(uint16_t& value, uint16_t v)
+void DefaultValue(uint16_t& value, uint16_t v)
 {
     if (value == 0)
         value = v;
@@ -25,13 +25,13 @@ void DefaultNumber(uint16_t& value, uint16_t v)
 
 void MqttStd_Defaults(_MqttBrokerStd& r)
 {
-    DefaultNumber(r.Port, 1883);
-    DefaultNumber(r.KeepAlive, 100);
-    DefaultNumber(r.PublishInterval, 60);
-    DefaultNumber(r.ResponseDelay, 10);
-    DefaultText(r.PublishTopic, "pub/");
-    DefaultText(r.CommandTopic, "cmd/");
-    DefaultText(r.ResponseTopic, "res/");
+    DefaultValue(r.Port, 1883);
+    DefaultValue(r.KeepAlive, 100);
+    DefaultValue(r.PublishInterval, 60);
+    DefaultValue(r.ResponseDelay, 10);
+    DefaultBytes(r.PublishTopic, "pub/");
+    DefaultBytes(r.CommandTopic, "cmd/");
+    DefaultBytes(r.ResponseTopic, "res/");
 }
 
 MqttStdForm MqttStd_FormOf(const _MqttBrokerStd& r)

@@ -9,15 +9,11 @@
 #include "config/tag/MemString.h"
 #include "config/tag/TagModel.h"
 #include "support/file/SafeFile.h"
+#include "support/bytes/ByteIO.h"
 
 const char* const HashFiles_SourceLine = "*      Source: KavelStudio hash tables";
 
 namespace {
-
-uint16_t Get16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 // One node of an image, read inside its total length.
 struct Node {
@@ -46,7 +42,7 @@ bool ReadNode(const uint8_t* image, size_t at, Node& node)
             ++v;
         if (v + 2 > total)
             return false;
-        node.length = Get16(image + v);
+        node.length = Get16LE(image + v);
         node.valueAt = v + 2;
         return node.valueAt + node.length <= total;
     }
@@ -69,7 +65,7 @@ void EachBucket(const uint8_t* image, const std::function<void(int, size_t, int,
     if (total < 8 || 8 + 2 * size_t(n) > total)
         return;
     for (int i = 0; i < n; ++i) {
-        const uint16_t w = Get16(image + 8 + 2 * i);
+        const uint16_t w = Get16LE(image + 8 + 2 * i);
         const size_t first = 2 * size_t(w & 0x1FFF);
         std::vector<Node> nodes;
         size_t at = first;
@@ -78,7 +74,7 @@ void EachBucket(const uint8_t* image, const std::function<void(int, size_t, int,
             if (!ReadNode(image, at, node))
                 break;
             nodes.push_back(node);
-            const uint16_t next = Get16(image + at);
+            const uint16_t next = Get16LE(image + at);
             if (next == 0 || left == 0)
                 break;
             at = next;

@@ -1,30 +1,9 @@
 #include "config/tag/HashImage.h"
+#include "support/bytes/ByteIO.h"
 
 #include <cstring>
 
 namespace {
-
-uint16_t Get16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t Get32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void Put16(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(uint8_t* p, uint32_t v)
-{
-    Put16(p, v);
-    Put16(p + 2, v >> 16);
-}
 
 size_t Even(size_t n)
 {
@@ -45,7 +24,7 @@ const uint8_t* FindNode(const char* key, const uint8_t* image)
     const uint32_t n = HashFile_Buckets(image);
     if (n == 0 || total < 8 || 8 + 2 * size_t(n) > total)
         return nullptr;
-    const uint16_t w = Get16(image + 8 + 2 * (HashKey_Oaat(key) % n));
+    const uint16_t w = Get16LE(image + 8 + 2 * (HashKey_Oaat(key) % n));
     size_t at = 2 * size_t(w & 0x1FFF);
     if (at == 0)
         return nullptr;
@@ -57,7 +36,7 @@ const uint8_t* FindNode(const char* key, const uint8_t* image)
             return nullptr;
         if (HashKey_Compare(stored, key) == 0)
             return image + at;
-        const uint16_t next = Get16(image + at);
+        const uint16_t next = Get16LE(image + at);
         if (next == 0 || left == 0)
             return nullptr;
         at = next;
@@ -68,17 +47,17 @@ const uint8_t* FindNode(const char* key, const uint8_t* image)
 
 uint32_t HashFile_Total(const uint8_t* image)
 {
-    return image ? Get32(image) : 0;
+    return image ? Get32LE(image) : 0;
 }
 
 uint16_t HashFile_Magic(const uint8_t* image)
 {
-    return image ? Get16(image + 4) : 0;
+    return image ? Get16LE(image + 4) : 0;
 }
 
 uint16_t HashFile_Buckets(const uint8_t* image)
 {
-    return image ? Get16(image + 6) : 0;
+    return image ? Get16LE(image + 6) : 0;
 }
 
 uint32_t HashKey_Oaat(const char* key)
@@ -132,7 +111,7 @@ const uint8_t* HashFile_Find(const char* key, const uint8_t* image)
         if (k % 2)
             ++k;
         const size_t lengthAt = keyAt + k;
-        if (lengthAt + 2 > total || lengthAt + 2 + Get16(image + lengthAt) > total)
+        if (lengthAt + 2 > total || lengthAt + 2 + Get16LE(image + lengthAt) > total)
             return nullptr;
         return image + lengthAt;
     }
@@ -171,31 +150,31 @@ int HashImage_Build(uint16_t magic, const std::vector<HashEntry>& entries, std::
             return HashBuild_TooLarge;
     }
     std::vector<uint8_t> out(total, 0);
-    Put32(out.data(), static_cast<uint32_t>(total));
-    Put16(out.data() + 4, magic);
-    Put16(out.data() + 6, static_cast<uint32_t>(n));
+    Put32LE(out.data(), static_cast<uint32_t>(total));
+    Put16LE(out.data() + 4, magic);
+    Put16LE(out.data() + 6, static_cast<uint32_t>(n));
     size_t at = 8 + 2 * n;
     for (const HashEntry& e : entries) {
         uint8_t* bucket = out.data() + 8 + 2 * (HashKey_Oaat(e.key.c_str()) % n);
-        uint16_t w = Get16(bucket);
+        uint16_t w = Get16LE(bucket);
         if ((w & 0x1FFF) == 0) {
             w = static_cast<uint16_t>((at / 2) & 0x1FFF);
         } else {
             if (w > 0xDFFF)
                 return HashBuild_ChainTooLong;
             size_t last = 2 * size_t(w & 0x1FFF);
-            while (Get16(out.data() + last) != 0)
-                last = Get16(out.data() + last);
-            Put16(out.data() + last, static_cast<uint32_t>(at));
+            while (Get16LE(out.data() + last) != 0)
+                last = Get16LE(out.data() + last);
+            Put16LE(out.data() + last, static_cast<uint32_t>(at));
             w = static_cast<uint16_t>(w + 0x2000);
         }
-        Put16(bucket, w);
+        Put16LE(bucket, w);
         uint8_t* node = out.data() + at;
         std::memcpy(node + 2, e.key.data(), e.key.size());
         size_t p = 2 + e.key.size() + 1;
         if (magic == HashMagic_Param) {
             p = 2 + Even(e.key.size() + 1);
-            Put16(node + p, static_cast<uint32_t>(e.value.size()));
+            Put16LE(node + p, static_cast<uint32_t>(e.value.size()));
             p += 2;
         }
         std::memcpy(node + p, e.value.data(), e.value.size());

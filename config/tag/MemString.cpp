@@ -84,7 +84,7 @@ bool ReadIndex(const std::string& s, size_t& at, uint32_t& value)
     return Expect(s, at, '[') && ReadU32(s, at, value) && Expect(s, at, ']');
 }
 
-bool IsBlank(char c)
+bool IsBlankByte(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
@@ -140,7 +140,7 @@ std::string MemString_Compact(const std::string& text)
 {
     std::string out;
     for (char c : text)
-        if (!IsBlank(c))
+        if (!IsBlankByte(c))
             out += c;
     return out.size() > MemString_MaxCompact ? std::string() : out;
 }

@@ -13,8 +13,6 @@ namespace {
 
 const uint8_t kElementSizes[13] = {0, 1, 1, 1, 2, 2, 2, 4, 4, 4, 8, 8, 8};
 
-enum : unsigned { T_b0 = 0, T_bs, T_bu, T_bi, T_ws, T_wu, T_wi, T_du, T_di, T_df, T_lu, T_li, T_ld };
-
 // Room tested before each number: scalar, element of one dimension, of two.
 const uint8_t kRoom[13][3] = {{1, 1, 1},    {0, 0, 0},    {3, 5, 5},    {4, 6, 6},    {0, 0, 0},
                               {5, 8, 8},    {6, 8, 9},    {12, 12, 14}, {12, 14, 15}, {16, 16, 16},
@@ -274,7 +272,7 @@ int Member(const char* name, const char* desc, size_t descBound, char* out, size
 }
 
 // Bounded text output for the reports.
-struct Text {
+struct BoundedText {
     char* out;
     size_t capacity; // NUL included
     size_t length = 0;
@@ -664,7 +662,7 @@ int TagJson_ParseTest(char* payload, size_t length)
     if (!std::memchr(payload, 0, room))
         payload[room - 1] = '\0';
     const size_t stripped = Json_StripSpace(payload);
-    Text out{payload, room};
+    BoundedText out{payload, room};
     char line[96];
     if (stripped + 10 > room) {
         std::snprintf(line, sizeof line, "{\"eMsg\":\"Failed to parse JSON: %d\"}", Jtok_NoMemory);
@@ -693,7 +691,7 @@ int TagJson_ParseTest(char* payload, size_t length)
     if (ConfigShell().DevMode()) {
         static const char* const names[] = {"UNDEFINED", "OBJECT", "ARRAY", "STRING", "PRIMITIVE"};
         // The lines stop before they would reach the copy they quote.
-        Text dump{payload, copyAt};
+        BoundedText dump{payload, copyAt};
         dump.length = out.length;
         for (int i = 1; i < r && static_cast<long>(dump.length) + 100 <= limit; ++i) {
             const JtokToken& t = tokens[i];

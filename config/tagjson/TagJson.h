@@ -14,6 +14,10 @@
 constexpr size_t TagJson_MemoryBytes = 32768;
 constexpr unsigned int TagJson_TokenCount = 256;
 
+// The element types of a tag's descriptor: T_b0 bits, then elements of 1 (T_bs
+// to T_bi), 2 (T_ws to T_wi), 4 (T_du to T_df) and 8 bytes (T_lu to T_ld).
+enum : unsigned { T_b0 = 0, T_bs, T_bu, T_bi, T_ws, T_wu, T_wi, T_du, T_di, T_df, T_lu, T_li, T_ld };
+
 // Result codes of the codec.
 enum TagJsonResult {
     TagJson_Ok = 0,

@@ -7,15 +7,11 @@
 #include "config/tag/MemString.h"
 #include "config/tagjson/TagJson.h"
 #include "support/firmware/JsonText.h"
+#include "support/bytes/ByteIO.h"
 
 uint8_t g_TagDataMode = 0;
 
 namespace {
-
-uint16_t Get16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 // A NUL-ended text inside [at, end), or false.
 bool TextAt(const uint8_t* at, const uint8_t* end, std::string& text)
@@ -45,7 +41,7 @@ std::vector<HashListRow> HashList_Rows(const uint8_t* image, bool developer)
         return rows;
     const uint8_t* end = image + total;
     for (unsigned i = 0; i < buckets; ++i) {
-        const uint16_t w = Get16(image + 8 + 2 * i);
+        const uint16_t w = Get16LE(image + 8 + 2 * i);
         const unsigned first = (w & 0x1FFFu) * 2u;
         const unsigned chain = w >> 13;
         rows.push_back({"->", wxString::Format("vict %.4u", i), wxString::Format("%.4u, %.4u", first, chain), {}});
@@ -64,7 +60,7 @@ std::vector<HashListRow> HashList_Rows(const uint8_t* image, bool developer)
                                         : wxString::Format("%.4u, %-16s, %-16s", at, k, address);
             row.key = key;
             rows.push_back(row);
-            at = Get16(image + at);
+            at = Get16LE(image + at);
         }
     }
     return rows;

@@ -12,8 +12,6 @@
 
 namespace {
 
-enum : unsigned { T_b0 = 0, T_bs, T_bu, T_bi, T_ws, T_wu, T_wi, T_du, T_di, T_df, T_lu, T_li, T_ld };
-
 struct Scratch {
     uint8_t* bytes;
     size_t size;

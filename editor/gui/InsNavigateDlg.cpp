@@ -14,6 +14,7 @@
 #include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/operands/LadderContext.h"
 #include "support/gui/FitSize.h"
+#include "support/text/SourceText.h"
 
 wxBEGIN_EVENT_TABLE(CInsNavigateDlg, wxDialog)
     EVT_LISTBOX(PickerId::ContactClass, CInsNavigateDlg::OnContactClass)
@@ -26,11 +27,6 @@ wxBEGIN_EVENT_TABLE(CInsNavigateDlg, wxDialog)
 wxEND_EVENT_TABLE()
 
 namespace {
-
-wxString U(const char* utf8)
-{
-    return wxGetTranslation(wxString::FromUTF8(utf8));
-}
 
 // Rows the class and instruction lists show without scrolling.
 constexpr int kPickRows = 8;
@@ -51,7 +47,7 @@ const PageIds kPages[3] = {
 } // namespace
 
 CInsNavigateDlg::CInsNavigateDlg(wxWindow* parent, int model)
-    : wxDialog(parent, wxID_ANY, U("指令导航"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),
+    : wxDialog(parent, wxID_ANY, Tr("指令导航"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),
       model_(model >= 0 ? model : LadderContext().CurPlcType())
 {
     CreateControls();
@@ -77,17 +73,17 @@ void CInsNavigateDlg::CreateControls()
             box->Add(80, 100);
             row->Add(box, 0, wxALL, 3);
         } else {
-            auto* box = new wxStaticBoxSizer(wxVERTICAL, panel, U(ids.selectedBox));
+            auto* box = new wxStaticBoxSizer(wxVERTICAL, panel, Tr(ids.selectedBox));
             selected_[page] = new wxTextCtrl(box->GetStaticBox(), ids.selected, wxString(), wxDefaultPosition,
                                              wxSize(80, -1), 0, wxDefaultValidator, "text");
             GrowToBestSize(selected_[page]);
             box->Add(selected_[page], 0, wxALL, 3);
             row->Add(box, 0, wxALL, 3);
         }
-        auto* classBox = new wxStaticBoxSizer(wxVERTICAL, panel, U(ids.classBox));
+        auto* classBox = new wxStaticBoxSizer(wxVERTICAL, panel, Tr(ids.classBox));
         classList_[page] = new wxListBox(classBox->GetStaticBox(), ids.classes, wxDefaultPosition, wxSize(110, 100), 0,
                                          nullptr, wxLB_SINGLE, wxDefaultValidator, "listBox");
-        classList_[page]->Append(U("所有指令"), reinterpret_cast<void*>(static_cast<intptr_t>(1)));
+        classList_[page]->Append(Tr("所有指令"), reinterpret_cast<void*>(static_cast<intptr_t>(1)));
         int position = 2;
         for (const PickerClass& c : InsPicker_Classes(page))
             classList_[page]->Append(wxGetTranslation(wxString::FromUTF8(c.caption)),
@@ -95,14 +91,14 @@ void CInsNavigateDlg::CreateControls()
         ShowRows(classList_[page], kPickRows);
         classBox->Add(classList_[page], 1, wxEXPAND | wxALL, 3);
         row->Add(classBox, 0, wxALL, 3);
-        auto* listBox = new wxStaticBoxSizer(wxVERTICAL, panel, U(ids.listBox));
+        auto* listBox = new wxStaticBoxSizer(wxVERTICAL, panel, Tr(ids.listBox));
         instList_[page] = new wxListBox(listBox->GetStaticBox(), ids.list, wxDefaultPosition, wxSize(120, 100), 0,
                                         nullptr, wxLB_SINGLE, wxDefaultValidator, "listBox");
         ShowRows(instList_[page], kPickRows);
         listBox->Add(instList_[page], 1, wxEXPAND | wxALL, 3);
         row->Add(listBox, 0, wxALL, 3);
         column->Add(row, 0, wxALL, 0);
-        auto* textBox = new wxStaticBoxSizer(wxVERTICAL, panel, U("指令描述"));
+        auto* textBox = new wxStaticBoxSizer(wxVERTICAL, panel, Tr("指令描述"));
         description_[page] = new wxTextCtrl(textBox->GetStaticBox(), ids.text, wxString(), wxDefaultPosition,
                                             wxSize(80, 80), wxTE_MULTILINE, wxDefaultValidator, "text");
         textBox->Add(description_[page], 1, wxEXPAND | wxALL, 3);
@@ -113,8 +109,8 @@ void CInsNavigateDlg::CreateControls()
     GrowToBestSize(notebook_);
     top->Add(notebook_, 1, wxEXPAND | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, U("确定")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, U("取消")));
+    buttons->AddButton(new wxButton(this, wxID_OK, Tr("确定")));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, Tr("取消")));
     buttons->Realize();
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizerAndFit(top);

@@ -16,13 +16,9 @@
 #include "ladder/model/rungs/CrossRefEntry.h"
 #include "support/gui/FitSize.h"
 #include "support/gui/FitToSizer.h"
+#include "support/text/SourceText.h"
 
 namespace {
-
-wxString U(const char* text)
-{
-    return wxGetTranslation(wxString::FromUTF8(text));
-}
 
 const char* const kColumnTitles[4] = {"元件", "程序块", "位置", "符号表述"};
 const int kColumnWidths[4] = {70, 90, 100, 200};
@@ -43,7 +39,7 @@ wxString CLadderFindTable::GetValue(int row, int col)
 
 wxString CLadderFindTable::GetColLabelValue(int col)
 {
-    return col >= 0 && col < 4 ? U(kColumnTitles[col]) : wxString();
+    return col >= 0 && col < 4 ? Tr(kColumnTitles[col]) : wxString();
 }
 
 bool CLadderFindTable::GoToRow(int row, int)
@@ -191,7 +187,7 @@ void CLadderFindGrid::OnGridWindowPaint(wxPaintEvent& event)
     GetColLabelAlignment(&hAlign, &vAlign);
     dc.SetFont(wxFont(wxFontInfo(9)));
     dc.SetTextForeground(GetLabelTextColour());
-    dc.DrawLabel(U("未建立搜索，在查找框中输入需要的元件，然后按Enter键"),
+    dc.DrawLabel(Tr("未建立搜索，在查找框中输入需要的元件，然后按Enter键"),
                  wxRect(origin.x + 2, origin.y + 2, w - GetRowLabelSize() - 4, h - 4), hAlign | vAlign);
 }
 
@@ -260,9 +256,9 @@ void CladderFindReplaceDialog::CreateControls()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     notebook_ = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
-    notebook_->AddPage(CreateFindPage(notebook_), U("查找"));
-    notebook_->AddPage(CreateReplacePage(notebook_), U("替换"));
-    notebook_->AddPage(CreateContactPage(notebook_), U("触点替换"));
+    notebook_->AddPage(CreateFindPage(notebook_), Tr("查找"));
+    notebook_->AddPage(CreateReplacePage(notebook_), Tr("替换"));
+    notebook_->AddPage(CreateContactPage(notebook_), Tr("触点替换"));
     top->Add(notebook_, 0, wxEXPAND | wxTOP | wxBOTTOM | wxLEFT, 2);
     grid_ = new CLadderFindGrid(this, wxID_ANY, wxDefaultPosition, wxSize(580, 200));
     grid_->SetResults(this, false);
@@ -278,12 +274,12 @@ wxWindow* CladderFindReplaceDialog::CreateFindPage(wxWindow* book)
 {
     auto* page = new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(page, wxID_ANY, U("查找"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
+    row->Add(new wxStaticText(page, wxID_ANY, Tr("查找"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
     findBox0_ = new wxComboBox(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(80, -1), 0, nullptr,
                                wxCB_DROPDOWN | wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
     row->Add(Grown(findBox0_), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row->Add(new wxButton(page, LadderFindId::NextFind, U("下一个"), wxDefaultPosition, wxDefaultSize, 0,
+    row->Add(new wxButton(page, LadderFindId::NextFind, Tr("下一个"), wxDefaultPosition, wxDefaultSize, 0,
                           wxDefaultValidator, "button"),
              0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     page->SetSizer(row);
@@ -294,21 +290,21 @@ wxWindow* CladderFindReplaceDialog::CreateReplacePage(wxWindow* book)
 {
     auto* page = new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(page, wxID_ANY, U("查找"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
+    row->Add(new wxStaticText(page, wxID_ANY, Tr("查找"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
     findBox1_ = new wxComboBox(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(80, -1), 0, nullptr,
                                wxCB_DROPDOWN | wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
     row->Add(Grown(findBox1_), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxSize(-1, 25), wxLI_VERTICAL, "staticLine"), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row->Add(new wxStaticText(page, wxID_ANY, U("替换为"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
+    row->Add(new wxStaticText(page, wxID_ANY, Tr("替换为"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
     replaceBox_ = new wxComboBox(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(80, -1), 0, nullptr,
                                  wxCB_DROPDOWN, wxDefaultValidator, "comboBox");
     row->Add(Grown(replaceBox_), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     for (auto [id, label] : {std::pair{LadderFindId::NextReplace, "下一个"}, {LadderFindId::Replace, "替换"},
                              {LadderFindId::ReplaceAll, "全部替换"}})
-        row->Add(new wxButton(page, id, U(label), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),
+        row->Add(new wxButton(page, id, Tr(label), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),
                  0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     page->SetSizer(row);
     return page;
@@ -318,27 +314,27 @@ wxWindow* CladderFindReplaceDialog::CreateContactPage(wxWindow* book)
 {
     auto* page = new wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(page, wxID_ANY, U("选择"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
+    row->Add(new wxStaticText(page, wxID_ANY, Tr("选择"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
     contactFindChoice_ = new wxChoice(page, wxID_ANY, wxDefaultPosition, wxSize(80, -1), 0, nullptr, 0,
                                       wxDefaultValidator, "choice");
     for (const LadderContactKind& k : LadderFind_ContactFindKinds())
-        contactFindChoice_->Append(U(k.label), reinterpret_cast<void*>(static_cast<intptr_t>(k.type)));
+        contactFindChoice_->Append(Tr(k.label), reinterpret_cast<void*>(static_cast<intptr_t>(k.type)));
     contactFindChoice_->SetSelection(static_cast<int>(contactFindChoice_->GetCount()) - 1);
     row->Add(Grown(contactFindChoice_), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxSize(-1, 25), wxLI_VERTICAL, "staticLine"), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row->Add(new wxStaticText(page, wxID_ANY, U("替换为"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
+    row->Add(new wxStaticText(page, wxID_ANY, Tr("替换为"), wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
              wxALIGN_CENTER_VERTICAL | wxALL, 5);
     contactReplaceChoice_ = new wxChoice(page, wxID_ANY, wxDefaultPosition, wxSize(80, -1), 0, nullptr, 0,
                                          wxDefaultValidator, "choice");
     for (const LadderContactKind& k : LadderFind_ContactReplaceKinds())
-        contactReplaceChoice_->Append(U(k.label), reinterpret_cast<void*>(static_cast<intptr_t>(k.type)));
+        contactReplaceChoice_->Append(Tr(k.label), reinterpret_cast<void*>(static_cast<intptr_t>(k.type)));
     contactReplaceChoice_->SetSelection(0);
     row->Add(Grown(contactReplaceChoice_), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     for (auto [id, label] : {std::pair{LadderFindId::NextContact, "下一个"}, {LadderFindId::ContactReplace, "替换"},
                              {LadderFindId::ContactReplaceAll, "全部替换"}})
-        row->Add(new wxButton(page, id, U(label), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),
+        row->Add(new wxButton(page, id, Tr(label), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button"),
                  0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     page->SetSizer(row);
     return page;
@@ -413,7 +409,7 @@ void CladderFindReplaceDialog::DoSearch(const wxString& text)
         grid_->SelectRow(0);
         grid_->DoGoTo(0);
     }
-    statusLine_->ChangeValue(wxString::Format(U("找到%d个元件"), n));
+    statusLine_->ChangeValue(wxString::Format(Tr("找到%d个元件"), n));
 }
 
 void CladderFindReplaceDialog::RedoSearch()
@@ -423,7 +419,7 @@ void CladderFindReplaceDialog::RedoSearch()
         return;
     freshSearch_ = true;
     grid_->SetResults(this, true);
-    statusLine_->ChangeValue(wxString::Format(U("找到%d个元件"), session_.GetCount()));
+    statusLine_->ChangeValue(wxString::Format(Tr("找到%d个元件"), session_.GetCount()));
 }
 
 void CladderFindReplaceDialog::InvalidateSearch()
@@ -501,7 +497,7 @@ void CladderFindReplaceDialog::ReplaceContactAll()
     const int n = session_.ReplaceContactAll(ContactType(contactFindChoice_), ContactType(contactReplaceChoice_));
     if (n == 0)
         return;
-    statusLine_->ChangeValue(wxString::Format(U("修改了%d个元件"), n));
+    statusLine_->ChangeValue(wxString::Format(Tr("修改了%d个元件"), n));
     AfterReplace();
 }
 

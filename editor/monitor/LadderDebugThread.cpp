@@ -18,13 +18,9 @@
 #include "comm/link/VirtualPlc.h"
 #include "ladder/doc/LadderDoc.h"
 #include "support/host/Host.h"
+#include "support/text/SourceText.h"
 
 namespace {
-
-wxString Tr(const char* utf8)
-{
-    return wxGetTranslation(wxString::FromUTF8(utf8));
-}
 
 class RealMonitorLink : public IMonitorLink
 {

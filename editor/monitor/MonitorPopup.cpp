@@ -8,13 +8,9 @@
 #include "ladder/model/rungs/ElementParam.h"
 #include "ladder/model/codes/OperandTypes.h"
 #include "support/host/Host.h"
+#include "support/text/SourceText.h"
 
 namespace {
-
-wxString U8(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 MonitorMenuItem Command(int id, const wxString& label)
 {
@@ -25,7 +21,7 @@ MonitorMenuItem Command(int id, const wxString& label)
     return item;
 }
 
-MonitorMenuItem Separator()
+MonitorMenuItem MenuSeparator()
 {
     MonitorMenuItem item;
     item.kind = MonitorMenuItem::Kind::Separator;
@@ -95,7 +91,7 @@ void AppendOperandMenu(MonitorMenuPlan& plan, CElementParam& operand, int& nextI
     }
     if (room && area <= kLastBitArea) {
         if (!sub.items.empty())
-            sub.items.push_back(Separator());
+            sub.items.push_back(MenuSeparator());
         room = take(sub.items, "微分监视器(I)", MonitorAction::DifferentialMonitor);
         if (!room && sub.items.back().kind == MonitorMenuItem::Kind::Separator)
             sub.items.pop_back();
@@ -105,7 +101,7 @@ void AppendOperandMenu(MonitorMenuPlan& plan, CElementParam& operand, int& nextI
     if (sub.items.empty())
         return;
     if (entryId == MonitorPopupId::First)
-        plan.push_back(Separator());
+        plan.push_back(MenuSeparator());
     plan.push_back(sub);
 }
 
@@ -123,7 +119,7 @@ bool MonitorPopup_Build(int kind, CElement* current, CMonitorPopupTable& table, 
             if (CElementParam* operand = current->GetParam(i))
                 AppendOperandMenu(plan, *operand, nextId, table);
     }
-    plan.push_back(Separator());
+    plan.push_back(MenuSeparator());
     plan.push_back(Command(MonitorPopupId::Automatic, U8("属性")));
     return true;
 }

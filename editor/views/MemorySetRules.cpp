@@ -12,6 +12,9 @@ struct AreaRow {
     MemoryAreaFormat format;
 };
 
+// The table names the formats and lengths unqualified; the directives stay in here.
+namespace area_table {
+
 using namespace MemoryFormat;
 using namespace MemoryLength;
 
@@ -25,9 +28,11 @@ const AreaRow kAreas[MemoryArea_Count] = {
     {26, "AQW", {Signed, Word, false}},
 };
 
+} // namespace area_table
+
 const AreaRow* RowOf(int area)
 {
-    for (const AreaRow& row : kAreas)
+    for (const AreaRow& row : area_table::kAreas)
         if (row.code == area)
             return &row;
     return nullptr;
@@ -37,7 +42,7 @@ const AreaRow* RowOf(int area)
 
 int MemoryArea_CodeAt(int index)
 {
-    return index >= 0 && index < MemoryArea_Count ? kAreas[index].code : kAreas[0].code;
+    return index >= 0 && index < MemoryArea_Count ? area_table::kAreas[index].code : area_table::kAreas[0].code;
 }
 
 wxString MemoryAreaName(int area)
@@ -49,17 +54,19 @@ wxString MemoryAreaName(int area)
 int MemoryAreaIndex(int area)
 {
     const AreaRow* row = RowOf(area);
-    return row ? static_cast<int>(row - kAreas) : 0;
+    return row ? static_cast<int>(row - area_table::kAreas) : 0;
 }
 
 MemoryAreaFormat MemoryAreaDefaultFormat(int area)
 {
     const AreaRow* row = RowOf(area);
-    return row ? row->format : MemoryAreaFormat{Hex, Byte, false};
+    return row ? row->format : MemoryAreaFormat{MemoryFormat::Hex, MemoryLength::Byte, false};
 }
 
 MemoryLengthChoice MemorySet_LengthsFor(int display, int currentLength)
 {
+    using namespace MemoryFormat;
+    using namespace MemoryLength;
     MemoryLengthChoice choice;
     choice.selected = currentLength;
     switch (display) {

@@ -3,13 +3,9 @@
 #include <iterator>
 
 #include "editor/views/WorkspaceTree.h"
+#include "support/text/SourceText.h"
 
 namespace {
-
-wxString U8(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 TreeMenuEntry Item(const char* label, int id, const char* help = "")
 {
@@ -20,7 +16,7 @@ TreeMenuEntry Item(const char* label, int id, const char* help = "")
     return entry;
 }
 
-TreeMenuEntry Separator()
+TreeMenuEntry TreeSeparator()
 {
     TreeMenuEntry entry;
     entry.type = TreeMenuEntry::Separator;
@@ -54,7 +50,7 @@ std::vector<TreeMenuEntry> ProjectPopup_Entries(int kind, const wxString& key, b
     if (mask & 0x800) {
         menu.push_back(Item("On line", TreeCmd::OnLine, "Open Communication, place controller to on line status"));
         menu.push_back(Item("Off line", TreeCmd::OffLine, "Break Communication,  place controller to off line status"));
-        menu.push_back(Separator());
+        menu.push_back(TreeSeparator());
         TreeMenuEntry settings = Item("PC Communication Set...", TreeCmd::CommSettings,
                                       "Set computer communication param to communicate controller.");
         settings.picture = 83;
@@ -62,7 +58,7 @@ std::vector<TreeMenuEntry> ProjectPopup_Entries(int kind, const wxString& key, b
     }
     if (mask & 0x1000) {
         menu.push_back(Item("&Open打开", TreeCmd::Open));
-        menu.push_back(Separator());
+        menu.push_back(TreeSeparator());
         menu.push_back(Item("&Inport...导入", TreeCmd::Import));
         menu.push_back(Item("&Export...导出", TreeCmd::Export));
     }
@@ -70,21 +66,21 @@ std::vector<TreeMenuEntry> ProjectPopup_Entries(int kind, const wxString& key, b
         if (locked)
             return {Item("Unlock Passwrod(解除工程密码)", TreeCmd::FilePassword, "解除工程文档密码.")};
         menu.push_back(Item("Change Type... 更改型号...", TreeCmd::ChangeType));
-        menu.push_back(Separator());
+        menu.push_back(TreeSeparator());
         menu.push_back(Item("Passwrod(工程密码)", TreeCmd::FilePassword, "设置工程文档打开密码."));
         menu.push_back(Item("Properties(工程说明)", TreeCmd::ProjectProperties, "工程文档注释..."));
-        menu.push_back(Separator());
+        menu.push_back(TreeSeparator());
         menu.push_back(Item("&Inport...导入", TreeCmd::Import));
         menu.push_back(Item("&Export...导出", TreeCmd::Export));
     }
     if (mask & 0x2)
         menu.push_back(Item("&Open打开", TreeCmd::Open));
     if (mask & 0x4) {
-        menu.push_back(Separator());
+        menu.push_back(TreeSeparator());
         menu.push_back(Item("&Cut 剪切       Ctrl+X", TreeCmd::Cut));
         menu.push_back(Item("&Copy拷贝       Ctrl+C", TreeCmd::Copy));
         menu.push_back(Item("&Paste粘贴      Ctrl+V", TreeCmd::Paste));
-        menu.push_back(Separator());
+        menu.push_back(TreeSeparator());
     }
     if (mask & 0x8)
         menu.push_back(Insert({Item("Cycle Block    循环程序", TreeCmd::InsertMain),
@@ -103,15 +99,15 @@ std::vector<TreeMenuEntry> ProjectPopup_Entries(int kind, const wxString& key, b
         menu.push_back(entry);
     }
     if (mask & 0x80) {
-        menu.push_back(Separator());
+        menu.push_back(TreeSeparator());
         menu.push_back(Item("Rename 重命名", TreeCmd::Rename));
     }
     if (mask & 0x100) {
-        menu.push_back(Separator());
+        menu.push_back(TreeSeparator());
         menu.push_back(Item("&Export...导出", TreeCmd::Export));
     }
     if (mask & 0x200) {
-        menu.push_back(Separator());
+        menu.push_back(TreeSeparator());
         menu.push_back(Item("&Properties...属性...", TreeCmd::Properties));
     }
     // The update rules decide the starting state too.
@@ -167,7 +163,7 @@ std::vector<TreeMenuEntry> InstructionPopup_Entries(int kind)
         menu.push_back(Item("&Add/Remove Libraries...添加/删除...", TreeCmd::About));
     }
     if (mask & 0x1) {
-        menu.push_back(Separator());
+        menu.push_back(TreeSeparator());
         menu.push_back(Item("&Help  帮助...", TreeCmd::About));
     }
     for (TreeMenuEntry& entry : menu)

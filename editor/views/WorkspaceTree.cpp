@@ -9,13 +9,9 @@
 #include "ladder/model/symbols/MemoryTables.h"
 #include "ladder/model/symbols/SymbolTable.h"
 #include "ladder/model/symbols/SymbolTables.h"
+#include "support/text/SourceText.h"
 
 namespace {
-
-wxString U8(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 WorkspaceNode Node(int kind, const wxString& label, const wxString& key, int image, void* object = nullptr)
 {

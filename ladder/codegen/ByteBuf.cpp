@@ -1,5 +1,7 @@
 #include "ladder/codegen/ByteBuf.h"
 
+#include <cstring>
+
 unsigned char ByteBuf_ByteOf(uint32_t value, int k)
 {
     if (k < 1 || k > 4)
@@ -29,4 +31,15 @@ void ByteBuf_PutLE(ByteBuf& buf, size_t offset, uint32_t value, int n)
 {
     for (size_t k = 1, i = 0; static_cast<int>(k) <= n && offset + i < buf.size(); ++k, ++i)
         buf[offset + i] = ByteBuf_ByteOf(value, static_cast<int>(k));
+}
+
+void ByteBuf_PadEven(ByteBuf& buf)
+{
+    if (buf.size() % 2)
+        buf.push_back(0x88);
+}
+
+void ByteBuf_AppendText(ByteBuf& buf, const char* text)
+{
+    buf.insert(buf.end(), text, text + std::strlen(text) + 1);
 }

@@ -16,3 +16,7 @@ void ByteBuf_AppendLE(ByteBuf& buf, uint32_t value, int n);
 // vector, and only the bytes that fit.
 void ByteBuf_PutBE(ByteBuf& buf, size_t offset, uint32_t value, int n);
 void ByteBuf_PutLE(ByteBuf& buf, size_t offset, uint32_t value, int n);
+// Pads the image to an even length with one 0x88 byte.
+void ByteBuf_PadEven(ByteBuf& buf);
+// Appends `text` and its NUL.
+void ByteBuf_AppendText(ByteBuf& buf, const char* text);

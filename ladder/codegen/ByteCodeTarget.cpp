@@ -27,7 +27,7 @@ const char* const kRefinedNames[20] = {
 };
 
 // One generator for every compile: it keeps nothing between records.
-asmCompile_Normal_x& Generator()
+asmCompile_Normal_x& ByteCodeGenerator()
 {
     static asmCompile_Normal_x generator;
     return generator;
@@ -43,22 +43,6 @@ void PutHeader16(IlInsRec& rec, int field, size_t value)
     uint8_t* h = Header(rec);
     h[field] = static_cast<uint8_t>(value & 0xFF);
     h[field + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
-void Fill(ByteBuf& image)
-{
-    if (image.size() % 2)
-        image.push_back(0x88);
-}
-
-void AppendTag(ByteBuf& image, const char* tag)
-{
-    image.insert(image.end(), tag, tag + std::strlen(tag) + 1);
-}
-
-bool MainBlock(const IlInsRec& rec)
-{
-    return (rec.blockKind == BlockType::Main && rec.blockNo == 0) || rec.blockKind == BlockType::MainAlike;
 }
 
 } // namespace
@@ -116,7 +100,7 @@ bool asmCompile_Normal_x::BlockByte(const IlInsRec& rec, bool interrupt, int& by
 
 bool asmCompileRecord_Normal_x(IlInsRec* rec)
 {
-    return rec && Generator().CompileIns(rec);
+    return rec && ByteCodeGenerator().CompileIns(rec);
 }
 
 bool asmBlockBegin_Normal_x(IlInsRec* rec)
@@ -124,7 +108,7 @@ bool asmBlockBegin_Normal_x(IlInsRec* rec)
     rec->posBase = 0;
     rec->patchWidth = 2;
     ByteBuf& image = *rec->prgImage;
-    if (MainBlock(*rec)) {
+    if (IlInsRec_InMainBlock(*rec)) {
         ByteBuf().swap(image);
         uint8_t* h = Header(*rec);
         std::memset(h, 0, ByteCodeHeader::Size);
@@ -159,7 +143,7 @@ bool asmBlockBegin_Normal_x(IlInsRec* rec)
 
 bool asmBlockCheck_Normal_x(IlInsRec* rec)
 {
-    if (!MainBlock(*rec) && rec->blockKind != BlockType::Subroutine && rec->blockKind != BlockType::Interrupt)
+    if (!IlInsRec_InMainBlock(*rec) && rec->blockKind != BlockType::Subroutine && rec->blockKind != BlockType::Interrupt)
         return true;
     const int end = IlOp_IdOf("END");
     if (end < 0)
@@ -190,7 +174,7 @@ bool asmRomLink_Normal_x(IlInsRec* rec)
         return false; // no main block began an image
     uint8_t* h = Header(*rec);
     const uint32_t options = rec->romLinkFlags;
-    Fill(image);
+    ByteBuf_PadEven(image);
     PutHeader16(*rec, CodeEnd, image.size());
     ByteBuf_AppendLE(image, 0x55AA, 2);
     if (options & RomLinkOption::RBytes) {
@@ -198,34 +182,34 @@ bool asmRomLink_Normal_x(IlInsRec* rec)
         image.insert(image.end(), 16, 0x52);
     }
     PutHeader16(*rec, Const, image.size());
-    AppendTag(image, "Const");
+    ByteBuf_AppendText(image, "Const");
     const ByteBuf& constants = *rec->constImage;
     if (!constants.empty())
         image.insert(image.end(), constants.begin(), constants.end());
     else
         image.insert(image.end(), {0x00, 0x00, 0xAA, 0x55, 0x00, 0x00, 0x00, 0x00});
-    Fill(image);
+    ByteBuf_PadEven(image);
     PutHeader16(*rec, Param, image.size());
     if (options & RomLinkOption::ParamHead) {
         h[Flags] |= FlagParam;
-        AppendTag(image, "Param");
+        ByteBuf_AppendText(image, "Param");
         const size_t n = std::min<size_t>(rec->paramHeadSize, rec->paramImage->size());
         ByteBuf_AppendLE(image, rec->paramHeadSize, 2);
         image.insert(image.end(), rec->paramImage->begin(), rec->paramImage->begin() + static_cast<ptrdiff_t>(n));
-        Fill(image);
+        ByteBuf_PadEven(image);
     }
     h[Flags] |= FlagDevPm;
     PutHeader16(*rec, DevPm, image.size());
-    AppendTag(image, "DevPm");
+    ByteBuf_AppendText(image, "DevPm");
     const ByteBuf& devParam = *rec->devParamImage;
     ByteBuf_AppendLE(image, static_cast<uint32_t>(devParam.size()), 2);
     image.insert(image.end(), devParam.begin(), devParam.end());
-    Fill(image);
+    ByteBuf_PadEven(image);
     PutHeader16(*rec, Source, image.size());
     if (options & RomLinkOption::Source) {
         h[Flags] |= FlagSource;
         image.insert(image.end(), rec->srcImage->begin(), rec->srcImage->end());
-        Fill(image);
+        ByteBuf_PadEven(image);
     }
     if (image.size() > static_cast<size_t>(MaxImageBytes)) {
         wxLogInfo("w_all_bytes > 64K Bytes");

@@ -45,7 +45,7 @@ struct CCoreImage : CCodeGenState {
     bool started = false; // the main block began an image
 };
 
-asmCompile_Normal_x_C& Generator()
+asmCompile_Normal_x_C& CCoreGenerator()
 {
     static asmCompile_Normal_x_C generator;
     return generator;
@@ -78,23 +78,7 @@ void Append16(ByteBuf& image, uint32_t value, bool bigEndian)
         ByteBuf_AppendLE(image, value, 2);
 }
 
-void Fill(ByteBuf& image)
-{
-    if (image.size() % 2)
-        image.push_back(0x88);
-}
-
-void AppendTag(ByteBuf& image, const char* tag)
-{
-    image.insert(image.end(), tag, tag + std::strlen(tag) + 1);
-}
-
-bool MainBlock(const IlInsRec& rec)
-{
-    return (rec.blockKind == BlockType::Main && rec.blockNo == 0) || rec.blockKind == BlockType::MainAlike;
-}
-
-wxString Family(const IlInsRec& rec)
+wxString FamilyOf(const IlInsRec& rec)
 {
     return rec.ramRes ? rec.ramRes->c_mcu() : wxString();
 }
@@ -190,7 +174,7 @@ bool asmCompileRecord_Normal_x_C(IlInsRec* rec)
     if (rec->apiRefs && rec->elemId >= ElemType_First && rec->elemId < ElemType_End)
         for (int i = 0; i < static_cast<int>(rec->opCount) && i < IlInsRec_MaxOperands; ++i)
             ApiInstRef_SetOperandFlags(*rec->apiRefs, static_cast<int>(rec->opType[i]));
-    return Generator().CompileIns(rec);
+    return CCoreGenerator().CompileIns(rec);
 }
 
 bool asmBlockBegin_Normal_x_C(IlInsRec* rec)
@@ -200,9 +184,9 @@ bool asmBlockBegin_Normal_x_C(IlInsRec* rec)
     rec->posBase = 0;
     rec->patchWidth = 2;
     ByteBuf& image = *rec->cPrgImage;
-    if (MainBlock(*rec)) {
+    if (IlInsRec_InMainBlock(*rec)) {
         ByteBuf().swap(image);
-        const wxString family = Family(*rec);
+        const wxString family = FamilyOf(*rec);
         s.bigEndian = CCoreTarget_BigEndian(family);
         s.asmMode = CoreFamily_IsAsm(family);
         if (rec->ramRes)
@@ -250,7 +234,7 @@ bool asmBlockBegin_Normal_x_C(IlInsRec* rec)
 
 bool asmBlockCheck_Normal_x_C(IlInsRec* rec)
 {
-    if (!MainBlock(*rec) && rec->blockKind != BlockType::Subroutine && rec->blockKind != BlockType::Interrupt)
+    if (!IlInsRec_InMainBlock(*rec) && rec->blockKind != BlockType::Subroutine && rec->blockKind != BlockType::Interrupt)
         return true;
     ByteBuf& image = *rec->cPrgImage;
     if (rec->apiRefs)
@@ -285,38 +269,38 @@ bool asmRomLink_Normal_x_C(IlInsRec* rec)
     s.link = plc_module_GetLinkFlags(static_cast<int>(rec->modelIndex));
     const bool big = s.bigEndian;
 
-    Fill(image);
+    ByteBuf_PadEven(image);
     SetField(*rec, CodeEnd, image.size());
     Append16(image, 0x55AA, big);
     if (s.link & PlcLink::plcRev)
         image.insert(image.end(), 16, 0x52);
     SetField(*rec, Const, image.size());
     if (s.link & PlcLink::plcConst) {
-        AppendTag(image, "Const");
+        ByteBuf_AppendText(image, "Const");
         const ByteBuf& constants = *rec->constImage;
         if (!constants.empty())
             image.insert(image.end(), constants.begin(), constants.end());
         else
             image.insert(image.end(), {0x00, 0x00, 0xAA, 0x55, 0x00, 0x00, 0x00, 0x00});
     }
-    Fill(image);
+    ByteBuf_PadEven(image);
     SetField(*rec, Param, image.size());
     if (s.link & PlcLink::plcParam) {
-        AppendTag(image, "Param");
+        ByteBuf_AppendText(image, "Param");
         const size_t n = std::min<size_t>(rec->paramHeadSize, rec->paramImage->size());
         ByteBuf_AppendLE(image, rec->paramHeadSize, 2);
         image.insert(image.end(), rec->paramImage->begin(), rec->paramImage->begin() + static_cast<ptrdiff_t>(n));
         // A head the parameter image cannot fill is padded to its stated size.
         image.insert(image.end(), rec->paramHeadSize - n, 0);
-        Fill(image);
+        ByteBuf_PadEven(image);
     }
     SetField(*rec, DevPm, image.size());
     if (s.link & PlcLink::DevPm) {
-        AppendTag(image, "DevPm");
+        ByteBuf_AppendText(image, "DevPm");
         const ByteBuf& devParam = *rec->devParamImage;
         ByteBuf_AppendLE(image, static_cast<uint32_t>(devParam.size()), 2);
         image.insert(image.end(), devParam.begin(), devParam.end());
-        Fill(image);
+        ByteBuf_PadEven(image);
     }
     // Header fields, table entries and reference offsets are 16 bits wide.
     if (image.size() > static_cast<size_t>(CCoreHeader::MaxImageBytes)) {

@@ -11,6 +11,8 @@
 
 #include <wx/string.h>
 
+#include "ladder/model/project/BlockType.h"
+
 struct ApiInstRefs;
 struct RamResCfg;
 struct PlcParamRec;
@@ -139,4 +141,11 @@ State& CodeGen_StateOf(IlInsRec& rec)
     State& state = *fresh;
     rec.targetState = std::move(fresh);
     return state;
+}
+
+// The record belongs to the program's main block (main block 0) or to a block
+// taken as one.
+inline bool IlInsRec_InMainBlock(const IlInsRec& rec)
+{
+    return (rec.blockKind == BlockType::Main && rec.blockNo == 0) || rec.blockKind == BlockType::MainAlike;
 }

@@ -16,7 +16,7 @@ struct Mcs51Image : CCodeGenState {
     bool started = false; // the main block began an image
 };
 
-asmCompile_mcs51& Generator()
+asmCompile_mcs51& Mcs51Generator()
 {
     static asmCompile_mcs51 generator;
     return generator;
@@ -507,7 +507,7 @@ bool asmCompile_mcs51::Ins_SCRE(IlInsRec* rec)
 
 bool asmCompileRecord_mcs51(IlInsRec* rec)
 {
-    return rec && Generator().CompileIns(rec);
+    return rec && Mcs51Generator().CompileIns(rec);
 }
 
 bool asmBlockBegin_mcs51(IlInsRec* rec)

@@ -93,8 +93,6 @@ int IndexOfNumber_x(const std::vector<int>& numbers, int number)
 
 } // namespace IlOperand
 
-using namespace IlOperand;
-
 namespace {
 
 constexpr uint32_t kPlaceholder = 0xFFFF;
@@ -122,7 +120,7 @@ bool CShapeEmitter::Bit(IlInsRec* rec, const char* mnemonic, Forms forms)
 {
     if (!Opcode(*rec, mnemonic, forms))
         return false;
-    ByteBuf_AppendLE(Code(*rec), static_cast<uint32_t>(BitAddr(*rec, 0)), 2);
+    ByteBuf_AppendLE(Code(*rec), static_cast<uint32_t>(IlOperand::BitAddr(*rec, 0)), 2);
     return true;
 }
 
@@ -130,7 +128,7 @@ bool CShapeEmitter::Edge(IlInsRec* rec, const char* mnemonic)
 {
     if (!Opcode(*rec, mnemonic, Forms::One))
         return false;
-    ByteBuf_AppendLE(Code(*rec), static_cast<uint32_t>(GetParamEdgeAddr_x(*rec, 0)), 2);
+    ByteBuf_AppendLE(Code(*rec), static_cast<uint32_t>(IlOperand::GetParamEdgeAddr_x(*rec, 0)), 2);
     return true;
 }
 
@@ -172,7 +170,7 @@ bool CShapeEmitter::Counted(IlInsRec* rec, const char* mnemonic)
     if (!Opcode(*rec, mnemonic, Forms::All))
         return false;
     ByteBuf& code = Code(*rec);
-    code.push_back(static_cast<unsigned char>(GetParamsLength_x(*rec) + 1));
+    code.push_back(static_cast<unsigned char>(IlOperand::GetParamsLength_x(*rec) + 1));
     EmitOperands(*rec);
     return true;
 }
@@ -183,7 +181,7 @@ bool CShapeEmitter::Addresses(IlInsRec* rec, const char* mnemonic, Forms forms,
     if (!Opcode(*rec, mnemonic, forms))
         return false;
     for (const auto& [operand, bytes] : fields)
-        ByteBuf_AppendLE(Code(*rec), static_cast<uint32_t>(GetParamAddr_x(*rec, operand)), bytes);
+        ByteBuf_AppendLE(Code(*rec), static_cast<uint32_t>(IlOperand::GetParamAddr_x(*rec, operand)), bytes);
     return true;
 }
 
@@ -192,7 +190,7 @@ bool CShapeEmitter::NumberAndOperand(IlInsRec* rec, const char* mnemonic)
     if (!Opcode(*rec, mnemonic, Forms::All))
         return false;
     ByteBuf& code = Code(*rec);
-    code.push_back(static_cast<unsigned char>(GetParamValue_x(*rec, 0)));
+    code.push_back(static_cast<unsigned char>(IlOperand::GetParamValue_x(*rec, 0)));
     EmitOperand(*rec, 1);
     return true;
 }
@@ -251,8 +249,8 @@ bool CShapeEmitter::Ins_SC(IlInsRec* r)
     if (!Opcode(*r, "SC", Forms::Mcs))
         return false;
     ByteBuf& code = Code(*r);
-    ByteBuf_AppendLE(code, static_cast<uint32_t>(GetParamAddr_x(*r, 0)), 2);
-    code.push_back(static_cast<unsigned char>(1u << GetParamBitNo_x(*r, 0)));
+    ByteBuf_AppendLE(code, static_cast<uint32_t>(IlOperand::GetParamAddr_x(*r, 0)), 2);
+    code.push_back(static_cast<unsigned char>(1u << IlOperand::GetParamBitNo_x(*r, 0)));
     return true;
 }
 
@@ -272,7 +270,7 @@ bool CShapeEmitter::Ins_JMP(IlInsRec* r)
     ByteBuf& code = Code(*r);
     const int at = static_cast<int>(code.size());
     ByteBuf_AppendLE(code, kPlaceholder, 2);
-    r->Label_AddJumpSiteNo(GetParamAddr_x(*r, 0), at);
+    r->Label_AddJumpSiteNo(IlOperand::GetParamAddr_x(*r, 0), at);
     return true;
 }
 
@@ -284,7 +282,7 @@ bool CShapeEmitter::Ins_SCRT(IlInsRec* r)
     r->ScrGetFirst(&step);
     ByteBuf& code = Code(*r);
     ByteBuf_AppendLE(code, static_cast<uint32_t>(step), 2);
-    ByteBuf_AppendLE(code, static_cast<uint32_t>(BitAddr(*r, 0)), 2);
+    ByteBuf_AppendLE(code, static_cast<uint32_t>(IlOperand::BitAddr(*r, 0)), 2);
     return true;
 }
 
@@ -320,13 +318,13 @@ bool CShapeEmitter::Ins_FOR(IlInsRec* r)
 
 bool CShapeEmitter::Ins_LBL(IlInsRec* r)
 {
-    r->Label_SetAddressNo(GetParamAddr_x(*r, 0), static_cast<int>(Code(*r).size()));
+    r->Label_SetAddressNo(IlOperand::GetParamAddr_x(*r, 0), static_cast<int>(Code(*r).size()));
     return true;
 }
 
 bool CShapeEmitter::Ins_LSCR(IlInsRec* r)
 {
-    const int step = BitAddr(*r, 0);
+    const int step = IlOperand::BitAddr(*r, 0);
     if (!Opcode(*r, "LSCR", Forms::One))
         return false;
     ByteBuf& code = Code(*r);
@@ -356,7 +354,7 @@ bool CShapeEmitter::Ins_ATCH(IlInsRec* r)
         return false;
     ByteBuf& code = Code(*r);
     code.push_back(static_cast<unsigned char>(block));
-    code.push_back(static_cast<unsigned char>(GetParamAddr_x(*r, 1)));
+    code.push_back(static_cast<unsigned char>(IlOperand::GetParamAddr_x(*r, 1)));
     return true;
 }
 
@@ -374,7 +372,7 @@ bool CShapeEmitter::Ins_PLS(IlInsRec* r)
 {
     if (!Opcode(*r, "PLS", Forms::All))
         return false;
-    Code(*r).push_back(static_cast<unsigned char>(GetParamValue_x(*r, 0)));
+    Code(*r).push_back(static_cast<unsigned char>(IlOperand::GetParamValue_x(*r, 0)));
     return true;
 }
 

@@ -19,7 +19,7 @@ struct WordCodeImage : CCodeGenState {
 };
 
 // One generator for every compile: it keeps nothing between records.
-asmCompile_stm32& Generator()
+asmCompile_stm32& WordCodeGenerator()
 {
     static asmCompile_stm32 generator;
     return generator;
@@ -29,12 +29,6 @@ bool EntryBlock(const IlInsRec& rec)
 {
     return (rec.blockKind == BlockType::Main && rec.blockNo == 0) || rec.blockKind == BlockType::Subroutine ||
            rec.blockKind == BlockType::Interrupt;
-}
-
-void Fill(ByteBuf& image)
-{
-    if (image.size() % 2)
-        image.push_back(0x88);
 }
 
 } // namespace
@@ -92,7 +86,7 @@ bool asmCompile_stm32::BlockByte(const IlInsRec& rec, bool interrupt, int& byte)
 
 bool asmCompileRecord_stm32(IlInsRec* rec)
 {
-    return rec && Generator().CompileIns(rec);
+    return rec && WordCodeGenerator().CompileIns(rec);
 }
 
 bool asmBlockBegin_stm32(IlInsRec* rec)
@@ -160,7 +154,7 @@ bool asmRomLink_stm32(IlInsRec* rec)
     const size_t headerOfs = static_cast<size_t>(rec->headerOfs);
     if (!state.started || headerOfs + Size > image.size())
         return false; // no main block began an image
-    Fill(image);
+    ByteBuf_PadEven(image);
     const size_t p = image.size();
     ByteBuf_AppendLE(image, 0x55AA, 2);
     if (image.size() > static_cast<size_t>(MaxMarkEnd))
@@ -172,14 +166,14 @@ bool asmRomLink_stm32(IlInsRec* rec)
     const size_t n = std::min<size_t>(rec->paramHeadSize, param.size());
     ByteBuf_AppendLE(image, rec->paramHeadSize, 2);
     image.insert(image.end(), param.begin(), param.begin() + static_cast<ptrdiff_t>(n));
-    Fill(image);
+    ByteBuf_PadEven(image);
     const size_t c = image.size();
     const ByteBuf& constants = *rec->constImage;
     if (!constants.empty())
         image.insert(image.end(), constants.begin(), constants.end());
     else
         image.insert(image.end(), {0x00, 0x00, 0xAA, 0x55, 0x00, 0x00, 0x00, 0x00});
-    Fill(image);
+    ByteBuf_PadEven(image);
     const size_t a = image.size();
     int bytes = 0;
     const uint16_t* offsets = PlcModule_ApiOffRam(static_cast<int>(rec->modelIndex), bytes);
@@ -190,7 +184,7 @@ bool asmRomLink_stm32(IlInsRec* rec)
     }
     for (int k = 0; offsets && k < bytes / 2; ++k)
         ByteBuf_AppendLE(image, offsets[k], 2);
-    Fill(image);
+    ByteBuf_PadEven(image);
     const size_t e = image.size();
 
     ByteBuf h;

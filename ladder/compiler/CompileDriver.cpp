@@ -45,7 +45,7 @@ wxString HeaderText(const ProjectHeaderRec& h, size_t offset)
 
 // The developer folder is made on first use; when it cannot be, the writes
 // into it fail and say so.
-void MakeFolder(const wxString& dir)
+void MakeFolderPath(const wxString& dir)
 {
     wxLogNull quiet;
     if (!wxFileName::DirExists(dir))
@@ -429,7 +429,7 @@ void LDCompileDriver::compile_WriteOutputs(const wxString& folder)
     if (folder.empty())
         return;
     const wxString dir = WithSlash(folder);
-    MakeFolder(dir);
+    MakeFolderPath(dir);
     const CompileImages& i = s_.images;
     const std::pair<const char*, const ByteBuf*> files[] = {
         {"Compile_x_plcParam.Bin", &i.paramImage}, {"Compile_x_plcPrg.Bin", &i.prgImage},
@@ -447,7 +447,7 @@ void LDCompileDriver::WriteDumps(const wxString& folder)
     if (folder.empty())
         return;
     const wxString dir = WithSlash(folder);
-    MakeFolder(dir);
+    MakeFolderPath(dir);
     wxArrayString usedOperands;
     if (s_.doc)
         usedOperands = s_.doc->UsedOperands();

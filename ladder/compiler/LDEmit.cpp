@@ -19,6 +19,9 @@
 
 namespace {
 
+// The emitter names the compile messages unqualified; the directive stays in here.
+namespace ld_emit {
+
 using namespace CompileMsgId;
 
 struct Emitter {
@@ -347,11 +350,13 @@ struct Emitter {
     }
 };
 
+} // namespace ld_emit
+
 } // namespace
 
 int LD_Emit(const CLDObject& object, int form, LDCopileUtilites& compiler)
 {
-    Emitter em{compiler, compiler.Labels()};
+    ld_emit::Emitter em{compiler, compiler.Labels()};
     return em.Emit(object, form);
 }
 

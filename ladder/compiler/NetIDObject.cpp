@@ -15,7 +15,7 @@ void Erase(std::vector<CLDObjectLink*>& list, CLDObjectLink* link)
 }
 
 // A CLDRung that takes over the children of `x`, which is deleted.
-CLDObject* Wrap(CLDObject* x)
+CLDObject* WrapInRung(CLDObject* x)
 {
     auto* rung = new CLDRung;
     rung->AdoptChildren(x);
@@ -290,14 +290,14 @@ bool CNetIDObject::RungGroupMerge(CLDObjectLink* q, CLDObjectLink* p)
             P->AdoptChildren(Q);
             delete Q;
         } else {
-            P->AddChild(classQ == CLDObject::ClassSeg ? Wrap(Q) : Q);
+            P->AddChild(classQ == CLDObject::ClassSeg ? WrapInRung(Q) : Q);
         }
     } else {
         auto* r = new CLDRung;
         q->m_pLDObject = r;
-        r->AddChild(classP == CLDObject::ClassSeg ? Wrap(P) : P);
+        r->AddChild(classP == CLDObject::ClassSeg ? WrapInRung(P) : P);
         if (classQ == CLDObject::ClassSeg) {
-            r->AddChild(Wrap(Q));
+            r->AddChild(WrapInRung(Q));
         } else if (classQ == CLDObject::ClassRung) {
             r->AdoptChildren(Q);
             delete Q;

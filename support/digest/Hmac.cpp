@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kBlock = 64;
+constexpr uint32_t kHmacBlock = 64;
 
 int CheckArgs(const void* message, const void* output, const void* key, uint32_t keyLength)
 {
@@ -26,12 +26,12 @@ template <typename Ctx, size_t N, void (*Init)(Ctx*), void (*Starts)(Ctx*),
 void Hmac(const unsigned char* message, uint32_t messageLength, unsigned char* digest,
           const unsigned char* key, uint32_t keyLength)
 {
-    unsigned char ipad[kBlock];
-    unsigned char opad[kBlock];
+    unsigned char ipad[kHmacBlock];
+    unsigned char opad[kHmacBlock];
     std::memset(ipad, 0, sizeof ipad);
     if (keyLength)
         std::memcpy(ipad, key, keyLength);
-    for (uint32_t i = 0; i < kBlock; ++i) {
+    for (uint32_t i = 0; i < kHmacBlock; ++i) {
         opad[i] = static_cast<unsigned char>(ipad[i] ^ 0x5C);
         ipad[i] = static_cast<unsigned char>(ipad[i] ^ 0x36);
     }
@@ -39,12 +39,12 @@ void Hmac(const unsigned char* message, uint32_t messageLength, unsigned char* d
     Ctx ctx;
     Init(&ctx);
     Starts(&ctx);
-    Update(&ctx, ipad, kBlock);
+    Update(&ctx, ipad, kHmacBlock);
     Update(&ctx, message, messageLength);
     Finish(&ctx, inner);
     Init(&ctx);
     Starts(&ctx);
-    Update(&ctx, opad, kBlock);
+    Update(&ctx, opad, kHmacBlock);
     Update(&ctx, inner, N);
     Finish(&ctx, digest);
     Free(&ctx);

@@ -1,5 +1,6 @@
 #include "support/digest/Md5.h"
 
+#include <bit>
 #include <cstring>
 
 #include "support/digest/SecureZero.h"
@@ -17,11 +18,6 @@ inline void PutLE(unsigned char* b, uint32_t v)
     b[1] = static_cast<unsigned char>(v >> 8);
     b[2] = static_cast<unsigned char>(v >> 16);
     b[3] = static_cast<unsigned char>(v >> 24);
-}
-
-inline uint32_t Rotl(uint32_t x, int n)
-{
-    return (x << n) | (x >> (32 - n));
 }
 
 // Per-step shift amounts and the sine constants of RFC 1321.
@@ -95,7 +91,7 @@ void md5_process(md5_context* ctx, const unsigned char data[64])
         const uint32_t t = d;
         d = c;
         c = b;
-        b = b + Rotl(a + f + kSine[i] + m[g], kShift[i]);
+        b = b + std::rotl(a + f + kSine[i] + m[g], kShift[i]);
         a = t;
     }
     ctx->state[0] += a;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kBlock = 64;
+constexpr uint32_t kSha1Block = 64;
 constexpr size_t kDigest = 20;
 
 // The HMAC key schedule: both pad blocks already fed, so each further HMAC
@@ -19,20 +19,20 @@ struct HmacKey {
 
     HmacKey(const unsigned char* key, uint32_t keyLength)
     {
-        unsigned char ipad[kBlock] = {};
-        unsigned char opad[kBlock];
+        unsigned char ipad[kSha1Block] = {};
+        unsigned char opad[kSha1Block];
         if (keyLength)
             std::memcpy(ipad, key, keyLength);
-        for (uint32_t i = 0; i < kBlock; ++i) {
+        for (uint32_t i = 0; i < kSha1Block; ++i) {
             opad[i] = static_cast<unsigned char>(ipad[i] ^ 0x5C);
             ipad[i] = static_cast<unsigned char>(ipad[i] ^ 0x36);
         }
         sha1_init(&inner);
         sha1_starts(&inner);
-        sha1_update(&inner, ipad, kBlock);
+        sha1_update(&inner, ipad, kSha1Block);
         sha1_init(&outer);
         sha1_starts(&outer);
-        sha1_update(&outer, opad, kBlock);
+        sha1_update(&outer, opad, kSha1Block);
         SecureZero(ipad, sizeof ipad);
         SecureZero(opad, sizeof opad);
     }

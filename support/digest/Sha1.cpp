@@ -1,5 +1,6 @@
 #include "support/digest/Sha1.h"
 
+#include <bit>
 #include <cstring>
 
 #include "support/digest/SecureZero.h"
@@ -17,11 +18,6 @@ inline void PutBE(unsigned char* b, uint32_t v)
     b[1] = static_cast<unsigned char>(v >> 16);
     b[2] = static_cast<unsigned char>(v >> 8);
     b[3] = static_cast<unsigned char>(v);
-}
-
-inline uint32_t Rotl(uint32_t x, int n)
-{
-    return (x << n) | (x >> (32 - n));
 }
 
 } // namespace
@@ -59,7 +55,7 @@ void sha1_process(sha1_context* ctx, const unsigned char data[64])
     for (int i = 0; i < 16; ++i)
         w[i] = GetBE(data + 4 * i);
     for (int i = 16; i < 80; ++i)
-        w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+        w[i] = std::rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
 
     uint32_t a = ctx->state[0], b = ctx->state[1], c = ctx->state[2], d = ctx->state[3],
              e = ctx->state[4];
@@ -78,10 +74,10 @@ void sha1_process(sha1_context* ctx, const unsigned char data[64])
             f = b ^ c ^ d;
             k = 0xCA62C1D6;
         }
-        const uint32_t t = Rotl(a, 5) + f + e + k + w[i];
+        const uint32_t t = std::rotl(a, 5) + f + e + k + w[i];
         e = d;
         d = c;
-        c = Rotl(b, 30);
+        c = std::rotl(b, 30);
         b = a;
         a = t;
     }

@@ -26,7 +26,7 @@ bool IsSelector(int selector)
 }
 
 // The member when it is a string; `found` tells whether it was.
-wxString StringMember(const JsonValue& doc, const char* key, bool* found = nullptr)
+wxString TextMember(const JsonValue& doc, const char* key, bool* found = nullptr)
 {
     const JsonValue* member = doc.IsObject() ? doc.Find(wxString(key)) : nullptr;
     const bool ok = member && member->IsString();
@@ -39,16 +39,8 @@ wxString StringMember(const JsonValue& doc, const char* key, bool* found = nullp
 wxString EitherMember(const JsonValue& doc, const char* key, const char* other)
 {
     bool found = false;
-    const wxString text = StringMember(doc, key, &found);
-    return found ? text : StringMember(doc, other);
-}
-
-std::optional<std::string> Narrow(const wxString& text)
-{
-    std::string out;
-    if (!Cp936_Encode(text, out))
-        out.clear();
-    return out;
+    const wxString text = TextMember(doc, key, &found);
+    return found ? text : TextMember(doc, other);
 }
 
 } // namespace
@@ -63,7 +55,7 @@ bool FirmwareUpgrad_x_ParseInfoJson(const wxString& text, int kind)
         return false;
     std::map<int, wxString>& slots = Slots();
     if (kind == 3) {
-        slots[40] = StringMember(doc, "id");
+        slots[40] = TextMember(doc, "id");
         slots[41] = EitherMember(doc, "cp", "cpy");
         slots[42] = EitherMember(doc, "au", "auth");
         slots[43] = EitherMember(doc, "ot", "oth");
@@ -71,7 +63,7 @@ bool FirmwareUpgrad_x_ParseInfoJson(const wxString& text, int kind)
         const int base = kind == 0 ? 10 : 20;
         const char* keys[] = {"ser", "ver", "dt", "dev"};
         for (int i = 0; i < 4; ++i)
-            slots[base + i] = StringMember(doc, keys[i]);
+            slots[base + i] = TextMember(doc, keys[i]);
     }
     wxString rewritten;
     JsonWriter(JSONWRITESTYLE_PRETTY, 0, 3).Write(doc, rewritten);
@@ -90,7 +82,7 @@ std::optional<std::string> FirmwareUpgrad_x_ClearInfo(int selector)
     const auto it = Slots().find(selector);
     if (it == Slots().end() || it->second.empty())
         return std::nullopt;
-    return Narrow(it->second);
+    return Cp936_Text(it->second);
 }
 
 std::optional<std::string> FirmwareUpgrad_x_SplitModel()
@@ -104,5 +96,5 @@ std::optional<std::string> FirmwareUpgrad_x_SplitModel()
         at = dev.find('-');
     if (at == wxString::npos)
         return std::nullopt;
-    return Narrow(dev.Left(at));
+    return Cp936_Text(dev.Left(at));
 }

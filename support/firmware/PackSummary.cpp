@@ -33,21 +33,12 @@ Parsed& State()
     return parsed;
 }
 
-// CP936 text of a wide text; empty when it has no CP936 form.
-std::string Narrow(const wxString& text)
-{
-    std::string out;
-    if (!Cp936_Encode(text, out))
-        out.clear();
-    return out;
-}
-
 // The member as text when it is a string, else empty. The lookup adds a missing member
 // as null, so the rewritten summary shows every key looked up.
-std::string StringMember(JsonValue& object, const char* key)
+std::string Cp936Member(JsonValue& object, const char* key)
 {
     JsonValue& member = object[wxString(key)];
-    return member.IsString() ? Narrow(member.AsString()) : std::string();
+    return member.IsString() ? Cp936_Text(member.AsString()) : std::string();
 }
 
 std::vector<std::string> ListMember(JsonValue& object, const char* key)
@@ -56,7 +47,7 @@ std::vector<std::string> ListMember(JsonValue& object, const char* key)
     JsonValue& member = object[wxString(key)];
     if (member.IsArray())
         for (int i = 0; i < member.Size(); ++i)
-            list.push_back(Narrow(member.ItemAt(static_cast<unsigned>(i)).AsString()));
+            list.push_back(Cp936_Text(member.ItemAt(static_cast<unsigned>(i)).AsString()));
     return list;
 }
 
@@ -186,8 +177,8 @@ bool PackSummary_Parse(const char* text, bool withSources)
     // Only an object has members to look up; any other root leaves the fields empty.
     if (!p.value.IsObject())
         return true;
-    p.type = StringMember(p.value, "type");
-    p.name = StringMember(p.value, "name");
+    p.type = Cp936Member(p.value, "type");
+    p.name = Cp936Member(p.value, "name");
     p.datas = ListMember(p.value, "Datas");
     if (withSources) {
         p.sources = ListMember(p.value, "srcs");
@@ -230,5 +221,5 @@ std::string PackSummary_Text()
 {
     wxString text;
     JsonWriter(JSONWRITESTYLE_PRETTY, 0, 3).Write(State().value, text);
-    return Narrow(text);
+    return Cp936_Text(text);
 }

@@ -10,6 +10,11 @@
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
+wxDataFormat Clipboard_ProgramFormat(int number)
+{
+    return wxDataFormat(wxString::Format("KavelStudio.Format%d", number));
+}
+
 namespace {
 
 using Steady = std::chrono::steady_clock;

@@ -9,6 +9,9 @@
 
 #include <wx/dataobj.h>
 
+// The program's own clipboard format `number`: "KavelStudio.Format<number>".
+wxDataFormat Clipboard_ProgramFormat(int number);
+
 enum class ClipboardPut {
     NotOpened, // the clipboard cannot be opened
     Refused,   // the display did not give this program the clipboard

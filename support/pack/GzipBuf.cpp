@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr size_t kZlibStep = size_t(1) << 30;
+constexpr size_t kGzipStep = size_t(1) << 30;
 
 bool IsMemberStart(const uint8_t* p, size_t left)
 {
@@ -33,14 +33,14 @@ bool Gzip_Pack(const void* data, size_t length, std::string& gz)
         zs.next_out = reinterpret_cast<Bytef*>(buf.data());
         for (;;) {
             if (zs.avail_in == 0 && inLeft > 0) {
-                const size_t step = std::min(inLeft, kZlibStep);
+                const size_t step = std::min(inLeft, kGzipStep);
                 zs.next_in = const_cast<Bytef*>(in);
                 zs.avail_in = static_cast<uInt>(step);
                 in += step;
                 inLeft -= step;
             }
             const size_t used = reinterpret_cast<char*>(zs.next_out) - buf.data();
-            zs.avail_out = static_cast<uInt>(std::min(buf.size() - used, kZlibStep));
+            zs.avail_out = static_cast<uInt>(std::min(buf.size() - used, kGzipStep));
             if (zs.avail_out == 0)
                 break;
             const int rc = deflate(&zs, inLeft > 0 ? Z_NO_FLUSH : Z_FINISH);

@@ -5,6 +5,11 @@
 // Menu, toolbar, tree, tab and grid pictures, 1 to 110: mostly 16 x 16;
 // 61-64, 68-70, 72-78 and 109 are 16 x 15, 65-67 are 12 x 11, 71 is 32 x 32.
 const char* const* myXpm_Main(int n);
+// The copy and paste pictures of the main set.
+enum {
+    MainImage_Copy = 61,
+    MainImage_Paste = 72,
+};
 
 // The status indicator frames, 0 to 4 (96 x 96): two screens joined by cables.
 const char* const* myXpm_ButtonBar(int n);

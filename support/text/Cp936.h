@@ -12,6 +12,13 @@ wxMBConv& Cp936_Conv();
 
 // Wide text to CP936 bytes. False when a character has no CP936 form; `out` is then empty.
 bool Cp936_Encode(const wxString& text, std::string& out);
+// The same bytes, empty when a character has no CP936 form.
+inline std::string Cp936_Text(const wxString& text)
+{
+    std::string out;
+    Cp936_Encode(text, out);
+    return out;
+}
 
 // CP936 bytes to wide text. False when the bytes are not valid CP936; `out` is then empty.
 bool Cp936_Decode(const char* data, size_t len, wxString& out);
@@ -32,3 +39,10 @@ bool Cp936_ToField(const wxString& text, char* field, size_t size, bool* truncat
 
 // Read a fixed field: up to the first NUL or `size` bytes.
 bool Cp936_FromField(const char* field, size_t size, wxString& out);
+// The same text, empty when the bytes are not valid CP936.
+inline wxString Cp936_FieldText(const char* field, size_t size)
+{
+    wxString text;
+    Cp936_FromField(field, size, text);
+    return text;
+}

@@ -2,19 +2,19 @@
 
 namespace {
 
-bool IsDigit(wxUniChar c)
+bool IsDecimalDigit(wxUniChar c)
 {
     return c >= '0' && c <= '9';
 }
 
 bool IsHexDigit(wxUniChar c)
 {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 int HexValue(wxUniChar c)
 {
-    if (IsDigit(c))
+    if (IsDecimalDigit(c))
         return static_cast<int>(c.GetValue() - '0');
     if (c >= 'a' && c <= 'f')
         return static_cast<int>(c.GetValue() - 'a') + 10;
@@ -51,7 +51,7 @@ bool IODevice_ParseIp(const wxString& text, std::array<uint8_t, 4>& ip)
     size_t i = 0;
     const size_t n = text.length();
     for (;;) {
-        if (i >= n || !IsDigit(text[i]) || count == 4)
+        if (i >= n || !IsDecimalDigit(text[i]) || count == 4)
             return false;
         unsigned base = 10;
         bool digits = true;
@@ -68,7 +68,7 @@ bool IODevice_ParseIp(const wxString& text, std::array<uint8_t, 4>& ip)
         uint64_t value = 0;
         while (i < n) {
             const wxUniChar c = text[i];
-            if (base == 16 ? !IsHexDigit(c) : !IsDigit(c))
+            if (base == 16 ? !IsHexDigit(c) : !IsDecimalDigit(c))
                 break;
             const int d = HexValue(c);
             if (base == 8 && d > 7)
@@ -139,7 +139,7 @@ void CIODevice::SetIpOctet(int index, const wxString& text)
     unsigned value = 0;
     bool digits = false;
     for (; i < t.length(); ++i) {
-        if (!IsDigit(t[i])) {
+        if (!IsDecimalDigit(t[i])) {
             ip_[index] = 0;
             return;
         }

@@ -14,12 +14,6 @@
 
 namespace {
 
-constexpr size_t CountAt = 12;
-constexpr size_t NamesAt = 16;
-constexpr size_t SizesAt = 272;
-constexpr size_t OffsetsAt = 304;
-constexpr size_t TotalAt = 336;
-
 void Why(wxString* why, const wxString& text)
 {
     if (why)
@@ -40,12 +34,12 @@ wxArrayString List(const wxString& folder, int flags, const wxString& suffix, co
     return names;
 }
 
-bool EnsureFolder(const wxString& folder)
+} // namespace
+
+bool PackConvert_MakeFolder(const wxString& folder)
 {
     return wxDirExists(folder) || wxFileName::Mkdir(folder, wxS_DIR_DEFAULT);
 }
-
-} // namespace
 
 wxString PackConvert_NormalizeFolder(const wxString& folder)
 {
@@ -115,7 +109,7 @@ bool plc_PackBuild(const wxString& source, const wxString& name, const wxString&
         return false;
     }
     wxString error;
-    if (!EnsureFolder(out) || !SafeFile_Write(out + name + ".datz", container, 0644, &error)) {
+    if (!PackConvert_MakeFolder(out) || !SafeFile_Write(out + name + ".datz", container, 0644, &error)) {
         Why(why, "cannot write " + out + name + ".datz " + error);
         return false;
     }
@@ -149,17 +143,17 @@ bool plc_PackUnpackToDir(const wxString& source, const wxString& package, const 
         Why(why, package + " is too short");
         return false;
     }
-    const uint32_t count = Get32LE(p + CountAt);
-    const uint64_t area = std::min<uint64_t>(Get32LE(p + TotalAt), payload.size() - PlcPack_DataStart);
+    const uint32_t count = Get32LE(p + PlcPack_CountAt);
+    const uint64_t area = std::min<uint64_t>(Get32LE(p + PlcPack_TotalAt), payload.size() - PlcPack_DataStart);
     if (count > PlcPack_MaxMembers) {
         Why(why, wxString::Format("%s has %u members", package, count));
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) {
         wxString name;
-        const uint64_t size = Get32LE(p + SizesAt + 4 * i);
-        const uint64_t offset = Get32LE(p + OffsetsAt + 4 * i);
-        if (!Cp936_FromField(p + NamesAt + PlcPack_NameSize * i, PlcPack_NameSize, name) ||
+        const uint64_t size = Get32LE(p + PlcPack_SizesAt + 4 * i);
+        const uint64_t offset = Get32LE(p + PlcPack_OffsetsAt + 4 * i);
+        if (!Cp936_FromField(p + PlcPack_NamesAt + PlcPack_NameSize * i, PlcPack_NameSize, name) ||
             !SafeName_IsComponent(name) || offset + size + 1 > area) {
             Why(why, wxString::Format("%s: member %u is damaged", package, i));
             return false;
@@ -167,7 +161,8 @@ bool plc_PackUnpackToDir(const wxString& source, const wxString& package, const 
         members.push_back({name, static_cast<size_t>(PlcPack_DataStart + offset), static_cast<size_t>(size)});
     }
     const wxString folder = out + base + "/";
-    if (base.empty() || !SafeName_IsComponent(base) || !EnsureFolder(out) || !EnsureFolder(folder)) {
+    if (base.empty() || !SafeName_IsComponent(base) || !PackConvert_MakeFolder(out) ||
+        !PackConvert_MakeFolder(folder)) {
         Why(why, "cannot create " + folder);
         return false;
     }

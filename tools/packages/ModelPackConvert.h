@@ -14,6 +14,9 @@ constexpr size_t ModelPack_MaxImage = 16384;
 // empty text stays empty (it would be the file-system root).
 wxString PackConvert_NormalizeFolder(const wxString& folder);
 
+// Makes `folder` (one level) unless it is there; false when it cannot be made.
+bool PackConvert_MakeFolder(const wxString& folder);
+
 // Names in `folder`, in name order, hidden ones left out: its sub-folders, or its
 // files whose names end exactly in `suffix`.
 wxArrayString PackConvert_ListFolders(const wxString& folder);

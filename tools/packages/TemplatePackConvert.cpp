@@ -16,19 +16,10 @@
 
 namespace {
 
-constexpr size_t NamesAt = 56;
-constexpr size_t SizesAt = 1080;
-constexpr size_t OffsetsAt = 1208;
-
-void Why(wxString* why, const wxString& text)
+void SetWhy(wxString* why, const wxString& text)
 {
     if (why)
         *why = text;
-}
-
-bool EnsureFolder(const wxString& folder)
-{
-    return wxDirExists(folder) || wxFileName::Mkdir(folder, wxS_DIR_DEFAULT);
 }
 
 // A name or family in its stored form: CP936, at most 31 bytes.
@@ -53,16 +44,16 @@ bool c_plc_PackBuild(const wxString& source, const wxArrayString& names, const w
 {
     const wxString src = PackConvert_NormalizeFolder(source);
     if (src.empty() || !wxDirExists(src)) {
-        Why(why, "no source folder");
+        SetWhy(why, "no source folder");
         return false;
     }
     std::string storedFamily;
     if (!SafeName_IsComponent(family) || !StoredName(family, storedFamily)) {
-        Why(why, "not a chip family name of at most 31 bytes: \"" + family + "\"");
+        SetWhy(why, "not a chip family name of at most 31 bytes: \"" + family + "\"");
         return false;
     }
     if (names.empty() || names.size() > CorePack_MaxFiles) {
-        Why(why, wxString::Format("%zu files chosen; a package holds 1 to %zu", names.size(), CorePack_MaxFiles));
+        SetWhy(why, wxString::Format("%zu files chosen; a package holds 1 to %zu", names.size(), CorePack_MaxFiles));
         return false;
     }
     std::vector<std::pair<std::string, std::string>> files;
@@ -70,7 +61,7 @@ bool c_plc_PackBuild(const wxString& source, const wxArrayString& names, const w
     for (const wxString& name : names) {
         std::string stored, data;
         if (!SafeName_IsComponent(name) || !StoredName(name, stored)) {
-            Why(why, "file name too long or not CP936 text: " + name);
+            SetWhy(why, "file name too long or not CP936 text: " + name);
             return false;
         }
         // Sizes first, so a huge file is refused before it is read.
@@ -78,11 +69,11 @@ bool c_plc_PackBuild(const wxString& source, const wxArrayString& names, const w
         if (size != wxInvalidSize)
             total += size.GetValue() + 1;
         if (total > kPackMaxPlain) {
-            Why(why, "the files are too large for a package");
+            SetWhy(why, "the files are too large for a package");
             return false;
         }
         if (size == wxInvalidSize || !SafeFile_Read(src + name, data)) {
-            Why(why, "cannot read " + src + name);
+            SetWhy(why, "cannot read " + src + name);
             return false;
         }
         files.emplace_back(std::move(stored), std::move(data));
@@ -90,14 +81,14 @@ bool c_plc_PackBuild(const wxString& source, const wxArrayString& names, const w
     std::string payload, container;
     if (!c_plc_PackBuildImage(files, storedFamily, payload) ||
         !Datz_PackBuf(payload.data(), payload.size(), container)) {
-        Why(why, "cannot pack the files for " + family);
+        SetWhy(why, "cannot pack the files for " + family);
         return false;
     }
     const wxString out = output.empty() ? src : PackConvert_NormalizeFolder(output);
     const wxString path = out + family + ".datz";
     wxString error;
-    if (!EnsureFolder(out) || !SafeFile_Write(path, container, 0644, &error)) {
-        Why(why, "cannot write " + path + " " + error);
+    if (!PackConvert_MakeFolder(out) || !SafeFile_Write(path, container, 0644, &error)) {
+        SetWhy(why, "cannot write " + path + " " + error);
         return false;
     }
     return true;
@@ -107,12 +98,12 @@ bool c_plc_PackUnpackToDir(const wxString& source, const wxString& package, cons
 {
     const wxString src = PackConvert_NormalizeFolder(source);
     if (src.empty() || !wxDirExists(src) || !SafeName_IsComponent(package) || !wxFileExists(src + package)) {
-        Why(why, "no source folder or package " + package);
+        SetWhy(why, "no source folder or package " + package);
         return false;
     }
     const std::unique_ptr<c_plc_Pack> pack = c_plc_PackLoad(src + package);
     if (!pack) {
-        Why(why, package + " is not a code-template package");
+        SetWhy(why, package + " is not a code-template package");
         return false;
     }
     // The loader has checked the count and where each entry lies; the names
@@ -125,24 +116,25 @@ bool c_plc_PackUnpackToDir(const wxString& source, const wxString& package, cons
     const char* p = pack->payload.data();
     for (uint32_t i = 0; i < pack->count; ++i) {
         wxString name;
-        if (!Cp936_FromField(p + NamesAt + CorePack_NameSize * i, CorePack_NameSize, name) ||
+        if (!Cp936_FromField(p + CorePack_NamesAt + CorePack_NameSize * i, CorePack_NameSize, name) ||
             !SafeName_IsComponent(name)) {
-            Why(why, wxString::Format("%s: entry %u has no usable file name", package, i));
+            SetWhy(why, wxString::Format("%s: entry %u has no usable file name", package, i));
             return false;
         }
-        entries.push_back({name, CorePack_DataStart + Get32LE(p + OffsetsAt + 4 * i), Get32LE(p + SizesAt + 4 * i)});
+        entries.push_back({name, CorePack_DataStart + Get32LE(p + CorePack_OffsetsAt + 4 * i),
+                           Get32LE(p + CorePack_SizesAt + 4 * i)});
     }
     const wxString base = wxFileName(package).GetName();
     const wxString out = output.empty() ? src : PackConvert_NormalizeFolder(output);
     const wxString folder = out + base + "/";
-    if (!SafeName_IsComponent(base) || !EnsureFolder(out) || !EnsureFolder(folder)) {
-        Why(why, "cannot create " + folder);
+    if (!SafeName_IsComponent(base) || !PackConvert_MakeFolder(out) || !PackConvert_MakeFolder(folder)) {
+        SetWhy(why, "cannot create " + folder);
         return false;
     }
     for (const Entry& e : entries) {
         wxString error;
         if (!SafeFile_Write(folder + e.name, p + e.at, e.size, 0644, &error)) {
-            Why(why, "cannot write " + folder + e.name + " " + error);
+            SetWhy(why, "cannot write " + folder + e.name + " " + error);
             return false;
         }
     }

@@ -16,6 +16,7 @@
 #include "editor/style/LadderMetrics.h"
 #include "support/gui/FitSize.h"
 #include "support/gui/FitToSizer.h"
+#include "support/text/SourceText.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ wxColour DefaultColour(int id)
 {
     const LadderRgb c = LadderColour_Default(id);
     return wxColour(c.r, c.g, c.b);
-}
-
-wxString Utf8(const char* text)
-{
-    return wxString::FromUTF8(text);
 }
 
 // The process' drawing scale follows the page's.
@@ -59,7 +55,7 @@ LadderColorPage::LadderColorPage(wxWindow* parent, CLadderViewStyle* style)
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
 
     auto* left = new wxBoxSizer(wxVERTICAL);
-    left->Add(new wxStaticText(this, wxID_ANY, Utf8("Category颜色组"), wxDefaultPosition, FromDIP(wxSize(150, -1))),
+    left->Add(new wxStaticText(this, wxID_ANY, U8("Category颜色组"), wxDefaultPosition, FromDIP(wxSize(150, -1))),
               0, wxALL, 5);
     wxArrayString texts;
     for (int i = 0; i < COLOR_ID_Count; ++i)
@@ -78,13 +74,13 @@ LadderColorPage::LadderColorPage(wxWindow* parent, CLadderViewStyle* style)
     right->Add(sample_, 0, wxALL, 5);
 
     auto* foreRow = new wxBoxSizer(wxHORIZONTAL);
-    foreRow->Add(new wxStaticText(this, wxID_ANY, Utf8("ForceGround前景")), 0, wxALIGN_CENTRE_VERTICAL | wxALL, 5);
+    foreRow->Add(new wxStaticText(this, wxID_ANY, U8("ForceGround前景")), 0, wxALIGN_CENTRE_VERTICAL | wxALL, 5);
     fore_ = new wxColourPickerCtrl(this, wxID_ANY, *wxRED, wxDefaultPosition, wxDefaultSize, wxCLRP_SHOW_LABEL);
     foreRow->Add(fore_, 0, wxALL, 5);
     right->Add(foreRow);
 
     auto* backRow = new wxBoxSizer(wxHORIZONTAL);
-    backRow->Add(new wxStaticText(this, wxID_ANY, Utf8("BackGround背景")), 0, wxALIGN_CENTRE_VERTICAL | wxALL, 5);
+    backRow->Add(new wxStaticText(this, wxID_ANY, U8("BackGround背景")), 0, wxALIGN_CENTRE_VERTICAL | wxALL, 5);
     back_ = new wxColourPickerCtrl(this, wxID_ANY, *wxRED, wxDefaultPosition, FromDIP(wxSize(100, -1)),
                                    wxCLRP_SHOW_LABEL);
     backRow->Add(back_, 0, wxALL, 5);
@@ -216,13 +212,13 @@ LadderDisplayPage::LadderDisplayPage(wxWindow* parent, CLadderViewStyle* style)
 {
     auto* page = new wxBoxSizer(wxVERTICAL);
 
-    auto* previewBox = new wxStaticBoxSizer(wxVERTICAL, this, Utf8("Preview预览"));
+    auto* previewBox = new wxStaticBoxSizer(wxVERTICAL, this, U8("Preview预览"));
     preview_ = new LadderPreviewPanel(previewBox->GetStaticBox(), style_);
     previewBox->Add(preview_, 0, wxALL, 5);
     page->Add(previewBox, 0, wxEXPAND | wxALL, 5);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* kindBox = new wxStaticBoxSizer(wxVERTICAL, this, Utf8("LogicBlock逻辑组件"));
+    auto* kindBox = new wxStaticBoxSizer(wxVERTICAL, this, U8("LogicBlock逻辑组件"));
     wxArrayString kinds;
     for (int i = 0; i < LADDER_WIDTH_Count; ++i)
         kinds.Add(LadderElementKind_Text(i));
@@ -231,10 +227,10 @@ LadderDisplayPage::LadderDisplayPage(wxWindow* parent, CLadderViewStyle* style)
     kindBox->Add(kinds_, 1, wxEXPAND | wxALL, 5);
     row->Add(kindBox, 0, wxEXPAND | wxALL, 5);
 
-    auto* gridBox = new wxStaticBoxSizer(wxVERTICAL, this, Utf8("Grid视图"));
+    auto* gridBox = new wxStaticBoxSizer(wxVERTICAL, this, U8("Grid视图"));
     wxWindow* box = gridBox->GetStaticBox();
     auto* widthRow = new wxBoxSizer(wxHORIZONTAL);
-    widthRow->Add(new wxStaticText(box, wxID_ANY, Utf8("Width宽度"), wxDefaultPosition, FromDIP(wxSize(140, -1)),
+    widthRow->Add(new wxStaticText(box, wxID_ANY, U8("Width宽度"), wxDefaultPosition, FromDIP(wxSize(140, -1)),
                                    wxALIGN_RIGHT | wxST_NO_AUTORESIZE),
                   0, wxALIGN_CENTRE_VERTICAL | wxALL, 5);
     spin_ = new wxSpinCtrl(box, wxID_ANY, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(180, -1)),
@@ -242,7 +238,7 @@ LadderDisplayPage::LadderDisplayPage(wxWindow* parent, CLadderViewStyle* style)
     widthRow->Add(spin_, 0, wxALL, 5);
     gridBox->Add(widthRow);
     auto* modeRow = new wxBoxSizer(wxHORIZONTAL);
-    modeRow->Add(new wxStaticText(box, wxID_ANY, Utf8("Symbol Adress符号和地址"), wxDefaultPosition,
+    modeRow->Add(new wxStaticText(box, wxID_ANY, U8("Symbol Adress符号和地址"), wxDefaultPosition,
                                   FromDIP(wxSize(140, -1)), wxALIGN_RIGHT | wxST_NO_AUTORESIZE),
                  0, wxALIGN_CENTRE_VERTICAL | wxALL, 5);
     const wxString modes[] = {LadderAddressMode_Text(0), LadderAddressMode_Text(1)};
@@ -355,16 +351,16 @@ dlg_LadderOptions::dlg_LadderOptions(wxWindow* parent, wxWindowID id, const wxSt
     notebook_ = new wxNotebook(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(610, 330)), wxNB_FIXEDWIDTH);
     colors_ = new LadderColorPage(notebook_, style);
     display_ = new LadderDisplayPage(notebook_, style);
-    notebook_->AddPage(colors_, Utf8("Colors颜色"));
-    notebook_->AddPage(display_, Utf8("Ladder梯形图"));
+    notebook_->AddPage(colors_, U8("Colors颜色"));
+    notebook_->AddPage(display_, U8("Ladder梯形图"));
     top->Add(notebook_, 1, wxEXPAND | wxALL, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, LadderOptionsId::ResetAll, Utf8("Reset All默认")));
+    buttons->Add(new wxButton(this, LadderOptionsId::ResetAll, U8("Reset All默认")));
     const wxSize gap = FromDIP(wxSize(200, 20));
     buttons->Add(gap.x, gap.y);
-    buttons->Add(new wxButton(this, LadderOptionsId::Ok, Utf8("OK确定")));
-    buttons->Add(new wxButton(this, LadderOptionsId::Cancel, Utf8("Cancel取消")));
+    buttons->Add(new wxButton(this, LadderOptionsId::Ok, U8("OK确定")));
+    buttons->Add(new wxButton(this, LadderOptionsId::Cancel, U8("Cancel取消")));
     top->Add(buttons, 0, wxALIGN_CENTRE_HORIZONTAL | wxALL, 5);
     SetSizer(top);
     // The sizes above are where the controls and the book start; each grows

@@ -52,7 +52,7 @@
 namespace {
 
 CMainFrame* g_mainFrame = nullptr;
-IShellDialogs* g_dialogs = nullptr;
+IShellDialogs* g_shellDialogs = nullptr;
 
 // The command events of the link, the status scan and the monitor, queued to
 // the main frame from any thread. The sink outlives the frame; it drops what
@@ -202,7 +202,7 @@ bool IShellDialogs::AskNumber(wxWindow* parent, const wxString& message, const w
 
 IShellDialogs* InstallShellDialogs(IShellDialogs* dialogs)
 {
-    return std::exchange(g_dialogs, dialogs);
+    return std::exchange(g_shellDialogs, dialogs);
 }
 
 bool IShellDialogs::OpenInBrowser(const wxString& path)
@@ -213,7 +213,7 @@ bool IShellDialogs::OpenInBrowser(const wxString& path)
 IShellDialogs& CMainFrame::Dialogs()
 {
     static IShellDialogs real;
-    return g_dialogs ? *g_dialogs : real;
+    return g_shellDialogs ? *g_shellDialogs : real;
 }
 
 // Construction.

@@ -43,13 +43,9 @@
 #include "support/text/Cp936.h"
 #include "support/file/AppPaths.h"
 #include "support/host/Host.h"
+#include "support/text/SourceText.h"
 
 namespace {
-
-wxString U8(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 wxString HeaderText(const ProjectHeaderRec& header, size_t offset, size_t size)
 {

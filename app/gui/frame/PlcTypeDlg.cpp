@@ -15,15 +15,11 @@
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "support/gui/FitSize.h"
 #include "support/gui/FitToSizer.h"
+#include "support/text/SourceText.h"
 
 namespace {
 
 PlcModelReader g_reader = nullptr;
-
-wxString U8(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 } // namespace
 

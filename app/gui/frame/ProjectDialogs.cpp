@@ -7,7 +7,7 @@
 
 namespace {
 
-IProjectDialogs* g_dialogs = nullptr;
+IProjectDialogs* g_installedProjectDialogs = nullptr;
 
 } // namespace
 
@@ -36,12 +36,12 @@ bool IProjectDialogs::ChooseControllerType(wxWindow* parent, int& model)
 IProjectDialogs& ProjectDialogs()
 {
     static IProjectDialogs builtIn;
-    return g_dialogs ? *g_dialogs : builtIn;
+    return g_installedProjectDialogs ? *g_installedProjectDialogs : builtIn;
 }
 
 IProjectDialogs* InstallProjectDialogs(IProjectDialogs* dialogs)
 {
-    IProjectDialogs* old = g_dialogs;
-    g_dialogs = dialogs;
+    IProjectDialogs* old = g_installedProjectDialogs;
+    g_installedProjectDialogs = dialogs;
     return old;
 }

@@ -18,7 +18,7 @@
 #include "support/gui/ClipboardOffers.h"
 
 namespace {
-constexpr int kTickMs = 1000;
+constexpr int kStateTickMs = 1000;
 constexpr int kColumnWidths[] = {3, 5, 9, 70};
 } // namespace
 
@@ -191,7 +191,7 @@ void CommunicationState::CreateControls()
     m_list = new CommStateList(box, Id::List, wxDefaultPosition, FromDIP(wxSize(-1, 400)), wxLC_REPORT);
     group->Add(m_list, 1, wxGROW | wxALL, 5);
 
-    m_timer.Start(kTickMs);
+    m_timer.Start(kStateTickMs);
 }
 
 void CommunicationState::ReadHwInfo()

@@ -301,13 +301,6 @@ void chntcp::OnUpdateIgnored(wxUpdateUIEvent& event)
 
 namespace {
 
-wxString FieldText(const char* field, size_t size)
-{
-    wxString text;
-    Cp936_FromField(field, size, text);
-    return text;
-}
-
 wxString Secret(const char* field)
 {
     return field[0] ? wxString("********") : wxString("Empty");
@@ -333,7 +326,7 @@ wxString chntcp::BrokerInfoText() const
     if (p < 0)
         return wxString();
     const _MqttBrokerStd& r = mqttRecords_[p];
-#define KAVEL_FIELD(f) FieldText(r.f, sizeof r.f)
+#define KAVEL_FIELD(f) Cp936_FieldText(r.f, sizeof r.f)
     wxString text;
     switch (p) {
     case MqttPlatform::Aliyun:

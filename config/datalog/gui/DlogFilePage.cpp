@@ -18,11 +18,10 @@
 #include "config/doc/image/DevParam.h"
 #include "config/doc/model/MachineComm.h"
 #include "support/gui/images/ImageBitmaps.h"
+#include "support/resources/ImageSets.h"
 
 namespace {
 
-constexpr int kCopyImage = 61;
-constexpr int kPasteImage = 72;
 constexpr int kTriggerRanges = 8;
 
 uint8_t Selection(const wxChoice* choice, uint8_t stored)
@@ -89,8 +88,8 @@ void dlog_file::CreateControls()
     warning->Wrap(FromDIP(500));
     header->Add(warning, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     header->AddStretchSpacer();
-    header->Add(new wxBitmapButton(this, wxID_COPY, myXpm_GetBitmap16(kCopyImage)), 0, wxALL, 5);
-    header->Add(new wxBitmapButton(this, wxID_PASTE, myXpm_GetBitmap16(kPasteImage)), 0, wxALL, 5);
+    header->Add(new wxBitmapButton(this, wxID_COPY, myXpm_GetBitmap16(MainImage_Copy)), 0, wxALL, 5);
+    header->Add(new wxBitmapButton(this, wxID_PASTE, myXpm_GetBitmap16(MainImage_Paste)), 0, wxALL, 5);
     m_apply = new wxButton(this, wxID_APPLY, _("&Apply"));
     header->Add(m_apply, 0, wxALL, 5);
 

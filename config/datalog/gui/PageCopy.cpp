@@ -13,11 +13,6 @@
 
 namespace {
 
-wxDataFormat Format(int format)
-{
-    return wxDataFormat(wxString::Format("KavelStudio.Format%d", format));
-}
-
 } // namespace
 
 bool LiveBlock_Read(uint32_t block, uint8_t* bytes)
@@ -34,19 +29,19 @@ bool LiveBlock_Write(uint32_t block, uint8_t* bytes)
 
 bool PrivateClip_Put(int format, const std::string& bytes)
 {
-    auto* object = new wxCustomDataObject(Format(format));
+    auto* object = new wxCustomDataObject(Clipboard_ProgramFormat(format));
     object->SetData(bytes.size(), bytes.data());
     return Clipboard_Put(object) == ClipboardPut::Put;
 }
 
 bool PrivateClip_Has(int format)
 {
-    return Clipboard_OffersLastHeard(Format(format));
+    return Clipboard_OffersLastHeard(Clipboard_ProgramFormat(format));
 }
 
 PrivateClipFetch PrivateClip_Get(int format, std::string& bytes)
 {
-    wxCustomDataObject object(Format(format));
+    wxCustomDataObject object(Clipboard_ProgramFormat(format));
     switch (Clipboard_Read(object)) {
     case ClipboardRead::NotOpened:
         return PrivateClipFetch::NotOpened;

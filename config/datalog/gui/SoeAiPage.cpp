@@ -20,11 +20,10 @@
 #include "config/doc/model/MachineComm.h"
 #include "support/gui/grid/GridPanel.h"
 #include "support/gui/images/ImageBitmaps.h"
+#include "support/resources/ImageSets.h"
 
 namespace {
 
-constexpr int kCopyImage = 61;
-constexpr int kPasteImage = 72;
 constexpr int kScreenReserve = 420;
 
 } // namespace
@@ -213,8 +212,8 @@ void soeai::CreateControls()
     auto* header = new wxBoxSizer(wxHORIZONTAL);
     top->Add(header, 0, wxEXPAND | wxALL, 5);
     header->AddStretchSpacer();
-    header->Add(new wxBitmapButton(this, wxID_COPY, myXpm_GetBitmap16(kCopyImage)), 0, wxALL, 5);
-    header->Add(new wxBitmapButton(this, wxID_PASTE, myXpm_GetBitmap16(kPasteImage)), 0, wxALL, 5);
+    header->Add(new wxBitmapButton(this, wxID_COPY, myXpm_GetBitmap16(MainImage_Copy)), 0, wxALL, 5);
+    header->Add(new wxBitmapButton(this, wxID_PASTE, myXpm_GetBitmap16(MainImage_Paste)), 0, wxALL, 5);
     m_apply = new wxButton(this, wxID_APPLY, _("&Apply"));
     header->Add(m_apply, 0, wxALL, 5);
 

@@ -16,11 +16,9 @@
 #include "config/doc/model/MachineComm.h"
 #include "support/gui/grid/MonitorGrid.h"
 #include "support/gui/images/ImageBitmaps.h"
+#include "support/resources/ImageSets.h"
 
 namespace {
-
-constexpr int kCopyImage = 61;
-constexpr int kPasteImage = 72;
 
 void Notify(wxGridTableBase* table)
 {
@@ -148,8 +146,8 @@ void soedi::CreateControls()
                                  wxSize(FromDIP(370), -1));
     header->Add(m_caption, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     header->AddStretchSpacer();
-    header->Add(new wxBitmapButton(this, wxID_COPY, myXpm_GetBitmap16(kCopyImage)), 0, wxALL, 5);
-    header->Add(new wxBitmapButton(this, wxID_PASTE, myXpm_GetBitmap16(kPasteImage)), 0, wxALL, 5);
+    header->Add(new wxBitmapButton(this, wxID_COPY, myXpm_GetBitmap16(MainImage_Copy)), 0, wxALL, 5);
+    header->Add(new wxBitmapButton(this, wxID_PASTE, myXpm_GetBitmap16(MainImage_Paste)), 0, wxALL, 5);
     m_apply = new wxButton(this, wxID_APPLY, _("&Apply"));
     header->Add(m_apply, 0, wxALL, 5);
 

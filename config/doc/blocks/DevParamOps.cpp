@@ -10,20 +10,11 @@
 #include "config/doc/image/DevParam.h"
 #include "config/doc/model/MachineComm.h"
 #include "config/doc/model/ModelLoader.h"
+#include "support/bytes/ByteIO.h"
 
 namespace {
 
 DevTimeFromPcFn g_clock = nullptr;
-
-uint16_t Get16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t Get32(const uint8_t* p)
-{
-    return p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 uint8_t* NewCopy(const uint8_t* bytes, size_t n)
 {
@@ -256,7 +247,7 @@ bool ComMbmCmd(uint8_t* image, DevParamOpReq& req)
     case DevOp::key_val_pack: {
         uint8_t* scratch = DevParamStore().groupScratch;
         Comm_Mcmd_Area_read(area, scratch, req.index);
-        GiveValue(req, scratch, Mcmd_HeadBytes + Get16(scratch + McmdHead::Length));
+        GiveValue(req, scratch, Mcmd_HeadBytes + Get16LE(scratch + McmdHead::Length));
         SetKey(req);
         return true;
     }
@@ -618,19 +609,19 @@ bool TagArea_IsValid(const uint8_t* area)
 {
     if (std::memcmp(area + TagHdr::Magic, "tag0", 4) != 0)
         return false;
-    const uint32_t total = Get16(area + TagHdr::Total);
-    const uint32_t hash = Get16(area + TagHdr::HashLen);
-    const uint32_t compressed = Get16(area + TagHdr::CompressedLen);
+    const uint32_t total = Get16LE(area + TagHdr::Total);
+    const uint32_t hash = Get16LE(area + TagHdr::HashLen);
+    const uint32_t compressed = Get16LE(area + TagHdr::CompressedLen);
     if (total != TagHdr::Hash + hash + compressed || total > TagArea_Bytes)
         return false;
-    return hash == 0 || (hash >= 4 && Get32(area + TagHdr::Hash) == hash);
+    return hash == 0 || (hash >= 4 && Get32LE(area + TagHdr::Hash) == hash);
 }
 
 bool TagArea_Copy(uint8_t* destination, const uint8_t* source)
 {
     if (!TagArea_IsValid(source))
         return false;
-    const size_t total = Get16(source + TagHdr::Total);
+    const size_t total = Get16LE(source + TagHdr::Total);
     if (destination != source) {
         std::memmove(destination, source, total);
         std::memset(destination + total, 0, TagArea_Bytes - total);
@@ -646,8 +637,8 @@ bool oprateTagHash_KeyVal(const uint8_t* area, DevParamOpReq& req)
     SetKey(req);
     if (std::memcmp(area + TagHdr::Magic, "tag0", 4) != 0)
         return false;
-    const uint32_t total = Get16(area + TagHdr::Total);
-    const uint32_t hash = Get16(area + TagHdr::HashLen);
+    const uint32_t total = Get16LE(area + TagHdr::Total);
+    const uint32_t hash = Get16LE(area + TagHdr::HashLen);
     if (total > TagArea_Bytes) {
         wxLogInfo("%s: err: tags size > %d bytes", "oprateTagHash_KeyVal", static_cast<int>(TagArea_Bytes));
         return false;
@@ -658,7 +649,7 @@ bool oprateTagHash_KeyVal(const uint8_t* area, DevParamOpReq& req)
     }
     if (!TagArea_IsValid(area))
         return false;
-    const uint32_t compressed = Get16(area + TagHdr::CompressedLen);
+    const uint32_t compressed = Get16LE(area + TagHdr::CompressedLen);
     uint8_t* value = new uint8_t[total];
     std::memcpy(value, area + TagHdr::Hash, hash);
     uint32_t n = hash;

@@ -62,6 +62,17 @@ struct DevParamOpReq {
 
 // Performs the request on a 48,704-byte image (the live image or the reference copy).
 bool DevParam_Operate(uint8_t* image, DevParamOpReq& req);
+// The parameter read (ap_r) and write (ap_w) of block `id` through `buffer`.
+inline bool DevParam_ReadParams(uint8_t* image, uint32_t id, uint8_t* buffer)
+{
+    DevParamOpReq req(id, DevOp::ap_r, buffer);
+    return DevParam_Operate(image, req);
+}
+inline bool DevParam_WriteParams(uint8_t* image, uint32_t id, uint8_t* buffer)
+{
+    DevParamOpReq req(id, DevOp::ap_w, buffer);
+    return DevParam_Operate(image, req);
+}
 
 // Name of an operation code for logs, in the shared operation-name text.
 const wxString& DevParam_OpName(int code);

@@ -13,21 +13,11 @@
 #include "config/tag/HashImage.h"
 #include "config/tag/TagModel.h"
 #include "support/pack/ZlibBuf.h"
+#include "support/bytes/ByteIO.h"
 
 namespace {
 
 constexpr size_t kMagic = 0, kTotal = 4, kHashLen = 6, kCompressedLen = 8, kTextLen = 10, kHash = 12;
-
-uint16_t Get16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-void Put16(uint8_t* p, size_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 const uint8_t* AreaOf(const uint8_t* image)
 {
@@ -73,12 +63,12 @@ bool DevPm_TagHash_make(uint8_t* area, const char* text, CTagList* list)
     }
     uint8_t* a = area ? area : DevParam_LiveImage() + DevParamRegion::Tag;
     std::memset(a, 0, kHash);
-    Put16(a + kHashLen, hash.size());
+    Put16LE(a + kHashLen, hash.size());
     std::memcpy(a + kHash, hash.data(), hash.size());
     std::memcpy(a + kHash + hash.size(), compressed.data(), compressed.size());
-    Put16(a + kTextLen, length);
-    Put16(a + kCompressedLen, compressed.size());
-    Put16(a + kTotal, total);
+    Put16LE(a + kTextLen, length);
+    Put16LE(a + kCompressedLen, compressed.size());
+    Put16LE(a + kTotal, total);
     std::memcpy(a + kMagic, "tag0", 4);
     return true;
 }
@@ -88,12 +78,12 @@ char* DevPm_TagText_get(const uint8_t* image)
     const uint8_t* a = AreaOf(image);
     if (!TagArea_IsValid(a))
         return nullptr;
-    const size_t textLength = Get16(a + kTextLen);
-    const size_t compressed = Get16(a + kCompressedLen);
+    const size_t textLength = Get16LE(a + kTextLen);
+    const size_t compressed = Get16LE(a + kCompressedLen);
     if (textLength == 0 || compressed == 0)
         return nullptr;
     std::string plain;
-    if (!Zlib_UncompressBuf(a + kHash + Get16(a + kHashLen), compressed, textLength + 100, plain))
+    if (!Zlib_UncompressBuf(a + kHash + Get16LE(a + kHashLen), compressed, textLength + 100, plain))
         return nullptr;
     char* out = static_cast<char*>(std::malloc(plain.size() + 1));
     if (!out)
@@ -106,7 +96,7 @@ char* DevPm_TagText_get(const uint8_t* image)
 const uint8_t* DevPm_TagHash_get(const uint8_t* image)
 {
     const uint8_t* a = AreaOf(image);
-    if (!TagArea_IsValid(a) || Get16(a + kHashLen) < 8 || Get16(a + kHash + 4) != HashMagic_Tags)
+    if (!TagArea_IsValid(a) || Get16LE(a + kHashLen) < 8 || Get16LE(a + kHash + 4) != HashMagic_Tags)
         return nullptr;
     return a + kHash;
 }

@@ -21,7 +21,7 @@ const int DocCat_CatIcons[11] = {2, 2, 2, 0, 3, 11, 7, 2, 2, 2, 14};
 namespace {
 
 // Constant-initialised, so registrations from any static initialiser find it.
-DocCatRegistry* g_head = nullptr;
+DocCatRegistry* g_docCatHead = nullptr;
 
 constexpr uint32_t kIndexMask = 0xFF;
 
@@ -118,6 +118,9 @@ constexpr ConfigPageDesc TagEdit{Code(DevBlk::TagBlock), "tagedit", kPage, 15, C
 
 namespace {
 
+// The records name the pages unqualified; the directive stays in here.
+namespace doc_cat_records {
+
 using namespace ConfigPage;
 
 DocCatRegistry g_records[] = {
@@ -131,6 +134,8 @@ DocCatRegistry g_records[] = {
     DocCatRegistry(AnalogInput),  DocCatRegistry(AnalogOutput),       DocCatRegistry(TagEdit),
 };
 
+} // namespace doc_cat_records
+
 } // namespace
 
 // ---- registry -----------------------------------------------------------------------------
@@ -143,12 +148,12 @@ DocCatRegistry::DocCatRegistry(const ConfigPageDesc& page)
 DocCatRegistry::DocCatRegistry(DocCatFactory f, int32_t c, int i, int32_t k, const char* n)
     : code(c), kind(k), icon(i < 0 ? 1 : i), factory(f), name(n)
 {
-    if (!g_head || code < g_head->code) {
-        next = g_head;
-        g_head = this;
+    if (!g_docCatHead || code < g_docCatHead->code) {
+        next = g_docCatHead;
+        g_docCatHead = this;
         return;
     }
-    DocCatRegistry* at = g_head;
+    DocCatRegistry* at = g_docCatHead;
     while (at->next && at->next->code <= code)
         at = at->next;
     next = at->next;
@@ -157,12 +162,12 @@ DocCatRegistry::DocCatRegistry(DocCatFactory f, int32_t c, int i, int32_t k, con
 
 DocCatRegistry* DocCatRegistry_Head()
 {
-    return g_head;
+    return g_docCatHead;
 }
 
 const DocCatRegistry* DocCatRegistry_Find(int32_t code)
 {
-    for (const DocCatRegistry* r = g_head; r; r = r->next)
+    for (const DocCatRegistry* r = g_docCatHead; r; r = r->next)
         if (r->code == code)
             return r;
     return nullptr;

@@ -7,7 +7,7 @@ int32_t g_PageVetoCount = 0;
 namespace {
 
 // Constant-initialised, so registrations from any static initialiser find it.
-PageRegistry* g_head = nullptr;
+PageRegistry* g_pageHead = nullptr;
 
 } // namespace
 
@@ -18,12 +18,12 @@ PageRegistry::PageRegistry(PageFactory f, const ConfigPageDesc& page) : PageRegi
 PageRegistry::PageRegistry(PageFactory f, const char* n, int32_t c, int32_t k)
     : name(n ? wxString::FromUTF8(n) : wxString()), code(c), kind(k), factory(f)
 {
-    if (!g_head || code < g_head->code) {
-        next = g_head;
-        g_head = this;
+    if (!g_pageHead || code < g_pageHead->code) {
+        next = g_pageHead;
+        g_pageHead = this;
         return;
     }
-    PageRegistry* at = g_head;
+    PageRegistry* at = g_pageHead;
     while (at->next && at->next->code <= code)
         at = at->next;
     next = at->next;
@@ -32,12 +32,12 @@ PageRegistry::PageRegistry(PageFactory f, const char* n, int32_t c, int32_t k)
 
 PageRegistry* PageRegistry_Head()
 {
-    return g_head;
+    return g_pageHead;
 }
 
 const PageRegistry* PageRegistry_Find(int32_t code)
 {
-    for (const PageRegistry* r = g_head; r; r = r->next)
+    for (const PageRegistry* r = g_pageHead; r; r = r->next)
         if (r->code == code)
             return r;
     return nullptr;

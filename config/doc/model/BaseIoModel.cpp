@@ -31,7 +31,7 @@ namespace {
 
 const wxString kGroup = "/BASEIO/";
 
-wxString Text(wxFileConfig& ini, const wxString& name)
+wxString IniText(wxFileConfig& ini, const wxString& name)
 {
     return ModelIni_Text(ini, kGroup + name);
 }
@@ -64,7 +64,7 @@ void EachListed(wxFileConfig& ini, const char* prefix, Fn fn)
 {
     for (int i = 0;; ++i) {
         const wxString key = wxString::Format("%s%d", prefix, i);
-        const wxString text = Text(ini, key);
+        const wxString text = IniText(ini, key);
         if (text.empty())
             break;
         fn(key, text);
@@ -102,7 +102,7 @@ void ReadAiChannels(wxFileConfig& ini, BaseIoCfg& section, IIoTypeModel& io)
     if (Number(ini, "AIChns") != 0) {
         for (int i = 0;; ++i) {
             const wxString key = wxString::Format("AICh%d", i);
-            const wxString text = Text(ini, key);
+            const wxString text = IniText(ini, key);
             if (text.empty())
                 break;
             if (i >= IoAi_ChannelRoom) {
@@ -126,7 +126,7 @@ void ReadNtcTables(wxFileConfig& ini, IIoTypeModel& io)
     const int n = std::max(0, Number(ini, "NTCxDatsCnt"));
     int accepted = 0;
     while (accepted < n) {
-        const wxString text = Text(ini, wxString::Format("NTCxDats%d", accepted));
+        const wxString text = IniText(ini, wxString::Format("NTCxDats%d", accepted));
         if (text.empty() || io.DamAi_NtcDataParse(accepted, text) != 0)
             break;
         ++accepted;
@@ -142,7 +142,7 @@ void ReadValueFormats(wxFileConfig& ini, BaseIoDescRec& d)
     for (int i = 0; i < d.fmtCount; ++i) {
         const wxString key = wxString::Format("ValFormatType%d", i);
         wxArrayString pieces, range;
-        StrSplitAt(pieces, Text(ini, key));
+        StrSplitAt(pieces, IniText(ini, key));
         if (pieces.size() >= 2 && pieces.size() <= 3)
             StrSplitComma(range, pieces[1]);
         if (range.size() != 2) {
@@ -166,7 +166,7 @@ void ReadFormatGroups(wxFileConfig& ini, BaseIoDescRec& d)
         d.groups[k].push_back(BaseIo_DacFormat);
         const wxString key = wxString::Format("ValFormatTypeG%d", k);
         wxArrayString pieces;
-        StrSplitComma(pieces, Text(ini, key));
+        StrSplitComma(pieces, IniText(ini, key));
         for (const wxString& p : pieces) {
             long j = -1;
             if (!WholeNumber(p, j) || j < 0 || j >= d.fmtCount) {
@@ -184,7 +184,7 @@ void ReadAoChannels(wxFileConfig& ini, BaseIoDescRec& d)
     for (int i = 0; i < d.aoCount; ++i) {
         const wxString key = wxString::Format("AoCh%d", i);
         wxArrayString f;
-        StrSplitBar(f, Text(ini, key));
+        StrSplitBar(f, IniText(ini, key));
         AoChnDesc& c = d.aoChn[i];
         long v = 0;
         if (f.size() >= 1 && !(WholeNumber(f[0], v) && DamAo_ResolutionRange(v, c.dacMin, c.dacMax)))
@@ -209,7 +209,7 @@ int ReadCards(wxFileConfig& ini, const char* prefix, int cards, Parse parse)
 {
     int count = 0;
     for (int i = 0; i < cards; ++i) {
-        if (parse(i, Text(ini, wxString::Format("%s%d", prefix, i))) != 0)
+        if (parse(i, IniText(ini, wxString::Format("%s%d", prefix, i))) != 0)
             break;
         ++count;
     }

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool IsBlank(wxUniChar c)
+bool IsBlankChar(wxUniChar c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -15,9 +15,9 @@ bool IsBlank(wxUniChar c)
 wxString Trim(const wxString& s)
 {
     size_t b = 0, e = s.length();
-    while (b < e && IsBlank(s[b]))
+    while (b < e && IsBlankChar(s[b]))
         ++b;
-    while (e > b && IsBlank(s[e - 1]))
+    while (e > b && IsBlankChar(s[e - 1]))
         --e;
     return s.Mid(b, e - b);
 }
@@ -34,7 +34,7 @@ bool IsAscii(const wxString& s)
 // Answers the position after the number, or npos when there is none.
 size_t ReadInt(const wxString& s, size_t at, long& value)
 {
-    while (at < s.length() && IsBlank(s[at]))
+    while (at < s.length() && IsBlankChar(s[at]))
         ++at;
     size_t p = at;
     bool negative = false;
@@ -104,7 +104,7 @@ void StrSplitTrim(wxArrayString& out, const wxString& text, const wxString& sepa
     out.clear();
     bool blanksOnly = !separators.empty();
     for (wxUniChar c : separators)
-        if (!IsBlank(c))
+        if (!IsBlankChar(c))
             blanksOnly = false;
     if (text.empty())
         return;

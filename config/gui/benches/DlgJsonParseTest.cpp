@@ -14,12 +14,12 @@
 
 namespace {
 
-JsonTestFileChooser g_chooser;
+JsonTestFileChooser g_jsonFileChooser;
 
-wxString Choose(wxWindow* parent, bool save)
+wxString ChooseJsonFile(wxWindow* parent, bool save)
 {
-    if (g_chooser)
-        return g_chooser(save);
+    if (g_jsonFileChooser)
+        return g_jsonFileChooser(save);
     if (save)
         return wxFileSelector(_("Save as"), wxString(), wxString(), "txt", "*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     return wxFileSelector(_("Open"), wxString(), wxString(), "txt", "*.txt", wxFD_OPEN, parent);
@@ -29,7 +29,7 @@ wxString Choose(wxWindow* parent, bool save)
 
 JsonTestFileChooser InstallJsonTestFileChooser(JsonTestFileChooser chooser)
 {
-    return std::exchange(g_chooser, std::move(chooser));
+    return std::exchange(g_jsonFileChooser, std::move(chooser));
 }
 
 void JsonTest_FillList(wxListCtrl* list)
@@ -85,7 +85,7 @@ void dlg_json_parse_test::OnAdd(wxCommandEvent&)
 
 void dlg_json_parse_test::OnOpen(wxCommandEvent&)
 {
-    const wxString path = Choose(this, false);
+    const wxString path = ChooseJsonFile(this, false);
     if (path.empty())
         return;
     wxArrayString lines;
@@ -101,7 +101,7 @@ void dlg_json_parse_test::OnOpen(wxCommandEvent&)
 
 void dlg_json_parse_test::OnSave(wxCommandEvent&)
 {
-    const wxString path = Choose(this, true);
+    const wxString path = ChooseJsonFile(this, true);
     if (!path.empty())
         JsonTest_WriteTexts(path, JsonTest_Texts());
 }

@@ -48,6 +48,9 @@ MQTT_CLOUD_CONSTRUCTOR(dlg_mqtt_broker_tencent)
 MQTT_CLOUD_CONSTRUCTOR(dlg_mqtt_broker_onenet)
 MQTT_CLOUD_CONSTRUCTOR(dlg_mqtt_broker_onenet_mqtts)
 
+#undef MQTT_CLOUD_BINDINGS
+#undef MQTT_CLOUD_CONSTRUCTOR
+
 bool aliyun_token_Updata(dlg_mqtt_broker_aliyun* dialog)
 {
     return dialog->RunUpdate();

@@ -10,20 +10,9 @@
 #include "config/gui/mqtt/DlgMqttBrokerStd.h"
 #include "config/gui/mqtt/MqttBrokerControls.h"
 
-namespace {
-
-wxStaticText* Label(wxWindow* parent, const wxString& text, wxSizer* row, int align = wxALIGN_RIGHT)
-{
-    return mqttctl::Label(parent, text, row, align);
-}
-
-using mqttctl::Field;
-using mqttctl::Spin;
-
-} // namespace
-
 void dlg_mqtt_broker_std::CreateControls()
 {
+    using namespace mqttctl;
     wxSizer* box = nullptr;
     wxSizer* top = CreateFrameTop(box, _("MQTT broker and Topic"));
     wxWindow* in = this;

@@ -2,6 +2,7 @@
 // text field and a spin control added to a row's sizer.
 #pragma once
 
+#include <wx/defs.h>
 #include <wx/string.h>
 
 class wxSizer;
@@ -12,7 +13,7 @@ class wxWindow;
 
 namespace mqttctl {
 
-wxStaticText* Label(wxWindow* parent, const wxString& text, wxSizer* row, int align);
+wxStaticText* Label(wxWindow* parent, const wxString& text, wxSizer* row, int align = wxALIGN_RIGHT);
 // A text field `width` device-independent pixels wide (the default size for
 // 0), at most `maxLength` characters (0: no limit).
 wxTextCtrl* Field(wxWindow* parent, int id, int width, unsigned maxLength, wxSizer* row, long style = 0,

@@ -24,13 +24,13 @@
 
 namespace {
 
-HashTestFileChooser g_chooser;
+HashTestFileChooser g_hashTestChooser;
 HashTestParseOpener g_parseOpener;
 
-wxString Choose(wxWindow* parent, const wxString& title, const wxString& ext, const wxString& wildcard, bool save)
+wxString ChooseHashFile(wxWindow* parent, const wxString& title, const wxString& ext, const wxString& wildcard, bool save)
 {
-    if (g_chooser)
-        return g_chooser(title, ext, wildcard, save);
+    if (g_hashTestChooser)
+        return g_hashTestChooser(title, ext, wildcard, save);
     return wxFileSelector(title, wxString(), wxString(), ext, wildcard,
                           save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN, save ? nullptr : parent);
 }
@@ -39,7 +39,7 @@ wxString Choose(wxWindow* parent, const wxString& title, const wxString& ext, co
 
 HashTestFileChooser InstallHashTestFileChooser(HashTestFileChooser chooser)
 {
-    return std::exchange(g_chooser, std::move(chooser));
+    return std::exchange(g_hashTestChooser, std::move(chooser));
 }
 
 HashTestParseOpener InstallHashTestParseOpener(HashTestParseOpener opener)
@@ -124,7 +124,7 @@ void dlghashtest::OnFind(wxCommandEvent&)
 
 void dlghashtest::OnLoad(wxCommandEvent&)
 {
-    const wxString path = Choose(this, _("Open"), "hash", "*.hash", false);
+    const wxString path = ChooseHashFile(this, _("Open"), "hash", "*.hash", false);
     if (path.empty())
         return;
     std::vector<uint8_t> image = HashFile_Load(path);
@@ -134,21 +134,21 @@ void dlghashtest::OnLoad(wxCommandEvent&)
 
 void dlghashtest::OnSave(wxCommandEvent&)
 {
-    const wxString path = Choose(this, _("Save as"), "hash", "*.hash", true);
+    const wxString path = ChooseHashFile(this, _("Save as"), "hash", "*.hash", true);
     if (!path.empty())
         HashFile_Save(HashPath_WithEnding(path, ".hash"), GetSelectedHash());
 }
 
 void dlghashtest::OnToText(wxCommandEvent&)
 {
-    const wxString path = Choose(this, _("Save as"), "txt", "*.txt", true);
+    const wxString path = ChooseHashFile(this, _("Save as"), "txt", "*.txt", true);
     if (!path.empty())
         HashFile_SaveText(HashPath_WithEnding(path, ".txt"), GetSelectedHash());
 }
 
 void dlghashtest::OnToC(wxCommandEvent&)
 {
-    const wxString path = Choose(this, _("Save as"), "c", "*.c", true);
+    const wxString path = ChooseHashFile(this, _("Save as"), "c", "*.c", true);
     const uint8_t* image = GetSelectedHash();
     if (path.empty() || !image)
         return;

@@ -28,7 +28,7 @@
 
 namespace {
 
-TagEditFileChooser g_chooser;
+TagEditFileChooser g_tagFileChooser;
 TagEditTestOpener g_testOpener;
 
 // The page's private clipboard format.
@@ -36,8 +36,8 @@ constexpr int kClipFormat = 139;
 
 wxString ChooseFile(bool save, wxWindow* parent)
 {
-    if (g_chooser)
-        return g_chooser(save);
+    if (g_tagFileChooser)
+        return g_tagFileChooser(save);
     if (save)
         return wxFileSelector(_("Save as"), wxString(), wxString(), "csv", "*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                               nullptr);
@@ -53,7 +53,7 @@ void TagEditPage_Register()
 
 TagEditFileChooser InstallTagEditFileChooser(TagEditFileChooser chooser)
 {
-    return std::exchange(g_chooser, std::move(chooser));
+    return std::exchange(g_tagFileChooser, std::move(chooser));
 }
 
 TagEditTestOpener InstallTagEditTestOpener(TagEditTestOpener opener)

@@ -24,7 +24,7 @@ namespace {
 
 AiAdjRegisterReader g_reader;
 AiAdjReferencePrompt g_prompt;
-constexpr int kTickMs = 1000;
+constexpr int kAdjustTickMs = 1000;
 
 bool Read(const MbmRequestDesc& desc, uint16_t* words)
 {
@@ -182,7 +182,7 @@ void dlg_ai_adj::CreateControls()
     for (wxCheckBox* b : {m_rawUpdate, m_mvUpdate, m_tUpdate, m_refUpdate, m_cjcUpdate})
         b->SetValue(false);
     m_ref->Bind(wxEVT_LEFT_DCLICK, &dlg_ai_adj::OnRefDClick, this);
-    m_timer.Start(kTickMs);
+    m_timer.Start(kAdjustTickMs);
 }
 
 void dlg_ai_adj::ReadInto(uint16_t start, uint16_t count, int kind, wxTextCtrl* const* fields, int n)

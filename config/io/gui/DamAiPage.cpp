@@ -23,10 +23,10 @@ const char* const kAiTitles[DamAiCol_Count] = {"DamAiSensorType", "OtherParam", 
 const char* const kAiSamples[DamAiCol_Count] = {"DamAiSensorType_", "OtherParam_GGGGGG", "Check?...GG",
                                                 "Offset(mV)_G", "Disable?", "CurrentHex_GG",
                                                 "CurrentVal_GGGGGGGGGGGGGGGG"};
-const wxString kText80 = wxString::Format("%s:80", wxGRID_VALUE_STRING);
+const wxString kAiText80 = wxString::Format("%s:80", wxGRID_VALUE_STRING);
 constexpr int kFormatChoiceId = 10150;
 
-DamAiChannel* Channel(int row)
+DamAiChannel* AiChannel(int row)
 {
     return row >= 0 && row < DamAiModel().channelCount ? &DamAiModel().channels[row] : nullptr;
 }
@@ -62,7 +62,7 @@ void DamAiTable::SetValue(int row, int col, const wxString& value)
 
 wxString DamAiTable::GetTypeName(int, int col)
 {
-    return col == DamAiCol_Disable ? wxString(wxGRID_VALUE_BOOL) : kText80;
+    return col == DamAiCol_Disable ? wxString(wxGRID_VALUE_BOOL) : kAiText80;
 }
 
 bool DamAiTable::CanGetValueAs(int, int col, const wxString& type)
@@ -77,7 +77,7 @@ bool DamAiTable::CanSetValueAs(int row, int col, const wxString& type)
 
 bool DamAiTable::GetValueAsBool(int row, int col)
 {
-    const DamAiChannel* c = Channel(row);
+    const DamAiChannel* c = AiChannel(row);
     wxCHECK_MSG(col == DamAiCol_Disable, false, "unexpected column");
     return c && c->disabled;
 }
@@ -85,7 +85,7 @@ bool DamAiTable::GetValueAsBool(int row, int col)
 void DamAiTable::SetValueAsBool(int row, int col, bool value)
 {
     wxCHECK_RET(col == DamAiCol_Disable, "unexpected column");
-    DamAiChannel* c = Channel(row);
+    DamAiChannel* c = AiChannel(row);
     if (!c)
         return;
     c->disabled = value ? 1 : 0;
@@ -95,7 +95,7 @@ void DamAiTable::SetValueAsBool(int row, int col, bool value)
 
 wxString DamAiTable::GetRowLabelValue(int row)
 {
-    const DamAiChannel* c = Channel(row);
+    const DamAiChannel* c = AiChannel(row);
     return c ? c->Label() : wxString();
 }
 
@@ -185,7 +185,7 @@ void DamAi::CreateGrid()
 
 void DamAi::SetRowEditors(int row)
 {
-    DamAiChannel* c = Channel(row);
+    DamAiChannel* c = AiChannel(row);
     if (!c)
         return;
     c->range = FindSTypeSub(c->typeCode, c->subCode);
@@ -195,7 +195,7 @@ void DamAi::SetRowEditors(int row)
 
 void DamAi::SetRangeEditor(int row)
 {
-    DamAiChannel* c = Channel(row);
+    DamAiChannel* c = AiChannel(row);
     if (!c)
         return;
     const wxArrayString list = DamAi_RangeChoices(row, c->typeCode);
@@ -303,7 +303,7 @@ void DamAi::OnFormatSelected(wxCommandEvent&)
 void DamAi::OnCellChanged(wxGridEvent& event)
 {
     const int row = event.GetRow();
-    DamAiChannel* c = Channel(row);
+    DamAiChannel* c = AiChannel(row);
     if (c && event.GetCol() == DamAiCol_Type) {
         bool offered = false;
         const wxArrayString list = DamAi_RangeChoices(row, c->typeCode, &offered);

@@ -17,9 +17,9 @@
 namespace {
 
 const char* const kAoTitles[DamAoCol_Count] = {"DAC out val", "Real out val", "ValFormat?", "Range", "NewVal"};
-const wxString kText80 = wxString::Format("%s:80", wxGRID_VALUE_STRING);
+const wxString kAoText80 = wxString::Format("%s:80", wxGRID_VALUE_STRING);
 
-_damAoChn* Channel(int row)
+_damAoChn* AoChannel(int row)
 {
     return row >= 0 && row < DamAo_ChnCount() ? &DamAo_Channels()[row] : nullptr;
 }
@@ -51,7 +51,7 @@ int DamAoTable::GetNumberRows()
 
 wxString DamAoTable::GetValue(int row, int col)
 {
-    const _damAoChn* c = Channel(row);
+    const _damAoChn* c = AoChannel(row);
     if (!c)
         return wxString();
     switch (col) {
@@ -72,13 +72,13 @@ wxString DamAoTable::GetValue(int row, int col)
 
 void DamAoTable::SetValue(int row, int col, const wxString& value)
 {
-    if (_damAoChn* c = Channel(row); c && col == DamAoCol_Format)
+    if (_damAoChn* c = AoChannel(row); c && col == DamAoCol_Format)
         c->format = DamAo_DacFormatCode(value);
 }
 
 wxString DamAoTable::GetTypeName(int, int col)
 {
-    return col == DamAoCol_NewValue ? wxString(wxGRID_VALUE_NUMBER) : kText80;
+    return col == DamAoCol_NewValue ? wxString(wxGRID_VALUE_NUMBER) : kAoText80;
 }
 
 bool DamAoTable::CanGetValueAs(int, int col, const wxString& type)
@@ -93,13 +93,13 @@ bool DamAoTable::CanSetValueAs(int, int col, const wxString& type)
 
 double DamAoTable::GetValueAsDouble(int row, int col)
 {
-    const _damAoChn* c = Channel(row);
+    const _damAoChn* c = AoChannel(row);
     return c && col == DamAoCol_NewValue ? c->newValue : -1;
 }
 
 void DamAoTable::SetValueAsDouble(int row, int col, double value)
 {
-    _damAoChn* c = Channel(row);
+    _damAoChn* c = AoChannel(row);
     if (!c || col != DamAoCol_NewValue)
         return;
     if (lastRead.size() < static_cast<size_t>(DamAo_ChnCount())) {
@@ -112,7 +112,7 @@ void DamAoTable::SetValueAsDouble(int row, int col, double value)
 
 wxString DamAoTable::GetRowLabelValue(int row)
 {
-    const _damAoChn* c = Channel(row);
+    const _damAoChn* c = AoChannel(row);
     return c ? c->label : wxString();
 }
 
@@ -239,7 +239,7 @@ void DamAo::Repaint()
 
 void DamAo::WriteNewValue(int row)
 {
-    _damAoChn* c = Channel(row);
+    _damAoChn* c = AoChannel(row);
     if (!c)
         return;
     const size_t n = static_cast<size_t>(row);

@@ -20,7 +20,7 @@ namespace {
 
 const char* const kBitTitles[8] = {"7", "6", "5", "4", "3", "2", "1", "0"};
 
-_damDiCard* Card(int row)
+_damDiCard* DiCard(int row)
 {
     return row >= 0 && row < DamDi_CardCount() ? &DamDi_Cards()[row] : nullptr;
 }
@@ -72,7 +72,7 @@ int DamDiGridTable::GetNumberCols()
 
 wxString DamDiGridTable::GetValue(int row, int col)
 {
-    const _damDiCard* c = Card(row);
+    const _damDiCard* c = DiCard(row);
     if (!c || col < 8)
         return wxString();
     if (col == 8)
@@ -115,7 +115,7 @@ void DamDiGridTable::SetValueAsBool(int row, int col, bool value)
 
 wxString DamDiGridTable::GetRowLabelValue(int row)
 {
-    const _damDiCard* c = Card(row);
+    const _damDiCard* c = DiCard(row);
     return c ? c->Address() : wxString();
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 const char* const DamDo_ColTitles[10] = {"7", "6", "5", "4", "3", "2", "1", "0", "Current Val", "Power On Set 1"};
 
-_damDoCard* Card(int row)
+_damDoCard* DoCard(int row)
 {
     return row >= 0 && row < DamDo_CardCount() ? &DamDo_Cards()[row] : nullptr;
 }
@@ -59,7 +59,7 @@ int DamDoGridTable::GetNumberCols()
 
 wxString DamDoGridTable::GetValue(int row, int col)
 {
-    const _damDoCard* c = Card(row);
+    const _damDoCard* c = DoCard(row);
     if (!c)
         return wxString();
     if (col == 8)
@@ -101,7 +101,7 @@ void DamDoGridTable::SetValueAsBool(int row, int col, bool value)
 
 wxString DamDoGridTable::GetRowLabelValue(int row)
 {
-    const _damDoCard* c = Card(row);
+    const _damDoCard* c = DoCard(row);
     return c ? c->Name() : wxString();
 }
 
@@ -124,14 +124,14 @@ int DamDoGridTable::GetBitImage(int row, int col)
 
 bool DamDoGridTable::GetBit(int row, int col, int kind)
 {
-    _damDoCard* c = Card(row);
+    _damDoCard* c = DoCard(row);
     const uint8_t* byte = c && col >= 0 && col <= 7 ? ByteOf(*c, kind) : nullptr;
     return byte && (*byte >> (7 - col) & 1);
 }
 
 void DamDoGridTable::SetBit(int row, int col, bool value, int kind)
 {
-    _damDoCard* c = Card(row);
+    _damDoCard* c = DoCard(row);
     if (!c || col < 0 || col > 7 || (kind != DamDoBit_Current && kind != DamDoBit_PowerOn))
         return;
     const uint8_t mask = kind == DamDoBit_Current ? c->present : c->powerOnMask;

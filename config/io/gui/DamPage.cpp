@@ -23,7 +23,7 @@
 #include "support/resources/ImageSets.h"
 
 namespace {
-std::atomic<IDamLink*> g_link {nullptr};
+std::atomic<IDamLink*> g_damLink {nullptr};
 DamPageUpload g_upload;
 } // namespace
 
@@ -39,7 +39,7 @@ wxEND_EVENT_TABLE()
 
 IDamLink* InstallDamLink(IDamLink* link)
 {
-    return g_link.exchange(link);
+    return g_damLink.exchange(link);
 }
 
 DamPageUpload InstallDamPageUpload(DamPageUpload upload)
@@ -49,7 +49,7 @@ DamPageUpload InstallDamPageUpload(DamPageUpload upload)
 
 IDamLink& DamPage::Link()
 {
-    IDamLink* link = g_link.load();
+    IDamLink* link = g_damLink.load();
     return link ? *link : DamLink();
 }
 

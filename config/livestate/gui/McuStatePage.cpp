@@ -13,7 +13,7 @@
 #include "config/InstallPoints.h"
 
 namespace {
-std::atomic<IMcuLink*> g_link {nullptr};
+std::atomic<IMcuLink*> g_mcuLink {nullptr};
 constexpr int kTickMs = 1000;
 } // namespace
 
@@ -27,13 +27,13 @@ wxEND_EVENT_TABLE()
 
 IMcuLink* InstallMcuLink(IMcuLink* link)
 {
-    return g_link.exchange(link);
+    return g_mcuLink.exchange(link);
 }
 
 namespace {
 IMcuLink& InstalledLink()
 {
-    IMcuLink* link = g_link.load();
+    IMcuLink* link = g_mcuLink.load();
     return link ? *link : McuLinkOnComm();
 }
 } // namespace

@@ -9,15 +9,15 @@
 namespace {
 
 enum : int {
-    CmdStart = 6166,
-    CmdStop = 6167,
+    StatusCmdStart = 6166,
+    StatusCmdStop = 6167,
     StatusNotebookId = 9999,
     kRows = 100,
     kColumns = 4,
     kCurrentValueColumn = 2,
 };
 
-const int kColumnWidths[kColumns] = {120, 50, 150, 200};
+const int kStatusColumnWidths[kColumns] = {120, 50, 150, 200};
 const char* const kColumnLabels[kColumns] = {"Address", "Format", "Current Value", "New Value"};
 
 } // namespace
@@ -27,9 +27,9 @@ wxToolBar* MakeToolBar_StatusMonitor(wxWindow* parent)
     auto* bar = new wxToolBar(parent, wxID_ANY, wxPoint(4, 4), parent->FromDIP(wxSize(20, 20)),
                               wxNO_BORDER | wxTB_NODIVIDER | wxTB_FLAT, "toolbar");
     bar->SetToolBitmapSize(wxSize(16, 16));
-    bar->AddTool(CmdStart, wxGetTranslation("Start monitor"), myXpm_GetBitmap16(3),
+    bar->AddTool(StatusCmdStart, wxGetTranslation("Start monitor"), myXpm_GetBitmap16(3),
                  wxGetTranslation("Start monitor of data"));
-    bar->AddTool(CmdStop, wxGetTranslation("Stop monitor"), myXpm_GetBitmap16(4),
+    bar->AddTool(StatusCmdStop, wxGetTranslation("Stop monitor"), myXpm_GetBitmap16(4),
                  wxGetTranslation("Stop monitor of data"));
     bar->Realize();
     return bar;
@@ -57,8 +57,8 @@ CStatusPanel::CStatusPanel(wxWindow* parent, wxWindowID id)
     grid_->AppendCols(kColumns);
     grid_->SetRowLabelSize(FromDIP(60));
     for (int c = 0; c < kColumns; ++c) {
-        grid_->SetColSize(c, FromDIP(kColumnWidths[c]));
-        grid_->SetColMinimalWidth(c, FromDIP(kColumnWidths[c]));
+        grid_->SetColSize(c, FromDIP(kStatusColumnWidths[c]));
+        grid_->SetColMinimalWidth(c, FromDIP(kStatusColumnWidths[c]));
         grid_->SetColLabelValue(c, kColumnLabels[c]);
     }
     auto* readOnly = new wxGridCellAttr;

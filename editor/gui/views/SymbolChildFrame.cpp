@@ -19,7 +19,7 @@
 namespace {
 
 enum : int {
-    CmdClosePage = 6131,
+    SymbolCmdClosePage = 6131,
     CmdInsertRow = 6174,
     CmdNewTable = 6175,
     CmdSystemTable = 6176,
@@ -353,7 +353,7 @@ CSymbolChildFrame::CSymbolChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id,
     : ChildViewFrame(parent, id, title, pos, size, style, "symbol")
 {
     notebook_ = new SymbolwxAuiNotebook(this, SymbolNotebookId);
-    Bind(wxEVT_MENU, &CSymbolChildFrame::OnClosePage, this, CmdClosePage);
+    Bind(wxEVT_MENU, &CSymbolChildFrame::OnClosePage, this, SymbolCmdClosePage);
     for (int cmd : {wxID_UNDO, wxID_CUT, wxID_COPY, wxID_PASTE}) {
         Bind(wxEVT_MENU, &CSymbolChildFrame::OnEditCommand, this, cmd);
         Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {}, cmd);

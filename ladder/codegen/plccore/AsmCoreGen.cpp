@@ -17,7 +17,6 @@
 namespace {
 
 const char* const kTemplateFiles[] = {"plccore_asm.asm", "plccore_template.h", "plccore_template.c", "plccore.c"};
-const wxString kRule(34, '/');
 
 wxString Section(const wxString& name, const wxString& lib)
 {
@@ -31,11 +30,6 @@ wxString AsmSection(const wxString& name, const wxString& lib)
     wxString body;
     c_plc_GetAsmSection(body, name, lib);
     return body;
-}
-
-void Put(wxString& text, const wxString& placeholder, const wxString& with)
-{
-    text.Replace(placeholder, with, true);
 }
 
 const char* const kVariantSuffix[] = {"", "_MCS", "_SCRT"};
@@ -128,37 +122,37 @@ struct Generator {
         wxString defines;
         for (int f = 0; f < ApiFlag::HeaderCount; ++f)
             defines += wxString::Format("#define\t%-25s%d\r\n", ApiFlag_Name(f), Flag(f) ? 1 : 0);
-        Put(hText, "////%api_en%", defines);
+        c_plc_Fill(hText, "////%api_en%", defines);
         wxString ram;
         plc_RamResDefines(ram, cfg.model);
-        Put(hText, "////%api_ram%", ram);
+        c_plc_Fill(hText, "////%api_ram%", ram);
     }
 
     void ProgramImage()
     {
         static const std::vector<unsigned char> kNone;
         const std::vector<unsigned char>& image = cfg.image ? *cfg.image : kNone;
-        wxString rom = kRule + "\r\n";
+        wxString rom = c_plc_RuleLine() + "\r\n";
         rom += wxString::Format("//rom %dbytes\r\n", static_cast<int>(image.size()));
         rom += "const U8 plc_rom[] ={\r\n";
         for (size_t at = 0; at < image.size(); at += 16)
             c_plc_AppendByteRow(rom, image.data() + at, std::min<size_t>(16, image.size() - at));
         rom += "};";
-        Put(cText, "////%rom%", rom);
+        c_plc_Fill(cText, "////%rom%", rom);
     }
 
     void DeclarationsAndTable()
     {
-        wxString decl = "\r\n\r\n" + kRule + "\r\n//plc_fun\r\n";
+        wxString decl = "\r\n\r\n" + c_plc_RuleLine() + "\r\n//plc_fun\r\n";
         for (const wxString& e : entries)
             decl += "extern void " + e + "(void);\r\n";
-        Put(cText, "////%plc_fun%", decl);
+        c_plc_Fill(cText, "////%plc_fun%", decl);
 
-        wxString table = "\r\n\r\n" + kRule + "\r\n//ApiTable\r\nconst plcfun RHApiTable[] ={\r\n";
+        wxString table = "\r\n\r\n" + c_plc_RuleLine() + "\r\n//ApiTable\r\nconst plcfun RHApiTable[] ={\r\n";
         for (const wxString& e : entries)
             table += "  " + e + ",\r\n";
         table += "};\r\n";
-        Put(cText, "////%ApiTable%", table);
+        c_plc_Fill(cText, "////%ApiTable%", table);
     }
 
     void FrameSections()
@@ -166,7 +160,7 @@ struct Generator {
         const int n = PlcModule_IntCallLayers(cfg.model);
         const bool call = Flag(ApiFlag::g_api_f_call);
         auto frame = [this](const char* placeholder, const wxString& section, bool condition) {
-            Put(cText, placeholder, condition ? Section(section, cLib) : wxString());
+            c_plc_Fill(cText, placeholder, condition ? Section(section, cLib) : wxString());
         };
         frame("////%filehead%", "filehead", true);
         frame("////%PLC_ENVIRONMENT%", "PLC_ENVIRONMENT", true);
@@ -183,7 +177,7 @@ struct Generator {
             c_plc_DelSection("HpcVectorGet_sub", init);
         if (n == 0)
             c_plc_DelSection("HpcVectorGet_int", init);
-        Put(cText, "////%plcCoreInit%", init);
+        c_plc_Fill(cText, "////%plcCoreInit%", init);
     }
 
     // The MCS or SCRT entry of an instruction: the multi-pin form for
@@ -192,12 +186,12 @@ struct Generator {
     {
         if (pins > 1) {
             wxString text = AsmSection(wxString("%MPIN%_") + variant, asmLib);
-            Put(text, "%MPIN%", p);
-            Put(text, "%Pins-1%", wxString::Format("%u", pins - 1));
+            c_plc_Fill(text, "%MPIN%", p);
+            c_plc_Fill(text, "%Pins-1%", wxString::Format("%u", pins - 1));
             return text;
         }
         wxString text = AsmSection(wxString("%INST%_") + variant, asmLib);
-        Put(text, "%INST%", p);
+        c_plc_Fill(text, "%INST%", p);
         return text;
     }
 
@@ -216,7 +210,7 @@ struct Generator {
             }
             text += AsmSection(p, asmLib);
             if (!refs.apiNamesReadable)
-                Put(text, p, labels[i]);
+                c_plc_Fill(text, p, labels[i]);
             routines += text;
         }
         return routines;
@@ -250,12 +244,12 @@ struct Generator {
     void FileHeads()
     {
         const wxString mcu = "c_mcu: " + cfg.c_mcu();
-        Put(cText, "* %creat%", CoreHead_Text(cfg, run.now, CoreHeadForm::C));
-        Put(cText, "%mcu%", mcu);
-        Put(cText, "%RamRes%", CoreHead_RamResText(cfg.model, CoreHeadForm::C));
-        Put(asmText, "; %creat%", CoreHead_Text(cfg, run.now, CoreHeadForm::Asm));
-        Put(asmText, "%mcu%", mcu);
-        Put(asmText, "%RamRes%", CoreHead_RamResText(cfg.model, CoreHeadForm::Asm));
+        c_plc_Fill(cText, "* %creat%", CoreHead_Text(cfg, run.now, CoreHeadForm::C));
+        c_plc_Fill(cText, "%mcu%", mcu);
+        c_plc_Fill(cText, "%RamRes%", CoreHead_RamResText(cfg.model, CoreHeadForm::C));
+        c_plc_Fill(asmText, "; %creat%", CoreHead_Text(cfg, run.now, CoreHeadForm::Asm));
+        c_plc_Fill(asmText, "%mcu%", mcu);
+        c_plc_Fill(asmText, "%RamRes%", CoreHead_RamResText(cfg.model, CoreHeadForm::Asm));
     }
 
     bool RenameIdentifiers()
@@ -265,9 +259,9 @@ struct Generator {
             if (!c_plc_TempName(run.names, fresh, {&cText, &asmText, &hText}))
                 return Fail("no fresh identifier left");
             if (r.in != InC)
-                Put(asmText, r.name, fresh);
+                c_plc_Fill(asmText, r.name, fresh);
             if (r.in != InAsm)
-                Put(cText, r.name, fresh);
+                c_plc_Fill(cText, r.name, fresh);
         }
         return true;
     }
@@ -281,11 +275,11 @@ struct Generator {
         DeclarationsAndTable();
         FrameSections();
         asmText = AsmSection("asm_api_head", asmLib);
-        Put(asmText, ";;;;%END%", "    END");
+        c_plc_Fill(asmText, ";;;;%END%", "    END");
         const wxString routines = Routines();
         const wxString subs = SharedSubroutines();
-        Put(asmText, ";;;;%api_asm%", routines);
-        Put(asmText, ";;;;%api_comm%", subs);
+        c_plc_Fill(asmText, ";;;;%api_asm%", routines);
+        c_plc_Fill(asmText, ";;;;%api_comm%", subs);
         FileHeads();
         if (!refs.apiNamesReadable && !RenameIdentifiers())
             return false;

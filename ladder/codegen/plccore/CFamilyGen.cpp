@@ -14,20 +14,13 @@
 
 namespace {
 
-const wxString kRule(34, '/');
-
-void Put(wxString& text, const wxString& placeholder, const wxString& with)
-{
-    text.Replace(placeholder, with, true);
-}
-
 // The placeholder line replaced by `with` when `on`, else gone with its line end.
 void PutOrDrop(wxString& text, const wxString& placeholder, bool on, const wxString& with)
 {
     if (on)
-        Put(text, placeholder, with);
+        c_plc_Fill(text, placeholder, with);
     else
-        Put(text, placeholder + "\r\n", wxString());
+        c_plc_Fill(text, placeholder + "\r\n", wxString());
 }
 
 bool Fetch(CoreGenRun& run, const char* name, wxString& out)
@@ -108,28 +101,28 @@ struct CSource {
     {
         static const std::vector<unsigned char> kNone;
         const std::vector<unsigned char>& image = cfg.image ? *cfg.image : kNone;
-        wxString rom = kRule + "\r\n";
+        wxString rom = c_plc_RuleLine() + "\r\n";
         rom += wxString::Format("//rom %dbytes\r\n", static_cast<int>(image.size()));
         rom += "const U8 plc_rom[] ={\r\n";
         for (size_t at = 0; at < image.size(); at += 16)
             c_plc_AppendByteRow(rom, image.data() + at, std::min<size_t>(16, image.size() - at));
         rom += "};";
-        Put(text, "////%rom%", rom);
+        c_plc_Fill(text, "////%rom%", rom);
     }
 
     void DeclarationsAndTable()
     {
         const wxString qualifier = refs.apiNamesReadable ? "void " : "static void ";
-        wxString decl = "\r\n\r\n" + kRule + "\r\n//plc_fun\r\n";
+        wxString decl = "\r\n\r\n" + c_plc_RuleLine() + "\r\n//plc_fun\r\n";
         for (const wxString& r : routines)
             decl += qualifier + r + "(void);\r\n";
-        Put(text, "////%plc_fun%", decl);
+        c_plc_Fill(text, "////%plc_fun%", decl);
 
-        wxString table = "\r\n\r\n" + kRule + "\r\n//ApiTable\r\nconst plcfun RHApiTable[] ={\r\n";
+        wxString table = "\r\n\r\n" + c_plc_RuleLine() + "\r\n//ApiTable\r\nconst plcfun RHApiTable[] ={\r\n";
         for (const wxString& r : routines)
             table += "  " + r + ",\r\n";
         table += "};\r\n";
-        Put(text, "////%ApiTable%", table);
+        c_plc_Fill(text, "////%ApiTable%", table);
     }
 
     void RamResEntries()
@@ -146,10 +139,10 @@ struct CSource {
 
     void CommentHeader()
     {
-        Put(text, "* %creat%", CoreHead_Text(cfg, run.now, CoreHeadForm::C));
-        Put(text, "%mcu%", "c_mcu: " + CoreText_CommentLine(cfg.c_mcu()));
-        Put(text, "%creat%", CoreText_Date(run.now));
-        Put(text, "%RamRes%", CoreHead_RamResText(cfg.model, CoreHeadForm::C));
+        c_plc_Fill(text, "* %creat%", CoreHead_Text(cfg, run.now, CoreHeadForm::C));
+        c_plc_Fill(text, "%mcu%", "c_mcu: " + CoreText_CommentLine(cfg.c_mcu()));
+        c_plc_Fill(text, "%creat%", CoreText_Date(run.now));
+        c_plc_Fill(text, "%RamRes%", CoreHead_RamResText(cfg.model, CoreHeadForm::C));
     }
 
     // A parameter-read section with the pointer and address-of blocks the
@@ -169,12 +162,12 @@ struct CSource {
         const bool stm8s = run.family == "c_stm8s";
         const int intCalls = PlcModule_IntCallLayers(cfg.model);
         const bool call = On(ApiFlag::g_api_f_call);
-        Put(text, "////%FloatHead%", On(ApiFlag::g_api_f_float) ? S("FloatHead") : wxString());
-        Put(text, "////%GetCy%",
+        c_plc_Fill(text, "////%FloatHead%", On(ApiFlag::g_api_f_float) ? S("FloatHead") : wxString());
+        c_plc_Fill(text, "////%GetCy%",
             S(wxString::Format("get_cy%d%d", On(ApiFlag::g_api_f_mcs) ? 1 : 0, On(ApiFlag::g_api_f_scrt) ? 1 : 0)));
-        Put(text, "////%Micro%", S(stm8s ? "MicroStm8s" : "Micro"));
-        Put(text, "////%tt%", On(ApiFlag::g_api_f_timer) ? S("TIM_HEAD") : wxString());
-        Put(text, "////%cc%", On(ApiFlag::g_api_f_counter) ? S("CNT_HEAD") : wxString());
+        c_plc_Fill(text, "////%Micro%", S(stm8s ? "MicroStm8s" : "Micro"));
+        c_plc_Fill(text, "////%tt%", On(ApiFlag::g_api_f_timer) ? S("TIM_HEAD") : wxString());
+        c_plc_Fill(text, "////%cc%", On(ApiFlag::g_api_f_counter) ? S("CNT_HEAD") : wxString());
 
         const bool u8 = On(ApiFlag::g_api_f_cmp_u8), i16 = On(ApiFlag::g_api_f_cmp_i16),
                    i32 = On(ApiFlag::g_api_f_cmp_i32), real = On(ApiFlag::g_api_f_cmp_float);
@@ -188,7 +181,7 @@ struct CSource {
             if (real)
                 cmp += S("_asm_cmp_float");
         }
-        Put(text, "////%cmp%", cmp);
+        c_plc_Fill(text, "////%cmp%", cmp);
 
         wxString read = ParamSection("_ParamRd_U8") + ParamSection("_ParamRd_U16");
         if (On(ApiFlag::g_api_f_u32))
@@ -196,37 +189,37 @@ struct CSource {
         if (On(ApiFlag::g_api_f_float))
             read += ParamSection("_ParamRd_Float");
         read += ParamSection("_ParamGetAddress_in") + ParamSection("_ParamGetAddress_out");
-        Put(text, "////%ParamRd%", read);
+        c_plc_Fill(text, "////%ParamRd%", read);
 
-        Put(text, "////%timer_fresh%", S(On(ApiFlag::g_api_f_timer) ? "timer_fresh" : "timer_fresh0"));
-        Put(text, "////%SM0_1S_1M%", S("SM0_1S_1M"));
-        Put(text, "////%ScanMian%", S("ScanMian"));
-        Put(text, "////%ScanSub_c%", call ? S("ScanSub_c") : wxString());
-        Put(text, "////%ScanInt_c%", intCalls > 0 ? S("ScanInt_c") : wxString());
-        Put(text, "////%asm_plc_call_c%",
+        c_plc_Fill(text, "////%timer_fresh%", S(On(ApiFlag::g_api_f_timer) ? "timer_fresh" : "timer_fresh0"));
+        c_plc_Fill(text, "////%SM0_1S_1M%", S("SM0_1S_1M"));
+        c_plc_Fill(text, "////%ScanMian%", S("ScanMian"));
+        c_plc_Fill(text, "////%ScanSub_c%", call ? S("ScanSub_c") : wxString());
+        c_plc_Fill(text, "////%ScanInt_c%", intCalls > 0 ? S("ScanInt_c") : wxString());
+        c_plc_Fill(text, "////%asm_plc_call_c%",
             call ? S(intCalls > 0 ? "asm_plc_call_c" : "asm_plc_call_c0") : wxString());
-        Put(text, "////%PlcTask%", S("PlcTask"));
-        Put(text, "////%MemorySaveP%",
+        c_plc_Fill(text, "////%PlcTask%", S("PlcTask"));
+        c_plc_Fill(text, "////%MemorySaveP%",
             On(ApiFlag::g_api_f_df) || On(ApiFlag::g_api_f_dp) ? S("MemorySaveP") : wxString());
-        Put(text, "////%plcCoreInit%", S("plcCoreInit"));
+        c_plc_Fill(text, "////%plcCoreInit%", S("plcCoreInit"));
     }
 
     void RoutineBodies()
     {
         const wxString qualifier = refs.apiNamesReadable ? "void " : "static void ";
-        wxString bodies = "\r\n\r\n" + kRule + "\r\n//plc_function\r\n";
+        wxString bodies = "\r\n\r\n" + c_plc_RuleLine() + "\r\n//plc_function\r\n";
         for (size_t i = 0; i < used.size(); ++i) {
             const wxString plain = "PLC_" + used[i];
             wxString body = S(plain);
             if (!body.empty()) {
-                Put(body, "void " + plain + "(void)", qualifier + routines[i] + "(void)");
+                c_plc_Fill(body, "void " + plain + "(void)", qualifier + routines[i] + "(void)");
                 bodies += body + "\r\n\r\n";
             } else {
                 bodies += (refs.apiNamesReadable ? "void " + plain : qualifier + routines[i]) + "(void)\r\n{\r\n";
                 bodies += "\tERR_EXIT()\r\n}\r\n\r\n";
             }
         }
-        Put(text, "////%plc_function%", bodies);
+        c_plc_Fill(text, "////%plc_function%", bodies);
     }
 
     bool RenameIdentifiers()
@@ -243,7 +236,7 @@ struct CSource {
             wxString fresh;
             if (!c_plc_TempName(run.names, fresh, {&text}))
                 return Fail("plccore.c: no fresh identifier left");
-            Put(text, name, fresh);
+            c_plc_Fill(text, name, fresh);
         }
         return true;
     }
@@ -261,7 +254,7 @@ struct CSource {
         DeclarationsAndTable();
         RamResEntries();
         if (run.family != "c_stm8s")
-            Put(text, "@near ", wxString());
+            c_plc_Fill(text, "@near ", wxString());
         CommentHeader();
         OptionalPieces();
         RoutineBodies();
@@ -282,15 +275,15 @@ void c_make_h_file(CoreGenRun& run)
     wxString h, op, env;
     if (!Fetch(run, "plcCore_template.h", h) || !Fetch(run, "PlcOp.h", op) || !Fetch(run, "PlcEnvironment.h", env))
         return;
-    Put(h, "////%api_en%", ApiDefines(run));
+    c_plc_Fill(h, "////%api_en%", ApiDefines(run));
     wxString ram;
     plc_RamResDefines(ram, run.cfg.model);
-    Put(h, "////%api_ram%", ram);
+    c_plc_Fill(h, "////%api_ram%", ram);
 
     PutOrDrop(op, "////%scrt%", Flag(run, ApiFlag::g_api_f_scrt), "\tU8 scrt_b;\r\n\tU8 scrt_run;\r\n");
     PutOrDrop(op, "////%mcs%", Flag(run, ApiFlag::g_api_f_mcs), "\tU8 mcs_stack;\r\n\tU8 nMcs;\r\n");
     PutOrDrop(op, "////%for%", Flag(run, ApiFlag::g_api_f_for), "\tU16 for_stack;\r\n");
-    Put(h, "////%PlcOp%", op);
+    c_plc_Fill(h, "////%PlcOp%", op);
 
     PutOrDrop(env, "////%T%", Flag(run, ApiFlag::g_api_f_timer),
               "\t//time\r\n\tU8* TB;\r\n\tU8* TSB;\r\n\tU8* TCURB;\r\n\tU16 T_COUNT;\r\n\r\n");
@@ -299,7 +292,7 @@ void c_make_h_file(CoreGenRun& run)
     PutOrDrop(env, "////%PN_P%", Flag(run, ApiFlag::g_api_f_pn_p), "\tU8* PN_P;\r\n\tU16 PN_P_COUNT;\r\n\r\n");
     PutOrDrop(env, "////%PN_N%", Flag(run, ApiFlag::g_api_f_pn_n), "\tU8* PN_N;\r\n\r\n");
     PutOrDrop(env, "////%LB%", Flag(run, ApiFlag::g_api_f_call), "\tU8* LB;\r\n\tU16 LB_COUNT;\r\n\r\n");
-    Put(h, "////%PlcEnvironment%", env);
+    c_plc_Fill(h, "////%PlcEnvironment%", env);
 
     if (!CoreGen_WriteFile(run, "plccore.h", h))
         run.failed = true;

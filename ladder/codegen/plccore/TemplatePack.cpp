@@ -7,16 +7,8 @@
 
 namespace {
 
-constexpr size_t kTagAt = 4;
-constexpr size_t kKindAt = 12;
-constexpr size_t kFamilyAt = 20;
-constexpr size_t kCountAt = 52;
-constexpr size_t kNamesAt = 56;
-constexpr size_t kSizesAt = 1080;
-constexpr size_t kOffsetsAt = 1208;
-constexpr size_t kTotalAt = 1336;
-constexpr char kTag[] = "Dolmar.";
-constexpr char kKind[] = "c_plc.";
+constexpr char kCorePackTag[] = "Dolmar.";
+constexpr char kCorePackKind[] = "c_plc.";
 
 // The NUL-terminated text at `at` equals `text` (its NUL included).
 bool TextAt(const std::string& payload, size_t at, const char* text)
@@ -48,20 +40,21 @@ bool SameNameNoCase(const char* slot, const char* name)
 
 std::unique_ptr<c_plc_Pack> c_plc_PackFromPayload(std::string payload)
 {
-    if (payload.size() < CorePack_MinPayload || !TextAt(payload, kTagAt, kTag) || !TextAt(payload, kKindAt, kKind))
+    if (payload.size() < CorePack_MinPayload || !TextAt(payload, CorePack_TagAt, kCorePackTag) ||
+        !TextAt(payload, CorePack_KindAt, kCorePackKind))
         return nullptr;
     const char* p = payload.data();
-    const uint32_t count = Get32LE(p + kCountAt);
+    const uint32_t count = Get32LE(p + CorePack_CountAt);
     if (count == 0 || count > CorePack_MaxFiles)
         return nullptr;
-    const uint64_t total = Get32LE(p + kTotalAt);
+    const uint64_t total = Get32LE(p + CorePack_TotalAt);
     if (total > payload.size() - CorePack_DataStart)
         return nullptr;
     for (uint32_t i = 0; i < count; ++i) {
-        if (!HasNul(p + kNamesAt + i * CorePack_NameSize, CorePack_NameSize))
+        if (!HasNul(p + CorePack_NamesAt + i * CorePack_NameSize, CorePack_NameSize))
             return nullptr;
-        const uint64_t offset = Get32LE(p + kOffsetsAt + 4 * i);
-        const uint64_t size = Get32LE(p + kSizesAt + 4 * i);
+        const uint64_t offset = Get32LE(p + CorePack_OffsetsAt + 4 * i);
+        const uint64_t size = Get32LE(p + CorePack_SizesAt + 4 * i);
         // The text and the NUL behind it lie inside the data area.
         if (offset + size >= total || p[CorePack_DataStart + offset + size] != '\0')
             return nullptr;
@@ -86,8 +79,8 @@ const char* c_plc_PackFindFile(const c_plc_Pack* pack, const char* name)
         return nullptr;
     const char* p = pack->payload.data();
     for (uint32_t i = 0; i < pack->count; ++i)
-        if (SameNameNoCase(p + kNamesAt + i * CorePack_NameSize, name))
-            return p + CorePack_DataStart + Get32LE(p + kOffsetsAt + 4 * i);
+        if (SameNameNoCase(p + CorePack_NamesAt + i * CorePack_NameSize, name))
+            return p + CorePack_DataStart + Get32LE(p + CorePack_OffsetsAt + 4 * i);
     return nullptr;
 }
 
@@ -115,19 +108,19 @@ bool c_plc_PackBuildImage(const std::vector<std::pair<std::string, std::string>>
     std::string out(CorePack_DataStart, '\0');
     char* p = out.data();
     Put32LE(p, 1);
-    std::memcpy(p + kTagAt, kTag, sizeof kTag);
-    std::memcpy(p + kKindAt, kKind, sizeof kKind);
-    std::memcpy(p + kFamilyAt, family.data(), family.size());
-    Put32LE(p + kCountAt, static_cast<uint32_t>(files.size()));
+    std::memcpy(p + CorePack_TagAt, kCorePackTag, sizeof kCorePackTag);
+    std::memcpy(p + CorePack_KindAt, kCorePackKind, sizeof kCorePackKind);
+    std::memcpy(p + CorePack_FamilyAt, family.data(), family.size());
+    Put32LE(p + CorePack_CountAt, static_cast<uint32_t>(files.size()));
     uint32_t offset = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         const auto& [name, bytes] = files[i];
-        std::memcpy(p + kNamesAt + i * CorePack_NameSize, name.data(), name.size());
-        Put32LE(p + kSizesAt + 4 * i, static_cast<uint32_t>(bytes.size()));
-        Put32LE(p + kOffsetsAt + 4 * i, offset);
+        std::memcpy(p + CorePack_NamesAt + i * CorePack_NameSize, name.data(), name.size());
+        Put32LE(p + CorePack_SizesAt + 4 * i, static_cast<uint32_t>(bytes.size()));
+        Put32LE(p + CorePack_OffsetsAt + 4 * i, offset);
         offset += static_cast<uint32_t>(bytes.size() + 1);
     }
-    Put32LE(p + kTotalAt, offset);
+    Put32LE(p + CorePack_TotalAt, offset);
     out.reserve(out.size() + offset);
     for (const auto& file : files) {
         out += file.second;

@@ -22,6 +22,14 @@
 
 constexpr size_t CorePack_MaxFiles = 32;
 constexpr size_t CorePack_NameSize = 32;
+constexpr size_t CorePack_TagAt = 4;
+constexpr size_t CorePack_KindAt = 12;
+constexpr size_t CorePack_FamilyAt = 20;
+constexpr size_t CorePack_CountAt = 52;
+constexpr size_t CorePack_NamesAt = 56;
+constexpr size_t CorePack_SizesAt = 1080;
+constexpr size_t CorePack_OffsetsAt = 1208;
+constexpr size_t CorePack_TotalAt = 1336;
 constexpr size_t CorePack_DataStart = 1340;
 // The shortest payload a package may have.
 constexpr size_t CorePack_MinPayload = 1344;

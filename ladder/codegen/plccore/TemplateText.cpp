@@ -2,6 +2,16 @@
 
 #include <ctime>
 
+wxString c_plc_RuleLine()
+{
+    return wxString(34, '/');
+}
+
+void c_plc_Fill(wxString& text, const wxString& placeholder, const wxString& with)
+{
+    text.Replace(placeholder, with, true);
+}
+
 void c_plc_DelSection(const wxString& name, wxString& text)
 {
     const wxString begin = "//@BeginDel " + name;

@@ -11,6 +11,12 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+// The rule line above a generated section: 34 slashes.
+wxString c_plc_RuleLine();
+
+// Replaces every `placeholder` in `text` by `with`.
+void c_plc_Fill(wxString& text, const wxString& placeholder, const wxString& with);
+
 // Removes the first block from a line "//@BeginDel NAME" through the line
 // "//@EndDel NAME" and its CR LF. Nothing changes when a marker is missing or
 // the end marker does not follow the begin marker.

@@ -11,19 +11,12 @@ namespace {
 
 constexpr int kTypeSlots = 64;
 
-wxString FieldText(const char* field, size_t size)
-{
-    wxString text;
-    Cp936_FromField(field, size, text);
-    return text;
-}
-
 const Str_PlcModule* Model(int id)
 {
     return plc_module_At(id);
 }
 
-int ToInt(int64_t v)
+int WrapInt32(int64_t v)
 {
     return static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))));
 }
@@ -58,7 +51,7 @@ int PlcModule_FindIdByName(const wxString& name)
 {
     for (int id = 0; id < plc_module_Count(); ++id) {
         const Str_PlcModule* m = Model(id);
-        if (m && FieldText(m->txtType, sizeof m->txtType) == name)
+        if (m && Cp936_FieldText(m->txtType, sizeof m->txtType) == name)
             return m->type;
     }
     return PlcModule_IdNoPlc();
@@ -71,13 +64,13 @@ wxString PlcModule_DisplayName(int id)
     if (id == PlcModule_IdNoPlc())
         return "NoPlc";
     const Str_PlcModule* m = Model(id);
-    return m ? FieldText(m->txtType, sizeof m->txtType) : wxString();
+    return m ? Cp936_FieldText(m->txtType, sizeof m->txtType) : wxString();
 }
 
 wxString PlcModule_SeriesName(int id)
 {
     const Str_PlcModule* m = Model(id);
-    return m ? FieldText(m->txtSerial, sizeof m->txtSerial) : wxString("UnKnowSerial");
+    return m ? Cp936_FieldText(m->txtSerial, sizeof m->txtSerial) : wxString("UnKnowSerial");
 }
 
 int PlcModule_McuType(int id)
@@ -128,14 +121,14 @@ int PlcModule_OperandAddr(int id, int type, uint32_t addr)
         return -1;
     const int64_t base = m->ProTxtOFFmenory[type];
     if (OperandType_IsBit(type))
-        return ToInt(base + static_cast<int32_t>(addr) / 8);
+        return WrapInt32(base + static_cast<int32_t>(addr) / 8);
     using namespace OperandType;
     int width = 1;
     if (type >= Tcur && type <= AQW)
         width = 2;
     else if (type == HC || type == AC || type == PtrAC)
         width = 4;
-    return ToInt(base + (addr & 0xFF000000u) + int64_t(width) * (addr & 0x00FFFFFFu));
+    return WrapInt32(base + (addr & 0xFF000000u) + int64_t(width) * (addr & 0x00FFFFFFu));
 }
 
 int PlcModule_BitCopyAddr1(int id, int type, uint32_t addr)
@@ -143,7 +136,7 @@ int PlcModule_BitCopyAddr1(int id, int type, uint32_t addr)
     const Str_PlcModule* m = Model(id);
     if (!m || type < 0 || type >= kTypeSlots)
         return -1;
-    return ToInt(m->ProTxtOFFmenory[type] + (int64_t(addr) + m->P1P2_Distance) / 8);
+    return WrapInt32(m->ProTxtOFFmenory[type] + (int64_t(addr) + m->P1P2_Distance) / 8);
 }
 
 int PlcModule_BitCopyAddr2(int id, int type, uint32_t addr)
@@ -151,7 +144,7 @@ int PlcModule_BitCopyAddr2(int id, int type, uint32_t addr)
     const Str_PlcModule* m = Model(id);
     if (!m || type < 0 || type >= kTypeSlots)
         return -1;
-    return ToInt(m->ProTxtOFFmenory[type] + (int64_t(addr) + 2 * int64_t(m->P1P2_Distance)) / 8);
+    return WrapInt32(m->ProTxtOFFmenory[type] + (int64_t(addr) + 2 * int64_t(m->P1P2_Distance)) / 8);
 }
 
 const uint16_t* PlcModule_ApiOffRam(int id, int& bytes)

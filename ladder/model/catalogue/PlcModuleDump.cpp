@@ -17,14 +17,7 @@ namespace {
 
 constexpr int kDumpedTypes = 49; // operand types 0..48: the areas, no constants
 
-wxString FieldText(const char* field, size_t size)
-{
-    wxString text;
-    Cp936_FromField(field, size, text);
-    return text;
-}
-
-wxString Section(const char* name)
+wxString SectionHead(const char* name)
 {
     return wxString::Format("\r\n--Str_PlcModule.%s-------------------\r\n", name);
 }
@@ -39,25 +32,25 @@ int Address(const Str_PlcModule& m, const char* name)
 
 wxString plc_module_DumpText(const Str_PlcModule& m)
 {
-    const wxString name = FieldText(m.txtType, sizeof m.txtType);
+    const wxString name = Cp936_FieldText(m.txtType, sizeof m.txtType);
     wxString out = name + ".datz\r\n";
     out += wxString::Format("Size_Ram0,%d\r\n", m.ApiOffRam[ApiOff::Size_Ram0]);
     out += wxString::Format("Size_Ram1,%d\r\n", m.ApiOffRam[ApiOff::Size_Ram1]);
     out += wxString::Format("ramSize,%d\r\n", m.ramSize);
 
-    out += Section("ProTxtOFFmenory[]");
+    out += SectionHead("ProTxtOFFmenory[]");
     for (int t = 0; t < kDumpedTypes; ++t)
         out += wxString::Format("%-5s,%d\r\n", OperandType_Name(t), m.ProTxtOFFmenory[t]);
-    out += Section("ProTxtRage[]");
+    out += SectionHead("ProTxtRage[]");
     for (int t = 0; t < kDumpedTypes; ++t)
         out += wxString::Format("%-5s,%d\r\n", OperandType_Name(t), m.ProTxtRage[t]);
-    out += Section("ProTxt_Enable[]");
+    out += SectionHead("ProTxt_Enable[]");
     for (int t = 0; t < kDumpedTypes; ++t)
         out += wxString::Format("%-5s,%d\r\n", OperandType_Name(t), (m.ProTxt_Enable[t / 32] >> (t % 32)) & 1u);
 
     const int low = m.ApiOffRam[ApiOff::Off_PlcType] & 0xFF;
     const int kind = m.ApiOffRam[ApiOff::Off_PlcType] >> 8;
-    out += Section("ApiOffRam[]");
+    out += SectionHead("ApiOffRam[]");
     out += "static unsigned short x_ApiOffRam[]={\r\n";
     out += wxString::Format("//%s(%d), %s(%d)\r\n", PlcModule_DisplayName(m.type), m.type, McuKind_Name(kind), kind);
     out += wxString::Format("/*%-14s*/ (%d|((unsigned short)%d<<8)),\r\n", ApiOffRam_Name(0), low, kind);
@@ -65,13 +58,13 @@ wxString plc_module_DumpText(const Str_PlcModule& m)
         out += wxString::Format("/*%-14s*/ %d,\r\n", ApiOffRam_Name(e), m.ApiOffRam[e]);
     out += "};\r\n";
 
-    out += Section("Inst_Enable[]");
+    out += SectionHead("Inst_Enable[]");
     for (int id = ElemType_First; id < ElemType_End; ++id) {
         const int i = id - ElemType_First;
         out += wxString::Format("%-3d,%d,%s\r\n", id, (m.Inst_Enable[i / 32] >> (i % 32)) & 1u, ElemType_NameOf(id));
     }
 
-    out += Section("HashMap_inst_api");
+    out += SectionHead("HashMap_inst_api");
     switch (m.mcu) {
     case McuKind::Mcs51_1Dptr:
     case McuKind::Mcs51_2Dptr:
@@ -100,7 +93,7 @@ wxString plc_module_DumpText(const Str_PlcModule& m)
 
 wxString plc_module_DumpFileName(const Str_PlcModule& m)
 {
-    wxString name = FieldText(m.txtType, sizeof m.txtType);
+    wxString name = Cp936_FieldText(m.txtType, sizeof m.txtType);
     for (size_t i = 0; i < name.length(); ++i) {
         const wxUniChar c = name[i];
         if (c == '/' || c == '\\' || c == ':' || c < 0x20)

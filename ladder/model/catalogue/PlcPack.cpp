@@ -8,12 +8,7 @@
 
 namespace {
 
-constexpr size_t kCountAt = 12;
-constexpr size_t kNamesAt = 16;
-constexpr size_t kSizesAt = 272;
-constexpr size_t kOffsetsAt = 304;
-constexpr size_t kTotalAt = 336;
-constexpr char kTag[8] = "Dolmar.";
+constexpr char kPlcPackTag[8] = "Dolmar.";
 
 } // namespace
 
@@ -34,18 +29,18 @@ const char* plc_PackFindFile(const std::string& payload, const char* name)
     if (!name || payload.size() < PlcPack_DataStart)
         return nullptr;
     const char* p = payload.data();
-    const int32_t count = static_cast<int32_t>(Get32LE(p + kCountAt));
+    const int32_t count = static_cast<int32_t>(Get32LE(p + PlcPack_CountAt));
     if (count <= 0 || static_cast<size_t>(count) > PlcPack_MaxMembers)
         return nullptr;
     const wxString wanted = wxString::FromUTF8(name);
     const size_t dataLength = payload.size() - PlcPack_DataStart;
     for (int32_t i = 0; i < count; ++i) {
-        const char* slot = p + kNamesAt + i * PlcPack_NameSize;
+        const char* slot = p + PlcPack_NamesAt + i * PlcPack_NameSize;
         wxString member;
         if (!Cp936_FromField(slot, PlcPack_NameSize, member) || member.CmpNoCase(wanted) != 0)
             continue;
-        const uint64_t offset = Get32LE(p + kOffsetsAt + 4 * i);
-        const uint64_t size = Get32LE(p + kSizesAt + 4 * i);
+        const uint64_t offset = Get32LE(p + PlcPack_OffsetsAt + 4 * i);
+        const uint64_t size = Get32LE(p + PlcPack_SizesAt + 4 * i);
         // The member and the NUL behind it lie inside the data.
         if (offset + size >= dataLength)
             return nullptr;
@@ -81,17 +76,17 @@ bool plc_PackBuild(const std::vector<std::pair<std::string, std::string>>& membe
     std::string out(PlcPack_DataStart, '\0');
     char* p = out.data();
     Put32LE(p, 1);
-    std::memcpy(p + 4, kTag, sizeof kTag);
-    Put32LE(p + kCountAt, static_cast<uint32_t>(members.size()));
+    std::memcpy(p + 4, kPlcPackTag, sizeof kPlcPackTag);
+    Put32LE(p + PlcPack_CountAt, static_cast<uint32_t>(members.size()));
     uint32_t offset = 0;
     for (size_t i = 0; i < members.size(); ++i) {
         const auto& [name, data] = members[i];
-        std::memcpy(p + kNamesAt + i * PlcPack_NameSize, name.data(), name.size());
-        Put32LE(p + kSizesAt + 4 * i, static_cast<uint32_t>(data.size()));
-        Put32LE(p + kOffsetsAt + 4 * i, offset);
+        std::memcpy(p + PlcPack_NamesAt + i * PlcPack_NameSize, name.data(), name.size());
+        Put32LE(p + PlcPack_SizesAt + 4 * i, static_cast<uint32_t>(data.size()));
+        Put32LE(p + PlcPack_OffsetsAt + 4 * i, offset);
         offset += static_cast<uint32_t>(data.size() + 1);
     }
-    Put32LE(p + kTotalAt, offset);
+    Put32LE(p + PlcPack_TotalAt, offset);
     for (const auto& member : members) {
         out += member.second;
         out += '\0';

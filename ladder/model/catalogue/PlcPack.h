@@ -16,6 +16,11 @@
 
 constexpr size_t PlcPack_MaxMembers = 8;
 constexpr size_t PlcPack_NameSize = 32;
+constexpr size_t PlcPack_CountAt = 12;
+constexpr size_t PlcPack_NamesAt = 16;
+constexpr size_t PlcPack_SizesAt = 272;
+constexpr size_t PlcPack_OffsetsAt = 304;
+constexpr size_t PlcPack_TotalAt = 336;
 constexpr size_t PlcPack_DataStart = 340;
 
 // Reads a model module file and unpacks its container. False (and `payload`

@@ -24,13 +24,6 @@ const Key kBlockKeys[] = {
     {"PN_P", &PlcRamRes::PN_P}, {"PN_N", &PlcRamRes::PN_N}, {"SubLay", &PlcRamRes::SubLay},
 };
 
-wxString FieldText(const char* field, size_t size)
-{
-    wxString text;
-    Cp936_FromField(field, size, text);
-    return text;
-}
-
 size_t FindKey(const wxString& text, const wxString& key, size_t from = 0)
 {
     return plc_RamResFindKey(text, key, from);
@@ -109,7 +102,7 @@ void plc_RamResBlockText(wxString& out, int index)
     out = "RamRes={\n";
     for (const Key& k : kBlockKeys)
         out += wxString::Format("%s,%d\n", k.name, m->ram.*k.field);
-    out += "mcu," + FieldText(m->mcuText, sizeof m->mcuText) + "\n";
+    out += "mcu," + Cp936_FieldText(m->mcuText, sizeof m->mcuText) + "\n";
     out += "cpath," + m->cpath + "\n";
     out += "link," + plc_LinkFlagsDigits(m->link) + "\n}\n";
 }
@@ -179,7 +172,7 @@ void plc_RamResText(wxString& out, int index)
     plc_LinkFlagsText(m->link, flags);
     out += "; " + flags + "\r\n";
     out += wxString::Format("; nPlcType: %d, sPlcType: %s, s_KavelTypeName: %s", m->type,
-                            FieldText(m->txtType, sizeof m->txtType), ConfigDoc_PlcTypeName());
+                            Cp936_FieldText(m->txtType, sizeof m->txtType), ConfigDoc_PlcTypeName());
 }
 
 void plc_RamResDefines(wxString& out, int index)

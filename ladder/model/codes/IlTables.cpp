@@ -34,7 +34,7 @@ const char* Form(const char* const* table, int id)
     return id >= kFormFirst && id < kFormFirst + kFormCount ? table[id - kFormFirst] : "";
 }
 
-IlNameMap MakeMap(const char* const* names, int count)
+IlNameMap MakeIlMap(const char* const* names, int count)
 {
     IlNameMap map;
     for (int i = 0; i < count; ++i)
@@ -44,13 +44,13 @@ IlNameMap MakeMap(const char* const* names, int count)
 
 const IlNameMap& OpcodeMap()
 {
-    static const IlNameMap map = MakeMap(g_IlOpTable, IlOp_Count);
+    static const IlNameMap map = MakeIlMap(g_IlOpTable, IlOp_Count);
     return map;
 }
 
 const IlNameMap& VariantMap()
 {
-    static const IlNameMap map = MakeMap(g_IlOpExTable, IlOpEx_Count);
+    static const IlNameMap map = MakeIlMap(g_IlOpExTable, IlOpEx_Count);
     return map;
 }
 

@@ -23,7 +23,7 @@ const char* const kMcuNames[McuKind::Count] = {
 
 using NameMap = std::unordered_map<std::string, int>;
 
-NameMap MakeMap(const char* const* names, int count)
+NameMap MakeTypeMap(const char* const* names, int count)
 {
     NameMap map;
     for (int i = 0; i < count; ++i)
@@ -33,13 +33,13 @@ NameMap MakeMap(const char* const* names, int count)
 
 const NameMap& TypeMap()
 {
-    static const NameMap map = MakeMap(kTypeNames, OperandType_Count);
+    static const NameMap map = MakeTypeMap(kTypeNames, OperandType_Count);
     return map;
 }
 
 const NameMap& McuMap()
 {
-    static const NameMap map = MakeMap(kMcuNames, McuKind::Count);
+    static const NameMap map = MakeTypeMap(kMcuNames, McuKind::Count);
     return map;
 }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-using namespace OperandType;
-
 // An address of `type` that the kind allows, the model has and that lies in the
 // model's area. Values above the signed 32-bit range are no address of any area.
 bool AddressFits(const int8_t* list, int model, int type, uint32_t value)
@@ -57,6 +55,7 @@ bool DecimalInRange(double number, int dataType)
 
 int Operand_Check(wxString& text, int model, int kind, uint32_t& value, int& type)
 {
+    using namespace OperandType;
     const int dataType = OperandKind_DataType(kind);
     const int8_t* list = OperandKind_Types(kind);
     if (dataType < 0 || !list)

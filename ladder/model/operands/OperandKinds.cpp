@@ -4,6 +4,9 @@
 
 namespace {
 
+// The type lists of the kinds, each ended by END, and the kinds' table.
+namespace kind_tables {
+
 using namespace OperandType;
 constexpr int8_t END = OperandType::None;
 
@@ -77,6 +80,8 @@ const KindRow kKinds[OperandKind_Count] = {
     {"TAB_STRING_TO_INDEX", DataType::Bit, kAnyAddress},
 };
 
+} // namespace kind_tables
+
 const char* const kRangeTexts[DataType_Count] = {
     "DEC:0~1\nHEX:0~1",
     "DEC:0~255\nHEX:00~FF",
@@ -97,24 +102,24 @@ bool ValidKind(int kind)
 
 const char* OperandKind_Name(int kind)
 {
-    return ValidKind(kind) ? kKinds[kind].name : "";
+    return ValidKind(kind) ? kind_tables::kKinds[kind].name : "";
 }
 
 int OperandKind_DataType(int kind)
 {
-    return ValidKind(kind) ? kKinds[kind].dataType : -1;
+    return ValidKind(kind) ? kind_tables::kKinds[kind].dataType : -1;
 }
 
 const int8_t* OperandKind_Types(int kind)
 {
-    return ValidKind(kind) ? kKinds[kind].types : nullptr;
+    return ValidKind(kind) ? kind_tables::kKinds[kind].types : nullptr;
 }
 
 bool OperandKind_HasType(const int8_t* list, int type)
 {
     if (!list || type < 0 || type >= OperandType::None)
         return false;
-    for (; *list != END; ++list)
+    for (; *list != kind_tables::END; ++list)
         if (*list == type)
             return true;
     return false;
@@ -124,7 +129,7 @@ bool OperandKind_HasSlot(const int8_t* list, int slot)
 {
     if (!list || slot < 0)
         return false;
-    for (int i = 0; list[i] != END; ++i)
+    for (int i = 0; list[i] != kind_tables::END; ++i)
         if (i == slot)
             return true;
     return false;
@@ -135,14 +140,14 @@ bool OperandKind_Placeholder(wxString& text, int kind, int slot, int& type)
     text = "?????";
     if (!ValidKind(kind))
         return false;
-    const bool bit = kKinds[kind].dataType == DataType::Bit;
+    const bool bit = kind_tables::kKinds[kind].dataType == DataType::Bit;
     if (bit)
         text = "?.??";
-    const int8_t* list = kKinds[kind].types;
+    const int8_t* list = kind_tables::kKinds[kind].types;
     if (!OperandKind_HasSlot(list, slot))
         return false;
     type = list[slot];
-    if (type == CONST8 || type == CONST16 || type == CONST32)
+    if (type == OperandType::CONST8 || type == OperandType::CONST16 || type == OperandType::CONST32)
         text = "0";
     else
         text = wxString(OperandType_Name(type)) + (bit ? "0.0" : "0");

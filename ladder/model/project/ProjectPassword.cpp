@@ -37,7 +37,7 @@ bool RandomBytes(uint8_t* buffer, size_t length)
     return (source ? source : SystemRandom)(buffer, length);
 }
 
-std::string Cut(const std::string& text)
+std::string CutToField(const std::string& text)
 {
     return text.substr(0, ProjectPassword_FieldSize);
 }
@@ -66,7 +66,7 @@ bool ProjectPassword_IsSet(const uint8_t* field, uint8_t form)
 
 bool ProjectPassword_Store(const std::string& password, uint8_t* field, uint8_t* form)
 {
-    const std::string text = Cut(password);
+    const std::string text = CutToField(password);
     if (text.empty()) {
         std::memset(field, 0, ProjectPassword_FieldSize);
         *form = ProjectPasswordForm::Text;
@@ -91,7 +91,7 @@ bool ProjectPassword_Matches(const uint8_t* field, uint8_t form, const std::stri
 {
     if (!ProjectPassword_IsSet(field, form))
         return true;
-    const std::string text = Cut(typed);
+    const std::string text = CutToField(typed);
     if (form == ProjectPasswordForm::Hashed) {
         uint8_t key[kKeySize];
         const bool ok = Derive(text, field, key) && SameBytes(key, field + ProjectPassword_SaltSize, kKeySize);
