@@ -34,7 +34,10 @@ void PutBE32(uint8_t* p, uint32_t v)
         p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
 
-bool AskAccepted(StrModbusReq& req, int retries) { return GetRS232().ModbusMasterAsk(req, retries) && !StrModbusReq_IsException(req); }
+bool AskAccepted(StrModbusReq& req, int retries)
+{
+    return GetRS232().ModbusMasterAsk(req, retries) && !StrModbusReq_IsException(req);
+}
 
 // A list reply from its third byte on into destination.
 bool ListAsk(StrModbusReq& req, uint8_t* destination)

@@ -30,7 +30,8 @@ bool StatusAsk(StrModbusReq& req, IapStatus& status)
     req.pdu[0] = FC_CONTROL;
     req.expLen = 6;
     req.station = GetLinkStationUid();
-    if (!GetRS232().ModbusMasterAsk(req, 0) || StrModbusReq_IsException(req) || req.replyLen < 6 || req.replyCopy[1] != req.pdu[1])
+    if (!GetRS232().ModbusMasterAsk(req, 0) || StrModbusReq_IsException(req) || req.replyLen < 6 ||
+        req.replyCopy[1] != req.pdu[1])
         return false;
     status.state = req.replyCopy[2];
     status.job = req.replyCopy[3];

@@ -34,22 +34,23 @@ wxString MbmCmd_Description(const _mbmcmdShortStd& c)
     switch (c.function) {
     case FC_READ_COILS:
     case FC_READ_DISCRETE_INPUTS:
-        return wxString::Format(_("Addr:%d, Qty:%d ,save to:%s%d.%d"), AsInt(c.address), AsInt(w[0]), MbmCmd_AreaName(w[1]),
-                                AsInt(w[2]), AsInt(w[3]));
+        return wxString::Format(_("Addr:%d, Qty:%d ,save to:%s%d.%d"), AsInt(c.address), AsInt(w[0]),
+                                MbmCmd_AreaName(w[1]), AsInt(w[2]), AsInt(w[3]));
     case FC_READ_HOLDING_REGISTERS:
     case FC_READ_INPUT_REGISTERS:
-        return wxString::Format(_("Addr:%d, Qty:%d ,save to:%s%d"), AsInt(c.address), AsInt(w[0]), MbmCmd_AreaName(w[1]),
-                                AsInt(w[2]));
+        return wxString::Format(_("Addr:%d, Qty:%d ,save to:%s%d"), AsInt(c.address), AsInt(w[0]),
+                                MbmCmd_AreaName(w[1]), AsInt(w[2]));
     case FC_WRITE_SINGLE_COIL:
-        return wxString::Format(_("Addr:%d, read form:%s%d.%d"), AsInt(c.address), MbmCmd_AreaName(w[0]), AsInt(w[1]), AsInt(w[2]));
+        return wxString::Format(_("Addr:%d, read form:%s%d.%d"), AsInt(c.address), MbmCmd_AreaName(w[0]), AsInt(w[1]),
+                                AsInt(w[2]));
     case FC_WRITE_SINGLE_REGISTER:
         return wxString::Format(_("Addr:%d, read form:%s%d"), AsInt(c.address), MbmCmd_AreaName(w[0]), AsInt(w[1]));
     case FC_WRITE_MULTIPLE_COILS:
         return wxString::Format(_("Addr:%d, Qty:%d ,read form:%s%d.%d"), AsInt(c.address), AsInt(w[0]),
                                 MbmCmd_AreaName(w[1]), AsInt(w[2]), AsInt(w[3]));
     case FC_WRITE_MULTIPLE_REGISTERS:
-        return wxString::Format(_("Addr:%d, Qty:%d ,read form:%s%d"), AsInt(c.address), AsInt(w[0]), MbmCmd_AreaName(w[1]),
-                                AsInt(w[2]));
+        return wxString::Format(_("Addr:%d, Qty:%d ,read form:%s%d"), AsInt(c.address), AsInt(w[0]),
+                                MbmCmd_AreaName(w[1]), AsInt(w[2]));
     case FC_MASK_WRITE_REGISTER:
         return wxString::Format(_("Addr:%d, and form:%s%d, or form:%s%d"), AsInt(c.address), MbmCmd_AreaName(w[0]),
                                 AsInt(w[1]), MbmCmd_AreaName(w[2]), AsInt(w[3]));

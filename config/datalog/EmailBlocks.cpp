@@ -182,10 +182,12 @@ bool EmailToClip_Parse(const std::string& record, std::vector<_str_eMailTox1>& r
     const uint64_t claimed = LeBytes_GetU32(record, 8);
     if (LeBytes_GetU32(record, 4) != kEmailClipHead + EmailTo_RecordBytes * claimed)
         return false;
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(claimed, (record.size() - kEmailClipHead) / EmailTo_RecordBytes));
+    const size_t n =
+        static_cast<size_t>(std::min<uint64_t>(claimed, (record.size() - kEmailClipHead) / EmailTo_RecordBytes));
     receivers.clear();
     for (size_t i = 0; i < n; ++i)
-        receivers.push_back(Decode(reinterpret_cast<const uint8_t*>(record.data()) + kEmailClipHead + EmailTo_RecordBytes * i));
+        receivers.push_back(
+            Decode(reinterpret_cast<const uint8_t*>(record.data()) + kEmailClipHead + EmailTo_RecordBytes * i));
     return true;
 }
 

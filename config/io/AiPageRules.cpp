@@ -159,12 +159,14 @@ bool DamAi_ParamComp(uint8_t* image, uint8_t* reference)
         if (DamAi_IsChannelFree(i))
             continue;
         const uint32_t id = DevBlk::BaseIOAi | static_cast<uint32_t>(i);
-        if (!DevParam_ReadParams(image, id, a) || !DevParam_ReadParams(reference, id, b) || std::memcmp(a, b, DamAiParam_Bytes) != 0)
+        if (!DevParam_ReadParams(image, id, a) || !DevParam_ReadParams(reference, id, b) ||
+            std::memcmp(a, b, DamAiParam_Bytes) != 0)
             return false;
     }
     for (int i = 0; i < m.ntcCount; ++i) {
         const uint32_t id = DevBlk::BaseIONtc | static_cast<uint32_t>(i);
-        if (!DevParam_ReadParams(image, id, a) || !DevParam_ReadParams(reference, id, b) || std::memcmp(a, b, DamAiNtc_Bytes) != 0)
+        if (!DevParam_ReadParams(image, id, a) || !DevParam_ReadParams(reference, id, b) ||
+            std::memcmp(a, b, DamAiNtc_Bytes) != 0)
             return false;
     }
     return true;

@@ -58,7 +58,8 @@ bool DamDi_ParamComp(uint8_t* image, uint8_t* reference)
         if (DamDi_IsCardFree(i))
             continue;
         const uint32_t id = DevBlk::BaseIODi | static_cast<uint32_t>(i);
-        if (!DevParam_ReadParams(image, id, a) || !DevParam_ReadParams(reference, id, b) || std::memcmp(a, b, sizeof(a)) != 0)
+        if (!DevParam_ReadParams(image, id, a) || !DevParam_ReadParams(reference, id, b) ||
+            std::memcmp(a, b, sizeof(a)) != 0)
             return false;
     }
     return true;
@@ -90,7 +91,8 @@ bool DamDo_ParamComp(uint8_t* image, uint8_t* reference)
         if (DamDo_IsCardFree(i))
             continue;
         const uint32_t id = DevBlk::BaseIODo | static_cast<uint32_t>(i);
-        if (!DevParam_ReadParams(image, id, a) || !DevParam_ReadParams(reference, id, b) || std::memcmp(a, b, sizeof(a)) != 0)
+        if (!DevParam_ReadParams(image, id, a) || !DevParam_ReadParams(reference, id, b) ||
+            std::memcmp(a, b, sizeof(a)) != 0)
             return false;
     }
     return true;

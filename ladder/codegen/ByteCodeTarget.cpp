@@ -143,7 +143,8 @@ bool asmBlockBegin_Normal_x(IlInsRec* rec)
 
 bool asmBlockCheck_Normal_x(IlInsRec* rec)
 {
-    if (!IlInsRec_InMainBlock(*rec) && rec->blockKind != BlockType::Subroutine && rec->blockKind != BlockType::Interrupt)
+    if (!IlInsRec_InMainBlock(*rec) && rec->blockKind != BlockType::Subroutine &&
+        rec->blockKind != BlockType::Interrupt)
         return true;
     const int end = IlOp_IdOf("END");
     if (end < 0)

@@ -234,7 +234,8 @@ bool asmBlockBegin_Normal_x_C(IlInsRec* rec)
 
 bool asmBlockCheck_Normal_x_C(IlInsRec* rec)
 {
-    if (!IlInsRec_InMainBlock(*rec) && rec->blockKind != BlockType::Subroutine && rec->blockKind != BlockType::Interrupt)
+    if (!IlInsRec_InMainBlock(*rec) && rec->blockKind != BlockType::Subroutine &&
+        rec->blockKind != BlockType::Interrupt)
         return true;
     ByteBuf& image = *rec->cPrgImage;
     if (rec->apiRefs)

@@ -11,10 +11,6 @@
 #include "config/gui/WidgetsPage.h"
 #include "support/gui/ClipboardOffers.h"
 
-namespace {
-
-} // namespace
-
 bool LiveBlock_Read(uint32_t block, uint8_t* bytes)
 {
     DevParamOpReq req(block, DevOp::ap_r, bytes);

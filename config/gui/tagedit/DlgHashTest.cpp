@@ -27,7 +27,8 @@ namespace {
 HashTestFileChooser g_hashTestChooser;
 HashTestParseOpener g_parseOpener;
 
-wxString ChooseHashFile(wxWindow* parent, const wxString& title, const wxString& ext, const wxString& wildcard, bool save)
+wxString ChooseHashFile(wxWindow* parent, const wxString& title, const wxString& ext, const wxString& wildcard,
+                        bool save)
 {
     if (g_hashTestChooser)
         return g_hashTestChooser(title, ext, wildcard, save);
