@@ -65,29 +65,28 @@ MemoryAreaFormat MemoryAreaDefaultFormat(int area)
 
 MemoryLengthChoice MemorySet_LengthsFor(int display, int currentLength)
 {
-    using namespace MemoryFormat;
-    using namespace MemoryLength;
     MemoryLengthChoice choice;
     choice.selected = currentLength;
     switch (display) {
-    case Signed:
-        choice.enabled[Bit] = choice.enabled[Byte] = false;
-        if (currentLength == Bit || currentLength == Byte)
-            choice.selected = Word;
+    case MemoryFormat::Signed:
+        choice.enabled[MemoryLength::Bit] = choice.enabled[MemoryLength::Byte] = false;
+        if (currentLength == MemoryLength::Bit || currentLength == MemoryLength::Byte)
+            choice.selected = MemoryLength::Word;
         break;
-    case Unsigned:
-        choice.enabled[Bit] = false;
-        if (currentLength == Bit)
-            choice.selected = Byte;
+    case MemoryFormat::Unsigned:
+        choice.enabled[MemoryLength::Bit] = false;
+        if (currentLength == MemoryLength::Bit)
+            choice.selected = MemoryLength::Byte;
         break;
-    case Binary:
-        choice.enabled[DoubleWord] = false;
-        if (currentLength == DoubleWord)
-            choice.selected = Word;
+    case MemoryFormat::Binary:
+        choice.enabled[MemoryLength::DoubleWord] = false;
+        if (currentLength == MemoryLength::DoubleWord)
+            choice.selected = MemoryLength::Word;
         break;
-    case Float:
-        choice.enabled[Bit] = choice.enabled[Byte] = choice.enabled[Word] = false;
-        choice.selected = DoubleWord;
+    case MemoryFormat::Float:
+        choice.enabled[MemoryLength::Bit] = choice.enabled[MemoryLength::Byte] = false;
+        choice.enabled[MemoryLength::Word] = false;
+        choice.selected = MemoryLength::DoubleWord;
         break;
     default:
         break;

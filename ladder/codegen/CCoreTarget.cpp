@@ -20,21 +20,6 @@
 
 namespace {
 
-// Header fields by byte offset.
-enum Field : int {
-    IntTable = 4,
-    SbrTable = 6,
-    CodeStart = 8,
-    CodeEnd = 10,
-    Const = 12,
-    Param = 14,
-    Length = 16,
-    RamOffsets = 18,
-    DevPm = 20,
-    CodeSum = 28,
-    HeaderSum = 30,
-};
-
 // What the target keeps for one compile: the header while the image grows,
 // the byte order and assembly mode of the chip family, and the link flags.
 struct CCoreImage : CCodeGenState {
@@ -91,15 +76,15 @@ void WriteHeader(IlInsRec& rec, ByteBuf& image)
     CCoreImage& s = State(rec);
     uint16_t fields[CCoreHeader::Size / 2];
     std::copy(std::begin(s.fields), std::end(s.fields), fields);
-    const size_t end = std::min<size_t>(fields[Length / 2], image.size());
+    const size_t end = std::min<size_t>(fields[CCoreHeader::Length / 2], image.size());
     uint32_t sum = 0;
     for (size_t i = CCoreHeader::Size; i + 1 < end; i += 2)
         sum += image[i] | (image[i + 1] << 8);
-    fields[CodeSum / 2] = static_cast<uint16_t>(sum);
+    fields[CCoreHeader::CodeSum / 2] = static_cast<uint16_t>(sum);
     uint32_t headerSum = 0;
-    for (int f = 0; f < HeaderSum / 2; ++f)
+    for (int f = 0; f < CCoreHeader::HeaderSum / 2; ++f)
         headerSum += (fields[f] & 0xFF) + (fields[f] >> 8);
-    fields[HeaderSum / 2] = static_cast<uint16_t>(headerSum);
+    fields[CCoreHeader::HeaderSum / 2] = static_cast<uint16_t>(headerSum);
     for (int f = 2; f < CCoreHeader::Size / 2; ++f)
         Put16(image, static_cast<size_t>(2 * f), fields[f], s.bigEndian);
 }
@@ -197,7 +182,7 @@ bool asmBlockBegin_Normal_x_C(IlInsRec* rec)
         if (head)
             image.assign(CCoreHeader::Size, 0);
         if (s.link & PlcLink::ApiOff) {
-            SetField(*rec, RamOffsets, image.size());
+            SetField(*rec, CCoreHeader::RamOffsets, image.size());
             int bytes = 0;
             if (const uint16_t* offsets = PlcModule_ApiOffRam(static_cast<int>(rec->modelIndex), bytes))
                 for (int k = 0; k < bytes / 2; ++k)
@@ -205,18 +190,18 @@ bool asmBlockBegin_Normal_x_C(IlInsRec* rec)
         }
         rec->intTableOfs = static_cast<int>(image.size());
         if (head) {
-            SetField(*rec, IntTable, image.size());
+            SetField(*rec, CCoreHeader::IntTable, image.size());
             image.insert(image.end(), 2 * rec->intNumbers.size(), 0);
             rec->sbrTableOfs = static_cast<int>(image.size());
-            SetField(*rec, SbrTable, image.size());
+            SetField(*rec, CCoreHeader::SbrTable, image.size());
             image.insert(image.end(), 2 * rec->sbrNumbers.size(), 0);
-            SetField(*rec, CodeStart, image.size());
+            SetField(*rec, CCoreHeader::CodeStart, image.size());
             return true;
         }
         // Without a header there are no entry tables: no subroutines, no interrupts.
         rec->sbrTableOfs = static_cast<int>(image.size());
-        SetField(*rec, SbrTable, image.size());
-        SetField(*rec, CodeStart, image.size());
+        SetField(*rec, CCoreHeader::SbrTable, image.size());
+        SetField(*rec, CCoreHeader::CodeStart, image.size());
         return rec->intNumbers.empty() && rec->sbrNumbers.empty();
     }
     if (rec->blockKind == BlockType::Subroutine || rec->blockKind == BlockType::Interrupt) {
@@ -271,11 +256,11 @@ bool asmRomLink_Normal_x_C(IlInsRec* rec)
     const bool big = s.bigEndian;
 
     ByteBuf_PadEven(image);
-    SetField(*rec, CodeEnd, image.size());
+    SetField(*rec, CCoreHeader::CodeEnd, image.size());
     Append16(image, 0x55AA, big);
     if (s.link & PlcLink::plcRev)
         image.insert(image.end(), 16, 0x52);
-    SetField(*rec, Const, image.size());
+    SetField(*rec, CCoreHeader::Const, image.size());
     if (s.link & PlcLink::plcConst) {
         ByteBuf_AppendText(image, "Const");
         const ByteBuf& constants = *rec->constImage;
@@ -285,7 +270,7 @@ bool asmRomLink_Normal_x_C(IlInsRec* rec)
             image.insert(image.end(), {0x00, 0x00, 0xAA, 0x55, 0x00, 0x00, 0x00, 0x00});
     }
     ByteBuf_PadEven(image);
-    SetField(*rec, Param, image.size());
+    SetField(*rec, CCoreHeader::Param, image.size());
     if (s.link & PlcLink::plcParam) {
         ByteBuf_AppendText(image, "Param");
         const size_t n = std::min<size_t>(rec->paramHeadSize, rec->paramImage->size());
@@ -295,7 +280,7 @@ bool asmRomLink_Normal_x_C(IlInsRec* rec)
         image.insert(image.end(), rec->paramHeadSize - n, 0);
         ByteBuf_PadEven(image);
     }
-    SetField(*rec, DevPm, image.size());
+    SetField(*rec, CCoreHeader::DevPm, image.size());
     if (s.link & PlcLink::DevPm) {
         ByteBuf_AppendText(image, "DevPm");
         const ByteBuf& devParam = *rec->devParamImage;
@@ -308,7 +293,7 @@ bool asmRomLink_Normal_x_C(IlInsRec* rec)
         Report(*rec, "w_all_bytes > 64K Bytes");
         return false;
     }
-    SetField(*rec, Length, image.size());
+    SetField(*rec, CCoreHeader::Length, image.size());
 
     ByteBuf& program = *rec->prgImage;
     program.insert(program.end(), image.begin(), image.end());

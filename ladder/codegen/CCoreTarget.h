@@ -34,6 +34,20 @@ CCoreRefParts CCoreTarget_RefPartsOf(const char* mnemonic);
 namespace CCoreHeader {
 constexpr int Size = 32;
 constexpr int MaxImageBytes = 65535;
+// The header fields by byte offset.
+enum : int {
+    IntTable = 4,
+    SbrTable = 6,
+    CodeStart = 8,
+    CodeEnd = 10,
+    Const = 12,
+    Param = 14,
+    Length = 16,
+    RamOffsets = 18,
+    DevPm = 20,
+    CodeSum = 28,
+    HeaderSum = 30,
+};
 } // namespace CCoreHeader
 
 // Big-endian for the family "c_stm8s" (exactly), little-endian otherwise.

@@ -118,20 +118,21 @@ constexpr ConfigPageDesc TagEdit{Code(DevBlk::TagBlock), "tagedit", kPage, 15, C
 
 namespace {
 
-// The records name the pages unqualified; the directive stays in here.
+// The page descriptors share their names with block operations and pages of
+// other files, so the records name them through an alias of their own.
 namespace doc_cat_records {
 
-using namespace ConfigPage;
+namespace P = ConfigPage;
 
 DocCatRegistry g_records[] = {
-    DocCatRegistry(Mcu),          DocCatRegistry(RetentiveRange),     DocCatRegistry(InputFilter),
-    DocCatRegistry(OutputFreeze), DocCatRegistry(SecretProtect),      DocCatRegistry(McuState),
-    DocCatRegistry(Com),          DocCatRegistry(EthernetPort),       DocCatRegistry(Tcp),
-    DocCatRegistry(GatewayTable), DocCatRegistry(MasterCmdsTable),    DocCatRegistry(CommunicationState),
-    DocCatRegistry(EmailSend),    DocCatRegistry(EmailState),         DocCatRegistry(SoeDi),
-    DocCatRegistry(SoeAi),        DocCatRegistry(SoeState),           DocCatRegistry(Dlog),
-    DocCatRegistry(DlogAndFileState), DocCatRegistry(DigitalInput),   DocCatRegistry(DigitalOutput),
-    DocCatRegistry(AnalogInput),  DocCatRegistry(AnalogOutput),       DocCatRegistry(TagEdit),
+    DocCatRegistry(P::Mcu), DocCatRegistry(P::RetentiveRange), DocCatRegistry(P::InputFilter),
+    DocCatRegistry(P::OutputFreeze), DocCatRegistry(P::SecretProtect), DocCatRegistry(P::McuState),
+    DocCatRegistry(P::Com), DocCatRegistry(P::EthernetPort), DocCatRegistry(P::Tcp), DocCatRegistry(P::GatewayTable),
+    DocCatRegistry(P::MasterCmdsTable), DocCatRegistry(P::CommunicationState), DocCatRegistry(P::EmailSend),
+    DocCatRegistry(P::EmailState), DocCatRegistry(P::SoeDi), DocCatRegistry(P::SoeAi), DocCatRegistry(P::SoeState),
+    DocCatRegistry(P::Dlog), DocCatRegistry(P::DlogAndFileState), DocCatRegistry(P::DigitalInput),
+    DocCatRegistry(P::DigitalOutput), DocCatRegistry(P::AnalogInput), DocCatRegistry(P::AnalogOutput),
+    DocCatRegistry(P::TagEdit),
 };
 
 } // namespace doc_cat_records

@@ -22,7 +22,7 @@ wxString SectionHead(const char* name)
     return wxString::Format("\r\n--Str_PlcModule.%s-------------------\r\n", name);
 }
 
-int Address(const Str_PlcModule& m, const char* name)
+int FieldAddress(const Str_PlcModule& m, const char* name)
 {
     auto it = m.HashMap_inst_api.find(name);
     return it == m.HashMap_inst_api.end() ? 0 : it->second;
@@ -74,13 +74,13 @@ wxString plc_module_DumpText(const Str_PlcModule& m)
     case McuKind::Stm32:
         out += wxString(McuKind_Name(m.mcu)) + "\r\n";
         for (const char* op : g_IlOpExTable)
-            if (const int a = Address(m, op))
+            if (const int a = FieldAddress(m, op))
                 out += wxString::Format("%-4d, %s\r\n", a, op);
         break;
     case McuKind::Normal:
         out += wxString(McuKind_Name(m.mcu)) + "\r\n";
         for (const char* op : g_IlOpTable) {
-            const int a = Address(m, op);
+            const int a = FieldAddress(m, op);
             if ((std::string_view(op) == "END") == (a == 0))
                 out += wxString::Format("%-4d, %s\r\n", a, op);
         }
