@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -62,15 +60,6 @@ namespace {
 
 const long kDialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
 
-// A panel placed in its owner frame, as its pages and dialogs place it.
-template <class Panel>
-wxWindow* InFrame(wxFrame* owner)
-{
-    auto* panel = new Panel(owner, wxID_ANY);
-    owner->SetClientSize(panel->GetBestSize());
-    return panel;
-}
-
 _MqttCmdStd g_mqttCommand {};
 _mbmcmdShortStd g_modbusCommand {};
 dlogCmdDef g_dlogObject {};
@@ -102,9 +91,9 @@ wxWindow* AboutBox(wxFrame* owner)
 const guitest::WalkedWindows& Windows()
 {
     static const guitest::WalkedWindows windows = {
-        {"CComRS232Panel", InFrame<CComRS232Panel>},
-        {"CComTCPPanel", InFrame<CComTCPPanel>},
-        {"CComUSBPanel", InFrame<CComUSBPanel>},
+        {"CComRS232Panel", guitest::PanelInFrame<CComRS232Panel>},
+        {"CComTCPPanel", guitest::PanelInFrame<CComTCPPanel>},
+        {"CComUSBPanel", guitest::PanelInFrame<CComUSBPanel>},
         {"CComSelDlg", [](wxFrame* o) -> wxWindow* { return new CComSelDlg(o, wxID_ANY, "Communication"); }},
         {"CPasswordDlg",
          [](wxFrame* o) -> wxWindow* { return new CPasswordDlg(o, wxID_ANY, "Password", wxDefaultPosition,
@@ -173,9 +162,9 @@ const guitest::WalkedWindows& Windows()
         {"dlg_plc_dataz_convert", [](wxFrame* o) -> wxWindow* { return new dlg_plc_dataz_convert(o); }},
         {"dlg_c_plc_dataz_convert", [](wxFrame* o) -> wxWindow* { return new dlg_c_plc_dataz_convert(o); }},
         {"sdfilefram", [](wxFrame* o) -> wxWindow* { return new sdfilefram(o); }},
-        {"SysSdFileBrown", InFrame<SysSdFileBrown>},
-        {"SysSdFileConvert", InFrame<SysSdFileConvert>},
-        {"local_val_view", InFrame<local_val_view>},
+        {"SysSdFileBrown", guitest::PanelInFrame<SysSdFileBrown>},
+        {"SysSdFileConvert", guitest::PanelInFrame<SysSdFileConvert>},
+        {"local_val_view", guitest::PanelInFrame<local_val_view>},
         {"dlg_RamRes", [](wxFrame* o) -> wxWindow* { return new dlg_RamRes(o, *g_ramProject); }},
         {"ControllerTypeDialog", [](wxFrame* o) -> wxWindow* { return new dlg_PlcType(o, wxID_ANY, "Controller type"); }},
         {"LadderOptionsDialog", [](wxFrame* o) -> wxWindow* { return new dlg_LadderOptions(o); }},
@@ -185,9 +174,9 @@ const guitest::WalkedWindows& Windows()
 }
 
 // Windows this test does not show, with the reason.
-const std::map<std::string, std::string>& Skipped()
+const guitest::SkippedWindows& Skipped()
 {
-    static const std::map<std::string, std::string> skipped = {
+    static const guitest::SkippedWindows skipped = {
         {"dlg_ai_adj", "walked by config_gui_tests (ConfigWindowLayout), its register reader replaced"},
         {"dlg_ao_adj", "walked by config_gui_tests (ConfigWindowLayout), its timer stopped"},
         {"CladderFindReplaceDialog", "walked by editor_gui_tests (EditorWindowLayout)"},
@@ -237,18 +226,7 @@ INSTANTIATE_TEST_SUITE_P(KavelStudio, WindowLayout, ::testing::ValuesIn(guitest:
 // above or skipped with a reason.
 TEST(WindowLayoutCoverage, EveryRegisteredWindowClassIsWalked)
 {
-    std::set<std::string> walked;
-    for (const guitest::WalkedWindow& w : Windows())
-        walked.insert(w.name);
-    std::vector<std::string> missing;
-    for (const wxClassInfo* info = wxClassInfo::GetFirst(); info; info = info->GetNext()) {
-        const std::string name = wxString(info->GetClassName()).utf8_str().data();
-        if (!info->IsKindOf(wxCLASSINFO(wxWindow)) || name.rfind("wx", 0) == 0)
-            continue;
-        if (!walked.count(name) && !Skipped().count(name))
-            missing.push_back(name);
-    }
-    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_EQ(guitest::UnwalkedWindowClasses(Windows(), Skipped()), std::vector<std::string>());
 }
 
 } // namespace
