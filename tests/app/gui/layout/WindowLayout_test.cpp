@@ -16,6 +16,7 @@
 #include "app/gui/OptionsDialog.h"
 #include "app/gui/download/DownloadObjSelDlg.h"
 #include "app/gui/frame/LadderOptionsDialog.h"
+#include "app/gui/frame/MainFrameOnline.h"
 #include "app/gui/frame/PlcTypeDlg.h"
 #include "app/projectdlg/gui/PasswordDlg.h"
 #include "app/projectdlg/gui/PropertiesDlg.h"
@@ -76,13 +77,11 @@ public:
     wxWindow* GetMainWindow() const override { return nullptr; }
 };
 
+// Help > About with the program's own texts.
 wxWindow* AboutBox(wxFrame* owner)
 {
     wxAboutDialogInfo info;
-    info.SetName("KavelStudio");
-    info.SetVersion("1.0.0");
-    info.SetDescription("Programming and configuration of the controllers");
-    info.SetCopyright("(C) 2025");
+    FillAboutInfo(info, owner);
     auto* dialog = new wxGenericAboutDialog_my;
     dialog->Create(info, owner, nullptr);
     return dialog;

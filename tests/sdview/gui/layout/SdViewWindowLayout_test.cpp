@@ -1,6 +1,6 @@
 // Every KavelSdView window, those made by class name and those made directly
-// (the viewer frame at its least size, with and without a log open, and its
-// format editor), shown at the default font and at one and a half
+// (the viewer frame at its least size, with and without a log open, its
+// format editor and its about dialog with the program's texts), shown at the default font and at one and a half
 // times that size: no control may be cut, GTK may report no critical or
 // warning, and the record list's columns hold the values they show.
 #include <gtest/gtest.h>
@@ -19,6 +19,9 @@
 #include "sdlog/gui/SdFileFrame.h"
 #include "sdlog/gui/SdFormatSaveDlg.h"
 #include "sdview/gui/OptionsDialog.h"
+#include "sdview/gui/SdViewApp.h"
+#include "support/InstallPoints.h"
+#include "support/gui/AboutDialog.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/common/gui/LayoutCheck.h"
 #include "tests/sdlog/gui/layout/SdWindowWalk.h"
@@ -47,6 +50,16 @@ std::vector<std::string> RecordColumnsHoldTheirValues(wxWindow* window)
     for (const std::string& line : guitest::ColumnsHoldTheirTexts(frame->RecordList()))
         out.push_back("record list: " + line);
     return out;
+}
+
+// Help > About of the viewer, with the program's own texts.
+wxWindow* AboutBox(wxFrame* owner)
+{
+    wxAboutDialogInfo info;
+    ViewerAtLeastSize(owner)->FillAboutInfo(info);
+    auto* dialog = new wxGenericAboutDialog_my;
+    dialog->Create(info, owner, nullptr);
+    return dialog;
 }
 
 const guitest::WalkedWindows& Windows()
@@ -81,6 +94,7 @@ const guitest::WalkedWindows& Windows()
         {"sdformatsavedlg", [](wxFrame* o) -> wxWindow* { return new sdformatsavedlg(o, "SD"); }},
         {"SysSdFileBrown", guitest::PanelInFrame<SysSdFileBrown>},
         {"SysSdFileConvert", guitest::PanelInFrame<SysSdFileConvert>},
+        {"AboutDialog", AboutBox},
     };
     return windows;
 }
@@ -89,14 +103,23 @@ const guitest::WalkedWindows& Windows()
 const guitest::SkippedWindows& Skipped()
 {
     static const guitest::SkippedWindows skipped = {
-        {"wxGenericAboutDialog_my", "the shared about dialog of support/, walked by the app walk"},
     };
     return skipped;
 }
 
-// The type names, the SD state kept apart and no log window.
+// The type names, the SD state kept apart, no log window, and the program's
+// version texts, as it installs them at start.
 class SdViewWindowLayout : public sdtest::SdWindowWalk
 {
+protected:
+    void SetUp() override
+    {
+        sdtest::SdWindowWalk::SetUp();
+        previousVersion_ = InstallProgramVersion(&MyApp::Version());
+    }
+    void TearDown() override { InstallProgramVersion(previousVersion_); }
+
+    const VersionResource* previousVersion_ = nullptr;
 };
 
 TEST_P(SdViewWindowLayout, NoControlCutNoGtkMessage)
