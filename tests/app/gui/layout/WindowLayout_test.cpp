@@ -182,6 +182,26 @@ const guitest::SkippedWindows& Skipped()
         {"MqttBrokerDialog", "base class of the broker dialogs, never shown itself"},
         {"MqttCloudDialog", "base class of the cloud broker dialogs, never shown itself"},
         {"MqttOnenetDialog", "base class of the OneNET broker dialogs, never shown itself"},
+        // Windows made directly.
+        {"CSplashLogo", "the start-up picture: one picture window filling a borderless frame of its size, no "
+                        "control to cut, gone after 1.2 s"},
+        {"wxMessageDialog", "the host's messages and questions and the pages' notices (wxMessageBox): GTK's own "
+                            "message dialog, sized by GTK from its text"},
+        {"wxProgressDialog", "the host's progress and the update's download: the library's dialog, laid out by the "
+                             "library from its sizer"},
+        {"wxBusyInfo", "the host's busy notice: the library's window, sized from its text"},
+        {"wxPasswordEntryDialog", "the link's and the project's password questions: the library's dialog, laid out "
+                                  "from its sizer"},
+        {"wxTextEntryDialog", "the IP group list's address entry: the library's dialog, laid out from its sizer"},
+        {"HostEntryDialog", "the TCP pages' host entry: the library's text entry dialog, given only Enter for OK "
+                            "and a length limit"},
+        {"wxNumberEntryDialog", "the tag grid's row count: the library's dialog, laid out from its sizer"},
+        {"wxPageSetupDialog", "GTK's own page set-up dialog"},
+        {"wxPrintDialog", "GTK's own print dialog"},
+        {"wxFileDialog", "GTK's own file chooser (hash files, instruction files)"},
+        {"wxDirDialog", "GTK's own folder chooser (upload and instruction folders)"},
+        {"wxPreviewFrame", "the tag list's print preview: the library's frame"},
+        {"wxLogDialog", "what is logged for the user: the library's log dialog"},
     };
     return skipped;
 }

@@ -23,8 +23,10 @@
 #include "editor/gui/ElementPropDlg.h"
 #include "editor/gui/InsNavigateDlg.h"
 #include "editor/gui/InsertDlg.h"
+#include "editor/gui/LadderCanvas.h"
 #include "editor/gui/LadderChildFrame.h"
 #include "editor/gui/LadderFindDialog.h"
+#include "editor/gui/LadderPanel.h"
 #include "editor/gui/LocalVarGrid.h"
 #include "editor/gui/monitor/WriteValueDlg.h"
 #include "editor/gui/views/CrossChildFrame.h"
@@ -40,6 +42,7 @@
 #include "ladder/model/operands/OperandKinds.h"
 #include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/ElementParam.h"
+#include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/symbols/MemoryTables.h"
 #include "ladder/model/symbols/SymbolTable.h"
 #include "ladder/model/symbols/SymbolTables.h"
@@ -176,6 +179,22 @@ CLadderChildFrame* WalkLadderFrame(wxFrame* owner)
     return project.docHost.Ladder();
 }
 
+// The rung comment's dialog over the ladder frame, as a double click on the
+// first rung's comment opens it.
+std::vector<std::string> RungCommentDialog(wxWindow* window)
+{
+    auto* frame = dynamic_cast<CLadderChildFrame*>(window);
+    CLadderPanel* panel = frame ? frame->GetCurrentPanel() : nullptr;
+    CLadderCanvas* canvas = panel ? panel->GetEditCanvas() : nullptr;
+    CRung* rung = canvas && canvas->GetNetworkList() ? canvas->GetNetworkList()->GetFirstRung() : nullptr;
+    if (!rung)
+        return {"no ladder canvas with a rung"};
+    std::vector<std::string> out;
+    for (const std::string& line : guitest::ModalDialogFaults([&] { canvas->Editor().EditRungComment(rung); }))
+        out.push_back("rung comment: " + line);
+    return out;
+}
+
 // The ladder frame's find and replace window on `page`, after a search that found elements.
 wxWindow* FindOverProject(wxFrame* owner, int command)
 {
@@ -259,6 +278,7 @@ const guitest::WalkedWindows& Windows()
              return guitest::FitOwnerToPanel(o, view);
          }},
         {"CLadderChildFrame", [](wxFrame* o) -> wxWindow* { return WalkLadderFrame(o); }},
+        {"RungCommentDialog", [](wxFrame* o) -> wxWindow* { return WalkLadderFrame(o); }, RungCommentDialog, false},
         {"CStlChildFrame",
          [](wxFrame* o) -> wxWindow* {
              MainFrame(o);
@@ -320,7 +340,6 @@ const guitest::WalkedWindows& Windows()
 const guitest::SkippedWindows& Skipped()
 {
     static const guitest::SkippedWindows skipped = {
-        {"wxTextEntryDialog", "the rung comment's dialog is the library's, sized from its text"},
         {"wxPreviewFrame", "the print preview is the library's frame"},
         {"CLadderInPlaceEdit", "a text field on the canvas at the cell it edits, no window of its own"},
         {"dlg_LadderOptions", "the ladder options dialog is the shell's (app walk)"},

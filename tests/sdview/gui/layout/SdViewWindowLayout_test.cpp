@@ -103,6 +103,11 @@ const guitest::WalkedWindows& Windows()
 const guitest::SkippedWindows& Skipped()
 {
     static const guitest::SkippedWindows skipped = {
+        // Windows made directly.
+        {"wxMessageDialog", "the host's messages and questions: GTK's own message dialog, sized by GTK from its "
+                            "text"},
+        {"wxProgressDialog", "the export's progress: the library's dialog, laid out by the library from its sizer"},
+        {"wxFileDialog", "opening a log: GTK's own file chooser"},
     };
     return skipped;
 }

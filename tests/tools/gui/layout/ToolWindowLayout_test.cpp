@@ -107,6 +107,9 @@ const guitest::WalkedWindows& Windows()
 const guitest::SkippedWindows& Skipped()
 {
     static const guitest::SkippedWindows skipped = {
+        // Windows made directly.
+        {"wxFileDialog", "the I/O configuration's open and save: GTK's own file chooser"},
+        {"wxDirDialog", "the package converters' folders: GTK's own folder chooser"},
     };
     return skipped;
 }
