@@ -150,13 +150,15 @@ const LongTextCase kLongTexts[] = {
 
 // The dialog takes the size its texts need when made, in the font it shows
 // them in: showing it neither grows it nor cuts a text, and a long text wraps
-// at the title's width or at a third of the display's, without losing a word.
+// at the title's width or at a third of the display's, without losing a word;
+// GTK takes the title's markup without a warning.
 TEST(AboutDialog, TakesItsSizeWhenMadeAndWrapsLongTexts)
 {
     for (double scale : {1.0, 1.5})
         for (const LongTextCase& c : kLongTexts) {
             SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(scale) + " times the default font");
             guitest::SetFontScale(scale);
+            guitest::StderrCatcher catcher;
             wxAboutDialogInfo info;
             info.SetName(c.name);
             info.SetVersion("12.34.56");
@@ -194,6 +196,7 @@ TEST(AboutDialog, TakesItsSizeWhenMadeAndWrapsLongTexts)
                 EXPECT_TRUE(description->GetLabelText().Contains("\n"));
             else
                 EXPECT_EQ(description->GetLabelText(), wxString::FromUTF8(c.description));
+            EXPECT_EQ(catcher.GtkMessages(), std::vector<std::string>());
         }
     guitest::SetFontScale(1.0);
 }
