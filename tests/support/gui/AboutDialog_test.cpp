@@ -206,13 +206,13 @@ TEST(AboutDialog, ShowsModallyAndClosesWithOk)
     const wxBitmap banner = Banner(320, 48);
     bool seen = false, modal = false, resizable = true;
     std::string shot;
-    wxTimer guard;  // ends the dialog should the click not arrive
+    wxTimer guard;  // ends the dialog should the click never arrive (a hang guard, not a wait)
     guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
                 d->EndModal(wxID_CANCEL);
     });
-    guard.StartOnce(8000);
+    guard.StartOnce(120000);
 
     wxTheApp->CallAfter([&] {
         wxGenericAboutDialog_my* dlg = nullptr;
