@@ -41,8 +41,16 @@ AppState& State()
 wxLocale g_locale;
 SdViewHost g_host;
 
-// KavelSdView's version data: KavelStudio's with the program's own names.
-const VersionResource& ViewerVersion()
+void MakeFolder(const wxString& dir)
+{
+    // One level: the parent must exist. A failure is not reported.
+    if (!wxDirExists(dir))
+        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, 0);
+}
+
+} // namespace
+
+const VersionResource& MyApp::Version()
 {
     static const VersionResource res = [] {
         VersionResource r = ProgramVersion_Resource();
@@ -57,15 +65,6 @@ const VersionResource& ViewerVersion()
     }();
     return res;
 }
-
-void MakeFolder(const wxString& dir)
-{
-    // One level: the parent must exist. A failure is not reported.
-    if (!wxDirExists(dir))
-        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, 0);
-}
-
-} // namespace
 
 wxString& MyApp::ConfigPath()
 {
@@ -167,7 +166,7 @@ bool MyApp::OnInit()
         return false;
     SetDpiAware_my();
     SetAppName("KavelSD_Export");
-    InstallProgramVersion(&ViewerVersion());
+    InstallProgramVersion(&Version());
     InstallHost(&g_host);
     InstallFormatEditorDirectFinish(true);
     InstallSdFrameOptionHandler(&MyApp::ShowOptions);

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/string.h>
 
+struct VersionResource;
 class wxCmdLineParser;
 class wxWindow;
 class sdfilefram;
@@ -22,6 +23,9 @@ public:
     static void LoadLanguage();
     // The options dialog over `parent`; OK stores the chosen language.
     static void ShowOptions(wxWindow* parent);
+    // The program's version data, installed at start: KavelStudio's with the
+    // viewer's own description and names.
+    static const VersionResource& Version();
     // Creates the viewer frame as the program's main window.
     static sdfilefram* CreateMainFrame();
 

@@ -1,5 +1,7 @@
 #include "support/gui/AboutDialog.h"
 
+#include <algorithm>
+
 #include <wx/collpane.h>
 #include <wx/display.h>
 #include <wx/hyperlink.h>
@@ -12,6 +14,25 @@
 #include "support/gui/FitToSizer.h"
 
 namespace {
+
+// `text` as markup of a label: the markup's own characters and '&' (a
+// mnemonic there) stand for themselves.
+wxString MarkupText(const wxString& text)
+{
+    wxString out;
+    for (const wxUniChar c : text) {
+        switch (c.GetValue()) {
+        case '&': out += "&amp;&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 wxString OnePerLine(const wxArrayString& names)
 {
     wxString s;
@@ -26,8 +47,11 @@ wxString OnePerLine(const wxArrayString& names)
 
 void wxGenericAboutDialog_my::AddTextLine(const wxString& text)
 {
-    if (!text.empty())
-        m_text->Add(new wxStaticText(this, wxID_ANY, text), wxSizerFlags().Border(wxDOWN).Centre());
+    if (text.empty())
+        return;
+    auto* line = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(text));
+    line->Wrap(m_wrapWidth);
+    m_text->Add(line, wxSizerFlags().Border(wxDOWN).Centre());
 }
 
 void wxGenericAboutDialog_my::AddPane(const wxString& title, const wxString& text)
@@ -51,12 +75,15 @@ bool wxGenericAboutDialog_my::Create(const wxAboutDialogInfo& info, wxWindow* pa
     wxString nameAndVersion = info.GetName();
     if (info.HasVersion())
         nameAndVersion << ' ' << info.GetVersion();
-    wxStaticText* title = new wxStaticText(this, wxID_ANY, nameAndVersion);
-    wxFont big(*wxNORMAL_FONT);
-    big.SetFractionalPointSize(big.GetFractionalPointSize() + 2.0);
-    big.SetWeight(wxFONTWEIGHT_BOLD);
-    title->SetFont(big);
+    // Larger and bold by markup, not by a font of its own: the toolkit
+    // measures a label in its own font only once it is shown, so the sizer
+    // would give the title the width of its text in the normal font.
+    wxStaticText* title = new wxStaticText(this, wxID_ANY, wxString());
+    title->SetLabelMarkup("<span size='larger' weight='bold'>" + MarkupText(nameAndVersion) + "</span>");
     m_text->Add(title, wxSizerFlags().Centre().Border());
+    // The texts below wrap where they are wider than the title and a third
+    // of the display.
+    m_wrapWidth = std::max(title->GetBestSize().x, wxGetDisplaySize().x / 3);
     m_text->AddSpacer(5);  // the library dialog's gap below the title
 
     AddTextLine(info.GetCopyrightToDisplay());

@@ -1,5 +1,6 @@
 // The program's about dialog: the library's generic about dialog, not resizable, with
-// an optional banner picture above the icon and texts.
+// an optional banner picture above the icon and texts. The texts below the title wrap
+// at its width or at a third of the display's, the wider.
 #pragma once
 
 #include <wx/aboutdlg.h>
@@ -24,6 +25,7 @@ private:
     void AddPane(const wxString& title, const wxString& text);
 
     wxSizer* m_text = nullptr;
+    int m_wrapWidth = 0;
 };
 
 // Shows the about dialog modally and destroys it when it closes.

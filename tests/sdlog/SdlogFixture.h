@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,21 @@ inline ::testing::AssertionResult WriteLog(const std::string& path, const std::s
     if (rc != 0)
         return ::testing::AssertionFailure() << "writer failed (" << rc << "): " << args << "\n" << out;
     return ::testing::AssertionSuccess();
+}
+
+// A log "floats.sdl" in the home folder of three columns, the least float, the
+// least 32-bit integer and a float, in two records of growing width, each with
+// a time stamp when `stamped`; its path.
+inline std::string WriteLogWithFloats(bool stamped)
+{
+    const char* home = std::getenv("KAVEL_HOME");
+    const std::string path = std::string(home ? home : ".") + "/floats.sdl";
+    const std::string stamps[2] = {stamped ? "23 12 31 23 59 58 " : "", stamped ? "23 12 31 23 59 59 " : ""};
+    EXPECT_TRUE(WriteLog(path, std::string("--version 2 --stamp ") + (stamped ? "1" : "0") +
+                                   " --col VB:float:0:1 --col VB:int_32:4:1 --col VB:float:8:1"
+                                   " --record '" + stamps[0] + "00 00 80 3f 01 00 00 00 00 00 00 00'"
+                                   " --record '" + stamps[1] + "ff ff 7f ff 00 00 00 80 ff ff 7f 7f'"));
+    return path;
 }
 
 // The layout of the 45-record version-2 fixture: one VB int_16 column at 100

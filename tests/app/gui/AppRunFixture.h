@@ -58,7 +58,9 @@ protected:
         CommandLine_Apply(CommandLine_Take(parser));
         frame = ShellApp_Start(splash);
         alive = frame;
-        guitest::Yield(100);
+        // The splash closes on its own timer: a test of it looks before any wait.
+        if (!splash)
+            guitest::Yield(100);
         return frame;
     }
     void Stop()

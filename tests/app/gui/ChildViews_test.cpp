@@ -74,7 +74,7 @@ TEST(ChildViewsOnScreen, TheMainFrameAndEveryViewShowWithoutGtkMessages)
     for (const OpenerRow& row : kOpeners)
         ASSERT_NE(row.open(*frame), nullptr) << row.key;
     EXPECT_NE(frame->OpenWelcomeView(), nullptr);
-    guitest::Yield(100);
+    guitest::WaitLaidOut(frame);
     EXPECT_EQ(catcher.GtkMessages(), std::vector<std::string>());
 }
 
@@ -87,7 +87,7 @@ TEST_F(ChildViews, TwoFramesOfOneKeyFindTheLowerPage)
     EXPECT_LT(PageOf(first), PageOf(second));
     EXPECT_EQ(frame->FindChildView("status"), first);
     first->Close();
-    guitest::Yield(50);
+    guitest::YieldUntil([&] { return frame->FindChildView("status") == second; });
     EXPECT_EQ(frame->FindChildView("status"), second);
 }
 
@@ -107,7 +107,7 @@ TEST_F(ChildViews, LockedProjectGetsTheLockedFrameUnderEveryKey)
     auto* locked = dynamic_cast<CLockedFrameStandIn*>(frame->FindChildView("ld"));
     locked->PasswordEntry()->ChangeValue("secret");
     locked->SendPassword();
-    guitest::Yield(20);
+    guitest::YieldUntil([&] { return !password.values.empty(); });
     ASSERT_EQ(password.values.size(), 1u);
     EXPECT_EQ(password.values[0], CmdValue::PasswordFromPanel);
     EXPECT_EQ(password.texts[0], "secret");
@@ -148,7 +148,7 @@ TEST_F(ChildViews, WelcomePageTellsTheFrameWhenItCloses)
     EXPECT_TRUE(frame->GetNotebook()->GetPageBitmap(static_cast<size_t>(PageOf(welcome))).IsOk());
     EXPECT_EQ(frame->FindChildView("wel"), welcome);
     welcome->Close();
-    guitest::Yield(50);
+    guitest::YieldUntil([&] { return !frame->GetWelcomeFrame() && !frame->FindChildView("wel"); });
     EXPECT_EQ(frame->GetWelcomeFrame(), nullptr);
     EXPECT_EQ(frame->FindChildView("wel"), nullptr);
 }
@@ -157,7 +157,7 @@ TEST_F(ChildViews, DocumentShowsItsBlocksInTheLadderView)
 {
     CLadderDoc* doc = env.NewProject();
     doc->GetBlocks()->ShowBlock(nullptr);
-    guitest::Yield(20);
+    guitest::YieldUntil([&] { return frame->IsViewOpen("ld"); });
     auto* ld = dynamic_cast<CViewFrameStandIn*>(frame->FindChildView("ld"));
     ASSERT_NE(ld, nullptr);
     // One page per block, the main block shown.
@@ -176,7 +176,7 @@ TEST_F(ChildViews, DocumentShowsItsBlocksInTheLadderView)
 
     // Closing the project detaches and removes the view.
     doc->CloseProject();
-    guitest::Yield(50);
+    guitest::YieldUntil([&] { return !frame->IsViewOpen("ld"); });
     EXPECT_FALSE(frame->IsViewOpen("ld"));
 }
 
@@ -198,7 +198,7 @@ TEST_F(ChildViews, ViewRequestsOfTheDocument)
     frame->DestroyView("cross");
     EXPECT_FALSE(frame->IsViewOpen("cross")) << "a destroyed view is not found any more";
     frame->CloseView("symbol");
-    guitest::Yield(50);
+    guitest::YieldUntil([&] { return !frame->IsViewOpen("symbol"); });
     EXPECT_FALSE(frame->IsViewOpen("symbol"));
     EXPECT_EQ(Pages(), 0u);
     // The memory image of the document is the link's.

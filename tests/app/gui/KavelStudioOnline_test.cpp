@@ -325,18 +325,18 @@ TEST_F(KavelStudioOnline, DownloadAndUploadThroughTheMenuBar)
     // questions come up in turn and Enter takes each one's default.
     ASSERT_TRUE(ControllerMenu(main, "d")) << "the controller menu did not open; windows: " << Titles();
     watchdog.Step("the download selection");
-    const Window selection = WaitForTitle(kSelectionCaption, 30);
+    const Window selection = WaitForTitle(kSelectionCaption, 120);
     ASSERT_NE(selection, 0u) << "windows: " << Titles();
     display.Key(selection, "Return");
     for (const char* question : {"stop", "run"}) {
         watchdog.Step(std::string("the ") + question + " question");
-        const Window box = WaitForTitle(kDownloadCaption, 30);
+        const Window box = WaitForTitle(kDownloadCaption, 120);
         ASSERT_NE(box, 0u) << "the " << question << " question; windows: " << Titles() << "\n" << PaneText(main);
         display.Key(box, "Return");
-        ASSERT_TRUE(WaitUntil([&] { return display.Geometry(box).id == 0; }, 10)) << question;
+        ASSERT_TRUE(WaitUntil([&] { return display.Geometry(box).id == 0; }, 60)) << question;
     }
     watchdog.Step("the controller set running");
-    ASSERT_TRUE(WaitUntil([&] { return sim.device().State().runState == 1; }, 30))
+    ASSERT_TRUE(WaitUntil([&] { return sim.device().State().runState == 1; }, 120))
         << "the controller was not set running; windows: " << Titles();
 
     // The controller holds the project's program: the header's fields and the

@@ -15,6 +15,7 @@
 
 #include <wx/app.h>
 #include <wx/bookctrl.h>
+#include <wx/dcclient.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/control.h>
@@ -24,13 +25,13 @@
 #include <wx/html/htmlwin.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
-#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
@@ -170,10 +171,12 @@ void WalkBooks(wxWindow* w, const std::string& path, std::vector<std::string>& o
                 continue;
             if (book->GetSelection() != static_cast<int>(page)) {
                 book->SetSelection(page);
+                // A book may refuse a page (a category node of a tree book).
+                if (book->GetSelection() != static_cast<int>(page) || !shown->IsShown())
+                    continue;
                 WaitLaidOut(shown);
             }
-            // A book may refuse a page (a category node of a tree book).
-            if (book->GetSelection() != static_cast<int>(page) || !shown->IsShown())
+            if (!shown->IsShown())
                 continue;
             const std::string here = path + " > " + Describe(book) + " page \"" +
                                      std::string(book->GetPageText(page).utf8_str()) + "\"";
@@ -271,12 +274,12 @@ void SetFontScale(double scale)
         sample->InvalidateBestSize();
         return sample->GetBestSize().x;
     };
-    YieldUntil([&] { return probe->IsShownOnScreen(); }, 10);
+    YieldUntil([&] { return probe->IsShownOnScreen(); });
     const int before = width();
     auto set = reinterpret_cast<ObjectSet>(dlsym(RTLD_DEFAULT, "g_object_set"));
     if (void* settings = GtkSettings(); settings && set)
         set(settings, "gtk-font-name", scale == 1.0 ? base.c_str() : name.str().c_str(), nullptr);
-    YieldUntil([&] { return width() != before; }, 10);
+    YieldUntil([&] { return width() != before; });
     probe->Destroy();
     Yield();
 }
@@ -291,15 +294,14 @@ std::vector<std::string> CutControls(wxWindow* top)
 void WaitLaidOut(wxWindow* win)
 {
     wxWeakRef<wxWindow> alive(win);
-    for (int round = 0; round < 1000 && alive && !alive->IsShownOnScreen(); ++round)
-        Yield(1);
+    YieldUntil([&] { return !alive || alive->IsShownOnScreen(); });
     if (!alive)
         return;
     // One frame of the toolkit drawn (styles given, sizes allocated) ...
     {
         EventCounter paints(wxEVT_PAINT);
         alive->Refresh();
-        YieldUntil([&] { return !alive || paints.Count() > 0; }, 10);
+        YieldUntil([&] { return !alive || paints.Count() > 0; });
     }
     // ... and then no window of it moving or changing size for three rounds.
     std::vector<wxRect> last;
@@ -487,12 +489,17 @@ std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, d
         owner->Destroy();
     Yield();
     SetFontScale(1.0);
+    for (std::string& line : own)
+        result.cut.push_back(std::move(line));
+    return FaultText(result.cut, result.gtk);
+}
+
+std::string FaultText(const std::vector<std::string>& cut, const std::vector<std::string>& gtk)
+{
     std::string faults;
-    for (const std::string& line : result.cut)
+    for (const std::string& line : cut)
         faults += "  cut: " + line + "\n";
-    for (const std::string& line : own)
-        faults += "  cut: " + line + "\n";
-    for (const std::string& line : result.gtk)
+    for (const std::string& line : gtk)
         faults += "  gtk: " + line + "\n";
     return faults;
 }
@@ -520,12 +527,82 @@ std::string LayoutCaseName(const ::testing::TestParamInfo<LayoutCase>& info)
     return name;
 }
 
-std::string WalkFaults(const WalkedWindows& windows, const LayoutCase& c)
+std::string WalkFaults(const WalkedWindows& windows, const LayoutCase& c,
+                       const std::function<std::vector<std::string>(wxWindow*)>& everyWindow)
 {
-    for (const WalkedWindow& w : windows)
-        if (w.name == c.name)
-            return LayoutFaults(w.make, c.fontScale, w.check, w.everyBookPage, w.release);
+    for (const WalkedWindow& w : windows) {
+        if (w.name != c.name)
+            continue;
+        auto check = [&](wxWindow* shown) {
+            std::vector<std::string> out = w.check ? w.check(shown) : std::vector<std::string>();
+            if (everyWindow)
+                for (std::string& line : everyWindow(shown))
+                    out.push_back(std::move(line));
+            return out;
+        };
+        return LayoutFaults(w.make, c.fontScale, check, w.everyBookPage, w.release);
+    }
     return "  no window of that name in the walk\n";
+}
+
+std::vector<std::string> UnwalkedWindowClasses(const WalkedWindows& windows, const SkippedWindows& skipped)
+{
+    std::set<std::string> walked;
+    for (const WalkedWindow& w : windows)
+        walked.insert(w.name);
+    std::vector<std::string> missing;
+    for (const wxClassInfo* info = wxClassInfo::GetFirst(); info; info = info->GetNext()) {
+        const std::string name = wxString(info->GetClassName()).utf8_str().data();
+        if (!info->IsKindOf(wxCLASSINFO(wxWindow)) || name.rfind("wx", 0) == 0)
+            continue;
+        if (!walked.count(name) && !skipped.count(name))
+            missing.push_back(name);
+    }
+    return missing;
+}
+
+wxWindow* FitOwnerToPanel(wxFrame* owner, wxWindow* panel)
+{
+    owner->SetClientSize(panel->GetBestSize());
+    return panel;
+}
+
+const wxSize StudioMainFrame::kStartSize(780, 450);
+
+StudioMainFrame::StudioMainFrame(wxFrame* owner)
+    : wxAuiMDIParentFrame(owner, wxID_ANY, "main", wxPoint(20, 20), kStartSize)
+{
+    auto* bar = new wxMenuBar;
+    bar->Append(new wxMenu, "&File");
+    SetMenuBar(bar);
+    Show();
+}
+
+bool StudioMainFrame::Destroy()
+{
+    for (wxWindow* w : wxWindowList(GetClientWindow()->GetChildren()))
+        if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(w))
+            delete child;
+    return wxAuiMDIParentFrame::Destroy();
+}
+
+std::vector<std::string> ColumnsHoldTheirTexts(wxListCtrl* list)
+{
+    std::vector<std::string> out;
+    if (list->GetItemCount() == 0)
+        out.push_back("the list shows no row");
+    wxClientDC dc(list);
+    dc.SetFont(list->GetFont());
+    for (int c = 0; c < list->GetColumnCount(); ++c)
+        for (long row = 0; row < list->GetItemCount(); ++row) {
+            const wxString text = list->GetItemText(row, c);
+            const int needed = dc.GetTextExtent(text).x;
+            if (list->GetColumnWidth(c) <= needed)
+                out.push_back("column " + std::to_string(c) + " (" + std::to_string(list->GetColumnWidth(c)) +
+                              " wide) cuts \"" + std::string(text.utf8_str()) + "\" (" + std::to_string(needed) +
+                              ")");
+        }
+    return out;
 }
 
 int VisibleRows(wxWindow* list)

@@ -6,13 +6,17 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-class wxFrame;
+#include <wx/aui/tabmdi.h>
+#include <wx/frame.h>
+
+class wxListCtrl;
 class wxWindow;
 
 namespace guitest {
@@ -73,9 +77,13 @@ struct LayoutResult {
 LayoutResult ShowAndCheck(const std::function<wxWindow*()>& make, bool destroy = true,
                           bool everyBookPage = false);
 
+// The faults, one line each: "  cut: <line>" for `cut`, then "  gtk: <line>"
+// for `gtk`; empty when both are.
+std::string FaultText(const std::vector<std::string>& cut, const std::vector<std::string>& gtk);
+
 // Makes a window over a shown owner frame at `fontScale` times the default
-// font, checks it as above, destroys both and answers the faults, one line
-// each ("cut: ..." or "gtk: ..."), empty when the window fits. `check`, when
+// font, checks it as above, destroys both and answers the faults as
+// FaultText does, empty when the window fits. `check`, when
 // given, runs on the shown window and adds its own fault lines; `release`,
 // when given, runs on it before the windows are destroyed.
 std::string LayoutFaults(const std::function<wxWindow*(wxFrame* owner)>& make, double fontScale,
@@ -109,9 +117,42 @@ std::vector<LayoutCase> LayoutCases(const WalkedWindows& windows);
 // and digits as '_'.
 std::string LayoutCaseName(const ::testing::TestParamInfo<LayoutCase>& info);
 // The case's window of `windows` shown and checked as LayoutFaults does (the
-// book pages too unless the window says otherwise); empty when it fits, a
-// line when the list has no such window.
-std::string WalkFaults(const WalkedWindows& windows, const LayoutCase& c);
+// book pages too unless the window says otherwise, and `everyWindow`, when
+// given, after the window's own check); empty when it fits, a line when the
+// list has no such window.
+std::string WalkFaults(const WalkedWindows& windows, const LayoutCase& c,
+                       const std::function<std::vector<std::string>(wxWindow*)>& everyWindow = {});
+
+// Window classes a walk does not show, each with the reason.
+using SkippedWindows = std::map<std::string, std::string>;
+// The window classes registered for creation by name, other than the
+// library's, that neither `windows` shows nor `skipped` names.
+std::vector<std::string> UnwalkedWindowClasses(const WalkedWindows& windows, const SkippedWindows& skipped);
+
+// `panel`, made over `owner`, with the owner's client area at the panel's
+// best size, as the panel's pages and dialogs place it.
+wxWindow* FitOwnerToPanel(wxFrame* owner, wxWindow* panel);
+template <class Panel>
+wxWindow* PanelInFrame(wxFrame* owner)
+{
+    return FitOwnerToPanel(owner, new Panel(owner, wxID_ANY));
+}
+
+// KavelStudio's main frame as its pages and views see it: over the owner, at
+// its size before it is maximised, with a menu bar of its own (which comes
+// back when a child with one goes). Its child frames go before it, as when the
+// program closes.
+class StudioMainFrame : public wxAuiMDIParentFrame
+{
+public:
+    static const wxSize kStartSize;
+    explicit StudioMainFrame(wxFrame* owner);
+    bool Destroy() override;
+};
+
+// Each column of `list` is wider than every text it shows: a line for each
+// text that is not, and one when the list shows no row.
+std::vector<std::string> ColumnsHoldTheirTexts(wxListCtrl* list);
 
 // The rows a list box shows without scrolling (-1 when it cannot tell).
 int VisibleRows(wxWindow* list);

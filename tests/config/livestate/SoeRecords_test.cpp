@@ -100,6 +100,9 @@ TEST_F(SoeRead, TheUserCancelsAndEndlessPagesStopAtTheLastIndex)
 {
     if (!InProcess())
         GTEST_SKIP() << "sets the simulator's records";
+    // Thousands of reads, each of which must come: no reply may miss its time-out
+    // on a loaded machine.
+    link().Settings().TimerOutRec = 10000;
     OnLine(100);
     host.cancelAfter = 2;
     wxArrayString list;

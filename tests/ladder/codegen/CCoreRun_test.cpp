@@ -145,56 +145,75 @@ uint8_t HexByte(const std::string& line, size_t k)
     return static_cast<uint8_t>(std::stoi(line.substr(2 * k, 2), nullptr, 16));
 }
 
+// A family with readable names (debug level 96523) or without.
+struct RandomRun {
+    const char* family;
+    int debugLevel;
+    unsigned seed;
+};
+
+void PrintTo(const RandomRun& r, std::ostream* os)
+{
+    *os << r.family << " debug level " << r.debugLevel;
+}
+
+class CCoreRandomRun : public CCoreRun, public ::testing::WithParamInterface<RandomRun>
+{
+};
+
 } // namespace
 
-TEST_F(CCoreRun, RandomRungsComputeTheirTruthTables)
+// Each family and naming runs on its own, so that the gcc builds of the cases
+// spread over the test jobs.
+TEST_P(CCoreRandomRun, RandomRungsComputeTheirTruthTables)
 {
     constexpr int kVars = 6, kNetworks = 200;
-    std::mt19937 rng(2311);
-    struct Run {
-        const char* family;
-        int debugLevel; // 96523: readable names
-    } runs[] = {{"c_cortex_m3", 96523}, {"c_cortex_m3", 0}, {"c_cortex_m0", 0},
-                {"c_cortex_m0", 96523}, {"c_stm8s", 0},     {"c_stm8s", 96523}};
-    for (const Run& r : runs) {
-        SCOPED_TRACE(std::string(r.family) + " debug level " + std::to_string(r.debugLevel));
-        host.debugLevel = r.debugLevel;
-        NewProject(kCModel, r.family);
-        std::vector<oracle::Network> nets;
-        std::vector<Rows> rungs;
-        for (int k = 0; k < kNetworks; ++k) {
-            nets.push_back(oracle::RandomNetwork(rng, kVars));
-            rungs.push_back(codegentest::OracleRows(nets.back(), k));
-        }
-        Fill(*Blocks().MainList().front(), rungs);
-        CompileAndBuild();
-        const std::string c = [&] {
-            std::string text;
-            testutil::ReadFile(OutFolder() + "/plccore.c", text);
-            return text;
-        }();
-        EXPECT_EQ(c.find("PLC_LD") != std::string::npos, r.debugLevel == 96523);
+    const RandomRun& r = GetParam();
+    std::mt19937 rng(r.seed);
+    host.debugLevel = r.debugLevel;
+    NewProject(kCModel, r.family);
+    std::vector<oracle::Network> nets;
+    std::vector<Rows> rungs;
+    for (int k = 0; k < kNetworks; ++k) {
+        nets.push_back(oracle::RandomNetwork(rng, kVars));
+        rungs.push_back(codegentest::OracleRows(nets.back(), k));
+    }
+    Fill(*Blocks().MainList().front(), rungs);
+    CompileAndBuild();
+    const std::string c = [&] {
+        std::string text;
+        testutil::ReadFile(OutFolder() + "/plccore.c", text);
+        return text;
+    }();
+    EXPECT_EQ(c.find("PLC_LD") != std::string::npos, r.debugLevel == 96523);
 
-        const int in = BitByte(OperandType::I, 0), v = BitByte(OperandType::V, 0);
-        std::string commands;
-        for (uint32_t x = 0; x < (1u << kVars); ++x)
-            commands += "w " + std::to_string(in) + " " + std::to_string(x) + "\ns 1\nr " + std::to_string(v) + " " +
-                        std::to_string(kNetworks) + "\n";
-        commands += "e\n";
-        const std::vector<std::string> lines = ccoretest::RunHarness(OutFolder(), commands);
-        ASSERT_EQ(lines.size(), (1u << kVars) + 1);
-        EXPECT_EQ(lines.back(), "err 0");
-        for (uint32_t x = 0; x < (1u << kVars); ++x) {
-            ASSERT_EQ(lines[x].size(), 2u * kNetworks) << lines[x];
-            for (int k = 0; k < kNetworks; ++k)
-                for (const oracle::OutputSpec& o : nets[k].Outputs()) {
-                    const bool got = (HexByte(lines[x], static_cast<size_t>(k)) >> o.out) & 1;
-                    ASSERT_EQ(got, o.Eval(x)) << "network " << k + 1 << ": " << oracle::Describe(nets[k]) << "\n"
-                                              << oracle::Picture(nets[k].Lay()) << "inputs " << x;
-                }
-        }
+    const int in = BitByte(OperandType::I, 0), v = BitByte(OperandType::V, 0);
+    std::string commands;
+    for (uint32_t x = 0; x < (1u << kVars); ++x)
+        commands += "w " + std::to_string(in) + " " + std::to_string(x) + "\ns 1\nr " + std::to_string(v) + " " +
+                    std::to_string(kNetworks) + "\n";
+    commands += "e\n";
+    const std::vector<std::string> lines = ccoretest::RunHarness(OutFolder(), commands);
+    ASSERT_EQ(lines.size(), (1u << kVars) + 1);
+    EXPECT_EQ(lines.back(), "err 0");
+    for (uint32_t x = 0; x < (1u << kVars); ++x) {
+        ASSERT_EQ(lines[x].size(), 2u * kNetworks) << lines[x];
+        for (int k = 0; k < kNetworks; ++k)
+            for (const oracle::OutputSpec& o : nets[k].Outputs()) {
+                const bool got = (HexByte(lines[x], static_cast<size_t>(k)) >> o.out) & 1;
+                ASSERT_EQ(got, o.Eval(x)) << "network " << k + 1 << ": " << oracle::Describe(nets[k]) << "\n"
+                                          << oracle::Picture(nets[k].Lay()) << "inputs " << x;
+            }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, CCoreRandomRun,
+                         ::testing::Values(RandomRun {"c_cortex_m3", 96523, 2311}, RandomRun {"c_cortex_m3", 0, 2312},
+                                           RandomRun {"c_cortex_m0", 0, 2313}, RandomRun {"c_cortex_m0", 96523, 2314},
+                                           RandomRun {"c_stm8s", 0, 2315}, RandomRun {"c_stm8s", 96523, 2316}),
+                         [](const ::testing::TestParamInfo<RandomRun>& info) {
+                             return std::string(info.param.family) + (info.param.debugLevel ? "_named" : "_plain");
+                         });
 
 namespace {
 

@@ -180,58 +180,76 @@ TEST_F(SdExcelTest, FixtureWorkbook)
     }
 }
 
-TEST_F(SdExcelTest, SheetsOfAtMost30000Records)
+namespace {
+
+struct SheetCase {
+    int records;
+    std::vector<std::string> sheets;
+    bool libreOffice;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os)
 {
-    struct Case {
-        int records;
-        std::vector<std::string> sheets;
-        bool libreOffice;
-    } cases[] = {
-        {30000, {"info", "sheet1"}, false},
-        {30001, {"info", "sheet1", "sheet2"}, true},
-        {0, {"info"}, false},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.records);
-        OpenLog("--version 0 --stamp 2 --col VB:int_16:0:2 --col MB:float:8:1 --col AIW:uint_16:0:1 --records " +
-                std::to_string(c.records));
-        const std::string xls = g.file("split.xls");
-        ASSERT_EQ(Export(xls), Xls_Ok);
-        const std::string csv = g.file("csv" + std::to_string(c.records));
-        if (c.libreOffice) {
-            fs::create_directories(csv);
-            ASSERT_TRUE(sdtest::LibreOfficeToCsv(xls, csv, CurrentTest()));
-        }
-        const sdtest::XlsContent x = sdtest::ReadXls(xls, c.libreOffice ? csv : "");
-        ASSERT_TRUE(x.ok) << x.output.substr(0, 2000);
-        EXPECT_EQ(x.log, "");
-        std::vector<std::string> names;
-        for (const auto& s : x.sheets)
-            names.push_back(s.name);
-        EXPECT_EQ(names, c.sheets);
-        const int s = int(c.sheets.size()) - 1;
-        EXPECT_EQ(x.number(0, 9, 2), s);
-        EXPECT_EQ(x.at(0, 11 + s, 0), "T:Need");
-        EXPECT_EQ(x.at(0, 12 + s, 1), "T:def0.0");
-        EXPECT_EQ(x.at(0, 15 + s, 1), "T:def2.0");
-        if (c.libreOffice) {
-            EXPECT_EQ(x.csv, (std::vector<std::string>{"info ok", "sheet1 ok", "sheet2 ok"}));
-        }
-        if (c.records == 30000) {
-            EXPECT_EQ(x.at(1, 0, 0), "T:total records:30000, this sheet records:30000, record:0-29999");
-        }
-        if (c.records == 30001) {
-            EXPECT_EQ(x.at(0, 10, 1), "T:0 - 29999");
-            EXPECT_EQ(x.at(0, 11, 0), "T:sheet2 records:");
-            EXPECT_EQ(x.at(0, 11, 1), "T:30000 - 30000");
-            EXPECT_EQ(x.at(2, 0, 0), "T:total records:30001, this sheet records:1, record:30000-30000");
-            EXPECT_EQ(x.number(2, 4, 0), 30000);
-            EXPECT_EQ(x.sheets[2].rows, 5);
-        }
-        if (c.records > 0)
-            ExpectRecordsMatch(x, PeerRecords(log));
-    }
+    *os << c.records << " records";
 }
+
+class SdExcelSheets : public SdExcelTest, public ::testing::WithParamInterface<SheetCase>
+{
+};
+
+} // namespace
+
+// Each record count is a test of its own: the larger ones write, export and
+// read back tens of thousands of records.
+TEST_P(SdExcelSheets, SheetsOfAtMost30000Records)
+{
+    const SheetCase& c = GetParam();
+    OpenLog("--version 0 --stamp 2 --col VB:int_16:0:2 --col MB:float:8:1 --col AIW:uint_16:0:1 --records " +
+            std::to_string(c.records));
+    const std::string xls = g.file("split.xls");
+    ASSERT_EQ(Export(xls), Xls_Ok);
+    const std::string csv = g.file("csv" + std::to_string(c.records));
+    if (c.libreOffice) {
+        fs::create_directories(csv);
+        ASSERT_TRUE(sdtest::LibreOfficeToCsv(xls, csv, CurrentTest()));
+    }
+    const sdtest::XlsContent x = sdtest::ReadXls(xls, c.libreOffice ? csv : "");
+    ASSERT_TRUE(x.ok) << x.output.substr(0, 2000);
+    EXPECT_EQ(x.log, "");
+    std::vector<std::string> names;
+    for (const auto& s : x.sheets)
+        names.push_back(s.name);
+    EXPECT_EQ(names, c.sheets);
+    const int s = int(c.sheets.size()) - 1;
+    EXPECT_EQ(x.number(0, 9, 2), s);
+    EXPECT_EQ(x.at(0, 11 + s, 0), "T:Need");
+    EXPECT_EQ(x.at(0, 12 + s, 1), "T:def0.0");
+    EXPECT_EQ(x.at(0, 15 + s, 1), "T:def2.0");
+    if (c.libreOffice) {
+        EXPECT_EQ(x.csv, (std::vector<std::string>{"info ok", "sheet1 ok", "sheet2 ok"}));
+    }
+    if (c.records == 30000) {
+        EXPECT_EQ(x.at(1, 0, 0), "T:total records:30000, this sheet records:30000, record:0-29999");
+    }
+    if (c.records == 30001) {
+        EXPECT_EQ(x.at(0, 10, 1), "T:0 - 29999");
+        EXPECT_EQ(x.at(0, 11, 0), "T:sheet2 records:");
+        EXPECT_EQ(x.at(0, 11, 1), "T:30000 - 30000");
+        EXPECT_EQ(x.at(2, 0, 0), "T:total records:30001, this sheet records:1, record:30000-30000");
+        EXPECT_EQ(x.number(2, 4, 0), 30000);
+        EXPECT_EQ(x.sheets[2].rows, 5);
+    }
+    if (c.records > 0)
+        ExpectRecordsMatch(x, PeerRecords(log));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, SdExcelSheets,
+                         ::testing::Values(SheetCase {30000, {"info", "sheet1"}, false},
+                                           SheetCase {30001, {"info", "sheet1", "sheet2"}, true},
+                                           SheetCase {0, {"info"}, false}),
+                         [](const ::testing::TestParamInfo<SheetCase>& info) {
+                             return std::to_string(info.param.records);
+                         });
 
 TEST_F(SdExcelTest, ValuesRawAndThroughScripts)
 {

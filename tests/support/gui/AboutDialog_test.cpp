@@ -1,7 +1,10 @@
 // The about dialog: the library's generic dialog, fixed in size, with an optional banner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 #include <wx/button.h>
 #include <wx/collpane.h>
@@ -14,6 +17,7 @@
 
 #include "support/gui/AboutDialog.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/LayoutCheck.h"
 
 namespace {
 
@@ -78,13 +82,16 @@ TEST(AboutDialog, IsTheLibraryDialogButNotResizable)
     EXPECT_TRUE(mine->HasFlag(wxCLOSE_BOX));
     EXPECT_TRUE(lib->HasFlag(wxRESIZE_BORDER));
 
-    // Same controls with the same texts, in the same order, and the same size.
+    // Same controls with the same texts, in the same order, and the same
+    // width; the height of the title as it shows, in its larger font, which
+    // the library's dialog measures in the normal one.
     const auto outline = Outline(mine);
     EXPECT_EQ(outline, Outline(lib));
     ASSERT_GE(outline.size(), 6u);
     EXPECT_EQ(outline[0], "wxStaticText:KavelStudio 2.4.1");
     EXPECT_EQ(outline[1], wxString::FromUTF8("wxStaticText:\xC2\xA9 2024 The Kavel developers"));
-    EXPECT_EQ(mine->GetSize(), lib->GetSize());
+    EXPECT_EQ(mine->GetSize().x, lib->GetSize().x);
+    EXPECT_GE(mine->GetSize().y, lib->GetSize().y);
 
     mine->Destroy();
     lib->Destroy();
@@ -126,18 +133,86 @@ TEST(AboutDialog, BannerStandsCentredAboveTheTexts)
     }
 }
 
+// A title wider than every text below it, a description wider than the title
+// and than a third of the display, texts with the characters of markup.
+struct LongTextCase {
+    const char* what;
+    const char* name;
+    const char* description;
+};
+const LongTextCase kLongTexts[] = {
+    {"long title", "KavelStudio ladder programming and device configuration", "Ladder programming."},
+    {"long description", "KavelStudio",
+     "This software interface is simple and convenient to use, and this line of the description is longer than "
+     "a third of the display and than the title, so that it wraps at the one of them that is wider."},
+    {"markup characters", "Kavel <Studio> & 'Tools' \"R&D\"", "Uses <b> & &amp; as they are."},
+};
+
+// The dialog takes the size its texts need when made, in the font it shows
+// them in: showing it neither grows it nor cuts a text, and a long text wraps
+// at the title's width or at a third of the display's, without losing a word;
+// GTK takes the title's markup without a warning.
+TEST(AboutDialog, TakesItsSizeWhenMadeAndWrapsLongTexts)
+{
+    for (double scale : {1.0, 1.5})
+        for (const LongTextCase& c : kLongTexts) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(scale) + " times the default font");
+            guitest::SetFontScale(scale);
+            guitest::StderrCatcher catcher;
+            wxAboutDialogInfo info;
+            info.SetName(c.name);
+            info.SetVersion("12.34.56");
+            info.SetCopyright("(c) 2024 The Kavel developers");
+            info.SetDescription(c.description);
+            auto* dlg = new wxGenericAboutDialog_my;
+            const std::unique_ptr<wxWindow, void (*)(wxWindow*)> gone(dlg, [](wxWindow* w) {
+                w->Destroy();
+                guitest::Yield();
+            });
+            ASSERT_TRUE(dlg->Create(info, nullptr, nullptr));
+            const wxSize made = dlg->GetClientSize();
+            dlg->Show();
+            guitest::WaitLaidOut(dlg);
+            EXPECT_EQ(dlg->GetClientSize(), made);
+            EXPECT_EQ(guitest::CutControls(dlg), std::vector<std::string>());
+
+            wxStaticText* title = nullptr;
+            wxStaticText* description = nullptr;
+            for (wxWindow* w : dlg->GetChildren())
+                if (auto* text = dynamic_cast<wxStaticText*>(w)) {
+                    if (!title)
+                        title = text;
+                    wxString words = text->GetLabelText();
+                    words.Replace("\n", " ");
+                    if (words == wxString::FromUTF8(c.description))
+                        description = text;
+                }
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->GetLabelText(), wxString::FromUTF8(c.name) + " 12.34.56");
+            ASSERT_NE(description, nullptr) << "no label shows the whole description";
+            const int wrap = std::max(title->GetSize().x, wxGetDisplaySize().x / 3);
+            EXPECT_LE(description->GetSize().x, wrap);
+            if (description->GetTextExtent(wxString::FromUTF8(c.description)).x > wrap)
+                EXPECT_TRUE(description->GetLabelText().Contains("\n"));
+            else
+                EXPECT_EQ(description->GetLabelText(), wxString::FromUTF8(c.description));
+            EXPECT_EQ(catcher.GtkMessages(), std::vector<std::string>());
+        }
+    guitest::SetFontScale(1.0);
+}
+
 TEST(AboutDialog, ShowsModallyAndClosesWithOk)
 {
     const wxBitmap banner = Banner(320, 48);
     bool seen = false, modal = false, resizable = true;
     std::string shot;
-    wxTimer guard;  // ends the dialog should the click not arrive
+    wxTimer guard;  // ends the dialog should the click never arrive (a hang guard, not a wait)
     guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
                 d->EndModal(wxID_CANCEL);
     });
-    guard.StartOnce(8000);
+    guard.StartOnce(120000);
 
     wxTheApp->CallAfter([&] {
         wxGenericAboutDialog_my* dlg = nullptr;

@@ -78,17 +78,12 @@ TEST_P(MainFrameLayout, NoControlCutNoGtkMessage)
                 dialogs.push_back("command " + std::to_string(command) + ": " + line);
     }
     Stop();
+    std::vector<std::string> cut = result.cut;
+    cut.insert(cut.end(), dialogs.begin(), dialogs.end());
     std::vector<std::string> gtk = result.gtk;
     for (const std::string& line : dialogMessages.GtkMessages())
         gtk.push_back(line);
-    std::string faults;
-    for (const std::string& line : result.cut)
-        faults += "  cut: " + line + "\n";
-    for (const std::string& line : dialogs)
-        faults += "  cut: " + line + "\n";
-    for (const std::string& line : gtk)
-        faults += "  gtk: " + line + "\n";
-    EXPECT_EQ(faults, "") << c.name;
+    EXPECT_EQ(guitest::FaultText(cut, gtk), "") << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(KavelStudio, MainFrameLayout,

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "app/gui/OptionsDialog.h"
 #include "app/gui/download/DownloadObjSelDlg.h"
 #include "app/gui/frame/LadderOptionsDialog.h"
+#include "app/gui/frame/MainFrameOnline.h"
 #include "app/gui/frame/PlcTypeDlg.h"
 #include "app/projectdlg/gui/PasswordDlg.h"
 #include "app/projectdlg/gui/PropertiesDlg.h"
@@ -62,15 +61,6 @@ namespace {
 
 const long kDialogStyle = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL;
 
-// A panel placed in its owner frame, as its pages and dialogs place it.
-template <class Panel>
-wxWindow* InFrame(wxFrame* owner)
-{
-    auto* panel = new Panel(owner, wxID_ANY);
-    owner->SetClientSize(panel->GetBestSize());
-    return panel;
-}
-
 _MqttCmdStd g_mqttCommand {};
 _mbmcmdShortStd g_modbusCommand {};
 dlogCmdDef g_dlogObject {};
@@ -87,13 +77,11 @@ public:
     wxWindow* GetMainWindow() const override { return nullptr; }
 };
 
+// Help > About with the program's own texts.
 wxWindow* AboutBox(wxFrame* owner)
 {
     wxAboutDialogInfo info;
-    info.SetName("KavelStudio");
-    info.SetVersion("1.0.0");
-    info.SetDescription("Programming and configuration of the controllers");
-    info.SetCopyright("(C) 2025");
+    FillAboutInfo(info, owner);
     auto* dialog = new wxGenericAboutDialog_my;
     dialog->Create(info, owner, nullptr);
     return dialog;
@@ -102,9 +90,9 @@ wxWindow* AboutBox(wxFrame* owner)
 const guitest::WalkedWindows& Windows()
 {
     static const guitest::WalkedWindows windows = {
-        {"CComRS232Panel", InFrame<CComRS232Panel>},
-        {"CComTCPPanel", InFrame<CComTCPPanel>},
-        {"CComUSBPanel", InFrame<CComUSBPanel>},
+        {"CComRS232Panel", guitest::PanelInFrame<CComRS232Panel>},
+        {"CComTCPPanel", guitest::PanelInFrame<CComTCPPanel>},
+        {"CComUSBPanel", guitest::PanelInFrame<CComUSBPanel>},
         {"CComSelDlg", [](wxFrame* o) -> wxWindow* { return new CComSelDlg(o, wxID_ANY, "Communication"); }},
         {"CPasswordDlg",
          [](wxFrame* o) -> wxWindow* { return new CPasswordDlg(o, wxID_ANY, "Password", wxDefaultPosition,
@@ -173,9 +161,9 @@ const guitest::WalkedWindows& Windows()
         {"dlg_plc_dataz_convert", [](wxFrame* o) -> wxWindow* { return new dlg_plc_dataz_convert(o); }},
         {"dlg_c_plc_dataz_convert", [](wxFrame* o) -> wxWindow* { return new dlg_c_plc_dataz_convert(o); }},
         {"sdfilefram", [](wxFrame* o) -> wxWindow* { return new sdfilefram(o); }},
-        {"SysSdFileBrown", InFrame<SysSdFileBrown>},
-        {"SysSdFileConvert", InFrame<SysSdFileConvert>},
-        {"local_val_view", InFrame<local_val_view>},
+        {"SysSdFileBrown", guitest::PanelInFrame<SysSdFileBrown>},
+        {"SysSdFileConvert", guitest::PanelInFrame<SysSdFileConvert>},
+        {"local_val_view", guitest::PanelInFrame<local_val_view>},
         {"dlg_RamRes", [](wxFrame* o) -> wxWindow* { return new dlg_RamRes(o, *g_ramProject); }},
         {"ControllerTypeDialog", [](wxFrame* o) -> wxWindow* { return new dlg_PlcType(o, wxID_ANY, "Controller type"); }},
         {"LadderOptionsDialog", [](wxFrame* o) -> wxWindow* { return new dlg_LadderOptions(o); }},
@@ -185,15 +173,35 @@ const guitest::WalkedWindows& Windows()
 }
 
 // Windows this test does not show, with the reason.
-const std::map<std::string, std::string>& Skipped()
+const guitest::SkippedWindows& Skipped()
 {
-    static const std::map<std::string, std::string> skipped = {
+    static const guitest::SkippedWindows skipped = {
         {"dlg_ai_adj", "walked by config_gui_tests (ConfigWindowLayout), its register reader replaced"},
         {"dlg_ao_adj", "walked by config_gui_tests (ConfigWindowLayout), its timer stopped"},
         {"CladderFindReplaceDialog", "walked by editor_gui_tests (EditorWindowLayout)"},
         {"MqttBrokerDialog", "base class of the broker dialogs, never shown itself"},
         {"MqttCloudDialog", "base class of the cloud broker dialogs, never shown itself"},
         {"MqttOnenetDialog", "base class of the OneNET broker dialogs, never shown itself"},
+        // Windows made directly.
+        {"CSplashLogo", "the start-up picture: one picture window filling a borderless frame of its size, no "
+                        "control to cut, gone after 1.2 s"},
+        {"wxMessageDialog", "the host's messages and questions and the pages' notices (wxMessageBox): GTK's own "
+                            "message dialog, sized by GTK from its text"},
+        {"wxProgressDialog", "the host's progress and the update's download: the library's dialog, laid out by the "
+                             "library from its sizer"},
+        {"wxBusyInfo", "the host's busy notice: the library's window, sized from its text"},
+        {"wxPasswordEntryDialog", "the link's and the project's password questions: the library's dialog, laid out "
+                                  "from its sizer"},
+        {"wxTextEntryDialog", "the IP group list's address entry: the library's dialog, laid out from its sizer"},
+        {"HostEntryDialog", "the TCP pages' host entry: the library's text entry dialog, given only Enter for OK "
+                            "and a length limit"},
+        {"wxNumberEntryDialog", "the tag grid's row count: the library's dialog, laid out from its sizer"},
+        {"wxPageSetupDialog", "GTK's own page set-up dialog"},
+        {"wxPrintDialog", "GTK's own print dialog"},
+        {"wxFileDialog", "GTK's own file chooser (hash files, instruction files)"},
+        {"wxDirDialog", "GTK's own folder chooser (upload and instruction folders)"},
+        {"wxPreviewFrame", "the tag list's print preview: the library's frame"},
+        {"wxLogDialog", "what is logged for the user: the library's log dialog"},
     };
     return skipped;
 }
@@ -237,18 +245,7 @@ INSTANTIATE_TEST_SUITE_P(KavelStudio, WindowLayout, ::testing::ValuesIn(guitest:
 // above or skipped with a reason.
 TEST(WindowLayoutCoverage, EveryRegisteredWindowClassIsWalked)
 {
-    std::set<std::string> walked;
-    for (const guitest::WalkedWindow& w : Windows())
-        walked.insert(w.name);
-    std::vector<std::string> missing;
-    for (const wxClassInfo* info = wxClassInfo::GetFirst(); info; info = info->GetNext()) {
-        const std::string name = wxString(info->GetClassName()).utf8_str().data();
-        if (!info->IsKindOf(wxCLASSINFO(wxWindow)) || name.rfind("wx", 0) == 0)
-            continue;
-        if (!walked.count(name) && !Skipped().count(name))
-            missing.push_back(name);
-    }
-    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_EQ(guitest::UnwalkedWindowClasses(Windows(), Skipped()), std::vector<std::string>());
 }
 
 } // namespace

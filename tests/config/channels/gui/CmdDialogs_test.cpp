@@ -331,7 +331,7 @@ TEST_F(RouteDialogTest, TabOrderEnterAndEscapeFromTheKeyboard)
                     dlg->EndModal(-2);
             });
             type.StartOnce(200);
-            stop.StartOnce(3000);
+            stop.StartOnce(120000);  // a hang guard: the keys end the dialog
             EXPECT_EQ(dlg->ShowModal(), key == WXK_RETURN ? wxID_OK : wxID_CANCEL) << key;
             EXPECT_EQ(c.result(dlg.get()), key == WXK_RETURN ? c.afterEnter : c.afterEscape) << key;
         }

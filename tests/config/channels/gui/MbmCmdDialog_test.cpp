@@ -334,7 +334,7 @@ TEST_F(MbmCmdDialogTest, TabOrderEnterAndEscapeFromTheKeyboard)
                 dlg.EndModal(-2);
         });
         type.StartOnce(200);
-        stop.StartOnce(3000);
+        stop.StartOnce(120000);  // a hang guard: the keys end the dialog
         EXPECT_EQ(dlg.ShowModal(), k.answer);
         EXPECT_EQ(record.address, k.address);
     }

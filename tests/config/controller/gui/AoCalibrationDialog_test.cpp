@@ -231,9 +231,15 @@ TEST_P(AoDialogTest, ClosedLinkAndTheEnd)
     dialog = new dlg_ao_adj(nullptr, AoCalId::Dialog, "dlg_ao_adj");
     dialog->UpdateBox(3)->SetValue(true);
     sim.ClearRequests();
+    // Closed once its timer has asked the controller at least once.
     wxTimer closer;
-    closer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { dialog->Close(); });
-    closer.StartOnce(1500);
+    closer.Bind(wxEVT_TIMER, [this, &closer](wxTimerEvent&) {
+        if (sim.Requests().empty())
+            return;
+        closer.Stop();
+        dialog->Close();
+    });
+    closer.Start(50);
     EXPECT_EQ(dialog->ShowModal(), wxID_CANCEL);
     const size_t during = sim.Requests().size();
     EXPECT_GE(during, 1u);

@@ -6,20 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <wx/aui/tabmdi.h>
-#include <wx/bookctrl.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
-#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
 
@@ -28,8 +23,10 @@
 #include "editor/gui/ElementPropDlg.h"
 #include "editor/gui/InsNavigateDlg.h"
 #include "editor/gui/InsertDlg.h"
+#include "editor/gui/LadderCanvas.h"
 #include "editor/gui/LadderChildFrame.h"
 #include "editor/gui/LadderFindDialog.h"
+#include "editor/gui/LadderPanel.h"
 #include "editor/gui/LocalVarGrid.h"
 #include "editor/gui/monitor/WriteValueDlg.h"
 #include "editor/gui/views/CrossChildFrame.h"
@@ -45,6 +42,7 @@
 #include "ladder/model/operands/OperandKinds.h"
 #include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/ElementParam.h"
+#include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/symbols/MemoryTables.h"
 #include "ladder/model/symbols/SymbolTable.h"
 #include "ladder/model/symbols/SymbolTables.h"
@@ -60,9 +58,6 @@ namespace {
 
 constexpr int kMemoryModel = 8;
 constexpr int kLeastPickRows = 8;
-// The main frame's size before it is maximised: the views fill its client area.
-const wxSize kMainFrameStart(780, 450);
-
 using ViewsProject = crosstest::ProjectEnv<viewstest::ViewsDocHost>;
 
 // The open project of the windows that show one: made when a window first
@@ -90,33 +85,10 @@ ViewsProject& OpenProject()
     return *slot;
 }
 
-// The main frame the views are children of, over the owner, at its start
-// size, with a menu bar of its own. Its views go before it, as when the
-// program closes.
-class WalkMainFrame : public wxAuiMDIParentFrame
-{
-public:
-    explicit WalkMainFrame(wxFrame* owner)
-        : wxAuiMDIParentFrame(owner, wxID_ANY, "main", wxPoint(20, 20), kMainFrameStart)
-    {
-        // Its own menu bar, which comes back when a view with one goes.
-        auto* bar = new wxMenuBar;
-        bar->Append(new wxMenu, "&File");
-        SetMenuBar(bar);
-    }
-    bool Destroy() override
-    {
-        for (wxWindow* w : wxWindowList(GetClientWindow()->GetChildren()))
-            if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(w))
-                delete child;
-        return wxAuiMDIParentFrame::Destroy();
-    }
-};
-
+// The main frame the views are children of, over the owner.
 wxAuiMDIParentFrame* MainFrame(wxFrame* owner)
 {
-    auto* main = new WalkMainFrame(owner);
-    main->Show();
+    auto* main = new guitest::StudioMainFrame(owner);
     OpenProject().docHost.main = main;
     return main;
 }
@@ -150,7 +122,7 @@ std::vector<std::string> PickerRows(wxWindow* window)
     wxNotebook* book = picker->GetNotebook();
     for (size_t page = 0; page < book->GetPageCount(); ++page) {
         book->SetSelection(page);
-        guitest::Yield();
+        guitest::WaitLaidOut(book->GetPage(page));
         std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
             for (wxWindow* child : w->GetChildren()) {
                 if (auto* list = dynamic_cast<wxListBox*>(child)) {
@@ -163,49 +135,6 @@ std::vector<std::string> PickerRows(wxWindow* window)
             }
         };
         walk(book->GetPage(page));
-    }
-    return out;
-}
-
-// The cut controls of every page of the window's books, each page shown in
-// turn (the walk sees only the selected one).
-std::vector<std::string> EveryEditorBookPage(wxWindow* window)
-{
-    std::vector<std::string> out;
-    std::vector<wxBookCtrlBase*> books;
-    std::function<void(wxWindow*)> find = [&](wxWindow* w) {
-        for (wxWindow* child : w->GetChildren()) {
-            if (child->IsTopLevel())
-                continue;
-            if (auto* book = dynamic_cast<wxBookCtrlBase*>(child))
-                books.push_back(book);
-            find(child);
-        }
-    };
-    find(window);
-    for (wxBookCtrlBase* book : books) {
-        const int selected = book->GetSelection();
-        for (size_t page = 0; page < book->GetPageCount(); ++page) {
-            if (static_cast<int>(page) == selected)
-                continue;
-            book->SetSelection(page);
-            wxWindow* shown = book->GetPage(page);
-            guitest::YieldUntil([&] { return shown->IsShownOnScreen(); }, 60);
-            // Until the page's controls stand still.
-            std::vector<wxRect> last;
-            for (int stable = 0, round = 0; stable < 3 && round < 200; ++round) {
-                guitest::Yield();
-                std::vector<wxRect> now{shown->GetRect()};
-                for (wxWindow* child : shown->GetChildren())
-                    now.push_back(child->GetRect());
-                stable = now == last ? stable + 1 : 0;
-                last = std::move(now);
-            }
-            for (const std::string& line : guitest::CutControls(shown))
-                out.push_back("page " + std::to_string(page) + ": " + line);
-        }
-        if (selected >= 0)
-            book->SetSelection(static_cast<size_t>(selected));
     }
     return out;
 }
@@ -250,6 +179,22 @@ CLadderChildFrame* WalkLadderFrame(wxFrame* owner)
     return project.docHost.Ladder();
 }
 
+// The rung comment's dialog over the ladder frame, as a double click on the
+// first rung's comment opens it.
+std::vector<std::string> RungCommentDialog(wxWindow* window)
+{
+    auto* frame = dynamic_cast<CLadderChildFrame*>(window);
+    CLadderPanel* panel = frame ? frame->GetCurrentPanel() : nullptr;
+    CLadderCanvas* canvas = panel ? panel->GetEditCanvas() : nullptr;
+    CRung* rung = canvas && canvas->GetNetworkList() ? canvas->GetNetworkList()->GetFirstRung() : nullptr;
+    if (!rung)
+        return {"no ladder canvas with a rung"};
+    std::vector<std::string> out;
+    for (const std::string& line : guitest::ModalDialogFaults([&] { canvas->Editor().EditRungComment(rung); }))
+        out.push_back("rung comment: " + line);
+    return out;
+}
+
 // The ladder frame's find and replace window on `page`, after a search that found elements.
 wxWindow* FindOverProject(wxFrame* owner, int command)
 {
@@ -279,14 +224,6 @@ wxWindow* FindOverProject(wxFrame* owner, int command)
     return dialog;
 }
 
-// A panel placed in its owner frame at its best size, as a pane places it.
-template <class Panel>
-wxWindow* InFrame(wxFrame* owner, Panel* panel)
-{
-    owner->SetClientSize(panel->GetBestSize());
-    return panel;
-}
-
 // The workspace tree's part of the main frame.
 struct WalkTreeHost : IProjectTreeHost {
     wxWindow* main = nullptr;
@@ -307,51 +244,41 @@ struct WalkWelcomeHost : IWelcomePageHost {
     bool UseWebView() const override { return false; }
 };
 
-struct EditorWindow {
-    const char* name; // the class name, or a name for a window made directly
-    std::function<wxWindow*(wxFrame*)> make;
-    std::function<std::vector<std::string>(wxWindow*)> check;
-};
-
-const std::vector<EditorWindow>& Windows()
+const guitest::WalkedWindows& Windows()
 {
     static WalkTreeHost treeHost;
     static WalkWelcomeHost welcomeHost;
-    static const std::vector<EditorWindow> windows = {
-        {"CInsertDlg", [](wxFrame* o) -> wxWindow* { return new CInsertDlg(o); }, {}},
+    static const guitest::WalkedWindows windows = {
+        {"CInsertDlg", [](wxFrame* o) -> wxWindow* { return new CInsertDlg(o); }},
         {"CInsNavigateDlg", [](wxFrame* o) -> wxWindow* { return new CInsNavigateDlg(o, kMemoryModel); }, PickerRows},
-        {"dlg_MemorySet", [](wxFrame* o) -> wxWindow* { return new dlg_MemorySet(o, kMemoryModel); }, {}},
+        {"dlg_MemorySet", [](wxFrame* o) -> wxWindow* { return new dlg_MemorySet(o, kMemoryModel); }},
         {"CElementPropDlg",
-         [](wxFrame* o) -> wxWindow* { return new CElementPropDlg(ElementOf("LD"), o, wxPoint(40, 40)); }, {}},
+         [](wxFrame* o) -> wxWindow* { return new CElementPropDlg(ElementOf("LD"), o, wxPoint(40, 40)); }},
         {"CElementPropDlg_Box",
-         [](wxFrame* o) -> wxWindow* { return new CElementPropDlg(ElementOf("ADD_I"), o, wxPoint(40, 40)); }, {}},
-        {"CladderFindReplaceDialog", [](wxFrame* o) { return FindOverProject(o, LadderCommand::Find); },
-         EveryEditorBookPage},
-        {"CladderFindReplaceDialog_Replace", [](wxFrame* o) { return FindOverProject(o, LadderCommand::Replace); },
-         EveryEditorBookPage},
+         [](wxFrame* o) -> wxWindow* { return new CElementPropDlg(ElementOf("ADD_I"), o, wxPoint(40, 40)); }},
+        {"CladderFindReplaceDialog", [](wxFrame* o) { return FindOverProject(o, LadderCommand::Find); }},
+        {"CladderFindReplaceDialog_Replace", [](wxFrame* o) { return FindOverProject(o, LadderCommand::Replace); }},
         {"CWriteValueDlg",
          [](wxFrame* o) -> wxWindow* {
              auto* d = new CWriteValueDlg(o, wxID_ANY, wxString::FromUTF8("数字输入"));
              d->SetOperand(OperandOf(OperandKind::TAB_INTOUTPUT, "VW100"));
              return d;
-         },
-         {}},
+         }},
         {"CWriteValueDlg_Float",
          [](wxFrame* o) -> wxWindow* {
              // The longest hint, two lines of float ranges.
              auto* d = new CWriteValueDlg(o, wxID_ANY, wxString::FromUTF8("数字输入"));
              d->SetOperand(OperandOf(OperandKind::TAB_REALOUTPUT, "VD100"));
              return d;
-         },
-         {}},
+         }},
         {"local_val_view",
          [](wxFrame* o) -> wxWindow* {
              auto* view = new local_val_view(o);
              view->BindTable(OpenProject().Sbr().GetNetworks());
-             return InFrame(o, view);
-         },
-         {}},
-        {"CLadderChildFrame", [](wxFrame* o) -> wxWindow* { return WalkLadderFrame(o); }, {}},
+             return guitest::FitOwnerToPanel(o, view);
+         }},
+        {"CLadderChildFrame", [](wxFrame* o) -> wxWindow* { return WalkLadderFrame(o); }},
+        {"RungCommentDialog", [](wxFrame* o) -> wxWindow* { return WalkLadderFrame(o); }, RungCommentDialog, false},
         {"CStlChildFrame",
          [](wxFrame* o) -> wxWindow* {
              MainFrame(o);
@@ -359,16 +286,14 @@ const std::vector<EditorWindow>& Windows()
              EXPECT_EQ(project.Compile(), 0) << ::testing::PrintToString(project.out.lines);
              project.doc->GetBlocks()->ShowBlockStl(&project.Main());
              return project.docHost.Stl();
-         },
-         {}},
+         }},
         {"CMemoryChildFrame",
          [](wxFrame* o) -> wxWindow* {
              CMemoryTables* tables = OpenProject().doc->GetMemoryTables();
              auto* frame = new CMemoryChildFrame(MainFrame(o), wxID_ANY, wxString::FromUTF8("Memory View 内存表"));
              frame->AddTablePage(*tables->GetTable(0), true);
              return frame;
-         },
-         {}},
+         }},
         {"CStatusChildFrame",
          [](wxFrame* o) -> wxWindow* {
              CStatusTables* charts = OpenProject().doc->GetStatusTables();
@@ -377,8 +302,7 @@ const std::vector<EditorWindow>& Windows()
                  charts->AddTable();
              frame->AddTablePage(*charts->GetTable(0), true);
              return frame;
-         },
-         {}},
+         }},
         {"CSymbolChildFrame",
          [](wxFrame* o) -> wxWindow* {
              CSymbolTables* tables = OpenProject().doc->GetSymbolTables();
@@ -386,44 +310,36 @@ const std::vector<EditorWindow>& Windows()
              frame->AddTablePage(*tables->GetTable(0), false);
              frame->AddTablePage(*tables->GetTable(1), true);
              return frame;
-         },
-         {}},
+         }},
         {"CCrossChildFrame",
          [](wxFrame* o) -> wxWindow* {
              MainFrame(o);
              ViewsProject& project = OpenProject();
              project.Table().ShowView();
              return project.docHost.Cross();
-         },
-         {}},
+         }},
         {"CLockedFrame",
          [](wxFrame* o) -> wxWindow* {
              return new CLockedFrame(MainFrame(o), wxString::FromUTF8("Ladder View 梯形图"), "ld");
-         },
-         {}},
+         }},
         {"CWelcomeFrame",
          [](wxFrame* o) -> wxWindow* {
              InstallWelcomePageHost(&welcomeHost);
              return new CWelcomeFrame(MainFrame(o), wxID_ANY, "::Welcome::");
-         },
-         {}},
+         }},
         {"CProjectTreePanel",
          [](wxFrame* o) -> wxWindow* {
              treeHost.main = o;
-             auto* panel = new CProjectTreePanel(o, treeHost);
-             o->SetClientSize(panel->GetBestSize());
-             return panel;
-         },
-         {}},
+             return guitest::FitOwnerToPanel(o, new CProjectTreePanel(o, treeHost));
+         }},
     };
     return windows;
 }
 
 // Windows of the editor this walk does not show, with the reason.
-const std::map<std::string, std::string>& Skipped()
+const guitest::SkippedWindows& Skipped()
 {
-    static const std::map<std::string, std::string> skipped = {
-        {"wxTextEntryDialog", "the rung comment's dialog is the library's, sized from its text"},
+    static const guitest::SkippedWindows skipped = {
         {"wxPreviewFrame", "the print preview is the library's frame"},
         {"CLadderInPlaceEdit", "a text field on the canvas at the cell it edits, no window of its own"},
         {"dlg_LadderOptions", "the ladder options dialog is the shell's (app walk)"},
@@ -431,26 +347,7 @@ const std::map<std::string, std::string>& Skipped()
     return skipped;
 }
 
-struct LayoutCase {
-    std::string name;
-    double fontScale;
-};
-
-void PrintTo(const LayoutCase& c, std::ostream* out)
-{
-    *out << c.name << " at " << c.fontScale << " times the default font";
-}
-
-std::vector<LayoutCase> Cases()
-{
-    std::vector<LayoutCase> cases;
-    for (const EditorWindow& w : Windows())
-        for (double scale : {1.0, 1.5})
-            cases.push_back({w.name, scale});
-    return cases;
-}
-
-class EditorWindowLayout : public ::testing::TestWithParam<LayoutCase>
+class EditorWindowLayout : public ::testing::TestWithParam<guitest::LayoutCase>
 {
 protected:
     void SetUp() override
@@ -480,43 +377,17 @@ protected:
 
 TEST_P(EditorWindowLayout, NoControlCutNoGtkMessage)
 {
-    const LayoutCase& c = GetParam();
-    const EditorWindow* window = nullptr;
-    for (const EditorWindow& w : Windows())
-        if (c.name == w.name)
-            window = &w;
-    ASSERT_NE(window, nullptr);
-    const std::string faults = guitest::LayoutFaults(window->make, c.fontScale, [&](wxWindow* shown) {
-        std::vector<std::string> out = ToolBarsHoldTheirTools(shown);
-        if (window->check)
-            for (std::string& line : window->check(shown))
-                out.push_back(std::move(line));
-        return out;
-    });
-    EXPECT_TRUE(faults.empty()) << c.name << ":\n" << faults;
+    EXPECT_EQ(guitest::WalkFaults(Windows(), GetParam(), ToolBarsHoldTheirTools), "") << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Editor, EditorWindowLayout, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                             return info.param.name + (info.param.fontScale == 1.0 ? "_DefaultFont" : "_LargeFont");
-                         });
+INSTANTIATE_TEST_SUITE_P(Editor, EditorWindowLayout, ::testing::ValuesIn(guitest::LayoutCases(Windows())),
+                         guitest::LayoutCaseName);
 
 // Every window class of the editor registered for creation by name is shown
 // above or skipped with its reason.
 TEST(EditorWindowLayoutCoverage, EveryRegisteredWindowClassIsWalked)
 {
-    std::set<std::string> walked;
-    for (const EditorWindow& w : Windows())
-        walked.insert(w.name);
-    std::vector<std::string> missing;
-    for (const wxClassInfo* info = wxClassInfo::GetFirst(); info; info = info->GetNext()) {
-        const std::string name = wxString(info->GetClassName()).utf8_str().data();
-        if (!info->IsKindOf(wxCLASSINFO(wxWindow)) || name.rfind("wx", 0) == 0)
-            continue;
-        if (!walked.count(name) && !Skipped().count(name))
-            missing.push_back(name);
-    }
-    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_EQ(guitest::UnwalkedWindowClasses(Windows(), Skipped()), std::vector<std::string>());
 }
 
 } // namespace

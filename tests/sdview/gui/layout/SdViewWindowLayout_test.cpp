@@ -1,23 +1,16 @@
 // Every KavelSdView window, those made by class name and those made directly
-// (the viewer frame at its least size, with and without a log open, and its
-// format editor), shown at the default font and at one and a half
+// (the viewer frame at its least size, with and without a log open, its
+// format editor and its about dialog with the program's texts), shown at the default font and at one and a half
 // times that size: no control may be cut, GTK may report no critical or
 // warning, and the record list's columns hold the values they show.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
-#include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
-#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
-#include <wx/utils.h>
 
-#include "comm/datalog/DlogCmdDef.h"
 #include "sdlog/gui/BugsGridFrame.h"
 #include "sdlog/file/SdCfg.h"
 #include "sdlog/gui/ParserTestDlg.h"
@@ -26,26 +19,14 @@
 #include "sdlog/gui/SdFileFrame.h"
 #include "sdlog/gui/SdFormatSaveDlg.h"
 #include "sdview/gui/OptionsDialog.h"
-#include "tests/common/LogRecorder.h"
+#include "sdview/gui/SdViewApp.h"
+#include "support/InstallPoints.h"
+#include "support/gui/AboutDialog.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/common/gui/LayoutCheck.h"
-#include "tests/sdlog/SdlogFixture.h"
+#include "tests/sdlog/gui/layout/SdWindowWalk.h"
 
 namespace {
-
-struct SdViewWindow {
-    const char* name; // the class name, or a name for a window made directly
-    std::function<wxWindow*(wxFrame* owner)> make;
-    std::function<std::vector<std::string>(wxWindow*)> check;
-};
-
-template <class Panel>
-wxWindow* InFrame(wxFrame* owner)
-{
-    auto* panel = new Panel(owner, wxID_ANY);
-    owner->SetClientSize(panel->GetBestSize());
-    return panel;
-}
 
 // The viewer frame as KavelSdView makes it, at its least size: 800 by 600,
 // or what its controls need where that is more.
@@ -59,46 +40,31 @@ sdfilefram* ViewerAtLeastSize(wxFrame* owner)
     return frame;
 }
 
-// A log of three columns: the least float, the least 32-bit integer and a
-// float, in records of growing width.
-std::string LogWithFloats()
-{
-    wxString home;
-    wxGetEnv("KAVEL_HOME", &home);
-    const std::string path = std::string(home.utf8_str()) + "/floats.sdl";
-    EXPECT_TRUE(sdtest::WriteLog(path, "--version 2 --stamp 0 --col VB:float:0:1 --col VB:int_32:4:1 "
-                                       "--col VB:float:8:1 --record '00 00 80 3f 01 00 00 00 00 00 00 00' "
-                                       "--record 'ff ff 7f ff 00 00 00 80 ff ff 7f 7f'"));
-    return path;
-}
-
 // Each column of the viewer's record list is wider than every value it shows.
 std::vector<std::string> RecordColumnsHoldTheirValues(wxWindow* window)
 {
     auto* frame = dynamic_cast<sdfilefram*>(window);
     if (!frame)
         return {"not the viewer frame"};
-    wxListCtrl* list = frame->RecordList();
     std::vector<std::string> out;
-    if (list->GetItemCount() == 0)
-        out.push_back("the record list shows no record");
-    wxClientDC dc(list);
-    dc.SetFont(list->GetFont());
-    for (int c = 0; c < list->GetColumnCount(); ++c)
-        for (long row = 0; row < list->GetItemCount(); ++row) {
-            const wxString text = list->GetItemText(row, c);
-            const int needed = dc.GetTextExtent(text).x;
-            if (list->GetColumnWidth(c) <= needed)
-                out.push_back("record list column " + std::to_string(c) + " (" +
-                              std::to_string(list->GetColumnWidth(c)) + " wide) cuts \"" +
-                              std::string(text.utf8_str()) + "\" (" + std::to_string(needed) + ")");
-        }
+    for (const std::string& line : guitest::ColumnsHoldTheirTexts(frame->RecordList()))
+        out.push_back("record list: " + line);
     return out;
 }
 
-const std::vector<SdViewWindow>& Windows()
+// Help > About of the viewer, with the program's own texts.
+wxWindow* AboutBox(wxFrame* owner)
 {
-    static const std::vector<SdViewWindow> windows = {
+    wxAboutDialogInfo info;
+    ViewerAtLeastSize(owner)->FillAboutInfo(info);
+    auto* dialog = new wxGenericAboutDialog_my;
+    dialog->Create(info, owner, nullptr);
+    return dialog;
+}
+
+const guitest::WalkedWindows& Windows()
+{
+    static const guitest::WalkedWindows windows = {
         {"vn5OptionsDialog",
          [](wxFrame* o) -> wxWindow* {
              // As the program makes it.
@@ -106,13 +72,12 @@ const std::vector<SdViewWindow>& Windows()
                                             wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
              d->ReadLanguage();
              return d;
-         },
-         {}},
-        {"sdfilefram", [](wxFrame* o) -> wxWindow* { return ViewerAtLeastSize(o); }, {}},
+         }},
+        {"sdfilefram", [](wxFrame* o) -> wxWindow* { return ViewerAtLeastSize(o); }},
         {"sdfilefram_WithLog",
          [](wxFrame* o) -> wxWindow* {
              sdfilefram* frame = ViewerAtLeastSize(o);
-             frame->SdFileCheck(wxString::FromUTF8(LogWithFloats()));
+             frame->SdFileCheck(wxString::FromUTF8(sdtest::WriteLogWithFloats(false)));
              return frame;
          },
          RecordColumnsHoldTheirValues},
@@ -120,90 +85,61 @@ const std::vector<SdViewWindow>& Windows()
          [](wxFrame* o) -> wxWindow* {
              // The viewer's format editor over the rows of an open log.
              sdfilefram* viewer = ViewerAtLeastSize(o);
-             viewer->SdFileCheck(wxString::FromUTF8(LogWithFloats()));
+             viewer->SdFileCheck(wxString::FromUTF8(sdtest::WriteLogWithFloats(false)));
              wxCommandEvent open(wxEVT_MENU, SdCfg_IdFormatEditor);
              viewer->GetEventHandler()->ProcessEvent(open);
              return viewer->FormatEditor();
-         },
-         {}},
-        {"parsertestdlg", [](wxFrame* o) -> wxWindow* { return new parsertestdlg(o); }, {}},
-        {"sdformatsavedlg", [](wxFrame* o) -> wxWindow* { return new sdformatsavedlg(o, "SD"); }, {}},
-        {"SysSdFileBrown", InFrame<SysSdFileBrown>, {}},
-        {"SysSdFileConvert", InFrame<SysSdFileConvert>, {}},
+         }},
+        {"parsertestdlg", [](wxFrame* o) -> wxWindow* { return new parsertestdlg(o); }},
+        {"sdformatsavedlg", [](wxFrame* o) -> wxWindow* { return new sdformatsavedlg(o, "SD"); }},
+        {"SysSdFileBrown", guitest::PanelInFrame<SysSdFileBrown>},
+        {"SysSdFileConvert", guitest::PanelInFrame<SysSdFileConvert>},
+        {"AboutDialog", AboutBox},
     };
     return windows;
 }
 
 // Window classes of the program this walk does not show, with the reason.
-const std::map<std::string, std::string>& Skipped()
+const guitest::SkippedWindows& Skipped()
 {
-    static const std::map<std::string, std::string> skipped = {
-        {"wxGenericAboutDialog_my", "the shared about dialog of support/, walked by the app walk"},
+    static const guitest::SkippedWindows skipped = {
+        // Windows made directly.
+        {"wxMessageDialog", "the host's messages and questions: GTK's own message dialog, sized by GTK from its "
+                            "text"},
+        {"wxProgressDialog", "the export's progress: the library's dialog, laid out by the library from its sizer"},
+        {"wxFileDialog", "opening a log: GTK's own file chooser"},
     };
     return skipped;
 }
 
-struct LayoutCase {
-    std::string name;
-    double fontScale;
-};
-
-void PrintTo(const LayoutCase& c, std::ostream* out)
-{
-    *out << c.name << " at " << c.fontScale << " times the default font";
-}
-
-std::vector<LayoutCase> Cases()
-{
-    std::vector<LayoutCase> cases;
-    for (const SdViewWindow& w : Windows())
-        for (double scale : {1.0, 1.5})
-            cases.push_back({w.name, scale});
-    return cases;
-}
-
-class SdViewWindowLayout : public ::testing::TestWithParam<LayoutCase>
+// The type names, the SD state kept apart, no log window, and the program's
+// version texts, as it installs them at start.
+class SdViewWindowLayout : public sdtest::SdWindowWalk
 {
 protected:
-    void SetUp() override { DataTypeNames_Init(); }
+    void SetUp() override
+    {
+        sdtest::SdWindowWalk::SetUp();
+        previousVersion_ = InstallProgramVersion(&MyApp::Version());
+    }
+    void TearDown() override { InstallProgramVersion(previousVersion_); }
 
-    sdtest::StateGuard state_;
-    testutil::LogRecorder log_; // no log window may stop a case
+    const VersionResource* previousVersion_ = nullptr;
 };
 
 TEST_P(SdViewWindowLayout, NoControlCutNoGtkMessage)
 {
-    const LayoutCase& c = GetParam();
-    const SdViewWindow* window = nullptr;
-    for (const SdViewWindow& w : Windows())
-        if (c.name == w.name)
-            window = &w;
-    ASSERT_NE(window, nullptr);
-    const std::string faults = guitest::LayoutFaults(window->make, c.fontScale, window->check);
-    EXPECT_TRUE(faults.empty()) << c.name << ":\n" << faults;
+    EXPECT_EQ(guitest::WalkFaults(Windows(), GetParam()), "") << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(KavelSdView, SdViewWindowLayout, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                             return info.param.name + (info.param.fontScale == 1.0 ? "_DefaultFont" : "_LargeFont");
-                         });
+INSTANTIATE_TEST_SUITE_P(KavelSdView, SdViewWindowLayout, ::testing::ValuesIn(guitest::LayoutCases(Windows())),
+                         guitest::LayoutCaseName);
 
 // Every window class of the program registered for creation by name is shown
 // above or skipped with its reason.
 TEST(SdViewWindowLayoutCoverage, EveryRegisteredWindowClassIsWalked)
 {
-    std::set<std::string> walked;
-    for (const SdViewWindow& w : Windows())
-        walked.insert(w.name);
-    std::vector<std::string> missing;
-    for (const wxClassInfo* info = wxClassInfo::GetFirst(); info; info = info->GetNext()) {
-        const std::string name = wxString(info->GetClassName()).utf8_str().data();
-        if (!info->IsKindOf(wxCLASSINFO(wxWindow)) || name.rfind("wx", 0) == 0)
-            continue;
-        if (!walked.count(name) && !Skipped().count(name))
-            missing.push_back(name);
-    }
-    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_EQ(guitest::UnwalkedWindowClasses(Windows(), Skipped()), std::vector<std::string>());
 }
 
 } // namespace

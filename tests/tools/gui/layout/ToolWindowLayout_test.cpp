@@ -4,11 +4,7 @@
 // and GTK may report no critical or warning.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 #include <memory>
-#include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -85,14 +81,9 @@ wxWindow* DeviceDialog(wxFrame* owner, IODEVICE type)
     return dialog;
 }
 
-struct ToolWindow {
-    const char* name; // the class name, or a name for a window made directly
-    std::function<wxWindow*(wxFrame* owner)> make;
-};
-
-const std::vector<ToolWindow>& Windows()
+const guitest::WalkedWindows& Windows()
 {
-    static const std::vector<ToolWindow> windows = {
+    static const guitest::WalkedWindows windows = {
         {"dlg_plc_dataz_convert",
          [](wxFrame* o) -> wxWindow* {
              auto* d = new dlg_plc_dataz_convert;
@@ -113,33 +104,17 @@ const std::vector<ToolWindow>& Windows()
 }
 
 // Window classes of the tools this walk does not show, with the reason.
-const std::map<std::string, std::string>& Skipped()
+const guitest::SkippedWindows& Skipped()
 {
-    static const std::map<std::string, std::string> skipped = {
+    static const guitest::SkippedWindows skipped = {
+        // Windows made directly.
+        {"wxFileDialog", "the I/O configuration's open and save: GTK's own file chooser"},
+        {"wxDirDialog", "the package converters' folders: GTK's own folder chooser"},
     };
     return skipped;
 }
 
-struct LayoutCase {
-    std::string name;
-    double fontScale;
-};
-
-void PrintTo(const LayoutCase& c, std::ostream* out)
-{
-    *out << c.name << " at " << c.fontScale << " times the default font";
-}
-
-std::vector<LayoutCase> Cases()
-{
-    std::vector<LayoutCase> cases;
-    for (const ToolWindow& w : Windows())
-        for (double scale : {1.0, 1.5})
-            cases.push_back({w.name, scale});
-    return cases;
-}
-
-class ToolWindowLayout : public ::testing::TestWithParam<LayoutCase>
+class ToolWindowLayout : public ::testing::TestWithParam<guitest::LayoutCase>
 {
 protected:
     void SetUp() override
@@ -155,38 +130,18 @@ protected:
 
 TEST_P(ToolWindowLayout, NoControlCutNoGtkMessage)
 {
-    const LayoutCase& c = GetParam();
-    const ToolWindow* window = nullptr;
-    for (const ToolWindow& w : Windows())
-        if (c.name == w.name)
-            window = &w;
-    ASSERT_NE(window, nullptr);
-    const std::string faults = guitest::LayoutFaults(window->make, c.fontScale);
-    EXPECT_TRUE(faults.empty()) << c.name << ":\n" << faults;
+    EXPECT_EQ(guitest::WalkFaults(Windows(), GetParam()), "") << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, ToolWindowLayout, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                             return info.param.name + (info.param.fontScale == 1.0 ? "_DefaultFont" : "_LargeFont");
-                         });
+INSTANTIATE_TEST_SUITE_P(Tools, ToolWindowLayout, ::testing::ValuesIn(guitest::LayoutCases(Windows())),
+                         guitest::LayoutCaseName);
 
 // Every window class of the tools registered for creation by name is shown
 // above or skipped with its reason.
 TEST(ToolWindowLayoutCoverage, EveryRegisteredWindowClassIsWalked)
 {
     PackConvert_RegisterClasses();
-    std::set<std::string> walked;
-    for (const ToolWindow& w : Windows())
-        walked.insert(w.name);
-    std::vector<std::string> missing;
-    for (const wxClassInfo* info = wxClassInfo::GetFirst(); info; info = info->GetNext()) {
-        const std::string name = wxString(info->GetClassName()).utf8_str().data();
-        if (!info->IsKindOf(wxCLASSINFO(wxWindow)) || name.rfind("wx", 0) == 0)
-            continue;
-        if (!walked.count(name) && !Skipped().count(name))
-            missing.push_back(name);
-    }
-    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    EXPECT_EQ(guitest::UnwalkedWindowClasses(Windows(), Skipped()), std::vector<std::string>());
 }
 
 } // namespace
