@@ -108,6 +108,12 @@ const guitest::SkippedWindows& Skipped()
                             "text"},
         {"wxProgressDialog", "the export's progress: the library's dialog, laid out by the library from its sizer"},
         {"wxFileDialog", "opening a log: GTK's own file chooser"},
+        // Linked with the batch of the comm GUI library the SD pages use; the
+        // viewer never opens them. The KavelStudio walk shows them.
+        {"CComSelDlg", "the link settings dialog of KavelStudio, walked by app_gui_tests"},
+        {"CComRS232Panel", "a panel of the link settings dialog, walked by app_gui_tests"},
+        {"CComTCPPanel", "a panel of the link settings dialog, walked by app_gui_tests"},
+        {"CComUSBPanel", "a panel of the link settings dialog, walked by app_gui_tests"},
     };
     return skipped;
 }
