@@ -73,6 +73,7 @@ inline int64_t MsSince(std::chrono::steady_clock::time_point t0)
 class MasterOnFakeLine : public ::testing::Test
 {
 protected:
+    static constexpr uint16_t kPatientMs = 5000;
     void SetUp() override
     {
         master.SetSerialFactory(line.Factory());
@@ -81,7 +82,9 @@ protected:
         settings.eMode = MB_MODE_RTU;
         settings.nSlaveUid = 1;
         settings.ulBaudRate = 115200;
-        settings.TimerOutRec = 100;
+        // Replies that are to come get a time-out no loaded machine misses; a
+        // test of silence or of the time-out itself shortens it.
+        settings.TimerOutRec = kPatientMs;
     }
     int Open() { return master.OpenLink(settings); }
     StrModbusReq Ask(const std::string& pdu, uint16_t expLen, int retries = 0, uint8_t station = 1)

@@ -103,6 +103,7 @@ TEST_F(RtuMaster, RepliesAndTheirResults)
 
 TEST_F(RtuMaster, RetriesAgainstASilentSlave)
 {
+    settings.TimerOutRec = 100;
     ASSERT_EQ(Open(), 0);
     const StrModbusReq q = Ask(kRtuReadPdu, 4, 2);
     EXPECT_EQ(q.result, 15);
@@ -227,7 +228,7 @@ TEST_F(RtuMaster, LineFailureClosesTheLink)
 {
     ASSERT_EQ(Open(), 0);
     line.HangUp();
-    for (int i = 0; i < 200 && (master.IsLinkOpen() || master.closed.load() < 1); ++i)
+    for (int i = 0; i < 12000 && (master.IsLinkOpen() || master.closed.load() < 1); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(master.IsLinkOpen());
     EXPECT_GE(master.closed.load(), 1);
@@ -248,10 +249,12 @@ TEST_F(RtuMaster, ResponseTimeoutIsClamped)
         EXPECT_EQ(rtu.GetTimeout(), c.stored) << c.ms;
     }
     EXPECT_TRUE(master.SetResponseTimeout(20)) << "no link: nothing to set";
+    settings.TimerOutRec = 100;
     ASSERT_EQ(Open(), 0);
     EXPECT_FALSE(master.SetResponseTimeout(20));
-    // The longer time-out is used by the next ask.
-    EXPECT_TRUE(master.SetResponseTimeout(400));
+    // The longer time-out is used by the next ask: a reply later than the
+    // open's time-out is taken.
+    EXPECT_TRUE(master.SetResponseTimeout(kPatientMs));
     AnswerAlways({{kRtuGoodReply, 250}});
     EXPECT_EQ(Ask(kRtuReadPdu, 4).result, 0);
     EXPECT_EQ(master.Settings().TimerOutRec, 300) << "the settings are not changed";

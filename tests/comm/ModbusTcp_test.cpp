@@ -158,7 +158,7 @@ protected:
         settings.eMode = MB_MODE_TCP;
         std::strcpy(settings.m_sHost, "127.0.0.1");
         settings.m_wPort = static_cast<uint16_t>(server.Port());
-        settings.TimerOutRec = 300;
+        settings.TimerOutRec = 3000;  // replies come well within it on a loaded machine
         settings.nSlaveUid = 1;
     }
     // Answers with the request's transaction id and unit.
@@ -239,6 +239,7 @@ TEST_F(TcpMaster, BadLengthFieldsFailWithoutOverrun)
 TEST_F(TcpMaster, SilentServerFailsWith13AfterTheSocketTimeout)
 {
     server.SetScript([](const std::string&, int) { return ScriptServer::Answer {}; });
+    settings.TimerOutRec = 300;
     ASSERT_EQ(master.OpenLink(settings), 0);
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(Ask().result, 13);
@@ -279,7 +280,7 @@ TEST_F(TcpMaster, ClosedConnectionClosesTheLink)
     server.SetScript([](const std::string&, int) { return ScriptServer::Answer {"", 0, true}; });
     ASSERT_EQ(master.OpenLink(settings), 0);
     EXPECT_NE(Ask(kTcpReadPdu, 1, 3).result, 0);
-    for (int i = 0; i < 200 && (master.IsLinkOpen() || master.closed.load() < 1); ++i)
+    for (int i = 0; i < 12000 && (master.IsLinkOpen() || master.closed.load() < 1); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(master.IsLinkOpen());
     EXPECT_GE(master.closed.load(), 1);

@@ -96,7 +96,7 @@ protected:
         settings.eMode = k.mode;
         settings.nSlaveUid = 1;
         settings.ulBaudRate = 115200;
-        settings.TimerOutRec = 1000;
+        settings.TimerOutRec = 5000;  // a slave process slowed by a loaded machine still answers in time
         if (tcp) {
             std::strcpy(settings.m_sHost, "127.0.0.1");
             settings.m_wPort = static_cast<uint16_t>(port);

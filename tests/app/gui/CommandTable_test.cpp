@@ -524,7 +524,7 @@ TEST_F(CommandTable, ControllerTypeDialogReadsTheSimulatedController)
     link.Close();
     link.Settings() = LinkSettings();
     link.Settings().eMode = MB_MODE_TCP;
-    link.Settings().TimerOutRec = 300;
+    link.Settings().TimerOutRec = 3000;  // replies come well within it on a loaded machine
     const int port = sim.ServeTcp(0);
     ASSERT_GT(port, 0);
     std::strcpy(link.Settings().m_sHost, "127.0.0.1");
@@ -569,19 +569,19 @@ TEST_F(CommandTable, EscapeClosesTheControllerTypeDialog)
     // on the test display. A dialog still open after it is ended with "abort".
     int chosen = -1;
     wxTheApp->CallAfter([&] {
-        guitest::Yield(200);
         dlg_PlcType* dlg = nullptr;
         for (wxWindow* w : wxTopLevelWindows)
             if ((dlg = dynamic_cast<dlg_PlcType*>(w)))
                 break;
         if (!dlg)
             return;
-        wxUIActionSimulator sim;
         wxWindow* target = dlg->ModelChoice();
+        EXPECT_TRUE(guitest::YieldUntil([&] { return target->IsShownOnScreen(); }));
+        wxUIActionSimulator sim;
         sim.MouseMove(target->ClientToScreen(wxPoint(target->GetSize().x / 2, target->GetSize().y / 2)));
-        guitest::Yield(60);
+        EXPECT_TRUE(guitest::SettleInput(sim));
         sim.Char(WXK_ESCAPE);
-        guitest::Yield(300);
+        EXPECT_TRUE(guitest::SettleInput(sim));
         if (dlg->IsModal())
             dlg->EndModal(wxID_ABORT);
     });
@@ -793,7 +793,7 @@ std::set<wxString> PressEveryShortcut(CMainFrame* frame, const ShortcutWalk& wal
         CommandCounter counter(toView ? walk.view : frame, id);
         keysSeen.clear();
         sim.Char(key, modifiers);
-        guitest::Yield(100);
+        EXPECT_TRUE(guitest::SettleInput(sim)) << keys;
         const bool kept = walk.keptKeys.count(keys) > 0;
         EXPECT_EQ(counter.values.size(), kept ? 0u : 1u)
             << keys << " " << item->GetItemLabelText() << " (" << id << ") at the " << (toView ? "view" : "frame");
@@ -817,11 +817,11 @@ TEST_F(CommandTable, StartMenuShortcutsReachTheirCommands)
 {
     frame->SetMenuBar(MakeMenuBar_NoDoc());
     frame->Raise();
-    guitest::Yield(100);
-    wxUIActionSimulator sim;
     wxWindow* client = frame->GetClientWindow();
+    ASSERT_TRUE(guitest::YieldUntil([&] { return client->IsShownOnScreen(); }));
+    wxUIActionSimulator sim;
     sim.MouseMove(client->ClientToScreen(wxPoint(client->GetSize().x / 2, client->GetSize().y / 2)));
-    guitest::Yield(100);
+    ASSERT_TRUE(guitest::SettleInput(sim));
 
     const std::set<wxString> pressed = PressEveryShortcut(frame, ShortcutWalk());
     for (const char* keys : {"Ctrl+N", "Ctrl+O", "Alt+X", "F1"})
@@ -846,19 +846,19 @@ TEST_F(CommandTable, ProjectMenuShortcutsReachTheirCommands)
     // The active view's menus (the document's) are the frame's.
     ASSERT_EQ(frame->GetMenuBar(), ladder->GetMenuBar());
     frame->Raise();
-    guitest::Yield(200);
+    ASSERT_TRUE(guitest::YieldUntil([&] { return canvas->IsShownOnScreen(); }));
     // The focus where a click puts it; each key is pressed with it there.
     wxUIActionSimulator sim;
     auto clickAndKeepFocus = [&](wxWindow* window, wxPoint at) {
         sim.MouseMove(window->ClientToScreen(at));
-        guitest::Yield(100);
+        EXPECT_TRUE(guitest::SettleInput(sim));
         sim.MouseClick();
-        guitest::Yield(200);
+        EXPECT_TRUE(guitest::SettleInput(sim));
         EXPECT_EQ(wxWindow::FindFocus(), window) << "the click did not focus the " << window->GetClassInfo()->GetClassName();
         return [window] {
             EXPECT_EQ(wxWindow::FindFocus(), window) << "a key moved the focus";
             window->SetFocus();
-            guitest::Yield(20);
+            guitest::YieldUntil([window] { return wxWindow::FindFocus() == window; });
         };
     };
 

@@ -107,7 +107,7 @@ TEST_F(FirmwareBenchEndToEnd, TheSimulatorReceivesThePackageAndThePackageGoes)
     });
     LinkSettings& s = GetRS232().Settings();
     s.eMode = MB_MODE_TCP;
-    s.TimerOutRec = 500;
+    s.TimerOutRec = 3000;  // replies come well within it on a loaded machine
     std::strcpy(s.m_sHost, "127.0.0.1");
     s.m_wPort = static_cast<uint16_t>(port);
 

@@ -24,6 +24,7 @@
 #include "tests/app/gui/ShellTestEnv.h"
 #include "tests/comm/sim/Simulator.h"
 #include "tests/common/RecordingHost.h"
+#include "tests/common/gui/LayoutCheck.h"
 
 using namespace shelltest;
 
@@ -104,7 +105,7 @@ TEST_F(MainFrameTest, PanesOfTheNormalMode)
     f->GetMainStatusBar()->SetPlcCore("KV-M20");
     f->SetStatusPosition(0, 0, 0);
     Host().OutputLine("KavelStudio output line");
-    guitest::Yield(400);
+    guitest::WaitLaidOut(f);
     EXPECT_NE(guitest::SaveScreenshot(CaptureOnScreen(f), "main_frame"), "");
 }
 
@@ -255,7 +256,7 @@ protected:
         GetRS232().Settings() = LinkSettings();
         LinkSettings& s = GetRS232().Settings();
         s.eMode = MB_MODE_TCP;
-        s.TimerOutRec = 200;
+        s.TimerOutRec = 3000;  // replies come well within it on a loaded machine
         const int port = sim.ServeTcp(0);
         ASSERT_GT(port, 0);
         std::strcpy(s.m_sHost, "127.0.0.1");
@@ -296,11 +297,13 @@ TEST_F(FrameOnSimulator, IdleShowsTheLinkStatistics)
 {
     CMainFrame* f = env.MakeFrame();
     GoOnLine();
-    guitest::Yield(50);
+    // The scan goes on counting: the bar shows the figures of the last idle time.
     wxString expected;
-    GetRS232().GetStatText(expected);
+    EXPECT_TRUE(WaitFor([&] {
+        GetRS232().GetStatText(expected);
+        return f->GetMainStatusBar()->GetStatusText(StatusField::Traffic) == expected;
+    })) << expected;
     EXPECT_NE(expected.Find("T:"), wxNOT_FOUND);
-    EXPECT_EQ(f->GetMainStatusBar()->GetStatusText(StatusField::Traffic), expected);
 }
 
 TEST_F(FrameOnSimulator, CancelledSaveQuestionKeepsEverythingRunning)
@@ -338,8 +341,7 @@ TEST_F(FrameOnSimulator, CloseStopsTheScanAndClosesLinkAndDocument)
     EXPECT_FALSE(IsPlcDebugRun());
     EXPECT_FALSE(GetRS232().IsLinkOpen());
     EXPECT_TRUE(WaitFor([&] { return sim.TcpClients() == 0; })) << "the simulator still sees the connection";
-    guitest::Yield(50);
-    EXPECT_FALSE(env.alive);
+    EXPECT_TRUE(WaitFor([&] { return !env.alive; }));
     EXPECT_EQ(GetLadderDoc(), nullptr);
     // The scan is stopped: nothing more reaches the simulator.
     const size_t after = sim.RequestCount();

@@ -126,9 +126,9 @@ TEST_F(StatusBar, LedClickOpensTheSettingsOnlyWhileTheLinkIsDown)
     auto click = [&] {
         const wxRect r = LedWindow()->GetScreenRect();
         sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-        guitest::Yield(50);
+        EXPECT_TRUE(guitest::SettleInput(sim));
         sim.MouseClick();
-        guitest::Yield(150);
+        EXPECT_TRUE(guitest::SettleInput(sim));
     };
     click();
     EXPECT_EQ(settings.values.size(), 1u);

@@ -69,7 +69,7 @@ TEST_F(AppRun, NoArgumentsSplashThenMaximisedFrameWithWelcomeAndStartUpMenus)
     sim.MouseClick();
     sim.Char('a');
     sim.Char(WXK_ESCAPE);
-    guitest::Yield(150);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     const auto clicked = std::chrono::steady_clock::now();
     if (clicked - begin < std::chrono::milliseconds(1000))
         EXPECT_NE(FindSplash(), nullptr) << "closed before its time";

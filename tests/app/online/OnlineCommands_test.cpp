@@ -104,7 +104,7 @@ TEST_F(Online, PowerOnResetOnlyAfterAStop)
     EXPECT_EQ(sim.device().State().resets, 0);
     EXPECT_FALSE(frame.Called("post 6078"));
     // Confirmed: the reset, then off line through the frame's own command.
-    GetRS232().Settings().TimerOutRec = 300;
+    GetRS232().Settings().TimerOutRec = kReplyTimeoutMs;
     GetRS232().Close();
     ASSERT_TRUE(GetRS232().TryOpen());
     online.OnPowerOnReset();

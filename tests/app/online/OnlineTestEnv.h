@@ -164,6 +164,10 @@ private:
 // Device-parameter pages of the test: two blocks.
 constexpr uint32_t kDevPage = DevBlockId(2, 0, 0), kDevSub = DevBlockId(2, 1, 0);
 
+// The link's reply time-out on the simulator: its replies come well within it
+// on a loaded machine.
+constexpr uint16_t kReplyTimeoutMs = 3000;
+
 class OnlineOnSimulator : public ::testing::Test
 {
 protected:
@@ -180,7 +184,7 @@ protected:
         link.Settings() = LinkSettings();
         LinkSettings& s = link.Settings();
         s.eMode = MB_MODE_TCP;
-        s.TimerOutRec = 300;
+        s.TimerOutRec = kReplyTimeoutMs;
         const int port = sim.ServeTcp(0);
         ASSERT_GT(port, 0);
         std::strcpy(s.m_sHost, "127.0.0.1");

@@ -332,7 +332,7 @@ protected:
                                                  : std::vector<std::string> {peers::MbSlave()};
         LinkSettings& s = link().Settings();
         s.eMode = k.mode;
-        s.TimerOutRec = 1000;
+        s.TimerOutRec = 5000;  // a slave process slowed by a loaded machine still answers in time
         if (k.mode == MB_MODE_TCP) {
             const int port = peers::FreePort();
             argv.insert(argv.end(), {"tcp", std::to_string(port), "60"});

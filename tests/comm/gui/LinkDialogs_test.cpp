@@ -443,14 +443,14 @@ TEST_F(LinkDialogs, Keyboard)
     auto press = [&](int key) {
         sim.Char(key);
         sim.MouseMove(wxGetMousePosition());  // sends the key out
-        guitest::Yield(150);
+        EXPECT_TRUE(guitest::SettleInput(sim));
     };
     // Tab moves from one field to the next.
     Open(MB_MODE_TCP);
     dlg->Raise();
     wxTextCtrl* port = Get<wxTextCtrl>(TcpPanelId::Port);
     sim.MouseMove(port->ClientToScreen(wxPoint(5, 5)));
-    guitest::Yield(100);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     port->SetFocus();
     guitest::Yield(100);
     ASSERT_EQ(wxWindow::FindFocus(), port);
@@ -477,7 +477,7 @@ TEST_F(LinkDialogs, Keyboard)
             wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(modal.CurrentPanel()->FindWindow(TcpPanelId::Port));
             field->ChangeValue("1600");
             sim.MouseMove(field->ClientToScreen(wxPoint(5, 5)));
-            guitest::Yield(100);
+            EXPECT_TRUE(guitest::SettleInput(sim));
             field->SetFocus();
             guitest::Yield(100);
             press(c.key);

@@ -50,7 +50,7 @@ protected:
         InstallReplyStore(&LinkReplyStore());
         LinkSettings s;
         s.eMode = MB_MODE_TCP;  // the dialog starts from a TCP link; the panel shows RTU
-        s.TimerOutRec = 250;
+        s.TimerOutRec = kLinkTimeoutMs;
         GetRS232().Settings() = s;
     }
     void TearDown() override
@@ -66,7 +66,9 @@ protected:
         sim.Stop();
     }
     // The selection dialog on the serial panel, and the detection dialog over it.
-    void Open(bool stationSearch, bool closeWhenFound)
+    // A trial at a setting that reaches nothing costs its whole time-out; one
+    // that reaches the simulator must get its answer within it.
+    void Open(bool stationSearch, bool closeWhenFound, uint16_t trialMs = kSilentTrialMs)
     {
         GetRS232().Settings().eMode = MB_MODE_RTU;
         sel = new CComSelDlg(nullptr, wxID_ANY, "communication settings");
@@ -76,7 +78,7 @@ protected:
         const int number = ComPorts_NumberOf(wxString::FromUTF8(path));
         ASSERT_GT(number, 0);
         dlg = new CRS232AutoTestDlg(panel, number, "Automatic detection of communication parameters");
-        dlg->SetTrialTimeout(50);
+        dlg->SetTrialTimeout(trialMs);
         dlg->Show();
         Get<wxCheckBox>(AutoTestId::StationSearch)->SetValue(stationSearch);
         Get<wxCheckBox>(AutoTestId::CloseWhenFound)->SetValue(closeWhenFound);
@@ -108,6 +110,11 @@ protected:
         return v;
     }
 
+    // The link's own: the simulator's replies come well within it on a loaded machine.
+    static constexpr uint16_t kLinkTimeoutMs = 3000;
+    static constexpr uint16_t kSilentTrialMs = 50;  // no trial is answered
+    static constexpr uint16_t kAnsweredTrialMs = 1000;
+
     ctrlsim::Simulator sim;
     std::string path;
     std::unique_ptr<BaudAwareLines> lines;
@@ -123,12 +130,12 @@ protected:
 TEST_F(AutoDetect, FindsRtuAt9600OnTheSeventhTrial)
 {
     Serve(ctrlsim::Framing::Rtu, 9600, 1);
-    Open(false, false);
+    Open(false, false, kAnsweredTrialMs);
     EXPECT_EQ(Status(), "Serial ports available in the list.");
     EXPECT_TRUE(Progress().StartsWith("Pc has ")) << Progress();
     Click(AutoTestId::Start);
     EXPECT_EQ(Get<wxButton>(AutoTestId::Start)->GetLabel(), "Stop");
-    ASSERT_TRUE(WaitScanEnd(20000));
+    ASSERT_TRUE(WaitScanEnd(180000));
     const auto opens = lines->Opens();
     EXPECT_EQ(Bauds(opens), (std::vector<uint32_t> {115200, 57600, 38400, 28800, 19200, 14400, 9600}));
     for (const LineOpen& o : opens)
@@ -145,7 +152,7 @@ TEST_F(AutoDetect, FindsRtuAt9600OnTheSeventhTrial)
     EXPECT_EQ(s.eMode, MB_MODE_RTU);
     EXPECT_EQ(s.nSlaveUid, 1);
     EXPECT_STREQ(s.m_sComPath, path.c_str());
-    EXPECT_EQ(s.TimerOutRec, 250);
+    EXPECT_EQ(s.TimerOutRec, kLinkTimeoutMs);
     EXPECT_FALSE(GetRS232().IsLinkOpen());
     // The serial panel shows it without being rebuilt, and OK keeps it.
     EXPECT_EQ(InPanel<wxChoice>(SerialPanelId::BaudRate)->GetStringSelection(), "9600bps ");
@@ -157,11 +164,11 @@ TEST_F(AutoDetect, FindsRtuAt9600OnTheSeventhTrial)
 TEST_F(AutoDetect, FindsStation2AsciiAt4800AfterThirtyTwoTrials)
 {
     Serve(ctrlsim::Framing::Ascii, 4800, 2);
-    Open(true, true);
+    Open(true, true, kAnsweredTrialMs);
     Get<wxSpinCtrl>(AutoTestId::Station)->SetValue(9);
     Click(AutoTestId::Start);
     EXPECT_EQ(Get<wxSpinCtrl>(AutoTestId::Station)->GetValue(), 1) << "the search starts at station 1";
-    ASSERT_TRUE(WaitScanEnd(60000));
+    ASSERT_TRUE(WaitScanEnd(180000));
     const auto opens = lines->Opens();
     ASSERT_EQ(opens.size(), 32u);
     EXPECT_EQ(opens.back().baud, 4800u);
@@ -207,9 +214,7 @@ TEST_F(AutoDetect, StopChangesTheTextsAtOnceAndIgnoresTheTrialInFlight)
     EXPECT_EQ(Status(), "Scanning task was terminated!");
     EXPECT_EQ(Progress(), "click the \"Start\" button to restart scanning.");
     EXPECT_EQ(Get<wxButton>(AutoTestId::Start)->GetLabel(), "Start");
-    for (int i = 0; i < 300 && dlg->TrialInProgress(); ++i)
-        guitest::Yield(10);
-    EXPECT_FALSE(dlg->TrialInProgress());
+    EXPECT_TRUE(guitest::YieldUntil([&] { return !dlg->TrialInProgress(); }));
     guitest::Yield(200);
     EXPECT_EQ(lines->Opens().size(), 1u) << "no trial after the one in flight";
     EXPECT_EQ(Status(), "Scanning task was terminated!");

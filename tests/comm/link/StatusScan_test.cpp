@@ -14,7 +14,7 @@ namespace {
 class StatusScan : public LinkOnSimulator
 {
 protected:
-    static constexpr int kReadTimeoutMs = 500;
+    static constexpr int kReadTimeoutMs = 2000;
     void SetUp() override
     {
         LinkOnSimulator::SetUp();

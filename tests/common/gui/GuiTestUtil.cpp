@@ -11,7 +11,11 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 #include <wx/window.h>
+
+#include <X11/Xlib.h>
 
 #include "tests/common/TestUtil.h"
 
@@ -56,6 +60,33 @@ bool YieldUntil(const std::function<bool()>& done, int limitSeconds)
         Yield(5);
     }
     return true;
+}
+
+bool SettleInput(wxUIActionSimulator& sim, int limitSeconds)
+{
+    const wxPoint at = wxGetMousePosition();
+    const wxPoint aside = at + wxPoint(at.x > 0 ? -1 : 1, 0);
+    for (const wxPoint& p : {aside, at}) {
+        sim.MouseMove(p);
+        if (!YieldUntil([&] { return wxGetMousePosition() == p; }, limitSeconds))
+            return false;
+    }
+    // The pointer's position came back on the program's own connection, after
+    // every event the display made before it.
+    if (Display* display = wxGetX11Display())
+        XSync(display, False);
+    Yield();
+    return true;
+}
+
+bool WaitForKeyboardFocus(wxWindow* top, int limitSeconds)
+{
+    return YieldUntil(
+        [top] {
+            wxWindow* focus = wxWindow::FindFocus();
+            return focus && wxGetTopLevelParent(focus) == top;
+        },
+        limitSeconds);
 }
 
 EventCounter::EventCounter(wxEventType type, const wxWindow* window) : type_(type), window_(window)

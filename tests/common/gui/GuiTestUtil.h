@@ -10,6 +10,7 @@
 
 class wxWindow;
 class wxBitmap;
+class wxUIActionSimulator;
 
 namespace guitest {
 
@@ -28,6 +29,18 @@ bool ControlEnabled(wxWindow* window, int id);
 // does not after `limitSeconds`, a bound against a hang far above any wait a
 // loaded machine makes.
 bool YieldUntil(const std::function<bool()>& done, int limitSeconds = 60);
+
+// Runs the event loop until the keys and clicks `sim` has sent so far have
+// reached the program and been handled: the display takes the simulator's
+// requests in order, so once it has moved the pointer a step aside and back for
+// it, every key and click before is among the program's events, which are then
+// dispatched. False when the pointer never gets there within `limitSeconds`.
+bool SettleInput(wxUIActionSimulator& sim, int limitSeconds = 60);
+
+// Runs the event loop until a window of the top-level window `top` has the
+// focus (a dialog just shown has put it on one of its controls), where the
+// simulated keys then go.
+bool WaitForKeyboardFocus(wxWindow* top, int limitSeconds = 60);
 
 // Counts the events of one type the program dispatches while it lives (all of
 // them, or only those for one window), before any handler sees them: a test

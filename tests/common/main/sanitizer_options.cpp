@@ -24,6 +24,14 @@ const char* __ubsan_default_options()
     return "print_stacktrace=1:halt_on_error=1";
 }
 
+// glibc's tzset frees and copies the zone's name under a lock of its own, which
+// ThreadSanitizer does not see: two threads writing the time of a generated
+// file would show as a race.
+const char* __tsan_default_suppressions()
+{
+    return "race:tzset_internal\n";
+}
+
 const char* __lsan_default_suppressions()
 {
     return

@@ -47,7 +47,7 @@ inline void Press(const std::vector<Step>& steps, const std::vector<wxWindow*>& 
             keys.Char(steps[i].key, steps[i].modifiers);
         else
             keys.Text(steps[i].text);
-        guitest::Yield(40);
+        EXPECT_TRUE(guitest::SettleInput(keys));
         each(i, Holder(windows));
     }
 }

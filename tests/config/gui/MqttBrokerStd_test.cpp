@@ -265,7 +265,7 @@ TEST(MqttBrokerStd, TheKeyboardAloneFillsAndEndsTheDialog)
         wxUIActionSimulator keys;
         keys.Text("x");
         keys.Char(WXK_ESCAPE);
-        guitest::Yield(100);
+        EXPECT_TRUE(guitest::SettleInput(keys));
         EXPECT_FALSE(d->IsModal());
     }), wxID_CANCEL);
     EXPECT_EQ(std::memcmp(&before, &r, sizeof before), 0);

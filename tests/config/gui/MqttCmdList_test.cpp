@@ -294,13 +294,13 @@ TEST_F(MqttCmdTest, TheKeyboardAloneAddsACommand)
         EXPECT_EQ(d->Undefined(), "X");
         // Space on "Clear NoDefine Tags" keeps the defined name; OK from the keyboard.
         keys.Char(WXK_SPACE);
-        guitest::Yield(60);
+        EXPECT_TRUE(guitest::SettleInput(keys));
         EXPECT_EQ(d->m_Tags->GetValue(), "A");
         ok->SetFocus();
         guitest::Yield(60);
         ASSERT_TRUE(keyfocus::HoldsFocus(ok));
         keys.Char(WXK_SPACE);
-        guitest::Yield(100);
+        EXPECT_TRUE(guitest::SettleInput(keys));
     }));
     dialogs.Then(Acting([&](MqttCmdEditDlog* d) {
         ++sessions;
@@ -312,12 +312,12 @@ TEST_F(MqttCmdTest, TheKeyboardAloneAddsACommand)
         keys.Char(WXK_TAB);
         keys.Text("B");
         keys.Char(WXK_ESCAPE);
-        guitest::Yield(100);
+        EXPECT_TRUE(guitest::SettleInput(keys));
         EXPECT_FALSE(d->IsModal());
     }));
     // F2 on the list opens the dialog each time.
     keys.Char(WXK_F2);
-    guitest::Yield(100);
+    EXPECT_TRUE(guitest::SettleInput(keys));
     ASSERT_EQ(sessions, 1);
     guitest::Yield();
     ASSERT_EQ(page->commands.size(), 1u);
@@ -327,7 +327,7 @@ TEST_F(MqttCmdTest, TheKeyboardAloneAddsACommand)
     list->SetFocus();
     guitest::Yield(60);
     keys.Char(WXK_F2);
-    guitest::Yield(100);
+    EXPECT_TRUE(guitest::SettleInput(keys));
     EXPECT_EQ(sessions, 2);
     guitest::Yield();
     EXPECT_EQ(page->commands.size(), 1u);

@@ -309,7 +309,7 @@ TEST_F(TagEditTest, KeyboardReachesAndEditsTheGrid)
     wxUIActionSimulator sim;
     // Keys go to the window under the pointer on a display without a window manager.
     sim.MouseMove(page->GetScreenPosition() + wxPoint(10, 10));
-    guitest::Yield(50);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     auto inGrid = [grid] {
         for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
             if (w == grid)
@@ -322,7 +322,7 @@ TEST_F(TagEditTest, KeyboardReachesAndEditsTheGrid)
     ASSERT_FALSE(inGrid());
     for (int i = 0; i < 3 && !inGrid(); ++i) {
         sim.Char(WXK_TAB);
-        guitest::Yield(80);
+        EXPECT_TRUE(guitest::SettleInput(sim));
     }
     EXPECT_TRUE(inGrid());
 
@@ -332,7 +332,7 @@ TEST_F(TagEditTest, KeyboardReachesAndEditsTheGrid)
         guitest::Yield(30);
         for (int c : chars) {
             sim.Char(c, modifiers);
-            guitest::Yield(40);
+            EXPECT_TRUE(guitest::SettleInput(sim));
         }
         guitest::Yield(80);
     };

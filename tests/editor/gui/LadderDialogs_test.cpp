@@ -49,20 +49,24 @@ public:
     }
 };
 
-// Runs `action` inside the modal loop of the next dialog shown.
+// Runs `action` inside the modal loop of the next dialog shown, once the
+// dialog has the keyboard focus.
 void WhenModal(const std::function<void(wxDialog*)>& action)
 {
     wxTheApp->CallAfter([action] {
-        for (int i = 0; i < 100; ++i) {
-            guitest::Yield(20);
+        wxDialog* shown = nullptr;
+        const bool up = guitest::YieldUntil([&] {
             for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d->IsShown()) {
-                    guitest::Yield(80);
-                    action(d);
-                    return;
-                }
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d->IsShown())
+                    shown = d;
+            return shown != nullptr;
+        });
+        if (!up) {
+            ADD_FAILURE() << "no modal dialog came up";
+            return;
         }
-        ADD_FAILURE() << "no modal dialog came up";
+        EXPECT_TRUE(guitest::WaitForKeyboardFocus(shown)) << "the dialog never had the keyboard";
+        action(shown);
     });
 }
 
@@ -275,7 +279,7 @@ TEST_F(Dialogs, InsertDialogAnswers)
         WhenModal([](wxDialog*) {
             wxUIActionSimulator keys;
             keys.Char(WXK_RETURN);
-            guitest::Yield(60);
+            EXPECT_TRUE(guitest::SettleInput(keys));
         });
         EXPECT_EQ(dlg.ShowModal(), wxID_OK);
         EXPECT_EQ(dlg.object, 0);
@@ -304,7 +308,7 @@ TEST_F(Dialogs, InsertDialogAnswers)
         [](wxDialog*) {
             wxUIActionSimulator keys;
             keys.Char(WXK_ESCAPE);
-            guitest::Yield(60);
+            EXPECT_TRUE(guitest::SettleInput(keys));
         },
         [](wxDialog* d) { d->Close(); },
     };

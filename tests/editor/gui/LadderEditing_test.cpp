@@ -122,7 +122,7 @@ protected:
     void Move(const wxPoint& at)
     {
         sim.MouseMove(at);
-        guitest::Yield(40);
+        ASSERT_TRUE(guitest::SettleInput(sim));
     }
     void Click(const wxPoint& at)
     {
@@ -132,14 +132,14 @@ protected:
         lastClick_ = at;
         Move(at);
         sim.MouseClick();
-        guitest::Yield(60);
+        ASSERT_TRUE(guitest::SettleInput(sim));
     }
     void Key(int key, int modifiers = wxMOD_NONE)
     {
         C()->SetFocusIgnoringChildren();
-        guitest::Yield(20);
+        ASSERT_TRUE(guitest::YieldUntil([&] { return wxWindow::FindFocus() == C(); }));
         sim.Char(key, modifiers);
-        guitest::Yield(60);
+        ASSERT_TRUE(guitest::SettleInput(sim));
         Layout();
     }
     // Presses on the source, drags past the threshold and lets go on the target.
@@ -151,12 +151,12 @@ protected:
         lastClick_ = wxDefaultPosition;
         Move(from);
         sim.MouseDown();
-        guitest::Yield(40);
+        ASSERT_TRUE(guitest::SettleInput(sim));
         Move(from + wxPoint(12, 3));
         Move(Body(target) + wxPoint(1, 0));
         Move(Body(target));
         sim.MouseUp();
-        guitest::Yield(80);
+        ASSERT_TRUE(guitest::SettleInput(sim));
         Layout();
     }
 
@@ -283,7 +283,7 @@ TEST_F(CanvasEditing, MouseWires)
     sim.KeyDown(WXK_CONTROL);
     sim.MouseClick();
     sim.KeyUp(WXK_CONTROL);
-    guitest::Yield(60);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     Click(Spot(At(1, 1, 1)));
     EXPECT_EQ(At(1, 0, 1)->GetFlags() & ElemLink::Down, 0);
     EXPECT_EQ(At(1, 1, 1)->GetFlags() & ElemLink::Up, 0);
@@ -326,10 +326,10 @@ TEST_F(CanvasEditing, DragAndDrop)
     const wxPoint at = Body(At(0, 0, 2));
     Move(at);
     sim.MouseDown();
-    guitest::Yield(30);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     Move(at + wxPoint(1, 1));
     sim.MouseUp();
-    guitest::Yield(60);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     EXPECT_EQ(Bytes(), bytes);
 }
 
@@ -354,14 +354,14 @@ TEST_F(CanvasEditing, InPlaceOperandEditor)
 
     // Enter with the text unchanged records nothing.
     sim.Char(WXK_RETURN);
-    guitest::Yield(60);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     EXPECT_FALSE(edit->IsShown());
     EXPECT_EQ(block->UndoSteps().size(), 0u);
 
     // A new text committed by a click elsewhere: one undo step.
     open(At(0, 0, 0), 0);
     sim.Text("i0.5");
-    guitest::Yield(60);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     Click(Body(At(2, 0, 0)));
     EXPECT_FALSE(edit->IsShown());
     wxString text;
@@ -373,7 +373,7 @@ TEST_F(CanvasEditing, InPlaceOperandEditor)
     open(At(0, 0, 0), 0);
     sim.Text("M9.9");
     sim.Char(WXK_ESCAPE);
-    guitest::Yield(60);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     EXPECT_FALSE(edit->IsShown());
     At(0, 0, 0)->GetParamText(0, text);
     EXPECT_EQ(text, "I0.5");

@@ -44,7 +44,9 @@ protected:
         InstallReplyStore(&LinkReplyStore());
         GetVirtualPlc().Reset();
         link().Settings() = LinkSettings();
-        link().Settings().TimerOutRec = 100;
+        // The simulator's replies come well within it on a loaded machine; a
+        // request to a stopped simulator costs this much.
+        link().Settings().TimerOutRec = 3000;
         SetPlcOnLine(false);
         SetPlcDebugRun(false);
         image = std::make_unique<CPlcMemImage>(kM20Model);
@@ -479,8 +481,10 @@ TEST_P(MonitorRefusals, OtherModelLockedControllerAndMonitoringOff)
         GoOffLine();
         StartSimulator(c.model, c.lock);
         sim->ClearRequests();
-        const int from = sleeper.waitSteps;
         ASSERT_TRUE(link().TryOpen());
+        // The wait periods counted from here see the open link, however long
+        // the open took while the fast steps ran on.
+        const int from = sleeper.waitSteps;
         ASSERT_TRUE(WaitFor([&] { return sleeper.waitSteps >= from + 3 * kMonitorWaitSteps; }));
         const int upTo = sleeper.waitSteps;
         const int shown = log.Count(U8(c.line));

@@ -364,7 +364,7 @@ TEST_F(EditorTest, KeyboardTypingAndSpace)
     grid->EnableCellEditControl();
     guitest::Yield(100);
     sim.Text(std::string(90, 'k').c_str());
-    guitest::Yield(200);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     grid->DisableCellEditControl();
     EXPECT_EQ(grid->GetCellValue(0, 4), wxString('k', 79)) << "80 typed, 79 kept";
     // Space on an Enable cell toggles it through the boolean editor.
@@ -372,7 +372,7 @@ TEST_F(EditorTest, KeyboardTypingAndSpace)
     grid->SetGridCursor(2, 3);
     guitest::Yield(100);
     sim.Char(' ');
-    guitest::Yield(300);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     grid->DisableCellEditControl();
     EXPECT_EQ(grid->GetCellValue(2, 3), "1");
     EXPECT_TRUE(t->IsModified());

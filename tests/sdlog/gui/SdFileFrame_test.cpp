@@ -375,11 +375,11 @@ TEST_F(FrameTest, KeyboardOpensAndCloses)
     frame->RecordList()->SetFocus();
     guitest::Yield(200);
     sim.Char('o', wxMOD_CONTROL);
-    guitest::Yield(300);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     ASSERT_EQ(chooser.asked.size(), 1u);
     EXPECT_TRUE(chooser.asked[0].StartsWith("open|Testing open file dialog"));
     sim.Char('x', wxMOD_ALT);
-    guitest::Yield(300);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     EXPECT_EQ(std::count(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame), 0);
     frame = nullptr;
 }

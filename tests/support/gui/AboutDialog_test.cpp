@@ -224,7 +224,7 @@ TEST(AboutDialog, ShowsModallyAndClosesWithOk)
         seen = true;
         modal = dlg->IsModal();
         resizable = dlg->HasFlag(wxRESIZE_BORDER);
-        guitest::Yield(200);
+        guitest::WaitLaidOut(dlg);
         shot = guitest::SaveScreenshot(guitest::Capture(dlg), "about_dialog_banner");
         auto* ok = dynamic_cast<wxButton*>(dlg->FindWindow(wxID_OK));
         if (!ok)
@@ -232,7 +232,7 @@ TEST(AboutDialog, ShowsModallyAndClosesWithOk)
         const wxPoint centre = ok->ClientToScreen(wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
         wxUIActionSimulator sim;
         sim.MouseMove(centre);
-        guitest::Yield(100);
+        EXPECT_TRUE(guitest::SettleInput(sim));
         sim.MouseClick();
         sim.MouseMove(centre);  // sends the click out
     });

@@ -38,9 +38,9 @@ protected:
         const wxPoint at = splitter->ClientToScreen(wxPoint(splitter->GetClientSize().x / 2, y));
         wxUIActionSimulator sim;
         sim.MouseMove(at);
-        guitest::Yield(50);
+        EXPECT_TRUE(guitest::SettleInput(sim));
         sim.MouseDblClick();
-        guitest::Yield(150);
+        EXPECT_TRUE(guitest::SettleInput(sim));
     }
 
     wxFrame* frame = nullptr;

@@ -62,7 +62,10 @@ bool MapKeysym(KeySym sym)
     XFree(map);
     XSync(dpy, False);
     XCloseDisplay(dpy);
-    guitest::Yield(100);
+    // The display has told the program of the new mapping; a round trip of the
+    // program's own brings that in.
+    XSync(wxGetX11Display(), False);
+    guitest::Yield();
     return done;
 }
 
@@ -82,7 +85,7 @@ protected:
         panel->SetSizer(sizer);
         frame_->Show();
         frame_->Raise();
-        guitest::Yield(200);
+        ASSERT_TRUE(guitest::YieldUntil([&] { return box_->IsShownOnScreen(); }));
         Focus();
     }
     void TearDown() override
@@ -94,16 +97,12 @@ protected:
     void Focus()
     {
         sim_.MouseMove(box_->ClientToScreen(wxPoint(box_->GetSize().x / 2, box_->GetSize().y / 2)));
-        guitest::Yield(50);
+        Settle();
         box_->SetFocus();
-        guitest::Yield(100);
+        ASSERT_TRUE(guitest::YieldUntil([&] { return box_->HasFocus(); }));
     }
-    // The simulator sends key presses out with its next pointer motion.
-    void Settle()
-    {
-        sim_.MouseMove(wxGetMousePosition());
-        guitest::Yield(150);
-    }
+    // The keys and clicks sent so far have come and been handled.
+    void Settle() { ASSERT_TRUE(guitest::SettleInput(sim_)); }
 
     wxFrame* frame_ = nullptr;
     PasswordTextCtrl* box_ = nullptr;
@@ -134,11 +133,10 @@ TEST_F(PasswordBox, TakesOnlyPlainPrintableCharacters)
         wxUIActionSimulator sim;
         sim.Char(0xE9);
         sim.Char(0xA3);
-        sim.MouseMove(wxGetMousePosition());
-        guitest::Yield(150);
+        ASSERT_TRUE(guitest::SettleInput(sim));
     };
     next_->SetFocus();
-    guitest::Yield(100);
+    ASSERT_TRUE(guitest::YieldUntil([&] { return next_->HasFocus(); }));
     typeNonAscii();
     EXPECT_EQ(next_->GetValue(), wxString::FromUTF8("\xC3\xA9\xC2\xA3"));  // the keys do type them
     Focus();

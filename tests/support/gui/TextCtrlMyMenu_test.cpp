@@ -103,10 +103,10 @@ TEST_F(ReportText, PopupOffersCopyAndClearAll)
     const wxPoint inside(37, 21);
     wxUIActionSimulator sim;
     sim.MouseMove(text_->ClientToScreen(inside));
-    guitest::Yield(100);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
     sim.MouseMove(text_->ClientToScreen(inside));  // sends the click out
-    guitest::Yield(200);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     ASSERT_EQ(text_->popups, 1);
     // GTK reports the click relative to the text area inside the frame of the control.
     EXPECT_NEAR(text_->at.x, inside.x, 2);

@@ -257,7 +257,7 @@ protected:
         // Without a window manager the keyboard follows the pointer.
         const wxRect r = env_->list->GetScreenRect();
         sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height - 10));
-        guitest::Yield(50);
+        EXPECT_TRUE(guitest::SettleInput(sim));
         env_->list->SetFocus();
         guitest::Yield(100);
     }
@@ -266,7 +266,7 @@ protected:
         wxUIActionSimulator sim;
         sim.Char(key);
         sim.MouseMove(wxGetMousePosition());
-        guitest::Yield(150);
+        EXPECT_TRUE(guitest::SettleInput(sim));
     }
     std::unique_ptr<ListEnv> env_;
 };
@@ -320,9 +320,9 @@ TEST_F(KeyedList, DoubleClickEditsARow)
         DialogDriver::Press(d, wxID_CANCEL);
     });
     sim.MouseMove(env.list->ClientToScreen(row.GetPosition() + wxPoint(20, row.height / 2)));
-    guitest::Yield(50);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     sim.MouseDblClick();
-    guitest::Yield(200);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     EXPECT_EQ(env.driver.Seen(), 1);
     EXPECT_EQ(shown.type, 1);
     EXPECT_EQ(shown.controller, 5);
@@ -330,9 +330,9 @@ TEST_F(KeyedList, DoubleClickEditsARow)
     // Below the rows nothing opens.
     env.driver.Arm([](CIODeviceDlg& d) { DialogDriver::Press(d, wxID_CANCEL); });
     sim.MouseMove(env.list->ClientToScreen(wxPoint(20, row.GetBottom() + 4 * row.height)));
-    guitest::Yield(50);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     sim.MouseDblClick();
-    guitest::Yield(200);
+    EXPECT_TRUE(guitest::SettleInput(sim));
     EXPECT_EQ(env.driver.Seen(), 1);
     env.driver.Disarm();
 }

@@ -76,9 +76,9 @@ protected:
         wxUIActionSimulator sim;
         const wxRect r = led->GetScreenRect();
         sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-        guitest::Yield(50);
+        EXPECT_TRUE(guitest::SettleInput(sim));
         sim.MouseClick(right ? wxMOUSE_BTN_RIGHT : wxMOUSE_BTN_LEFT);
-        guitest::Yield(200);
+        EXPECT_TRUE(guitest::SettleInput(sim));
     }
     wxBitmap Expected(int buttonBarImage) const
     {

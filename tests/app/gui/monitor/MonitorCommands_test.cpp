@@ -43,7 +43,7 @@ protected:
         GetRS232().Settings() = LinkSettings();
         LinkSettings& s = GetRS232().Settings();
         s.eMode = MB_MODE_TCP;
-        s.TimerOutRec = 200;
+        s.TimerOutRec = 3000;  // replies come well within it on a loaded machine
         const int port = sim.ServeTcp(0);
         ASSERT_GT(port, 0);
         std::strcpy(s.m_sHost, "127.0.0.1");

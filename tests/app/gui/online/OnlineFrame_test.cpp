@@ -56,6 +56,7 @@
 #include "tests/comm/sim/Simulator.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 #include "tests/common/WxText.h"
+#include "tests/common/gui/LayoutCheck.h"
 
 using namespace shelltest;
 
@@ -270,7 +271,7 @@ TEST_F(OnlineFrame, DownloadAndUploadThroughTheRealDialogs)
     const std::string& src = SrcImageBuffer();
     ASSERT_FALSE(src.empty());
     EXPECT_EQ(Area(4), std::vector<uint8_t>(src.begin(), src.end()));
-    guitest::Yield(100);
+    guitest::WaitLaidOut(frame);
     EXPECT_FALSE(guitest::SaveScreenshot(CaptureOnScreen(frame), "online_frame_after_download").empty());
 
     // Upload and open: the project is closed (nothing to save) and the
@@ -341,9 +342,7 @@ TEST_F(OnlineFrame, PasswordEntryOfALockedController)
         });
         frame->GetOutputPane()->Clear();
         Command(Cmd::PlcMonitor);
-        for (int i = 0; i < 50 && !driver.Done(); ++i)
-            guitest::Yield(10);
-        EXPECT_TRUE(driver.Done()) << c.name << ": no password entry";
+        EXPECT_TRUE(guitest::YieldUntil([&] { return driver.Done(); })) << c.name << ": no password entry";
         EXPECT_TRUE(driver.unexpected.empty()) << c.name << ": " << testing::PrintToString(driver.unexpected);
         EXPECT_FALSE(caption.empty()) << c.name;
         EXPECT_EQ(IsPlcDebugRun(), c.monitoring) << c.name;

@@ -172,7 +172,7 @@ TEST_F(ControllerPagesInFrame, TypedPasswordIsInNoFileLogOrPaneLineInClear)
         field->SetFocus();
         guitest::Yield(50);
         keys.Text(secret.c_str());
-        guitest::Yield(50);
+        EXPECT_TRUE(guitest::SettleInput(keys));
         ASSERT_EQ(field->GetValue(), secret) << "typed into the field";
     }
     EXPECT_EQ(page->ConfirmMark(), 0);

@@ -172,7 +172,7 @@ TEST_F(NewFileDialog, SeriesTypesAndResults)
              guitest::Yield(50);
              wxUIActionSimulator keys;
              keys.Char(WXK_DOWN);
-             guitest::Yield(80);
+             EXPECT_TRUE(guitest::SettleInput(keys));
              keys.Char(WXK_RETURN);
          },
          true, "KV-S10"},

@@ -18,13 +18,13 @@ public:
     void Point(wxWindow* w)
     {
         sim.MouseMove(w->ClientToScreen(wxPoint(w->GetSize().x / 2, w->GetSize().y / 2)));
-        guitest::Yield(40);
+        EXPECT_TRUE(guitest::SettleInput(sim));
     }
     void Click(wxWindow* w)
     {
         Point(w);
         sim.MouseClick();
-        guitest::Yield(150);
+        EXPECT_TRUE(guitest::SettleInput(sim));
     }
     // Clicks a check box on its box (on GTK a click on the label of a box drawn
     // right of its label does not reach it).
@@ -32,9 +32,9 @@ public:
     {
         const int x = box->HasFlag(wxALIGN_RIGHT) ? box->GetSize().x - 7 : 7;
         sim.MouseMove(box->ClientToScreen(wxPoint(x, box->GetSize().y / 2)));
-        guitest::Yield(40);
+        EXPECT_TRUE(guitest::SettleInput(sim));
         sim.MouseClick();
-        guitest::Yield(150);
+        EXPECT_TRUE(guitest::SettleInput(sim));
     }
     // Clicks the dialog's own button with that id.
     void ClickButton(wxDialog& dlg, int id) { Click(dlg.FindWindow(id)); }
@@ -47,7 +47,7 @@ public:
         guitest::Yield(60);
         sim.Text(text.utf8_str());
         sim.MouseMove(wxGetMousePosition());
-        guitest::Yield(150);
+        EXPECT_TRUE(guitest::SettleInput(sim));
     }
     void Key(wxTextCtrl* field, int key, int modifiers = 0)
     {
@@ -57,7 +57,7 @@ public:
         guitest::Yield(40);
         sim.Char(key, modifiers);
         sim.MouseMove(wxGetMousePosition());
-        guitest::Yield(100);
+        EXPECT_TRUE(guitest::SettleInput(sim));
     }
 
     wxUIActionSimulator sim;

@@ -320,11 +320,13 @@ TEST_F(RouteDialogTest, TabOrderEnterAndEscapeFromTheKeyboard)
             type.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
                 wxWindow* w = c.focus(dlg.get());
                 w->SetFocus();
+                EXPECT_TRUE(guitest::YieldUntil([w] { return wxWindow::FindFocus() == w; }));
                 if (auto* text = dynamic_cast<wxTextCtrl*>(w))
                     text->SelectAll();
                 wxUIActionSimulator keys;
                 keys.Text(c.typed);
                 keys.Char(key);
+                EXPECT_TRUE(guitest::SettleInput(keys));
             });
             stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
                 if (dlg->IsModal())

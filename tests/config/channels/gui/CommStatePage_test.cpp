@@ -286,7 +286,7 @@ TEST_F(CommStateLinkTest, ReadHwInfoFromTheKeyboard)
     guitest::Yield(100);
     wxUIActionSimulator keys;
     keys.Char(WXK_SPACE);
-    guitest::Yield(200);
+    EXPECT_TRUE(guitest::SettleInput(keys));
     EXPECT_EQ(sim.RequestCount(), 1u);
     EXPECT_EQ(Text(), "KB");
     // Tab reaches the controls that have an action.
@@ -294,7 +294,7 @@ TEST_F(CommStateLinkTest, ReadHwInfoFromTheKeyboard)
     for (int k = 0; k < 8; ++k) {
         reached.insert(wxWindow::FindFocus());
         keys.Char(WXK_TAB);
-        guitest::Yield(30);
+        EXPECT_TRUE(guitest::SettleInput(keys));
     }
     EXPECT_TRUE(reached.count(button));
     EXPECT_TRUE(reached.count(page->FindWindow(CommStateId::AutoHwInfo)));

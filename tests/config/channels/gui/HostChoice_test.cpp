@@ -224,12 +224,12 @@ TEST_F(HostChoiceTest, EnterAndEscapeInTheDialog)
                     field = dynamic_cast<wxTextCtrl*>(w);
             field->ChangeValue(c.typed);
             sim.MouseMove(field->ClientToScreen(wxPoint(5, 5)));
-            guitest::Yield(100);
+            EXPECT_TRUE(guitest::SettleInput(sim));
             field->SetFocus();
             guitest::Yield(100);
             sim.Char(c.key);
             sim.MouseMove(wxGetMousePosition());
-            guitest::Yield(200);
+            EXPECT_TRUE(guitest::SettleInput(sim));
             if (dlg->IsModal()) {
                 stuck = true;
                 dlg->EndModal(wxID_CANCEL);

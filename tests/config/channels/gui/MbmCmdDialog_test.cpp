@@ -324,10 +324,12 @@ TEST_F(MbmCmdDialogTest, TabOrderEnterAndEscapeFromTheKeyboard)
         type.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             wxTextCtrl* address = dlg.Field(Address);
             address->SetFocus();
+            EXPECT_TRUE(guitest::YieldUntil([address] { return wxWindow::FindFocus() == address; }));
             address->SelectAll();
             wxUIActionSimulator keys;
             keys.Text("9");
             keys.Char(k.key);
+            EXPECT_TRUE(guitest::SettleInput(keys));
         });
         stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (dlg.IsModal())

@@ -115,12 +115,12 @@ TEST_F(PxmCmdEditTest, EnterIsOkEscapeIsCancel)
             wxSpinCtrl* spin = dlg.ScanTimeSpin();
             spin->SetValue(700);
             sim.MouseMove(spin->ClientToScreen(wxPoint(5, 5)));
-            guitest::Yield(100);
+            EXPECT_TRUE(guitest::SettleInput(sim));
             spin->SetFocus();
             guitest::Yield(100);
             sim.Char(c.key);
             sim.MouseMove(wxGetMousePosition());
-            guitest::Yield(200);
+            EXPECT_TRUE(guitest::SettleInput(sim));
         });
         EXPECT_EQ(result, c.result) << c.key;
         EXPECT_EQ(dlg.GetScanTime(), c.period) << c.key;

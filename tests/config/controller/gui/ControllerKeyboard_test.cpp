@@ -148,9 +148,9 @@ TEST_F(ControllerKeyboardTest, RightClickMenuOnlyForCopyableBlocks)
                                  control->ClientToScreen(wxPoint(4, 4))}) {
             MenuWatch watch;
             mouse.MouseMove(at);
-            guitest::Yield(30);
+            EXPECT_TRUE(guitest::SettleInput(mouse));
             mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-            guitest::Yield(150);
+            EXPECT_TRUE(guitest::SettleInput(mouse));
             EXPECT_TRUE(watch.asked) << "the click reached the page at " << at.x << "," << at.y;
             EXPECT_EQ(watch.opened, c.menu ? 1 : 0) << at.x << "," << at.y;
         }

@@ -53,6 +53,7 @@ struct WatchedProject : ICompileHost {
 class FirmwareBenchAtSimulator : public ProjectPageTest
 {
 protected:
+    static constexpr uint16_t kReplyTimeoutMs = 3000;
     void SetUp() override
     {
         ProjectPageTest::SetUp();
@@ -62,7 +63,7 @@ protected:
         InstallReplyStore(&LinkReplyStore());
         GetVirtualPlc().Reset();
         link().Settings() = LinkSettings();
-        link().Settings().TimerOutRec = 200;
+        link().Settings().TimerOutRec = kReplyTimeoutMs;  // replies come well within it on a loaded machine
         link().Settings().eMode = MB_MODE_TCP;
         std::strcpy(link().Settings().m_sHost, "127.0.0.1");
         const int port = sim.ServeTcp(0);
@@ -159,6 +160,7 @@ protected:
 TEST_F(FirmwareBenchAtSimulator, NoControllerOrCompileErrorsWriteNothing)
 {
     sim.DropReplies(100);
+    link().Settings().TimerOutRec = 200;  // every reply is lost
     Press();
     EXPECT_NE(Lines(host.lines).find("Communication Error\n"), std::string::npos) << Lines(host.lines);
     EXPECT_EQ(host.lines.back(), "Communication Error");
@@ -168,6 +170,7 @@ TEST_F(FirmwareBenchAtSimulator, NoControllerOrCompileErrorsWriteNothing)
     EXPECT_TRUE(asked.empty()) << "no compile";
 
     sim.DropReplies(0);
+    link().Settings().TimerOutRec = kReplyTimeoutMs;
     SetProgram({{"|NOT| OUT:M0.0"}});
     Press();
     ASSERT_FALSE(host.lines.empty());

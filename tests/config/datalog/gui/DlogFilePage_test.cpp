@@ -546,7 +546,7 @@ TEST_F(DlogPageTest, AddAndEditThroughTheDialog)
             guitest::Yield(30);
             wxUIActionSimulator keys;
             keys.Char(WXK_ESCAPE);
-            guitest::Yield(60);
+            EXPECT_TRUE(guitest::SettleInput(keys));
         },
         [](Dlg_userdef* d) { d->Close(); },
     };
@@ -579,7 +579,7 @@ TEST_F(DlogPageTest, AddAndEditThroughTheDialog)
         guitest::Yield(30);
         wxUIActionSimulator keys;
         keys.Char(WXK_RETURN);
-        guitest::Yield(60);
+        EXPECT_TRUE(guitest::SettleInput(keys));
     });
     ListKey(list, WXK_F2);
     guitest::Yield();
@@ -617,7 +617,7 @@ TEST_F(DlogPageTest, AddAndEditThroughTheDialog)
             seen.push_back(wxWindow::FindFocus());
             wxUIActionSimulator keys;
             keys.Char(WXK_TAB);
-            guitest::Yield(40);
+            EXPECT_TRUE(guitest::SettleInput(keys));
         }
         wxWindow* const address = d->AddressText();
         const std::vector<wxWindow*> order = {address, d->QuantityText(), d->FindWindow(wxID_CANCEL),

@@ -596,9 +596,9 @@ TEST_F(EmailSendPageTest, RightClickBelowTheLastRowLeavesEditAndDeleteOff)
         const int before = list->shown;
         wxUIActionSimulator mouse;
         mouse.MouseMove(list->ClientToScreen(c.at));
-        guitest::Yield(50);
+        EXPECT_TRUE(guitest::SettleInput(mouse));
         mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-        guitest::Yield(100);
+        EXPECT_TRUE(guitest::SettleInput(mouse));
         ASSERT_EQ(list->shown, before + 1);
         EXPECT_EQ(list->CurrentRow(), c.row);
         EXPECT_TRUE(list->add);

@@ -61,18 +61,18 @@ protected:
     void Click(wxWindow* w)
     {
         sim.MouseMove(w->ClientToScreen(wxPoint(w->GetSize().x / 2, w->GetSize().y / 2)));
-        guitest::Yield(50);
+        ASSERT_TRUE(guitest::SettleInput(sim));
         sim.MouseClick();
-        guitest::Yield(150);
+        ASSERT_TRUE(guitest::SettleInput(sim));
     }
     void Type(CLockedFrame* frame, const char* text)
     {
         Click(frame->Panel()->PasswordCtrl());
-        frame->Panel()->PasswordCtrl()->SetFocus();
-        guitest::Yield(50);
+        wxTextCtrl* box = frame->Panel()->PasswordCtrl();
+        box->SetFocus();
+        ASSERT_TRUE(guitest::YieldUntil([box] { return wxWindow::FindFocus() == box; }));
         sim.Text(text);
-        sim.MouseMove(wxGetMousePosition());
-        guitest::Yield(150);
+        ASSERT_TRUE(guitest::SettleInput(sim));
     }
 
     RecordingMain* main = nullptr;

@@ -48,7 +48,7 @@ TEST(MemoryViewOnSimulator, ChangedRamShowsAtTheFirstRefreshAfterTheNextPass)
     InstallReplyStore(&LinkReplyStore());
     GetVirtualPlc().Reset();
     link.Settings() = LinkSettings();
-    link.Settings().TimerOutRec = 100;
+    link.Settings().TimerOutRec = 3000;  // replies come well within it on a loaded machine
     SetPlcOnLine(false);
     ShippedModels models;
     linktest::ProjectModel project{kM20Model};

@@ -525,16 +525,16 @@ TEST_F(ProjectTree, RealPointerDragOntoAnElement)
     const int before = Count(1, "||");
     wxUIActionSimulator sim;
     sim.MouseMove(from);
-    guitest::Yield(40);
+    ASSERT_TRUE(guitest::SettleInput(sim));
     sim.MouseDown();
-    guitest::Yield(40);
+    ASSERT_TRUE(guitest::SettleInput(sim));
     for (int step = 1; step <= 10; ++step) {
         sim.MouseMove(from + (to - from) * step / 10);
-        guitest::Yield(30);
+        ASSERT_TRUE(guitest::SettleInput(sim));
     }
     EXPECT_EQ(Tree().DropTarget(), target);
     sim.MouseUp();
-    guitest::Yield(100);
+    ASSERT_TRUE(guitest::SettleInput(sim));
     EXPECT_EQ(Count(1, "||"), before + 1);
 }
 
@@ -561,10 +561,10 @@ TEST_F(ProjectTree, RightClickOutsideAnyItemShowsTheFileMenu)
         shown.clear();
         wxUIActionSimulator sim;
         sim.MouseMove(screen);
-        guitest::Yield(40);
+        ASSERT_TRUE(guitest::SettleInput(sim));
+        // The click's handler returns once the popup it opened has closed.
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
-        for (int i = 0; i < 10; ++i)
-            guitest::Yield(40);
+        ASSERT_TRUE(guitest::SettleInput(sim));
     };
     const wxPoint emptyPart(20, Tree().GetClientSize().y - 20);
     int flags = 0;

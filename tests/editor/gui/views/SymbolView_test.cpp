@@ -218,9 +218,9 @@ TEST_F(SymbolView, TabClicksUndoAndDisplayColoursReachEveryPage)
     ASSERT_FALSE(tab.IsEmpty());
     wxUIActionSimulator sim;
     sim.MouseMove(tabs->ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2)));
-    guitest::Yield(30);
+    ASSERT_TRUE(guitest::SettleInput(sim));
     sim.MouseClick();
-    guitest::Yield(80);
+    ASSERT_TRUE(guitest::SettleInput(sim));
     EXPECT_EQ(frame->GetCurrentPage(), first);
     frame->Notebook()->SetSelection(1);
 
