@@ -13,4 +13,6 @@ jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DKAVEL_SANITIZE=ON -DKAVEL_TESTS=ON >/dev/null
 cmake --build "$build"
 cd "$build"
-ctest --output-on-failure --timeout 600 -j "$jobs" "$@"
+# Most tests wait on a display, a line or a peer rather than compute, and every test
+# waits for the state it checks, so CTest runs four of them per core.
+ctest --output-on-failure --timeout 600 -j "$((jobs * 4))" "$@"

@@ -51,7 +51,7 @@ public:
         Model m;
         for (int t : {I, Q, M, SM, S, L, V})
             m.limits[t] = 8 * bytes;
-        for (int t : {T, C, Tcur, Ccur, AIW, AQW})
+        for (int t : {OperandType::T, OperandType::C, Tcur, Ccur, AIW, AQW})
             m.limits[t] = elements;
         for (int t : {IB, QB, MB, SMB, SB, VB, LB})
             m.limits[t] = bytes;
