@@ -26,10 +26,13 @@ const char* __ubsan_default_options()
 
 // glibc's tzset frees and copies the zone's name under a lock of its own, which
 // ThreadSanitizer does not see: two threads writing the time of a generated
-// file would show as a race.
+// file would show as a race. wxWidgets makes a lock of its logging when a
+// thread first logs, inside the library, which is not instrumented: two
+// threads logging for the first time at once would show its making as a race.
 const char* __tsan_default_suppressions()
 {
-    return "race:tzset_internal\n";
+    return "race:tzset_internal\n"
+           "race:wxMutex::wxMutex\n";
 }
 
 const char* __lsan_default_suppressions()

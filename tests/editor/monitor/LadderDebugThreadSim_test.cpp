@@ -59,10 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        SetPlcDebugRun(false);
-        if (thread)
-            thread->Join();
-        thread.reset();
+        StopMonitor();
         link().Close();
         SetPlcOnLine(false);
         link().Settings() = LinkSettings();
@@ -118,6 +115,20 @@ protected:
         thread = std::make_unique<CLadderDebugThread>(nullptr, sleeper, &log);
         ASSERT_TRUE(thread->Start());
     }
+    void StopMonitor()
+    {
+        SetPlcDebugRun(false);
+        if (thread)
+            thread->Join();
+        thread.reset();
+    }
+    // Stops the monitor thread when it goes: declared after a test's own
+    // sleeper, it ends the thread before the sleeper is gone.
+    struct MonitorStop
+    {
+        MonitorOnSimulator* fixture;
+        ~MonitorStop() { fixture->StopMonitor(); }
+    };
     // The RAM reads the simulator logged after its last control request (the
     // greeting of an open), as "address count".
     std::vector<std::string> ReadsAfterGreeting()
@@ -319,6 +330,7 @@ TEST_P(MonitorRefusals, ControllerChangedBetweenTwoLooksOfTheLoop)
 {
     image->MarkUsed(0x100, 8);
     HoldingSleeper sleeper;
+    const MonitorStop stop {this};
     ASSERT_TRUE(link().TryOpen());
     sleeper.Arm();
     StartMonitor(&sleeper);
@@ -359,6 +371,7 @@ TEST_P(MonitorRefusals, RetriesOfARequestStayOnTheOpenOfTheLink)
         });
     };
     HoldingSleeper sleeper;
+    const MonitorStop stop {this};
     sleeper.Arm();
     StartMonitor(&sleeper);
     // The monitor ends before the host goes, whatever the test's outcome.
@@ -410,6 +423,7 @@ TEST_P(MonitorRefusals, AControllerIsCheckedOnWhatItsOwnOpenRead)
     link().Settings().TimerOutRec = 10000;
     ASSERT_TRUE(link().TryOpen());
     HoldingSleeper sleeper;
+    const MonitorStop stop {this};
     sleeper.Arm();
     StartMonitor(&sleeper);
     std::atomic<bool> greeted {false};
@@ -457,6 +471,7 @@ TEST_P(MonitorRefusals, OtherModelLockedControllerAndMonitoringOff)
 {
     image->MarkUsed(0x100, 8);
     SwitchableSleeper sleeper;
+    const MonitorStop stop {this};
     ASSERT_TRUE(link().TryOpen());
     StartMonitor(&sleeper);
     ASSERT_TRUE(WaitFor([&] { return events.Count(CMD_MONITOR_PASS, 0) >= 1; }));
