@@ -15,4 +15,10 @@ cmake --build "$build"
 cd "$build"
 # Most tests wait on a display, a line or a peer rather than compute, and every test
 # waits for the state it checks, so CTest runs four of them per core.
-ctest --output-on-failure --timeout 600 -j "$((jobs * 4))" "$@"
+# The GUI tests borrow their displays from a pool started once, one for each test
+# that can run at a time, instead of each starting a server of its own.
+pool=$PWD/xvfb-pool
+pool_script=$OLDPWD/tests/common/gui/xvfb-pool.sh
+trap 'bash "$pool_script" stop "$pool"' EXIT
+bash "$pool_script" start "$pool" "$((jobs * 4))" || echo "no display pool: each GUI test starts its own" >&2
+KAVEL_XVFB_POOL=$pool ctest --output-on-failure --timeout 600 -j "$((jobs * 4))" "$@"

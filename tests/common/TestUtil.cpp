@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace testutil {
 
@@ -137,5 +140,22 @@ std::string Hex(const void* data, size_t len)
 }
 
 std::string Hex(const std::string& bytes) { return Hex(bytes.data(), bytes.size()); }
+
+void WithLocalePath(const std::string& folder, const std::function<void()>& body)
+{
+    const char* old = std::getenv("LOCPATH");
+    const std::string before = old ? old : "";
+    setenv("LOCPATH", folder.c_str(), 1);
+    {
+#ifdef __SANITIZE_ADDRESS__
+        __lsan::ScopedDisabler unchecked;
+#endif
+        body();
+    }
+    if (old)
+        setenv("LOCPATH", before.c_str(), 1);
+    else
+        unsetenv("LOCPATH");
+}
 
 } // namespace testutil

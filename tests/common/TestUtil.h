@@ -1,6 +1,7 @@
 // Paths and small helpers shared by the tests.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ std::string ShellQuote(const std::string& s);
 // Whole-file read and write of bytes.
 bool ReadFile(const std::string& path, std::string& data);
 bool WriteFile(const std::string& path, const std::string& data);
+
+// Runs `body` with LOCPATH naming `folder`, where the C library finds no
+// compiled locale, and gives LOCPATH back its value after. The C library keeps
+// the paths it searched then without a pointer the leak check can see, so
+// what is allocated meanwhile is not leak-checked.
+void WithLocalePath(const std::string& folder, const std::function<void()>& body);
 
 // "01 AB ..." text of bytes, for readable failures.
 std::string Hex(const std::string& bytes);

@@ -129,9 +129,7 @@ protected:
     ChineseRun() : AppRun(AppRun::Deferred {})
     {
         home.Write(LanguageFile(home), std::string("Language=") + kChinese + "\n");
-        wxSetEnv("LOCPATH", wxString::FromUTF8(home.path() + "/no-locales"));
-        ShellApp_Construct();
-        wxUnsetEnv("LOCPATH");
+        testutil::WithLocalePath(home.path() + "/no-locales", [] { ShellApp_Construct(); });
     }
     ~ChineseRun() override
     {

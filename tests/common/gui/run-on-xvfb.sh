@@ -1,6 +1,8 @@
 #!/bin/bash
 # Runs a GUI test program on a display of its own (Xvfb, 1280x1024x24, or the
-# screen given in KAVEL_XVFB_SCREEN as WIDTHxHEIGHTxDEPTH).
+# screen given in KAVEL_XVFB_SCREEN as WIDTHxHEIGHTxDEPTH): a free display of
+# the pool KAVEL_XVFB_POOL names (xvfb-pool.sh) where one has that screen, else
+# a server started for this run.
 # Listing the tests needs no display.
 # The program's output goes through a file and the program runs in a session
 # of its own, so that nothing it leaves behind can hold CTest's output pipe
@@ -18,73 +20,92 @@ if ! [[ $screen =~ ^[0-9]+x[0-9]+x[0-9]+$ ]]; then
   echo "KAVEL_XVFB_SCREEN must look like 1280x1024x24, not \"$screen\"" >&2
   exit 1
 fi
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb-start.sh"
 dir=$(mktemp -d)
 xpid=""
 tpid=""
+pooled=""
+lockfd=""
 
-stop_display() {
-  [ -n "$xpid" ] || return 0
-  kill "$xpid" 2>/dev/null
-  for _ in $(seq 50); do
-    kill -0 "$xpid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$xpid" 2>/dev/null
-  wait "$xpid" 2>/dev/null
-  xpid=""
+# The program's output; stack frames of sanitizer reports, which the GUI test
+# programs give by address, get their functions, files and lines.
+show_output() {
+  [ -f "$dir/out" ] || return 0
+  if grep -qE '^ *#[0-9]+ 0x[0-9a-f]+ +\(.+\+0x[0-9a-f]+\) *$' "$dir/out" && command -v python3 >/dev/null &&
+     python3 "$here/symbolize_report.py" <"$dir/out" >"$dir/named" 2>/dev/null; then
+    cat "$dir/named"
+  else
+    cat "$dir/out"
+  fi
 }
 
 finish() {
   if [ -n "$tpid" ]; then
     kill -KILL -- "-$tpid" 2>/dev/null
-    cat "$dir/out" 2>/dev/null
+    show_output
   fi
-  stop_display
+  if [ -n "$xpid" ]; then
+    xvfb_stop "$xpid"
+    xpid=""
+  fi
   rm -rf "$dir"
 }
 
-trap 'kill -TERM -- "-$tpid" 2>/dev/null; finish; exit 124' TERM INT HUP
+# A test that failed or was stopped may have left keys or buttons held: its
+# display of the pool leaves the pool.
+leave_pool() {
+  [ -n "$pooled" ] || return 0
+  read -r _ pid _ <"$pooled"
+  rm -f "$pooled"
+  xvfb_stop "$pid"
+  pooled=""
+}
 
-# Xvfb writes its display number once it listens. Servers starting at the same
-# time can race for one number and the loser exits: start again then. The wait
-# is long, for a loaded machine; it ends early when the server exits.
+trap 'kill -TERM -- "-$tpid" 2>/dev/null; finish; leave_pool; exit 124' TERM INT HUP
+
+# A display of the pool (xvfb-pool.sh) with this screen that no other test
+# holds; else a server of this test's own.
 disp=""
-for attempt in 1 2 3 4 5; do
-  rm -f "$dir/fd"; mkfifo "$dir/fd"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3<>"$dir/fd" >"$dir/log" 2>&1 </dev/null &
-  xpid=$!
-  exec 4<"$dir/fd"
-  # A read that times out keeps what came of the line so far: the number is
-  # whole once its line ends.
-  got=""
-  for _ in $(seq 120); do
-    part=""
-    if read -r -t 1 part <&4; then
-      disp=$got$part
-      break
+if [ -n "${KAVEL_XVFB_POOL:-}" ] && [ -d "$KAVEL_XVFB_POOL" ]; then
+  for f in "$KAVEL_XVFB_POOL"/*.display; do
+    [ -e "$f" ] || continue
+    exec {lockfd}>"$f.lock"
+    if flock -n "$lockfd" && [ -e "$f" ]; then
+      read -r n pid scr <"$f"
+      if [ "$scr" = "$screen" ] && xvfb_alive "$pid"; then
+        disp=$n pooled=$f
+        break
+      fi
     fi
-    got+=$part
-    kill -0 "$xpid" 2>/dev/null || break
+    exec {lockfd}>&-
+    lockfd=""
   done
-  exec 4<&-
-  [[ $disp =~ ^[0-9]+$ ]] && break
-  disp=""
-  stop_display
-done
+fi
 if [ -z "$disp" ]; then
-  echo "Xvfb did not start:" >&2; cat "$dir/log" >&2
-  finish; exit 1
+  if ! xvfb_start "$dir" "$screen"; then
+    echo "Xvfb did not start" >&2
+    finish; exit 1
+  fi
+  xpid=$xvfb_pid disp=$xvfb_display
 fi
 export DISPLAY=":$disp"
 # No session bus, no accessibility bus and no settings daemon for the tests.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-session-bus"
 export NO_AT_BRIDGE=1 GTK_A11Y=none GSETTINGS_BACKEND=memory
+# Nothing draws with OpenGL: GDK need not load the GL drivers.
+export GDK_GL=disable
 
-setsid -w "$@" >"$dir/out" 2>&1 </dev/null &
+if [ -n "$lockfd" ]; then
+  setsid -w "$@" >"$dir/out" 2>&1 </dev/null {lockfd}>&- &
+else
+  setsid -w "$@" >"$dir/out" 2>&1 </dev/null &
+fi
 tpid=$!
 wait "$tpid"
 rc=$?
 finish
+[ "$rc" -eq 0 ] || leave_pool
 if [ "$rc" -gt 128 ]; then
   echo "$1 ended by signal $((rc - 128)) ($(kill -l $((rc - 128)) 2>/dev/null))" >&2
 fi

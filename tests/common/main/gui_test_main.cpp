@@ -7,6 +7,7 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
+#include "tests/common/gui/DisplayState.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
 namespace {
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     if (listing)
         return RUN_ALL_TESTS();
 
+    guitest::ResetDisplayState();
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv))
         return 2;

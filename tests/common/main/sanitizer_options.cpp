@@ -15,6 +15,10 @@ const char* __asan_default_options()
     return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 #ifdef KAVEL_GUI_TESTS
            ":intercept_strspn=0"
+           // Matching the libraries' leaks to their suppressions would load the
+           // debug information of the program and every library at each exit:
+           // the GUI programs report addresses, which run-on-xvfb.sh names.
+           ":symbolize=0"
 #endif
         ;
 }

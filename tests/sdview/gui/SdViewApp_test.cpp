@@ -15,6 +15,7 @@
 #include "sdview/lang/SdViewLanguage.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/ScopedInstall.h"
+#include "tests/common/TestUtil.h"
 #include "tests/sdlog/SdlogFixture.h"
 #include "tests/sdlog/gui/SdGuiFixture.h"
 
@@ -140,9 +141,7 @@ TEST_F(AppTest, ChineseAfterARestartWithoutTheSystemLocale)
 {
     StoreLanguage("简体中文(Chinese Simplified)");
     // No compiled locales at all: the catalogue still applies.
-    wxSetEnv("LOCPATH", wxString::FromUTF8(g.file("no-locales")));
-    MyApp::LoadLanguage();
-    wxUnsetEnv("LOCPATH");
+    testutil::WithLocalePath(g.file("no-locales"), [] { MyApp::LoadLanguage(); });
     EXPECT_EQ(MyApp::Language(), wxLANGUAGE_CHINESE_SIMPLIFIED);
     // The library's complaint would be a message box before the window: nothing is logged.
     EXPECT_TRUE(log.Complaints().empty()) << log.Complaints().front();
