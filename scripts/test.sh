@@ -11,7 +11,8 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHAS
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DKAVEL_SANITIZE=ON -DKAVEL_TESTS=ON >/dev/null
-cmake --build "$build"
+# One compile per core: more only share the cores and the memory.
+cmake --build "$build" -j "$jobs"
 cd "$build"
 # Most tests wait on a display, a line or a peer rather than compute, and every test
 # waits for the state it checks, so CTest runs four of them per core.

@@ -3,10 +3,15 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/event.h>
 #include <wx/eventfilter.h>
+#include <wx/toplevel.h>
 
 class wxWindow;
 class wxBitmap;
@@ -41,6 +46,37 @@ bool SettleInput(wxUIActionSimulator& sim, int limitSeconds = 60);
 // focus (a dialog just shown has put it on one of its controls), where the
 // simulated keys then go.
 bool WaitForKeyboardFocus(wxWindow* top, int limitSeconds = 60);
+
+// Runs `action` inside the modal loop of the next dialog of type DialogT
+// shown; with ModalInput::Keys, once the dialog has the keyboard focus, for an
+// action that sends keys or clicks (Calls: it calls the dialog). The test fails
+// when no such dialog comes up within `limitSeconds`.
+enum class ModalInput { Calls, Keys };
+template <class DialogT = wxDialog>
+void WhenModal(const std::function<void(std::type_identity_t<DialogT>*)>& action,
+               ModalInput input = ModalInput::Calls, int limitSeconds = 60)
+{
+    wxTheApp->CallAfter([action, input, limitSeconds] {
+        DialogT* shown = nullptr;
+        const bool up = YieldUntil(
+            [&] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* d = dynamic_cast<DialogT*>(w); d && d->IsModal() && d->IsShown())
+                        shown = d;
+                return shown != nullptr;
+            },
+            limitSeconds);
+        if (!up) {
+            ADD_FAILURE() << "no modal dialog came up";
+            return;
+        }
+        if (input == ModalInput::Keys)
+            EXPECT_TRUE(WaitForKeyboardFocus(shown)) << "the dialog never had the keyboard";
+        else
+            Yield();
+        action(shown);
+    });
+}
 
 // Counts the events of one type the program dispatches while it lives (all of
 // them, or only those for one window), before any handler sees them: a test

@@ -49,25 +49,10 @@ public:
     }
 };
 
-// Runs `action` inside the modal loop of the next dialog shown, once the
-// dialog has the keyboard focus.
+// The dialogs here take keys: each action waits for the dialog's keyboard focus.
 void WhenModal(const std::function<void(wxDialog*)>& action)
 {
-    wxTheApp->CallAfter([action] {
-        wxDialog* shown = nullptr;
-        const bool up = guitest::YieldUntil([&] {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d->IsShown())
-                    shown = d;
-            return shown != nullptr;
-        });
-        if (!up) {
-            ADD_FAILURE() << "no modal dialog came up";
-            return;
-        }
-        EXPECT_TRUE(guitest::WaitForKeyboardFocus(shown)) << "the dialog never had the keyboard";
-        action(shown);
-    });
+    guitest::WhenModal(action, guitest::ModalInput::Keys);
 }
 
 std::vector<wxString> Items(wxListBox* list)

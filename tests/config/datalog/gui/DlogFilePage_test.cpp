@@ -44,7 +44,7 @@ using eventpage::Enabled;
 // Runs `action` inside the modal loop of the next object dialog shown.
 void WhenModal(const std::function<void(Dlg_userdef*)>& action)
 {
-    eventpage::WhenModal<Dlg_userdef>(action);
+    guitest::WhenModal<Dlg_userdef>(action);
 }
 
 void ListKey(DlogCmdList* list, int key)

@@ -475,7 +475,7 @@ void Activate(EmailToList* list, long row)
 // Runs `action` in the receiver dialog the next list command opens.
 void InDialog(const std::function<void(dlg_emailrecive*)>& action)
 {
-    eventpage::WhenModal<dlg_emailrecive>(action);
+    guitest::WhenModal<dlg_emailrecive>(action);
 }
 
 // A list whose popup is looked at instead of shown.

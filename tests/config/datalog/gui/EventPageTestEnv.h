@@ -42,24 +42,6 @@ inline void Type(wxTextCtrl* text, int n)
     }
 }
 
-// Runs `action` inside the modal loop of the next dialog of type DialogT shown.
-template <class DialogT>
-void WhenModal(const std::function<void(DialogT*)>& action)
-{
-    wxTheApp->CallAfter([action] {
-        for (int i = 0; i < 100; ++i) {
-            guitest::Yield(20);
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<DialogT*>(w); d && d->IsModal() && d->IsShown()) {
-                    guitest::Yield(50);
-                    action(d);
-                    return;
-                }
-        }
-        ADD_FAILURE() << "no modal dialog came up";
-    });
-}
-
 // The block `code` of the live image, `size` bytes.
 inline std::string StoredBlock(int32_t code, size_t size)
 {
