@@ -139,7 +139,7 @@ TEST_F(RtuMaster, BroadcastCompletesWithoutAReply)
     EXPECT_LT(ms, 60000) << "a broadcast has no reply to wait for";
     EXPECT_EQ(q.result, 0);
     EXPECT_EQ(q.replyLen, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(line.WaitIdle());
     ASSERT_EQ(line.RequestCount(), 1u);
     EXPECT_EQ(line.Requests()[0], Rtu(Bytes({0x00, 0x06, 0x00, 0x01, 0x00, 0x05})));
 }
