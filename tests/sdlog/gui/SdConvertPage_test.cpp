@@ -16,6 +16,7 @@
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "sdlog/InstallPoints.h"
 #include "sdlog/export/SdExcel.h"
@@ -102,12 +103,7 @@ protected:
             cells.push_back(list->GetItemText(row, c));
         return cells;
     }
-    void Spin(wxEventType type)
-    {
-        wxSpinEvent e(type, SdConvert_IdPageSpin);
-        e.SetEventObject(panel->PageSpin());
-        panel->PageSpin()->ProcessWindowEvent(e);
-    }
+    sdgui::PagingControls Paging() const { return {panel->PageSpin(), panel->OffsetText(), panel->RecordList()}; }
     void Click(wxButton* button)
     {
         wxCommandEvent e(wxEVT_BUTTON, button->GetId());
@@ -266,24 +262,14 @@ TEST_F(ConvertPageTest, PagingWithTheStep)
     MakePage();
     Open(Log("100", "--version 2 --col VB:int_16:100:3 --stamp 1 --records 100"));
     wxListCtrl* list = panel->RecordList();
-    std::vector<wxString> offsets;
-    for (int k = 0; k < 5; ++k) {
-        Spin(wxEVT_SPIN_UP);
-        offsets.push_back(panel->OffsetText()->GetValue());
-    }
-    EXPECT_EQ(offsets, (std::vector<wxString>{"20", "40", "60", "80", "80"}));
-    EXPECT_EQ(list->GetItemText(1, 0), "80");
-    EXPECT_EQ(panel->PageSpin()->GetValue(), 50);
+    sdgui::PageThroughTheDisplay(Paging(), 20, 100);
 
+    wxUIActionSimulator sim;
     panel->OffsetText()->SetValue("30");
-    Spin(wxEVT_SPIN_DOWN);
-    EXPECT_EQ(panel->OffsetText()->GetValue(), "10");
-    EXPECT_EQ(list->GetItemText(1, 0), "10");
-    Spin(wxEVT_SPIN_DOWN);
-    EXPECT_EQ(panel->OffsetText()->GetValue(), "0");
-    Spin(wxEVT_SPIN_DOWN);
-    EXPECT_EQ(panel->OffsetText()->GetValue(), "0");
-    EXPECT_EQ(list->GetItemText(1, 0), "0");
+    for (long at : {10, 0, 0}) {
+        ASSERT_TRUE(sdgui::ClickSpinSide(sim, panel->PageSpin(), false));
+        EXPECT_TRUE(sdgui::WaitForPage(Paging(), at, 20, 100));
+    }
 
     // A page that cannot be shown is a verbose log line; the list stays.
     Read("100");
@@ -426,8 +412,9 @@ TEST_F(ConvertPageTest, SetChoiceShowsPageZeroWithTheSetsAliases)
     MakePage();
     Open(Log("230101", std::string(sdtest::FixtureArgs()) + " --records 45"));
     EXPECT_EQ(panel->RecordList()->GetItemText(0, 2), "first");
-    panel->OffsetText()->SetValue("20");
-    Spin(wxEVT_SPIN_UP);
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(sdgui::ClickSpinSide(sim, panel->PageSpin(), true));
+    ASSERT_TRUE(sdgui::WaitForPage(Paging(), 20, 20, 45));
     sdgui::Command(page, SdCfg_IdFirstSet + 2);
     guitest::Yield();
     EXPECT_EQ(SdCfg_CurName(), "B");

@@ -78,12 +78,6 @@ protected:
             cells.push_back(list->GetItemText(row, c));
         return cells;
     }
-    void Spin(wxEventType type)
-    {
-        wxSpinEvent e(type, SdFrame_IdPageSpin);
-        e.SetEventObject(frame->PageSpin());
-        frame->PageSpin()->ProcessWindowEvent(e);
-    }
     void Read(const wxString& offset)
     {
         frame->OffsetText()->SetValue(offset);
@@ -171,29 +165,40 @@ TEST_F(FrameTest, PartialAndFailedFiles)
     }
 }
 
+TEST_F(FrameTest, PagingWithClicksHeldClicksAndKeysThroughTheDisplay)
+{
+    // KavelStudio's viewer, as Tools > "Sd file ..." opens it.
+    frame->Destroy();
+    frame = nullptr;
+    guitest::Yield();
+    sdfilefram_Open();
+    frame = g_SdFrame;
+    ASSERT_TRUE(frame);
+    Open(Log("45", std::string(sdtest::FixtureArgs()) + " --records 45"));
+    sdgui::PageThroughTheDisplay({frame->PageSpin(), frame->OffsetText(), frame->RecordList()}, 20, 45);
+}
+
 TEST_F(FrameTest, Paging)
 {
     Open(Log("45", std::string(sdtest::FixtureArgs()) + " --records 45"));
+    const sdgui::PagingControls paging{frame->PageSpin(), frame->OffsetText(), frame->RecordList()};
     wxListCtrl* list = frame->RecordList();
-    frame->OffsetText()->SetValue("20");
-    Spin(wxEVT_SPIN_UP);
-    EXPECT_EQ(frame->OffsetText()->GetValue(), "40");
-    EXPECT_EQ(list->GetItemCount(), 6);
-    EXPECT_EQ(list->GetItemText(1, 0), "40");
-    EXPECT_EQ(frame->PageSpin()->GetValue(), 50);
-    Spin(wxEVT_SPIN_UP);
-    EXPECT_EQ(frame->OffsetText()->GetValue(), "40");
-    EXPECT_EQ(list->GetItemCount(), 6);
+    wxUIActionSimulator sim;
+    // The typed offset is where a click pages from.
     frame->OffsetText()->SetValue("15");
-    Spin(wxEVT_SPIN_DOWN);
-    EXPECT_EQ(frame->OffsetText()->GetValue(), "0");
+    ASSERT_TRUE(sdgui::ClickSpinSide(sim, frame->PageSpin(), false));
+    EXPECT_TRUE(sdgui::WaitForPage(paging, 0, 20, 45));
+    frame->OffsetText()->SetValue("30");
+    ASSERT_TRUE(sdgui::ClickSpinSide(sim, frame->PageSpin(), true));
+    EXPECT_EQ(frame->OffsetText()->GetValue(), "30") << "30 + 20 is not below 45";
     EXPECT_EQ(list->GetItemText(1, 0), "0");
-    Spin(wxEVT_SPIN_DOWN);
-    EXPECT_EQ(frame->OffsetText()->GetValue(), "0");
     frame->PerPage()->SetValue(7);
     frame->OffsetText()->SetValue("abc");
-    Spin(wxEVT_SPIN_UP);
-    EXPECT_EQ(frame->OffsetText()->GetValue(), "abc");
+    for (bool next : {true, false}) {
+        ASSERT_TRUE(sdgui::ClickSpinSide(sim, frame->PageSpin(), next));
+        EXPECT_EQ(frame->OffsetText()->GetValue(), "abc");
+        EXPECT_EQ(list->GetItemText(1, 0), "0");
+    }
 
     Read("45");
     EXPECT_EQ(frame->RecordText()->GetValue(), "pos 45 is no Record, the resone is unknow.");
@@ -359,6 +364,10 @@ TEST_F(FrameTest, CommandsWaitWhileAnExportRuns)
     Command(frame, SdFrame_IdOpen);
     EXPECT_TRUE(chooser.asked.size() == 1u);
     Read("20");
+    EXPECT_EQ(frame->RecordList()->GetItemText(1, 0), "0");
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(sdgui::ClickSpinSide(sim, frame->PageSpin(), true));
+    EXPECT_EQ(frame->OffsetText()->GetValue(), "20");
     EXPECT_EQ(frame->RecordList()->GetItemText(1, 0), "0");
     frame->Close();
     guitest::Yield();
