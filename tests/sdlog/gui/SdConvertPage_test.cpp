@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #include <wx/aui/aui.h>
@@ -31,6 +32,7 @@
 #include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/sdlog/SdlogFixture.h"
+#include "tests/sdlog/XlsPeers.h"
 #include "tests/sdlog/gui/SdGuiFixture.h"
 
 namespace fs = std::filesystem;
@@ -298,7 +300,7 @@ TEST_F(ConvertPageTest, ExportOffersTheLogsFolderThenTheLastExportFolder)
     // Cancelled: nothing starts, the out-path field stays empty.
     Click(panel->ConvertButton());
     ASSERT_EQ(chooser.asked.size(), 2u);
-    EXPECT_EQ(chooser.asked[1], "save|Save as|" + logDir + "|230101");
+    EXPECT_EQ(chooser.asked[1], "save|Save as|" + logDir + "|230101.xls");
     EXPECT_EQ(panel->OutPath()->GetValue(), "");
     EXPECT_FALSE(SdExcel_IsRunning());
 
@@ -322,7 +324,50 @@ TEST_F(ConvertPageTest, ExportOffersTheLogsFolderThenTheLastExportFolder)
 
     Click(panel->ConvertButton());
     ASSERT_EQ(chooser.asked.size(), 4u);
-    EXPECT_EQ(chooser.asked[3], "save|Save as|" + wxString::FromUTF8(g.file("out")) + "|230101");
+    EXPECT_EQ(chooser.asked[3], "save|Save as|" + wxString::FromUTF8(g.file("out")) + "|230101.xls");
+}
+
+TEST_F(ConvertPageTest, ConvertNeverWritesOverTheLog)
+{
+    WriteSet("A", "[colinfo]\ncols=3\n");
+    MakePage();
+    const std::string dir = g.file("logs");
+    fs::create_directories(dir);
+    const std::string log = dir + "/230101";
+    Log("logs/230101", std::string(sdtest::FixtureArgs()) + " --records 45");
+    // The offered name is a link to the log.
+    fs::create_symlink(log, dir + "/230101.xls");
+    Open(log);
+    const std::map<std::string, std::string> before = sdgui::FolderContent(dir);
+    for (const std::string& target : {dir + "/230101.xls", log}) {
+        SCOPED_TRACE(target);
+        host.messages.clear();
+        chooser.saves.push_back(wxString::FromUTF8(target));
+        Click(panel->ConvertButton());
+        EXPECT_FALSE(SdExcel_IsRunning());
+        EXPECT_EQ(g_ProgressDlg, nullptr);
+        EXPECT_TRUE(main->IsEnabled());
+        WaitForExportEnd();  // of an export that should not have started
+        EXPECT_EQ(chooser.asked.back(), "save|Save as|" + wxString::FromUTF8(dir) + "|230101.xls");
+        EXPECT_EQ(host.messages.size(), 1u);
+        if (!host.messages.empty()) {
+            EXPECT_TRUE(host.messages[0].text.StartsWith("\"" + wxString::FromUTF8(target) +
+                                                         "\" is the data-log file being exported"))
+                << host.messages[0].text;
+        }
+        EXPECT_EQ(panel->OutPath()->GetValue(), "") << "refused like a cancel";
+        guitest::Yield(50);
+        EXPECT_EQ(sdgui::FolderContent(dir), before);
+    }
+    // Another name in the same folder is written.
+    chooser.saves.push_back(wxString::FromUTF8(dir + "/230101-export.xls"));
+    Click(panel->ConvertButton());
+    WaitForExportEnd();
+    EXPECT_TRUE(sdtest::ReadXls(dir + "/230101-export.xls").ok);
+    EXPECT_EQ(panel->OutPath()->GetValue(), wxString::FromUTF8(dir));
+    std::map<std::string, std::string> after = sdgui::FolderContent(dir);
+    after.erase("230101-export.xls");
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(ConvertPageTest, FolderButtonChoosesTheExportFolder)
@@ -341,7 +386,7 @@ TEST_F(ConvertPageTest, FolderButtonChoosesTheExportFolder)
     EXPECT_EQ(panel->OutPath()->GetValue(), dir);
     Click(panel->ConvertButton());
     ASSERT_FALSE(chooser.asked.empty());
-    EXPECT_EQ(chooser.asked.back(), "save|Save as|" + dir + "|230101");
+    EXPECT_EQ(chooser.asked.back(), "save|Save as|" + dir + "|230101.xls");
 }
 
 TEST_F(ConvertPageTest, WorkerThatCannotBeCreatedLeavesTheMainFrameUsable)

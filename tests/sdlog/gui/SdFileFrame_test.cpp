@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #include <wx/button.h>
@@ -24,6 +25,7 @@
 #include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/sdlog/SdlogFixture.h"
+#include "tests/sdlog/XlsPeers.h"
 #include "tests/sdlog/gui/SdGuiFixture.h"
 
 namespace fs = std::filesystem;
@@ -347,6 +349,57 @@ TEST_F(FrameTest, FormatSetChoiceParserTestManualAndAbout)
     frame->FillAboutInfo(info);
     EXPECT_EQ(info.GetVersion(), VsVersionInfo::GetProductVersion());
     EXPECT_TRUE(info.GetDescription().StartsWith("This tool shows different Kavel SD file info\nGUI Library: "));
+}
+
+TEST_F(FrameTest, ExportOffersTheLogsNameAsAWorkbookAndNeverWritesOverTheLog)
+{
+    const std::string dir = g.file("logs");
+    fs::create_directories(dir);
+    const std::string log = dir + "/copy.dat";
+    Log("logs/copy.dat", std::string(sdtest::FixtureArgs()) + " --records 45");
+    Open(log);
+    const wxString logDir = wxString::FromUTF8(dir);
+
+    // The offer, accepted: the workbook goes beside the log.
+    chooser.saves.push_back(wxString::FromUTF8(dir + "/copy.xls"));
+    Command(frame, SdExcel_IdExport);
+    EXPECT_EQ(chooser.asked.back(), "save|Save as|" + logDir + "|copy.xls");
+    EXPECT_TRUE(guitest::YieldUntil([] { return !SdExcel_IsRunning(); }));
+    const sdtest::XlsContent workbook = sdtest::ReadXls(dir + "/copy.xls");
+    ASSERT_TRUE(workbook.ok) << workbook.output;
+    EXPECT_EQ(workbook.at(0, 2, 2), "T:" + log);
+    EXPECT_TRUE(host.messages.empty());
+    fs::remove(dir + "/copy.xls");
+
+    // The log under any of its names: refused, and nothing is written.
+    fs::create_symlink("copy.dat", dir + "/copy.xls");
+    fs::create_hard_link(log, dir + "/hard.xls");
+    const std::map<std::string, std::string> before = sdgui::FolderContent(dir);
+    for (const std::string& target :
+         {dir + "/copy.xls", log, dir + "/./copy.dat", dir + "/hard.xls", std::string("../logs/copy.dat")}) {
+        SCOPED_TRACE(target);
+        host.messages.clear();
+        const fs::path was = fs::current_path();
+        fs::current_path(dir);
+        chooser.saves.push_back(wxString::FromUTF8(target));
+        Command(frame, SdExcel_IdExport);
+        fs::current_path(was);
+        EXPECT_FALSE(SdExcel_IsRunning());
+        EXPECT_EQ(g_ProgressDlg, nullptr);
+        EXPECT_TRUE(guitest::YieldUntil([] { return !SdExcel_IsRunning(); })) << "an export started all the same";
+        EXPECT_EQ(chooser.asked.back(), "save|Save as|" + logDir + "|copy.xls");
+        EXPECT_EQ(host.messages.size(), 1u);
+        if (!host.messages.empty()) {
+            EXPECT_TRUE(host.messages[0].text.Contains(
+                " is the data-log file being exported: the workbook would replace it.\nChoose another file name."))
+                << host.messages[0].text;
+            EXPECT_TRUE(host.messages[0].text.Contains(wxString::FromUTF8(fs::path(target).filename().string())));
+        }
+        guitest::Yield(50);
+        EXPECT_EQ(sdgui::FolderContent(dir), before);
+        EXPECT_EQ(g_ExportDir, logDir);
+    }
+    EXPECT_TRUE(ItemEnabled(frame, SdExcel_IdExport)) << "the next export may choose again";
 }
 
 TEST_F(FrameTest, CommandsWaitWhileAnExportRuns)

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include <wx/dialog.h>
@@ -23,6 +26,7 @@
 
 #include "sdlog/InstallPoints.h"
 #include "sdlog/gui/SdFileChooser.h"
+#include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
 namespace sdgui {
@@ -164,6 +168,31 @@ inline std::vector<int> VisualFocusOrder(wxWindow* top, std::string* problem)
     return ids;
 }
 
+// What a folder holds: each name with "link:" and the link's target, "folder",
+// or "file:" with the file's size, its first bytes and a digest of them all.
+inline std::map<std::string, std::string> FolderContent(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> content;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        std::string& what = content[e.path().filename().string()];
+        if (e.is_symlink()) {
+            what = "link:" + fs::read_symlink(e.path()).string();
+        } else if (e.is_directory()) {
+            what = "folder";
+        } else {
+            std::string bytes;
+            testutil::ReadFile(e.path().string(), bytes);
+            uint64_t digest = 1469598103934665603ull;  // FNV-1a
+            for (unsigned char b : bytes)
+                digest = (digest ^ b) * 1099511628211ull;
+            what = "file:" + std::to_string(bytes.size()) + " bytes \"" + bytes.substr(0, 10) + "\"... " +
+                   std::to_string(digest);
+        }
+    }
+    return content;
+}
+
 // The paging controls of a viewer window.
 struct PagingControls {
     wxSpinButton* spin;
@@ -266,7 +295,8 @@ inline void PageThroughTheDisplay(const PagingControls& c, int n, int records)
     EXPECT_TRUE(ShowsPage(c, 0, n)) << "the first page stays";
 
     // Held: page after page, and beyond the end the page stays.
-    EXPECT_TRUE(HoldSpinSide(sim, c.spin, true, [&] { return c.offset->GetValue() == wxString::Format("%ld", last); }, 2));
+    const wxString lastText = wxString::Format("%ld", last);
+    EXPECT_TRUE(HoldSpinSide(sim, c.spin, true, [&] { return c.offset->GetValue() == lastText; }, 2));
     EXPECT_TRUE(WaitForPage(c, last, n, records)) << "held on >>Next";
     EXPECT_TRUE(HoldSpinSide(sim, c.spin, false, [&] { return c.offset->GetValue() == "0"; }, 2));
     EXPECT_TRUE(WaitForPage(c, 0, n, records)) << "held on pre<<";
