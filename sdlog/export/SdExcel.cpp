@@ -1,6 +1,7 @@
 #include "sdlog/export/SdExcel.h"
 
 #include <vector>
+#include <wx/filename.h>
 #include <wx/intl.h>
 
 #include "comm/datalog/DlogCmdDef.h"
@@ -12,6 +13,13 @@
 
 wxString g_ExportDir;
 wxString g_ExportName;
+
+wxString SdExcel_WorkbookName(const wxString& logName)
+{
+    wxFileName name(logName);
+    name.SetExt("xls");
+    return name.GetFullName();
+}
 
 namespace {
 

@@ -27,6 +27,10 @@ enum : int {
 extern wxString g_ExportDir;
 extern wxString g_ExportName;
 
+// The workbook name offered for the log named `logName`: its extension, if
+// any, replaced by ".xls" ("230101" gives "230101.xls", "copy.dat" "copy.xls").
+wxString SdExcel_WorkbookName(const wxString& logName);
+
 // Receives the stage texts ("Save excel file, wait.", "delete temp data, wait.").
 using SdExcel_StageFn = std::function<void(const wxString&)>;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <sys/stat.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -133,6 +134,15 @@ void SdFile_RememberPath(const wxString& path)
     g_SdState.g_SdFilePath = path;
     g_SdState.g_SdFileDir = name.GetPath(wxPATH_GET_VOLUME);
     g_SdState.g_SdFileName = name.GetFullName();
+}
+
+bool SdFile_IsOpenedFile(const wxString& path)
+{
+    struct stat target, opened;
+    if (path.empty() || !g_SdState.g_SdFile.IsOpened() || ::stat(path.fn_str(), &target) != 0 ||
+        ::fstat(g_SdState.g_SdFile.fd(), &opened) != 0)
+        return false;
+    return opened.st_dev == target.st_dev && opened.st_ino == target.st_ino;
 }
 
 int SdFile_Open(const wxString& path)

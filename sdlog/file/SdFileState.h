@@ -60,5 +60,10 @@ int SdFile_Open(const wxString& path);
 // Stores a path chosen in an open dialog into g_SdFilePath, g_SdFileDir and g_SdFileName.
 void SdFile_RememberPath(const wxString& path);
 
+// Whether `path` names the open data-log file: the same file on the same device
+// after following links, whatever the spelling of the path. False when nothing
+// is there or no file is open.
+bool SdFile_IsOpenedFile(const wxString& path);
+
 // Header length of the opened file's version (0 when it has none).
 int SdFile_HeadSize(const _SdFileHead& head);

@@ -32,8 +32,7 @@ wxBEGIN_EVENT_TABLE(SysSdFileConvert, wxScrolledWindow)
     EVT_MENU(SdCfg_IdParserTest, SysSdFileConvert::OnParserTest)
     EVT_MENU_RANGE(SdCfg_IdFirstSet, SdCfg_IdLastSet, SysSdFileConvert::OnFormatSetSelect)
     EVT_BUTTON(SdConvert_IdRead, SysSdFileConvert::OnReadPage)
-    EVT_SPIN_UP(SdConvert_IdPageSpin, SysSdFileConvert::OnNextPage)
-    EVT_SPIN_DOWN(SdConvert_IdPageSpin, SysSdFileConvert::OnPrevPage)
+    EVT_SPIN(SdConvert_IdPageSpin, SysSdFileConvert::OnPageSpin)
     EVT_BUTTON(SdConvert_IdOutPathChoose, SysSdFileConvert::OnChooseOutPath)
     EVT_UPDATE_UI(SdFrame_IdOpen, SysSdFileConvert::OnUpdateOpen)
     EVT_UPDATE_UI(SdExcel_IdExport, SysSdFileConvert::OnUpdateExport)
@@ -163,6 +162,21 @@ void SysSdFileConvert::OnReadPage(wxCommandEvent&)
     if (!g_SdState.g_SdFileOk || SdExcel_IsRunning() || !SdPage_ParseOffset(m_offset->GetValue(), offset))
         return;
     ShowPage(0, int(offset), StepValue());
+}
+
+void SysSdFileConvert::OnPageSpin(wxSpinEvent& event)
+{
+    // Each step as the button's new value, as in the viewer frame.
+    switch (SdFile_PageSpinSide(event.GetPosition())) {
+    case 1:
+        OnNextPage(event);
+        break;
+    case -1:
+        OnPrevPage(event);
+        break;
+    default:
+        event.Skip();
+    }
 }
 
 void SysSdFileConvert::OnNextPage(wxSpinEvent& event)

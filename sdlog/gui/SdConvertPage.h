@@ -86,6 +86,7 @@ private:
     void OnParserTest(wxCommandEvent& event);
     void OnFormatSetSelect(wxCommandEvent& event);
     void OnReadPage(wxCommandEvent& event);
+    void OnPageSpin(wxSpinEvent& event);
     void OnNextPage(wxSpinEvent& event);
     void OnPrevPage(wxSpinEvent& event);
     void OnChooseOutPath(wxCommandEvent& event);

@@ -60,12 +60,8 @@ void SysSdFileConvert::CreateControls()
                             20);
     paging->Add(m_step, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     label(paging, _("pre<<"));
-    m_pageSpin = new wxSpinButton(this, SdConvert_IdPageSpin, wxDefaultPosition, FromDIP(wxSize(64, 20)),
-                                  wxSP_HORIZONTAL);
+    m_pageSpin = new SdPageSpinButton(this, SdConvert_IdPageSpin, FromDIP(wxSize(64, 20)));
     GrowToBestSize(m_pageSpin);
-    m_pageSpin->SetRange(0, 100);
-    // Each click sets it back to the middle, so both arrows always send their event.
-    m_pageSpin->SetValue(50);
     m_pageSpin->Disable();
     paging->Add(m_pageSpin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     label(paging, _(">>Next"));

@@ -43,13 +43,16 @@ void SdExportController::OnFileExport(wxCommandEvent&)
         return;
     if (g_ExportDir.empty())
         g_ExportDir = g_SdState.g_SdFileDir;
-    g_ExportName = g_SdState.g_SdFileName;
+    g_ExportName = SdExcel_WorkbookName(g_SdState.g_SdFileName);
     const wxString chosen =
         SdFileChooser().SaveAs(nullptr, _("Save as"), g_ExportDir, g_ExportName, "xls", "Excel files(*.xls)|*.xls");
     if (chosen.empty())
         return;
     wxFileName name(chosen);
     name.MakeAbsolute();
+    // Refused like a cancel: nothing moves.
+    if (RefusedAsTarget(name.GetFullPath()))
+        return;
     g_ExportDir = name.GetPath(wxPATH_GET_VOLUME);
     if (m_targetChosen)
         m_targetChosen();
@@ -58,7 +61,7 @@ void SdExportController::OnFileExport(wxCommandEvent&)
 
 void SdExportController::Start(const wxString& path)
 {
-    if (SdExcel_IsRunning())
+    if (SdExcel_IsRunning() || RefusedAsTarget(path))
         return;
     m_path = path;
     SdCfg_Apply();
@@ -76,6 +79,18 @@ void SdExportController::Start(const wxString& path)
     }
     m_timer.Stop();
     m_timer.Start(SdExcel_PulseMs, wxTIMER_CONTINUOUS);
+}
+
+bool SdExportController::RefusedAsTarget(const wxString& path)
+{
+    // The workbook would replace the log it is read from.
+    if (!SdFile_IsOpenedFile(path))
+        return false;
+    Host().Message(wxString::Format(_("\"%s\" is the data-log file being exported: the workbook would replace it.\n"
+                                      "Choose another file name."),
+                                    path),
+                   _("Export"), IHost::StyleOk | IHost::IconWarning);
+    return true;
 }
 
 void SdExportController::CloseProgress()

@@ -1,7 +1,7 @@
 // The export of the opened log as a window runs it: command 6278 asks for the
-// target, applies the stored format set, shows the pulsing progress dialog (which
-// disables the owner) and starts the worker; the end notice 6279 closes the dialog
-// and reports a failed write. The viewer frame and the converter page bind one each.
+// target (never the log itself), applies the stored format set, shows the
+// pulsing progress dialog (which disables the owner) and starts the worker; the
+// end notice 6279 closes the dialog and reports a failed write. The viewer frame and the converter page bind one each.
 #pragma once
 
 #include <functional>
@@ -50,6 +50,8 @@ private:
     void OnStage(wxThreadEvent& event);
     void OnTimer(wxTimerEvent& event);
     void CloseProgress();
+    // Tells the user and answers true when `path` is the opened log itself.
+    bool RefusedAsTarget(const wxString& path);
 
     wxWindow* m_owner;
     wxWindow* m_dialogParent;

@@ -119,10 +119,41 @@ bool StepOffset(wxTextCtrl* offset, int n, bool forward, int& start)
 
 } // namespace
 
+wxBEGIN_EVENT_TABLE(SdPageSpinButton, wxSpinButton)
+    EVT_KEY_DOWN(SdPageSpinButton::OnKeyDown)
+wxEND_EVENT_TABLE()
+
+SdPageSpinButton::SdPageSpinButton(wxWindow* parent, wxWindowID id, const wxSize& size)
+    : wxSpinButton(parent, id, wxDefaultPosition, size, wxSP_HORIZONTAL)
+{
+    SetRange(0, 100);
+    SetValue(Rest);
+}
+
+void SdPageSpinButton::OnKeyDown(wxKeyEvent& event)
+{
+    // Up and Down step the button by themselves; Left and Right point at its sides.
+    const int key = event.GetKeyCode();
+    const bool right = key == WXK_RIGHT || key == WXK_NUMPAD_RIGHT;
+    if (event.HasAnyModifiers() || !(right || key == WXK_LEFT || key == WXK_NUMPAD_LEFT)) {
+        event.Skip();
+        return;
+    }
+    wxSpinEvent step(wxEVT_SPIN, GetId());
+    step.SetEventObject(this);
+    step.SetPosition(right ? Rest + 1 : Rest - 1);
+    ProcessWindowEvent(step);
+}
+
+int SdFile_PageSpinSide(int value)
+{
+    return value > SdPageSpinButton::Rest ? 1 : value < SdPageSpinButton::Rest ? -1 : 0;
+}
+
 void SdFile_StepPage(wxSpinButton* spin, wxTextCtrl* offset, int n, bool forward, bool allowed,
                      const std::function<void(int start)>& show)
 {
-    spin->SetValue(50);
+    spin->SetValue(SdPageSpinButton::Rest);
     int start;
     if (allowed && StepOffset(offset, n, forward, start))
         show(start);

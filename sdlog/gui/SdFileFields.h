@@ -4,9 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <wx/spinbutt.h>
 
 class wxListCtrl;
-class wxSpinButton;
 class wxString;
 class wxTextCtrl;
 class wxWindow;
@@ -36,7 +36,29 @@ int SdFile_OpenIntoFields(const wxString& path, const SdFileFields& fields,
 // The log file the user picks to open, remembered as the last one; "" when
 // cancelled or while an export runs.
 wxString SdFile_ChooseToOpen(wxWindow* parent);
-// A click of the page spin button: the button back to its middle, then, when
+
+// The page spin button between "pre<<" and ">>Next": horizontal, range 0 to 100,
+// resting at its middle. Every step, a click on either side, each repeat of a
+// held click and each arrow key (Left and Right step as the sides do), reaches
+// the window as one wxEVT_SPIN with the value the step went to; the window then
+// sets it back to the middle (SdFile_StepPage), so it never reaches a limit.
+class SdPageSpinButton : public wxSpinButton
+{
+public:
+    enum : int { Rest = 50 };
+    SdPageSpinButton(wxWindow* parent, wxWindowID id, const wxSize& size = wxDefaultSize);
+
+private:
+    void OnKeyDown(wxKeyEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The side of the page spin button a step to `value` came from: 1 the ">>Next"
+// side, -1 the "pre<<" side, 0 none (the button at rest).
+int SdFile_PageSpinSide(int value);
+
+// A step of the page spin button: the button back to its middle, then, when
 // `allowed`, the offset field one page of `n` records forward (or back) and
 // `show` called with the new start; nothing more when the field holds no
 // offset or the page does not move.

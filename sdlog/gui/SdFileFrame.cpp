@@ -70,8 +70,7 @@ wxBEGIN_EVENT_TABLE(sdfilefram, wxFrame)
     EVT_MENU(wxID_HELP_CONTEXT, sdfilefram::OnHelpManual)
     EVT_MENU(wxID_ABOUT, sdfilefram::OnAbout)
     EVT_BUTTON(SdFrame_IdRead, sdfilefram::OnReadPage)
-    EVT_SPIN_UP(SdFrame_IdPageSpin, sdfilefram::OnNextPage)
-    EVT_SPIN_DOWN(SdFrame_IdPageSpin, sdfilefram::OnPrevPage)
+    EVT_SPIN(SdFrame_IdPageSpin, sdfilefram::OnPageSpin)
     EVT_UPDATE_UI(SdFrame_IdOpen, sdfilefram::OnUpdateOpen)
     EVT_UPDATE_UI(SdExcel_IdExport, sdfilefram::OnUpdateExport)
     EVT_UPDATE_UI(SdFrame_IdRead, sdfilefram::OnUpdateRead)
@@ -268,6 +267,23 @@ void sdfilefram::OnReadPage(wxCommandEvent&)
     if (!g_SdState.g_SdFileOk || SdExcel_IsRunning() || !SdPage_ParseOffset(m_offset->GetValue(), offset))
         return;
     ShowPage(int(offset), RecordsPerPage());
+}
+
+void sdfilefram::OnPageSpin(wxSpinEvent& event)
+{
+    // Each step arrives with the value it went to, once the button has taken it:
+    // reset to the middle inside its up and down events, the button would report
+    // the reset as a step the other way.
+    switch (SdFile_PageSpinSide(event.GetPosition())) {
+    case 1:
+        OnNextPage(event);
+        break;
+    case -1:
+        OnPrevPage(event);
+        break;
+    default:
+        event.Skip();
+    }
 }
 
 void sdfilefram::OnNextPage(wxSpinEvent& event)

@@ -96,6 +96,7 @@ private:
     void OnHelpManual(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnReadPage(wxCommandEvent& event);
+    void OnPageSpin(wxSpinEvent& event);
     void OnNextPage(wxSpinEvent& event);
     void OnPrevPage(wxSpinEvent& event);
     void OnUpdateOpen(wxUpdateUIEvent& event);

@@ -47,9 +47,7 @@ void sdfilefram::CreateControls()
                                1, 100, 20);
     paging->Add(m_perPage, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     label(_("pre<<"));
-    m_pageSpin = new wxSpinButton(panel, SdFrame_IdPageSpin, wxDefaultPosition, wxDefaultSize, wxSP_HORIZONTAL);
-    m_pageSpin->SetRange(0, 100);
-    m_pageSpin->SetValue(50);
+    m_pageSpin = new SdPageSpinButton(panel, SdFrame_IdPageSpin);
     paging->Add(m_pageSpin, 0, wxALIGN_CENTER_VERTICAL, 0);
     label(_(">>Next"));
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #include <wx/aui/aui.h>
@@ -16,6 +17,7 @@
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "sdlog/InstallPoints.h"
 #include "sdlog/export/SdExcel.h"
@@ -30,6 +32,7 @@
 #include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/sdlog/SdlogFixture.h"
+#include "tests/sdlog/XlsPeers.h"
 #include "tests/sdlog/gui/SdGuiFixture.h"
 
 namespace fs = std::filesystem;
@@ -102,12 +105,7 @@ protected:
             cells.push_back(list->GetItemText(row, c));
         return cells;
     }
-    void Spin(wxEventType type)
-    {
-        wxSpinEvent e(type, SdConvert_IdPageSpin);
-        e.SetEventObject(panel->PageSpin());
-        panel->PageSpin()->ProcessWindowEvent(e);
-    }
+    sdgui::PagingControls Paging() const { return {panel->PageSpin(), panel->OffsetText(), panel->RecordList()}; }
     void Click(wxButton* button)
     {
         wxCommandEvent e(wxEVT_BUTTON, button->GetId());
@@ -266,24 +264,14 @@ TEST_F(ConvertPageTest, PagingWithTheStep)
     MakePage();
     Open(Log("100", "--version 2 --col VB:int_16:100:3 --stamp 1 --records 100"));
     wxListCtrl* list = panel->RecordList();
-    std::vector<wxString> offsets;
-    for (int k = 0; k < 5; ++k) {
-        Spin(wxEVT_SPIN_UP);
-        offsets.push_back(panel->OffsetText()->GetValue());
-    }
-    EXPECT_EQ(offsets, (std::vector<wxString>{"20", "40", "60", "80", "80"}));
-    EXPECT_EQ(list->GetItemText(1, 0), "80");
-    EXPECT_EQ(panel->PageSpin()->GetValue(), 50);
+    sdgui::PageThroughTheDisplay(Paging(), 20, 100);
 
+    wxUIActionSimulator sim;
     panel->OffsetText()->SetValue("30");
-    Spin(wxEVT_SPIN_DOWN);
-    EXPECT_EQ(panel->OffsetText()->GetValue(), "10");
-    EXPECT_EQ(list->GetItemText(1, 0), "10");
-    Spin(wxEVT_SPIN_DOWN);
-    EXPECT_EQ(panel->OffsetText()->GetValue(), "0");
-    Spin(wxEVT_SPIN_DOWN);
-    EXPECT_EQ(panel->OffsetText()->GetValue(), "0");
-    EXPECT_EQ(list->GetItemText(1, 0), "0");
+    for (long at : {10, 0, 0}) {
+        ASSERT_TRUE(sdgui::ClickSpinSide(sim, panel->PageSpin(), false));
+        EXPECT_TRUE(sdgui::WaitForPage(Paging(), at, 20, 100));
+    }
 
     // A page that cannot be shown is a verbose log line; the list stays.
     Read("100");
@@ -312,7 +300,7 @@ TEST_F(ConvertPageTest, ExportOffersTheLogsFolderThenTheLastExportFolder)
     // Cancelled: nothing starts, the out-path field stays empty.
     Click(panel->ConvertButton());
     ASSERT_EQ(chooser.asked.size(), 2u);
-    EXPECT_EQ(chooser.asked[1], "save|Save as|" + logDir + "|230101");
+    EXPECT_EQ(chooser.asked[1], "save|Save as|" + logDir + "|230101.xls");
     EXPECT_EQ(panel->OutPath()->GetValue(), "");
     EXPECT_FALSE(SdExcel_IsRunning());
 
@@ -336,7 +324,50 @@ TEST_F(ConvertPageTest, ExportOffersTheLogsFolderThenTheLastExportFolder)
 
     Click(panel->ConvertButton());
     ASSERT_EQ(chooser.asked.size(), 4u);
-    EXPECT_EQ(chooser.asked[3], "save|Save as|" + wxString::FromUTF8(g.file("out")) + "|230101");
+    EXPECT_EQ(chooser.asked[3], "save|Save as|" + wxString::FromUTF8(g.file("out")) + "|230101.xls");
+}
+
+TEST_F(ConvertPageTest, ConvertNeverWritesOverTheLog)
+{
+    WriteSet("A", "[colinfo]\ncols=3\n");
+    MakePage();
+    const std::string dir = g.file("logs");
+    fs::create_directories(dir);
+    const std::string log = dir + "/230101";
+    Log("logs/230101", std::string(sdtest::FixtureArgs()) + " --records 45");
+    // The offered name is a link to the log.
+    fs::create_symlink(log, dir + "/230101.xls");
+    Open(log);
+    const std::map<std::string, std::string> before = sdgui::FolderContent(dir);
+    for (const std::string& target : {dir + "/230101.xls", log}) {
+        SCOPED_TRACE(target);
+        host.messages.clear();
+        chooser.saves.push_back(wxString::FromUTF8(target));
+        Click(panel->ConvertButton());
+        EXPECT_FALSE(SdExcel_IsRunning());
+        EXPECT_EQ(g_ProgressDlg, nullptr);
+        EXPECT_TRUE(main->IsEnabled());
+        WaitForExportEnd();  // of an export that should not have started
+        EXPECT_EQ(chooser.asked.back(), "save|Save as|" + wxString::FromUTF8(dir) + "|230101.xls");
+        EXPECT_EQ(host.messages.size(), 1u);
+        if (!host.messages.empty()) {
+            EXPECT_TRUE(host.messages[0].text.StartsWith("\"" + wxString::FromUTF8(target) +
+                                                         "\" is the data-log file being exported"))
+                << host.messages[0].text;
+        }
+        EXPECT_EQ(panel->OutPath()->GetValue(), "") << "refused like a cancel";
+        guitest::Yield(50);
+        EXPECT_EQ(sdgui::FolderContent(dir), before);
+    }
+    // Another name in the same folder is written.
+    chooser.saves.push_back(wxString::FromUTF8(dir + "/230101-export.xls"));
+    Click(panel->ConvertButton());
+    WaitForExportEnd();
+    EXPECT_TRUE(sdtest::ReadXls(dir + "/230101-export.xls").ok);
+    EXPECT_EQ(panel->OutPath()->GetValue(), wxString::FromUTF8(dir));
+    std::map<std::string, std::string> after = sdgui::FolderContent(dir);
+    after.erase("230101-export.xls");
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(ConvertPageTest, FolderButtonChoosesTheExportFolder)
@@ -355,7 +386,7 @@ TEST_F(ConvertPageTest, FolderButtonChoosesTheExportFolder)
     EXPECT_EQ(panel->OutPath()->GetValue(), dir);
     Click(panel->ConvertButton());
     ASSERT_FALSE(chooser.asked.empty());
-    EXPECT_EQ(chooser.asked.back(), "save|Save as|" + dir + "|230101");
+    EXPECT_EQ(chooser.asked.back(), "save|Save as|" + dir + "|230101.xls");
 }
 
 TEST_F(ConvertPageTest, WorkerThatCannotBeCreatedLeavesTheMainFrameUsable)
@@ -426,8 +457,9 @@ TEST_F(ConvertPageTest, SetChoiceShowsPageZeroWithTheSetsAliases)
     MakePage();
     Open(Log("230101", std::string(sdtest::FixtureArgs()) + " --records 45"));
     EXPECT_EQ(panel->RecordList()->GetItemText(0, 2), "first");
-    panel->OffsetText()->SetValue("20");
-    Spin(wxEVT_SPIN_UP);
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(sdgui::ClickSpinSide(sim, panel->PageSpin(), true));
+    ASSERT_TRUE(sdgui::WaitForPage(Paging(), 20, 20, 45));
     sdgui::Command(page, SdCfg_IdFirstSet + 2);
     guitest::Yield();
     EXPECT_EQ(SdCfg_CurName(), "B");

@@ -148,9 +148,9 @@ TEST_F(ExportFrameTest, TheQuestionOffersTheLogsFolderThenTheLastExportFolder)
     Export();
     ASSERT_EQ(chooser.questions.size(), 1u);
     EXPECT_EQ(chooser.questions[0].dir, wxString::FromUTF8(logDir));
-    EXPECT_EQ(chooser.questions[0].name, "230101");
+    EXPECT_EQ(chooser.questions[0].name, "230101.xls");
     EXPECT_EQ(g_ExportDir, wxString::FromUTF8(logDir));
-    EXPECT_EQ(g_ExportName, "230101");
+    EXPECT_EQ(g_ExportName, "230101.xls");
     EXPECT_EQ(SdView_Text(g_SetViewList[0]->alias), "unsaved edit");
     EXPECT_EQ(g_ProgressDlg, nullptr);
     EXPECT_TRUE(events.empty());
@@ -165,7 +165,7 @@ TEST_F(ExportFrameTest, TheQuestionOffersTheLogsFolderThenTheLastExportFolder)
     Export();
     ASSERT_EQ(chooser.questions.size(), 3u);
     EXPECT_EQ(chooser.questions[2].dir, wxString::FromUTF8(other));
-    EXPECT_EQ(chooser.questions[2].name, "230101");
+    EXPECT_EQ(chooser.questions[2].name, "230101.xls");
 }
 
 TEST_F(ExportFrameTest, UnwritableTargetsAreReported)
@@ -228,4 +228,31 @@ TEST_F(ExportFrameTest, SecondStartWhileRunningIsRefused)
     WaitForEnd();
     EXPECT_TRUE(fs::exists(g.file("one.xls")));
     EXPECT_FALSE(fs::exists(g.file("two.xls")));
+}
+
+TEST_F(ExportFrameTest, TheLogItselfIsNeverATarget)
+{
+    OpenLog(3);
+    const std::string log = logDir + "/230101";
+    std::string bytes, after;
+    ASSERT_TRUE(testutil::ReadFile(log, bytes));
+    // Asked, and started directly.
+    chooser.answers.push_back(wxString::FromUTF8(log));
+    Export();
+    WaitForEnd();  // of an export that should not have started
+    controller->Start(wxString::FromUTF8(logDir + "/../logs/230101"));
+    WaitForEnd();
+    ASSERT_EQ(host.messages.size(), 2u);
+    for (const RecordingHost::MessageCall& m : host.messages) {
+        EXPECT_TRUE(m.text.Contains("is the data-log file being exported")) << m.text;
+        EXPECT_EQ(m.caption, "Export");
+    }
+    EXPECT_FALSE(SdExcel_IsRunning());
+    EXPECT_EQ(g_ProgressDlg, nullptr);
+    EXPECT_TRUE(controller->Target().empty());
+    guitest::Yield(50);
+    EXPECT_TRUE(events.empty()) << "no worker ran";
+    ASSERT_TRUE(testutil::ReadFile(log, after));
+    EXPECT_EQ(after, bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(logDir), fs::directory_iterator()), 1);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #include <wx/button.h>
@@ -24,6 +25,7 @@
 #include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/sdlog/SdlogFixture.h"
+#include "tests/sdlog/XlsPeers.h"
 #include "tests/sdlog/gui/SdGuiFixture.h"
 
 namespace fs = std::filesystem;
@@ -77,12 +79,6 @@ protected:
         for (int c = 0; c < list->GetColumnCount(); ++c)
             cells.push_back(list->GetItemText(row, c));
         return cells;
-    }
-    void Spin(wxEventType type)
-    {
-        wxSpinEvent e(type, SdFrame_IdPageSpin);
-        e.SetEventObject(frame->PageSpin());
-        frame->PageSpin()->ProcessWindowEvent(e);
     }
     void Read(const wxString& offset)
     {
@@ -171,29 +167,40 @@ TEST_F(FrameTest, PartialAndFailedFiles)
     }
 }
 
+TEST_F(FrameTest, PagingWithClicksHeldClicksAndKeysThroughTheDisplay)
+{
+    // KavelStudio's viewer, as Tools > "Sd file ..." opens it.
+    frame->Destroy();
+    frame = nullptr;
+    guitest::Yield();
+    sdfilefram_Open();
+    frame = g_SdFrame;
+    ASSERT_TRUE(frame);
+    Open(Log("45", std::string(sdtest::FixtureArgs()) + " --records 45"));
+    sdgui::PageThroughTheDisplay({frame->PageSpin(), frame->OffsetText(), frame->RecordList()}, 20, 45);
+}
+
 TEST_F(FrameTest, Paging)
 {
     Open(Log("45", std::string(sdtest::FixtureArgs()) + " --records 45"));
+    const sdgui::PagingControls paging{frame->PageSpin(), frame->OffsetText(), frame->RecordList()};
     wxListCtrl* list = frame->RecordList();
-    frame->OffsetText()->SetValue("20");
-    Spin(wxEVT_SPIN_UP);
-    EXPECT_EQ(frame->OffsetText()->GetValue(), "40");
-    EXPECT_EQ(list->GetItemCount(), 6);
-    EXPECT_EQ(list->GetItemText(1, 0), "40");
-    EXPECT_EQ(frame->PageSpin()->GetValue(), 50);
-    Spin(wxEVT_SPIN_UP);
-    EXPECT_EQ(frame->OffsetText()->GetValue(), "40");
-    EXPECT_EQ(list->GetItemCount(), 6);
+    wxUIActionSimulator sim;
+    // The typed offset is where a click pages from.
     frame->OffsetText()->SetValue("15");
-    Spin(wxEVT_SPIN_DOWN);
-    EXPECT_EQ(frame->OffsetText()->GetValue(), "0");
+    ASSERT_TRUE(sdgui::ClickSpinSide(sim, frame->PageSpin(), false));
+    EXPECT_TRUE(sdgui::WaitForPage(paging, 0, 20, 45));
+    frame->OffsetText()->SetValue("30");
+    ASSERT_TRUE(sdgui::ClickSpinSide(sim, frame->PageSpin(), true));
+    EXPECT_EQ(frame->OffsetText()->GetValue(), "30") << "30 + 20 is not below 45";
     EXPECT_EQ(list->GetItemText(1, 0), "0");
-    Spin(wxEVT_SPIN_DOWN);
-    EXPECT_EQ(frame->OffsetText()->GetValue(), "0");
     frame->PerPage()->SetValue(7);
     frame->OffsetText()->SetValue("abc");
-    Spin(wxEVT_SPIN_UP);
-    EXPECT_EQ(frame->OffsetText()->GetValue(), "abc");
+    for (bool next : {true, false}) {
+        ASSERT_TRUE(sdgui::ClickSpinSide(sim, frame->PageSpin(), next));
+        EXPECT_EQ(frame->OffsetText()->GetValue(), "abc");
+        EXPECT_EQ(list->GetItemText(1, 0), "0");
+    }
 
     Read("45");
     EXPECT_EQ(frame->RecordText()->GetValue(), "pos 45 is no Record, the resone is unknow.");
@@ -344,6 +351,57 @@ TEST_F(FrameTest, FormatSetChoiceParserTestManualAndAbout)
     EXPECT_TRUE(info.GetDescription().StartsWith("This tool shows different Kavel SD file info\nGUI Library: "));
 }
 
+TEST_F(FrameTest, ExportOffersTheLogsNameAsAWorkbookAndNeverWritesOverTheLog)
+{
+    const std::string dir = g.file("logs");
+    fs::create_directories(dir);
+    const std::string log = dir + "/copy.dat";
+    Log("logs/copy.dat", std::string(sdtest::FixtureArgs()) + " --records 45");
+    Open(log);
+    const wxString logDir = wxString::FromUTF8(dir);
+
+    // The offer, accepted: the workbook goes beside the log.
+    chooser.saves.push_back(wxString::FromUTF8(dir + "/copy.xls"));
+    Command(frame, SdExcel_IdExport);
+    EXPECT_EQ(chooser.asked.back(), "save|Save as|" + logDir + "|copy.xls");
+    EXPECT_TRUE(guitest::YieldUntil([] { return !SdExcel_IsRunning(); }));
+    const sdtest::XlsContent workbook = sdtest::ReadXls(dir + "/copy.xls");
+    ASSERT_TRUE(workbook.ok) << workbook.output;
+    EXPECT_EQ(workbook.at(0, 2, 2), "T:" + log);
+    EXPECT_TRUE(host.messages.empty());
+    fs::remove(dir + "/copy.xls");
+
+    // The log under any of its names: refused, and nothing is written.
+    fs::create_symlink("copy.dat", dir + "/copy.xls");
+    fs::create_hard_link(log, dir + "/hard.xls");
+    const std::map<std::string, std::string> before = sdgui::FolderContent(dir);
+    for (const std::string& target :
+         {dir + "/copy.xls", log, dir + "/./copy.dat", dir + "/hard.xls", std::string("../logs/copy.dat")}) {
+        SCOPED_TRACE(target);
+        host.messages.clear();
+        const fs::path was = fs::current_path();
+        fs::current_path(dir);
+        chooser.saves.push_back(wxString::FromUTF8(target));
+        Command(frame, SdExcel_IdExport);
+        fs::current_path(was);
+        EXPECT_FALSE(SdExcel_IsRunning());
+        EXPECT_EQ(g_ProgressDlg, nullptr);
+        EXPECT_TRUE(guitest::YieldUntil([] { return !SdExcel_IsRunning(); })) << "an export started all the same";
+        EXPECT_EQ(chooser.asked.back(), "save|Save as|" + logDir + "|copy.xls");
+        EXPECT_EQ(host.messages.size(), 1u);
+        if (!host.messages.empty()) {
+            EXPECT_TRUE(host.messages[0].text.Contains(
+                " is the data-log file being exported: the workbook would replace it.\nChoose another file name."))
+                << host.messages[0].text;
+            EXPECT_TRUE(host.messages[0].text.Contains(wxString::FromUTF8(fs::path(target).filename().string())));
+        }
+        guitest::Yield(50);
+        EXPECT_EQ(sdgui::FolderContent(dir), before);
+        EXPECT_EQ(g_ExportDir, logDir);
+    }
+    EXPECT_TRUE(ItemEnabled(frame, SdExcel_IdExport)) << "the next export may choose again";
+}
+
 TEST_F(FrameTest, CommandsWaitWhileAnExportRuns)
 {
     Open(Log("45", std::string(sdtest::FixtureArgs()) + " --records 45"));
@@ -359,6 +417,10 @@ TEST_F(FrameTest, CommandsWaitWhileAnExportRuns)
     Command(frame, SdFrame_IdOpen);
     EXPECT_TRUE(chooser.asked.size() == 1u);
     Read("20");
+    EXPECT_EQ(frame->RecordList()->GetItemText(1, 0), "0");
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(sdgui::ClickSpinSide(sim, frame->PageSpin(), true));
+    EXPECT_EQ(frame->OffsetText()->GetValue(), "20");
     EXPECT_EQ(frame->RecordList()->GetItemText(1, 0), "0");
     frame->Close();
     guitest::Yield();

@@ -1,22 +1,32 @@
 // What the viewer's window tests share: scripted file questions, a driver that
-// answers modal dialogs, and menu helpers.
+// answers modal dialogs, menu helpers, and paging with the page spin button
+// through the display.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/spinbutt.h>
 #include <wx/statbox.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "sdlog/InstallPoints.h"
 #include "sdlog/gui/SdFileChooser.h"
+#include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
 namespace sdgui {
@@ -156,6 +166,158 @@ inline std::vector<int> VisualFocusOrder(wxWindow* top, std::string* problem)
         ids.push_back(order[i]->GetId());
     }
     return ids;
+}
+
+// What a folder holds: each name with "link:" and the link's target, "folder",
+// or "file:" with the file's size, its first bytes and a digest of them all.
+inline std::map<std::string, std::string> FolderContent(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> content;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        std::string& what = content[e.path().filename().string()];
+        if (e.is_symlink()) {
+            what = "link:" + fs::read_symlink(e.path()).string();
+        } else if (e.is_directory()) {
+            what = "folder";
+        } else {
+            std::string bytes;
+            testutil::ReadFile(e.path().string(), bytes);
+            uint64_t digest = 1469598103934665603ull;  // FNV-1a
+            for (unsigned char b : bytes)
+                digest = (digest ^ b) * 1099511628211ull;
+            what = "file:" + std::to_string(bytes.size()) + " bytes \"" + bytes.substr(0, 10) + "\"... " +
+                   std::to_string(digest);
+        }
+    }
+    return content;
+}
+
+// The paging controls of a viewer window.
+struct PagingControls {
+    wxSpinButton* spin;
+    wxTextCtrl* offset;
+    wxListCtrl* list;
+};
+
+// Whether the offset field reads `offset` and the record list shows `shown`
+// records from that one (row 0 holds the headings).
+inline ::testing::AssertionResult ShowsPage(const PagingControls& c, long offset, int shown)
+{
+    const wxString first = c.list->GetItemCount() > 1 ? c.list->GetItemText(1, 0) : wxString("none");
+    if (c.offset->GetValue() == wxString::Format("%ld", offset) && first == wxString::Format("%ld", offset) &&
+        c.list->GetItemCount() == shown + 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "offset field \"" << c.offset->GetValue() << "\", first record "
+                                         << first << ", " << c.list->GetItemCount() - 1 << " records; expected "
+                                         << offset << " and " << shown << " records";
+}
+
+// Runs the event loop until the page from `offset` of `records` at `n` per page shows.
+inline ::testing::AssertionResult WaitForPage(const PagingControls& c, long offset, int n, int records)
+{
+    const int shown = std::min<long>(n, records - offset);
+    guitest::YieldUntil([&] { return bool(ShowsPage(c, offset, shown)); });
+    return ShowsPage(c, offset, shown);
+}
+
+// The middle of the spin button's ">>Next" (right) or "pre<<" (left) half.
+inline wxPoint SpinSide(wxWindow* spin, bool next)
+{
+    const wxRect r = spin->GetScreenRect();
+    return wxPoint(next ? r.x + r.width * 3 / 4 : r.x + r.width / 4, r.y + r.height / 2);
+}
+
+// Moves the pointer onto a side of the spin button and clicks there through the
+// display; true once the click has been handled.
+inline bool ClickSpinSide(wxUIActionSimulator& sim, wxWindow* spin, bool next)
+{
+    sim.MouseMove(SpinSide(spin, next));
+    if (!guitest::SettleInput(sim))
+        return false;
+    sim.MouseClick();
+    return guitest::SettleInput(sim);
+}
+
+// Holds the mouse button down on a side of the spin button until `reached`
+// holds and the button has stepped `more` times after that, then lets go; true
+// once the release has been handled.
+inline bool HoldSpinSide(wxUIActionSimulator& sim, wxWindow* spin, bool next, const std::function<bool()>& reached,
+                         int more)
+{
+    sim.MouseMove(SpinSide(spin, next));
+    if (!guitest::SettleInput(sim))
+        return false;
+    guitest::EventCounter steps(wxEVT_SPIN, spin);
+    sim.MouseDown();
+    const bool got = guitest::YieldUntil(reached);
+    const int at = steps.Count();
+    const bool stepped = got && steps.WaitForMoreThan(at + more - 1);
+    sim.MouseUp();
+    return guitest::SettleInput(sim) && stepped;
+}
+
+// Gives the spin button the keyboard focus, with the pointer over it (the test
+// display's focus follows the pointer).
+inline bool FocusSpin(wxUIActionSimulator& sim, wxWindow* spin)
+{
+    const wxRect r = spin->GetScreenRect();
+    sim.MouseMove(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    if (!guitest::SettleInput(sim))
+        return false;
+    spin->SetFocus();
+    return guitest::YieldUntil([spin] { return wxWindow::FindFocus() == spin; });
+}
+
+// Pages a window's opened log of `records` records at `n` per page, starting at
+// its first page, with the page spin button through the display: clicks on each
+// side, held clicks and the arrow keys, each up to its end and once beyond it.
+inline void PageThroughTheDisplay(const PagingControls& c, int n, int records)
+{
+    ASSERT_TRUE(ShowsPage(c, 0, std::min(n, records)));
+    wxUIActionSimulator sim;
+    const long last = (records - 1) / n * n;
+    // Clicks: forward to the last page, then back to the first.
+    for (long at = n; at <= last; at += n) {
+        SCOPED_TRACE("click >>Next to " + std::to_string(at));
+        ASSERT_TRUE(ClickSpinSide(sim, c.spin, true));
+        ASSERT_TRUE(WaitForPage(c, at, n, records));
+        EXPECT_EQ(c.spin->GetValue(), 50);
+    }
+    ASSERT_TRUE(ClickSpinSide(sim, c.spin, true));
+    EXPECT_TRUE(ShowsPage(c, last, records - last)) << "the last page stays";
+    for (long at = last - n; at >= 0; at -= n) {
+        SCOPED_TRACE("click pre<< to " + std::to_string(at));
+        ASSERT_TRUE(ClickSpinSide(sim, c.spin, false));
+        ASSERT_TRUE(WaitForPage(c, at, n, records));
+    }
+    ASSERT_TRUE(ClickSpinSide(sim, c.spin, false));
+    EXPECT_TRUE(ShowsPage(c, 0, n)) << "the first page stays";
+
+    // Held: page after page, and beyond the end the page stays.
+    const wxString lastText = wxString::Format("%ld", last);
+    EXPECT_TRUE(HoldSpinSide(sim, c.spin, true, [&] { return c.offset->GetValue() == lastText; }, 2));
+    EXPECT_TRUE(WaitForPage(c, last, n, records)) << "held on >>Next";
+    EXPECT_TRUE(HoldSpinSide(sim, c.spin, false, [&] { return c.offset->GetValue() == "0"; }, 2));
+    EXPECT_TRUE(WaitForPage(c, 0, n, records)) << "held on pre<<";
+
+    // Keys: Right and Up forward, Left and Down back, in turn.
+    ASSERT_TRUE(FocusSpin(sim, c.spin));
+    auto press = [&](int key, long expected) {
+        SCOPED_TRACE("key " + std::to_string(key) + " to " + std::to_string(expected));
+        sim.Char(key);
+        ASSERT_TRUE(guitest::SettleInput(sim));
+        EXPECT_TRUE(WaitForPage(c, expected, n, records));
+    };
+    int turn = 0;
+    for (long at = n; at <= last; at += n)
+        press(turn++ % 2 ? WXK_UP : WXK_RIGHT, at);
+    press(WXK_RIGHT, last);
+    press(WXK_UP, last);
+    for (long at = last - n; at >= 0; at -= n)
+        press(turn++ % 2 ? WXK_DOWN : WXK_LEFT, at);
+    press(WXK_LEFT, 0);
+    press(WXK_DOWN, 0);
 }
 
 } // namespace sdgui

@@ -168,3 +168,18 @@ TEST_F(AppTest, CatalogueInTheLanguageFolderWins)
     frame = MyApp::CreateMainFrame();
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "Mine(&F)");
 }
+
+TEST_F(AppTest, MainFramePagesWithTheSpinButtonThroughTheDisplay)
+{
+    // As a user in Chinese meets it.
+    StoreLanguage("简体中文(Chinese Simplified)");
+    MyApp::LoadLanguage();
+    frame = MyApp::CreateMainFrame();
+    const std::string path = g.file("230101");
+    ASSERT_TRUE(sdtest::WriteLog(path, std::string(sdtest::FixtureArgs()) + " --records 45"));
+    sdgui::ScriptedChooser chooser;
+    chooser.opens.push_back(wxString::FromUTF8(path));
+    sdgui::Command(frame, SdFrame_IdOpen);
+    guitest::Yield();
+    sdgui::PageThroughTheDisplay({frame->PageSpin(), frame->OffsetText(), frame->RecordList()}, 20, 45);
+}
