@@ -3,12 +3,14 @@
 // rungs. The reported time is the editor's undo (its growth over the sizes
 // fitted, "BigO"); "delete_ms" is the editor's delete and "undo_per_delete"
 // their ratio. Each run checks that the undo gives the block's saved bytes back.
+// The times are the thread's processor time, so a loaded machine gives the
+// same figures.
 //
 //   editor_UndoDelete_bench [benchmark options]
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -59,9 +61,13 @@ struct Env : edittest::EditEnv {
     }
 };
 
-double Seconds(std::chrono::steady_clock::time_point from)
+// The thread's processor time: what the work costs, whatever else the
+// machine runs meanwhile.
+double CpuSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void EditorUndoDelete(benchmark::State& state, Selection which)
@@ -73,12 +79,12 @@ void EditorUndoDelete(benchmark::State& state, Selection which)
     double undoing = 0;
     for (auto _ : state) {
         env.Select(which);
-        auto start = std::chrono::steady_clock::now();
+        double start = CpuSeconds();
         env.editor.DeleteAtCursor();
-        deleting += Seconds(start);
-        start = std::chrono::steady_clock::now();
+        deleting += CpuSeconds() - start;
+        start = CpuSeconds();
         env.editor.Undo();
-        const double undo = Seconds(start);
+        const double undo = CpuSeconds() - start;
         undoing += undo;
         state.SetIterationTime(undo);
     }

@@ -5,12 +5,14 @@
 // undo's (its growth over the sizes fitted, "BigO"); "delete_ms" is the
 // delete's and "undo_per_delete" their ratio.
 // Each run checks that the undo gives the block's saved bytes back.
+// The times are the thread's processor time, so a loaded machine gives the
+// same figures.
 //
 //   ladder_UndoDelete_bench [benchmark options]
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,9 +104,13 @@ struct Env : doctest::ProjectEnv {
     }
 };
 
-double Seconds(std::chrono::steady_clock::time_point from)
+// The thread's processor time: what the work costs, whatever else the
+// machine runs meanwhile.
+double CpuSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void UndoDelete(benchmark::State& state, Selection which)
@@ -115,12 +121,12 @@ void UndoDelete(benchmark::State& state, Selection which)
     double deleting = 0;
     double undoing = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        double start = CpuSeconds();
         env.DeleteSelection(which);
-        deleting += Seconds(start);
-        start = std::chrono::steady_clock::now();
+        deleting += CpuSeconds() - start;
+        start = CpuSeconds();
         env.main->Undo();
-        const double undo = Seconds(start);
+        const double undo = CpuSeconds() - start;
         undoing += undo;
         state.SetIterationTime(undo);
     }
