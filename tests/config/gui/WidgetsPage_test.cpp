@@ -4,6 +4,7 @@
 #include <map>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "comm/link/Rs232.h"
@@ -210,31 +211,51 @@ TEST(WidgetsPage, RightClickMenuShowsTheItemCommandsByTheRule)
     ASSERT_TRUE(guitest::YieldUntil([&] { return page->IsShownOnScreen() && page->GetSize().x > 100; }));
 
     struct Seen {
-        int opened = 0;
+        wxMenu* menu = nullptr;
+        bool looked = false;
+        bool closed = false;
         std::map<int, bool> enabled;
     } seen;
     page->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
         e.Skip();
-        wxMenu* menu = e.GetMenu();
-        if (!menu || !e.IsPopup())
-            return;
-        ++seen.opened;
-        for (int id : {ID_ITEM_UPLOAD, ID_ITEM_DOWNLOAD, ID_ITEM_COPY, ID_ITEM_PASTE})
-            seen.enabled[id] = menu->IsEnabled(id);
-        page->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+        if (e.GetMenu() && e.IsPopup())
+            seen.menu = e.GetMenu();
     });
-    const wxPoint inside = page->ClientToScreen(wxPoint(page->GetClientSize().x / 2, page->GetClientSize().y / 2));
+    page->Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& e) {
+        e.Skip();
+        if (seen.menu)
+            seen.closed = true;
+    });
+    // Once the menu is up (its update handlers run) the look takes its items'
+    // state, then sends Escape until it has closed, however late the key
+    // reaches it.
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!seen.menu || seen.closed)
+            return;
+        if (!seen.looked) {
+            seen.looked = true;
+            for (int id : {ID_ITEM_UPLOAD, ID_ITEM_DOWNLOAD, ID_ITEM_COPY, ID_ITEM_PASTE})
+                seen.enabled[id] = seen.menu->IsEnabled(id);
+        }
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    // Each click at another place, so that two do not make a double click.
+    wxPoint inside = page->ClientToScreen(wxPoint(page->GetClientSize().x / 4, page->GetClientSize().y / 2));
     for (const ItemCase& c : kItemCases) {
         SCOPED_TRACE(::testing::Message() << "downAllEn " << c.downAll << (c.onLine ? ", on line" : ", off line"));
         ModelAndLink state(c);
         seen = Seen();
+        inside.x += page->FromDIP(40);
         wxUIActionSimulator sim;
         sim.MouseMove(inside);
         ASSERT_TRUE(guitest::SettleInput(sim));
-        // The click's handler returns once the menu it opened has closed.
+        look.Start(100);
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        const bool done = guitest::YieldUntil([&] { return seen.looked && seen.closed; });
+        look.Stop();
+        ASSERT_TRUE(done);
         ASSERT_TRUE(guitest::SettleInput(sim));
-        ASSERT_TRUE(guitest::YieldUntil([&] { return seen.opened == 1; }));
         EXPECT_EQ(seen.enabled[ID_ITEM_UPLOAD], c.upload);
         EXPECT_EQ(seen.enabled[ID_ITEM_DOWNLOAD], c.download);
         EXPECT_TRUE(seen.enabled[ID_ITEM_COPY]);
