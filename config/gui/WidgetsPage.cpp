@@ -6,11 +6,13 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 
+#include "comm/link/Rs232.h"
 #include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/catalogue/PageClip.h"
 #include "config/doc/catalogue/PageRegistry.h"
 #include "config/doc/image/DevParam.h"
+#include "config/doc/model/MachineComm.h"
 #include "config/shell/ConfigShell.h"
 #include "support/gui/ClipboardOffers.h"
 #include "support/gui/menu/ItemUpDownMenu.h"
@@ -129,15 +131,16 @@ void _WidgetsPage::OnUpdatePaste(wxUpdateUIEvent& event)
     event.Enable(DevParam_CanCopy(m_BlockId) && CanPaste() && (ConfigShell().DevMode() || !m_Locked));
 }
 
-// The two item commands have no action: they stay disabled.
+// A device model that takes its configuration only whole (/views/downAllEn)
+// offers no single item; a download needs the link on line.
 void _WidgetsPage::OnUpdateItemDownload(wxUpdateUIEvent& event)
 {
-    event.Enable(false);
+    event.Enable(cfgMachine().downAllEn == 0 && IsPlcOnLine());
 }
 
 void _WidgetsPage::OnUpdateItemUpload(wxUpdateUIEvent& event)
 {
-    event.Enable(false);
+    event.Enable(cfgMachine().downAllEn == 0);
 }
 
 void _WidgetsPage_Reload(_WidgetsPage* page)

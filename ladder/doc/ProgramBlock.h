@@ -114,7 +114,10 @@ public:
     bool Undo();
     // Serialises the rung into the unit: its number as index and its record.
     bool MakeUndoUnit(CUndoObjUnit& unit, CRung& rung);
-    // The unit actions (kinds 0..3).
+    // The unit actions (kinds 0..3), each on its own. Undo applies a step's
+    // units with these actions, but numbers the rungs only where a unit looks
+    // one up by number and at the end, and lays them out once, at the end;
+    // the units of a run of kind 1 go in in one pass.
     void UndoDeleteRung(const CUndoObjUnit& unit);
     void UndoInsertRung(const CUndoObjUnit& unit);
     void UndoReplaceRung(const CUndoObjUnit& unit);
@@ -135,6 +138,18 @@ private:
     // A rung rebuilt from a unit's record, owned by the networks; null when
     // the record does not read.
     std::unique_ptr<CRung> RungFromUnit(const CUndoObjUnit& unit);
+    // What the units applied so far owe the networks before the next unit
+    // looks a rung up by number (the numbers) and at the end of the step.
+    struct UndoOwed {
+        bool numbers = false;
+        bool layout = false;
+    };
+    void NumberForLookup(UndoOwed& owed);
+    void SettleUndo(UndoOwed& owed);
+    void ApplyDeleteRung(const CUndoObjUnit& unit, UndoOwed& owed);
+    void ApplyInsertRungs(const std::vector<const CUndoObjUnit*>& units, UndoOwed& owed);
+    void ApplyReplaceRung(const CUndoObjUnit& unit, UndoOwed& owed);
+    void ApplyDeleteRungs(const CUndoObjUnit& unit, const CUndoObj& step, UndoOwed& owed);
     // Drops the selection pointers into a rung that is about to go.
     void ForgetRung(const CRung* rung);
     void SelectForUndo(CElement* element);

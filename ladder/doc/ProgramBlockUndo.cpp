@@ -47,17 +47,57 @@ bool CProgramBlock::Undo()
         return false;
     std::unique_ptr<CUndoObj> step = std::move(undo_.front());
     undo_.erase(undo_.begin());
-    while (std::unique_ptr<CUndoObjUnit> unit = step->TakeFirst()) {
-        switch (unit->GetKind()) {
-        case UndoKind::DeleteRung: UndoDeleteRung(*unit); break;
-        case UndoKind::InsertRung: UndoInsertRung(*unit); break;
-        case UndoKind::ReplaceRung: UndoReplaceRung(*unit); break;
-        case UndoKind::DeleteRungs: UndoDeleteRungs(*unit, *step); break;
+    UndoOwed owed;
+    const int count = step->GetUnitCount();
+    for (int i = 0; i < count;) {
+        const CUndoObjUnit& unit = *step->GetUnit(i);
+        switch (unit.GetKind()) {
+        case UndoKind::DeleteRung: ApplyDeleteRung(unit, owed); break;
+        case UndoKind::InsertRung: {
+            std::vector<const CUndoObjUnit*> run;
+            for (; i < count && step->GetUnit(i)->GetKind() == UndoKind::InsertRung; ++i)
+                run.push_back(step->GetUnit(i));
+            ApplyInsertRungs(run, owed);
+            continue;
+        }
+        case UndoKind::ReplaceRung: ApplyReplaceRung(unit, owed); break;
+        case UndoKind::DeleteRungs: ApplyDeleteRungs(unit, *step, owed); break;
         default: break;
         }
+        ++i;
     }
+    SettleUndo(owed);
+    step.reset();
     SetModified(true);
     return true;
+}
+
+void CProgramBlock::UndoDeleteRung(const CUndoObjUnit& unit)
+{
+    UndoOwed owed;
+    ApplyDeleteRung(unit, owed);
+    SettleUndo(owed);
+}
+
+void CProgramBlock::UndoInsertRung(const CUndoObjUnit& unit)
+{
+    UndoOwed owed;
+    ApplyInsertRungs({&unit}, owed);
+    SettleUndo(owed);
+}
+
+void CProgramBlock::UndoReplaceRung(const CUndoObjUnit& unit)
+{
+    UndoOwed owed;
+    ApplyReplaceRung(unit, owed);
+    SettleUndo(owed);
+}
+
+void CProgramBlock::UndoDeleteRungs(const CUndoObjUnit& unit, const CUndoObj& step)
+{
+    UndoOwed owed;
+    ApplyDeleteRungs(unit, step, owed);
+    SettleUndo(owed);
 }
 
 std::unique_ptr<CRung> CProgramBlock::RungFromUnit(const CUndoObjUnit& unit)
@@ -90,33 +130,83 @@ void CProgramBlock::SelectForUndo(CElement* element)
     element->SetShowHoverPart(true);
 }
 
-void CProgramBlock::UndoDeleteRung(const CUndoObjUnit& unit)
+// Until a unit looks a rung up by number the numbers can wait: no unit reads
+// them otherwise, and numbering them later gives what numbering them at once
+// gives. No unit reads the layout.
+void CProgramBlock::NumberForLookup(UndoOwed& owed)
+{
+    if (owed.numbers && active_)
+        active_->Renumber();
+    owed.numbers = false;
+}
+
+void CProgramBlock::SettleUndo(UndoOwed& owed)
+{
+    NumberForLookup(owed);
+    if (owed.layout && active_)
+        active_->LayoutRungs();
+    owed.layout = false;
+}
+
+void CProgramBlock::ApplyDeleteRung(const CUndoObjUnit& unit, UndoOwed& owed)
 {
     if (!active_)
         return;
+    NumberForLookup(owed);
     CRung* rung = active_->FindRungByNumber(unit.GetIndex());
+    if (!rung)
+        return;
     ForgetRung(rung);
-    if (rung)
-        active_->DeleteRung(rung);
+    active_->DeleteRungs(active_->IndexOfRung(rung) + 1, 1);
+    owed.layout = true;
 }
 
-void CProgramBlock::UndoInsertRung(const CUndoObjUnit& unit)
+// Each unit inserts its rung at its position in the list as the units before
+// it left it. While the positions rise, an inserted rung keeps its position
+// through the inserts after it, so such a run goes in in one pass.
+void CProgramBlock::ApplyInsertRungs(const std::vector<const CUndoObjUnit*>& units, UndoOwed& owed)
+{
+    if (!active_)
+        return;
+    std::vector<std::unique_ptr<CRung>> made;
+    std::vector<CNetworkList::RungAt> pass;
+    int count = active_->GetRungCount();
+    auto putIn = [&] {
+        if (pass.empty())
+            return;
+        if (active_->InsertRungsAt(pass)) {
+            for (auto& rung : made)
+                rung.release();
+            owed.numbers = true;
+            owed.layout = true;
+        } else {
+            count -= static_cast<int>(pass.size());
+        }
+        made.clear();
+        pass.clear();
+    };
+    for (const CUndoObjUnit* unit : units) {
+        std::unique_ptr<CRung> rung = RungFromUnit(*unit);
+        if (!rung)
+            continue;
+        const int position = unit->GetIndex();
+        if (!pass.empty() && position <= pass.back().position)
+            putIn();
+        if (position <= 0 || position > count + 1 || !CRung::IsSizeAllowed(rung->GetRowCount(), rung->GetColumnCount()))
+            continue;
+        pass.push_back({rung.get(), position});
+        made.push_back(std::move(rung));
+        ++count;
+    }
+    putIn();
+}
+
+void CProgramBlock::ApplyReplaceRung(const CUndoObjUnit& unit, UndoOwed& owed)
 {
     if (!active_)
         return;
     std::unique_ptr<CRung> rung = RungFromUnit(unit);
-    if (!rung || !active_->InsertRungAt(rung.get(), unit.GetIndex()))
-        return;
-    rung.release();
-    active_->Renumber();
-    active_->LayoutRungs();
-}
-
-void CProgramBlock::UndoReplaceRung(const CUndoObjUnit& unit)
-{
-    if (!active_)
-        return;
-    std::unique_ptr<CRung> rung = RungFromUnit(unit);
+    NumberForLookup(owed);
     CRung* old = active_->FindRungByNumber(unit.GetRung());
     if (!rung || !old)
         return;
@@ -125,12 +215,12 @@ void CProgramBlock::UndoReplaceRung(const CUndoObjUnit& unit)
     if (!active_->ReplaceRung(unit.GetRung(), fresh))
         return;
     rung.release();
-    active_->LayoutRungs();
+    owed.layout = true;
     if (unit.GetRow() >= 0)
         SelectForUndo(fresh->GetElementAt(unit.GetRow(), unit.GetColumn()));
 }
 
-void CProgramBlock::UndoDeleteRungs(const CUndoObjUnit& unit, const CUndoObj& step)
+void CProgramBlock::ApplyDeleteRungs(const CUndoObjUnit& unit, const CUndoObj& step, UndoOwed& owed)
 {
     if (!active_)
         return;
@@ -139,6 +229,7 @@ void CProgramBlock::UndoDeleteRungs(const CUndoObjUnit& unit, const CUndoObj& st
         ForgetRung(active_->GetRung(first - 1 + i));
     active_->DeleteRungs(first, unit.GetIndex());
     active_->Renumber();
-    active_->LayoutRungs();
+    owed.numbers = false;
+    owed.layout = true;
     SelectForUndo(active_->GetElementAt(step.GetCursorRung(), step.GetCursorRow(), step.GetCursorColumn()));
 }

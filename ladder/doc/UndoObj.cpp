@@ -16,12 +16,3 @@ CUndoObjUnit* CUndoObj::GetUnit(int index) const
 {
     return index >= 0 && index < GetUnitCount() ? units_[index].get() : nullptr;
 }
-
-std::unique_ptr<CUndoObjUnit> CUndoObj::TakeFirst()
-{
-    if (units_.empty())
-        return nullptr;
-    std::unique_ptr<CUndoObjUnit> unit = std::move(units_.front());
-    units_.erase(units_.begin());
-    return unit;
-}

@@ -69,8 +69,6 @@ public:
     void AppendUnit(CUndoObjUnit* unit);
     int GetUnitCount() const { return static_cast<int>(units_.size()); }
     CUndoObjUnit* GetUnit(int index) const;
-    // Removes the first unit and hands it to the caller; null when there is none.
-    std::unique_ptr<CUndoObjUnit> TakeFirst();
 
     // Element to select after the step (used by kind 3); -1 none.
     int GetCursorRung() const { return cursorRung_; }

@@ -1,6 +1,7 @@
 #include "ladder/model/rungs/NetworkList.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 
@@ -115,6 +116,38 @@ bool CNetworkList::InsertRungAt(CRung* rung, int position)
         return false;
     rung->SetOwner(this);
     rungs_.insert(rungs_.begin() + (position - 1), rung);
+    DropAnalysis();
+    return true;
+}
+
+bool CNetworkList::InsertRungsAt(const std::vector<RungAt>& rungs)
+{
+    if (rungs.empty())
+        return true;
+    std::unordered_set<const CRung*> taken(rungs_.begin(), rungs_.end());
+    int count = GetRungCount();
+    int last = 0;
+    for (const RungAt& r : rungs) {
+        if (r.position <= last || r.position > count + 1 || !r.rung ||
+            !CRung::IsSizeAllowed(r.rung->GetRowCount(), r.rung->GetColumnCount()) || !taken.insert(r.rung).second)
+            return false;
+        last = r.position;
+        ++count;
+    }
+    // A rung put in at a position above the earlier ones keeps it, so the
+    // merged list has each new rung at its position and the old ones around
+    // them in their order.
+    std::vector<CRung*> merged;
+    merged.reserve(static_cast<size_t>(count));
+    size_t old = 0;
+    for (const RungAt& r : rungs) {
+        while (static_cast<int>(merged.size()) + 1 < r.position)
+            merged.push_back(rungs_[old++]);
+        r.rung->SetOwner(this);
+        merged.push_back(r.rung);
+    }
+    merged.insert(merged.end(), rungs_.begin() + static_cast<std::ptrdiff_t>(old), rungs_.end());
+    rungs_.swap(merged);
     DropAnalysis();
     return true;
 }

@@ -72,6 +72,16 @@ public:
     // Inserts a rung (owned from now on) at a 1-based position, appending at one
     // past the last; false (the caller keeps it) for another position.
     bool InsertRungAt(CRung* rung, int position);
+    // Rungs (owned from now on) put in as InsertRungAt puts them one after
+    // the other, in one pass: each position counts the rungs before it in the
+    // list. The positions rise; false, and nothing taken, when one does not,
+    // is out of range at its turn, or its rung is null, listed, given twice
+    // or over the size limit. The rungs are numbered by the caller.
+    struct RungAt {
+        CRung* rung;
+        int position;
+    };
+    bool InsertRungsAt(const std::vector<RungAt>& rungs);
     void DeleteRung(CRung* rung);
     // Deletes up to `count` rungs from 1-based position `first`; returns how many.
     int DeleteRungs(int first, int count);

@@ -1,12 +1,17 @@
 // The page base on real windows: registry order, block ids and titles, the
 // lock, the enable rules, the right-button menu, Apply and the clipboard helper.
 #include <gtest/gtest.h>
+#include <map>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include "comm/link/Rs232.h"
 #include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/catalogue/PageRegistry.h"
+#include "config/doc/model/MachineComm.h"
 #include "config/gui/WidgetsPage.h"
 #include "config/shell/ConfigShell.h"
 #include "support/gui/menu/ItemUpDownMenu.h"
@@ -33,10 +38,16 @@ public:
     bool accept = true;
     int loads = 0;
     std::vector<std::string> menu;
+    // The menu pops up as in the program.
+    bool popUp = false;
 
 protected:
-    void PopupItemMenu(wxMenu& m, const wxPoint&) override
+    void PopupItemMenu(wxMenu& m, const wxPoint& at) override
     {
+        if (popUp) {
+            _WidgetsPage::PopupItemMenu(m, at);
+            return;
+        }
         for (wxMenuItem* item : m.GetMenuItems())
             menu.push_back(item->IsSeparator() ? "-" : wxString::Format("%d %s", item->GetId(), item->GetItemLabel()).ToStdString());
     }
@@ -136,13 +147,120 @@ TEST(WidgetsPage, LockAndEnableRules)
     EXPECT_TRUE(UpdateUiEnables(open, ID_ITEM_PASTE));
     open->pasteable = false;
     EXPECT_FALSE(UpdateUiEnables(open, ID_ITEM_PASTE));
-    // The item commands have no action: disabled whatever the model and link say.
-    EXPECT_FALSE(UpdateUiEnables(open, ID_ITEM_DOWNLOAD));
-    EXPECT_FALSE(UpdateUiEnables(open, ID_ITEM_UPLOAD));
 
     auto* mcu = new TestPage(env.main, 0x10000, "MCU");
     EXPECT_FALSE(UpdateUiEnables(mcu, ID_ITEM_COPY));
     EXPECT_FALSE(UpdateUiEnables(mcu, ID_ITEM_PASTE));
+}
+
+namespace {
+
+// The item commands' cases: the device model's download-all flag and the
+// link, and which of the two commands they enable.
+struct ItemCase {
+    int downAll;
+    bool onLine;
+    bool upload;
+    bool download;
+};
+const ItemCase kItemCases[] = {
+    {1, false, false, false},
+    {1, true, false, false},
+    {0, false, true, false},
+    {0, true, true, true},
+};
+
+// The model's flag and the link's state for a scope.
+struct ModelAndLink {
+    explicit ModelAndLink(const ItemCase& c)
+    {
+        cfgMachine().downAllEn = c.downAll;
+        SetPlcOnLine(c.onLine);
+    }
+    ~ModelAndLink()
+    {
+        SetPlcOnLine(false);
+        cfgMachine_Reset();
+    }
+};
+
+} // namespace
+
+TEST(WidgetsPage, ItemCommandsFollowTheModelAndTheLink)
+{
+    PageEnv env;
+    auto* page = new TestPage(env.main, 0x30200, "TCP");
+    for (const ItemCase& c : kItemCases) {
+        SCOPED_TRACE(::testing::Message() << "downAllEn " << c.downAll << (c.onLine ? ", on line" : ", off line"));
+        ModelAndLink state(c);
+        EXPECT_EQ(UpdateUiEnables(page, ID_ITEM_UPLOAD), c.upload);
+        EXPECT_EQ(UpdateUiEnables(page, ID_ITEM_DOWNLOAD), c.download);
+    }
+}
+
+// A right click on the page through the display opens the menu; what it shows
+// enabled is read while it is open, then Escape closes it.
+TEST(WidgetsPage, RightClickMenuShowsTheItemCommandsByTheRule)
+{
+    PageEnv env;
+    auto* page = new TestPage(env.main, 0x30200, "TCP");
+    page->popUp = true;
+    env.main->SetClientSize(page->FromDIP(wxSize(400, 300)));
+    env.main->Layout();
+    env.main->Raise();
+    ASSERT_TRUE(guitest::YieldUntil([&] { return page->IsShownOnScreen() && page->GetSize().x > 100; }));
+
+    struct Seen {
+        wxMenu* menu = nullptr;
+        bool looked = false;
+        bool closed = false;
+        std::map<int, bool> enabled;
+    } seen;
+    page->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        e.Skip();
+        if (e.GetMenu() && e.IsPopup())
+            seen.menu = e.GetMenu();
+    });
+    page->Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& e) {
+        e.Skip();
+        if (seen.menu)
+            seen.closed = true;
+    });
+    // Once the menu is up (its update handlers run) the look takes its items'
+    // state, then sends Escape until it has closed, however late the key
+    // reaches it.
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!seen.menu || seen.closed)
+            return;
+        if (!seen.looked) {
+            seen.looked = true;
+            for (int id : {ID_ITEM_UPLOAD, ID_ITEM_DOWNLOAD, ID_ITEM_COPY, ID_ITEM_PASTE})
+                seen.enabled[id] = seen.menu->IsEnabled(id);
+        }
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    // Each click at another place, so that two do not make a double click.
+    wxPoint inside = page->ClientToScreen(wxPoint(page->GetClientSize().x / 4, page->GetClientSize().y / 2));
+    for (const ItemCase& c : kItemCases) {
+        SCOPED_TRACE(::testing::Message() << "downAllEn " << c.downAll << (c.onLine ? ", on line" : ", off line"));
+        ModelAndLink state(c);
+        seen = Seen();
+        inside.x += page->FromDIP(40);
+        wxUIActionSimulator sim;
+        sim.MouseMove(inside);
+        ASSERT_TRUE(guitest::SettleInput(sim));
+        look.Start(100);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        const bool done = guitest::YieldUntil([&] { return seen.looked && seen.closed; });
+        look.Stop();
+        ASSERT_TRUE(done);
+        ASSERT_TRUE(guitest::SettleInput(sim));
+        EXPECT_EQ(seen.enabled[ID_ITEM_UPLOAD], c.upload);
+        EXPECT_EQ(seen.enabled[ID_ITEM_DOWNLOAD], c.download);
+        EXPECT_TRUE(seen.enabled[ID_ITEM_COPY]);
+        EXPECT_TRUE(seen.enabled[ID_ITEM_PASTE]);
+    }
 }
 
 TEST(WidgetsPage, RightButtonMenu)

@@ -434,6 +434,50 @@ TEST_F(Editing, DeletingAllRungsAndUndo)
     EXPECT_EQ(Bytes(*e.main), bytes);
 }
 
+// Large selections deleted or cut and undone through the editor: the saved
+// project is back byte for byte, with the rungs numbered from 1.
+TEST_F(Editing, UndoOfLargeDeletesGivesTheSavedProjectBack)
+{
+    const std::vector<std::vector<std::string>> pictures = {
+        {"K H O"}, {"K H D", "K F P", "C F P"}, {"C Hv O", "F K^ O"}, {"K H S", "C H P"}, {"T H N"}};
+    std::vector<std::vector<std::string>> rungs;
+    for (int i = 0; i < 60; ++i)
+        rungs.push_back(pictures[i % pictures.size()]);
+    e.SetRungs(rungs, {"I0.0", "C5", "10", "I0.1", "Q0.2"});
+    e.List().SymbolHash().Append("Start", "I0.0", "");
+    const std::string before = doctest::StreamOf(*e.doc, 6);
+    const int n = e.List().GetRungCount();
+    struct Case {
+        const char* name;
+        bool (*selected)(int i, int n);
+    };
+    const Case cases[] = {
+        {"every other", [](int i, int) { return i % 2 == 0; }},
+        {"first half", [](int i, int n) { return i < n / 2; }},
+        {"middle half", [](int i, int n) { return i >= n / 4 && i < 3 * n / 4; }},
+        {"all", [](int, int) { return true; }},
+    };
+    for (const Case& c : cases)
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (cut ? ", cut" : ", deleted"));
+            e.editor.SetCurrentElement(nullptr);
+            for (int i = 0; i < n; ++i)
+                if (c.selected(i, n))
+                    e.editor.SelectRung(&e.Rung(i));
+            if (cut)
+                e.editor.Cut();
+            else
+                e.editor.DeleteAtCursor();
+            ASSERT_LT(e.List().GetRungCount(), n);
+            ASSERT_TRUE(e.editor.Undo());
+            EXPECT_EQ(doctest::StreamOf(*e.doc, 6), before);
+            ASSERT_EQ(e.List().GetRungCount(), n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(e.Rung(i).GetNumber(), i + 1);
+        }
+    EXPECT_EQ(e.Steps(), 0u);
+}
+
 TEST_F(Editing, RowColumnAndRungDeletion)
 {
     // "NetWork 删除块" does nothing while rungs are selected.

@@ -1,10 +1,13 @@
 // Undo steps of a program block: the step for a rung selection, the four unit
-// kinds, and a sequence of edits undone one by one, each back to the exact
-// project stream it started from.
+// kinds, a sequence of edits undone one by one, each back to the exact
+// project stream it started from, large deletes undone to the saved project,
+// and random steps against their units applied one by one.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ladder/doc/LadderDoc.h"
@@ -269,4 +272,231 @@ TEST(Undo, StepsNeedASelectionAndRungsThatSerialise)
     CRung loose;
     bare.SelectedRungs() = {&loose};
     EXPECT_FALSE(bare.MakeUndoStep());
+}
+
+namespace {
+
+// The editor's delete of the rungs a test selects: the undo step first, then
+// the rungs out in one pass; all of them leave one empty rung.
+void DeleteAsTheEditorDoes(CProgramBlock& main, const std::vector<CRung*>& selected)
+{
+    CNetworkList& list = *main.GetNetworks();
+    list.Renumber();
+    main.SelectedRungs() = selected;
+    ASSERT_TRUE(main.MakeUndoStep());
+    main.SelectedRungs().clear();
+    if (static_cast<int>(selected.size()) == list.GetRungCount()) {
+        list.DeleteRungs(1, list.GetRungCount());
+        list.AppendRungs(1);
+    } else {
+        list.DeleteRungs(selected);
+    }
+    list.Renumber();
+}
+
+} // namespace
+
+TEST(Undo, UndoOfLargeDeletesGivesTheSavedProjectBack)
+{
+    ProjectEnv env;
+    struct Case {
+        const char* name;
+        bool (*selected)(int i, int n);
+    };
+    const Case cases[] = {
+        {"every other", [](int i, int) { return i % 2 == 0; }},
+        {"every other from the second", [](int i, int) { return i % 2 == 1; }},
+        {"first half", [](int i, int n) { return i < n / 2; }},
+        {"last half", [](int i, int n) { return i >= n / 2; }},
+        {"middle half", [](int i, int n) { return i >= n / 4 && i < 3 * n / 4; }},
+        {"all", [](int, int) { return true; }},
+    };
+    const int rungs = 41;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = ProjectEnv::NewProject();
+        CProgramBlock& main = MainWithRungs(*doc, rungs);
+        CNetworkList& list = *main.GetNetworks();
+        const std::string before = StreamOf(*doc, 6);
+        std::vector<CRung*> selected;
+        for (int i = 0; i < rungs; ++i)
+            if (c.selected(i, rungs))
+                selected.push_back(list.GetRung(i));
+        DeleteAsTheEditorDoes(main, selected);
+        ASSERT_NE(StreamOf(*doc, 6), before);
+
+        ASSERT_TRUE(main.Undo());
+        EXPECT_EQ(StreamOf(*doc, 6), before);
+        ASSERT_EQ(list.GetRungCount(), rungs);
+        for (int i = 0; i < rungs; ++i)
+            EXPECT_EQ(list.GetRung(i)->GetNumber(), i + 1);
+    }
+}
+
+namespace {
+
+// A block's state after an undo as far as later units and the views see it:
+// its saved bytes, the number and top of every rung and the selected cell.
+struct UndoneState {
+    std::string bytes;
+    std::vector<std::pair<int, int>> numbersAndTops;
+    std::vector<int> selected;
+    bool operator==(const UndoneState&) const = default;
+};
+
+UndoneState StateOf(const CNetworkList& list, const CElement* selected)
+{
+    UndoneState s;
+    ByteWriter out;
+    EXPECT_TRUE(list.Save(out));
+    s.bytes = out.buffer();
+    for (int i = 0; i < list.GetRungCount(); ++i)
+        s.numbersAndTops.emplace_back(list.GetRung(i)->GetNumber(), list.GetRung(i)->GetTop());
+    if (selected)
+        s.selected = {list.IndexOfRung(selected->GetRung()), selected->GetRow(), selected->GetColumn()};
+    return s;
+}
+
+// The units of a step applied one by one as the unit table has them, each
+// numbering and laying out the rungs itself.
+class UnitByUnit
+{
+public:
+    explicit UnitByUnit(CNetworkList& list) : list_(list) {}
+
+    void Apply(const CUndoObj& step)
+    {
+        for (int i = 0; i < step.GetUnitCount(); ++i) {
+            const CUndoObjUnit& unit = *step.GetUnit(i);
+            switch (unit.GetKind()) {
+            case UndoKind::DeleteRung:
+                if (CRung* rung = list_.FindRungByNumber(unit.GetIndex())) {
+                    Forget(rung);
+                    list_.DeleteRung(rung);
+                }
+                break;
+            case UndoKind::InsertRung: {
+                CRung* rung = Read(unit);
+                if (!rung)
+                    break;
+                if (!list_.InsertRungAt(rung, unit.GetIndex())) {
+                    delete rung;
+                    break;
+                }
+                list_.Renumber();
+                list_.LayoutRungs();
+                break;
+            }
+            case UndoKind::ReplaceRung: {
+                CRung* rung = Read(unit);
+                CRung* old = list_.FindRungByNumber(unit.GetRung());
+                if (!rung || !old) {
+                    delete rung;
+                    break;
+                }
+                Forget(old);
+                if (!list_.ReplaceRung(unit.GetRung(), rung)) {
+                    delete rung;
+                    break;
+                }
+                list_.LayoutRungs();
+                if (unit.GetRow() >= 0)
+                    Select(rung->GetElementAt(unit.GetRow(), unit.GetColumn()));
+                break;
+            }
+            case UndoKind::DeleteRungs:
+                for (int k = 0; k < unit.GetIndex() && unit.GetRung() >= 1; ++k)
+                    Forget(list_.GetRung(unit.GetRung() - 1 + k));
+                list_.DeleteRungs(unit.GetRung(), unit.GetIndex());
+                list_.Renumber();
+                list_.LayoutRungs();
+                Select(list_.GetElementAt(step.GetCursorRung(), step.GetCursorRow(), step.GetCursorColumn()));
+                break;
+            default: break;
+            }
+        }
+    }
+    CElement* selected = nullptr;
+
+private:
+    CRung* Read(const CUndoObjUnit& unit)
+    {
+        auto rung = std::make_unique<CRung>(&list_);
+        ByteReader in(unit.GetData().data(), unit.GetData().size());
+        return rung->Load(in) ? rung.release() : nullptr;
+    }
+    void Forget(const CRung* rung)
+    {
+        if (selected && selected->GetRung() == rung)
+            selected = nullptr;
+    }
+    void Select(CElement* element)
+    {
+        if (element)
+            selected = element;
+    }
+    CNetworkList& list_;
+};
+
+} // namespace
+
+// Random steps of every kind of unit, over rung numbers that are sometimes
+// scrambled (duplicates and gaps, as edits far from the view leave them):
+// the undo gives exactly what applying the units one by one gives.
+TEST(Undo, AStepGivesWhatItsUnitsGiveOneByOne)
+{
+    ProjectEnv env;
+    std::mt19937 rng(977);
+    auto pick = [&rng](int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto doc = ProjectEnv::NewProject();
+    CProgramBlock& main = *doc->GetBlocks()->MainList().front();
+    CNetworkList& list = *main.GetNetworks();
+    CNetworkList other;
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        const int rungs = 1 + pick(12);
+        main.SetSelectedElement(nullptr);
+        list.DeleteRungs(1, list.GetRungCount());
+        MainWithRungs(*doc, rungs);
+        // The records the units carry: the block's rungs, one unreadable.
+        std::vector<std::string> records;
+        for (int i = 0; i < rungs; ++i) {
+            ByteWriter out;
+            ASSERT_TRUE(list.GetRung(i)->Save(out));
+            records.push_back(out.buffer());
+        }
+        records.push_back(std::string("\x04\x00\xFF\xFF", 4));
+        ByteWriter whole;
+        ASSERT_TRUE(list.Save(whole));
+        ByteReader in(whole.buffer().data(), whole.size());
+        ASSERT_TRUE(other.Load(in));
+        other.LayoutRungs();
+        if (pick(3) == 0)
+            for (int i = 0; i < rungs; ++i) {
+                const int number = 1 + pick(rungs + 2);
+                list.GetRung(i)->SetNumber(number);
+                other.GetRung(i)->SetNumber(number);
+            }
+
+        auto step = std::make_unique<CUndoObj>();
+        step->SetCursor(pick(rungs + 2), pick(3), pick(3));
+        // Runs of inserts, rising mostly, between units of the other kinds.
+        int position = pick(3);
+        for (int units = 1 + pick(10); units > 0; --units) {
+            const int kind = pick(5) < 3 ? UndoKind::InsertRung : pick(5);
+            auto unit = std::make_unique<CUndoObjUnit>(kind);
+            unit->SetData(records[pick(static_cast<int>(records.size()))]);
+            position = pick(4) == 0 ? pick(rungs + 4) - 1 : position + 1 + pick(2);
+            unit->SetIndex(kind == UndoKind::DeleteRungs ? pick(4) : position);
+            unit->SetRung(pick(rungs + 3) - 1);
+            if (pick(2))
+                unit->SetCell(pick(3), pick(4));
+            step->AppendUnit(unit.release());
+        }
+        UnitByUnit oneByOne(other);
+        oneByOne.Apply(*step);
+        main.PushUndo(std::move(step));
+        ASSERT_TRUE(main.Undo());
+        EXPECT_TRUE(StateOf(list, main.GetSelectedElement()) == StateOf(other, oneByOne.selected));
+    }
 }
