@@ -31,7 +31,7 @@ CLadderViewStyle* InstallLadderViewStyle(CLadderViewStyle* style);
 // default: nowhere.
 ILadderStatusBar* InstallLadderStatusBar(ILadderStatusBar* bar);
 
-// Makes the monitor canvas of a work tab (editor/gui/LadderMonitorCanvas.h);
+// Makes the monitor canvas of a work tab (editor/gui/monitor/LadderMonitorCanvas.h);
 // default: the monitor canvas.
 using LadderMonitorCanvasFactory =
     std::function<ILadderMonitorCanvas*(wxWindow* parent, const wxPoint& pos, const wxSize& size)>;

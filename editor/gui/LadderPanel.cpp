@@ -4,8 +4,8 @@
 
 #include "editor/editing/LadderEditor.h"
 #include "editor/gui/LadderCanvas.h"
-#include "editor/gui/LadderMonitorCanvas.h"
 #include "editor/gui/LocalVarGrid.h"
+#include "editor/gui/monitor/LadderMonitorCanvas.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 

@@ -27,7 +27,7 @@ public:
 
     bool Layout() override;
 
-    CProgramBlock* GetProgramBlock() const { return programBlock; }
+    CProgramBlock* GetProgramBlock() const override { return programBlock; }
     CLadderCanvas* GetEditCanvas() const { return editCanvas; }
     ILadderMonitorCanvas* GetMonitorCanvas() const { return monitorCanvas; }
     local_val_view* GetLocalGrid() const { return localGrid; }

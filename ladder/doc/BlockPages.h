@@ -20,6 +20,8 @@ public:
     virtual void OnViewHint(int code) = 0;
     // Attaches the page to a block, or (null) detaches it.
     virtual void SetProgramBlock(CProgramBlock* block) = 0;
+    // The block the page shows; null when none.
+    virtual CProgramBlock* GetProgramBlock() const { return nullptr; }
     // Moves the cursor of the page's canvas to the element; the element shown or null.
     virtual CElement* ShowElement(CElement* element) = 0;
     // Posts BlockPageCloseCommand to the page.

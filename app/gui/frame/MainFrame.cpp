@@ -16,6 +16,7 @@
 #include "app/gui/frame/MainLogTarget.h"
 #include "app/gui/frame/MainStatusBar.h"
 #include "app/gui/frame/SdToolCommands.h"
+#include "app/gui/frame/StandInWindows.h"
 #include "app/gui/frame/MainFrameOnline.h"
 #include "app/gui/frame/OutputListBox.h"
 #include "app/gui/menus/RecentFiles.h"

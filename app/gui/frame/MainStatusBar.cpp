@@ -3,7 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 
-#include "app/gui/windows/ShellWindows.h"
+#include "app/gui/frame/StandInWindows.h"
 
 int g_StatusWidths[StatusField::Count] = {-1, 0, 0, 0, 0, 0, 30, 0};
 

@@ -1,6 +1,7 @@
 #include "app/gui/frame/SdToolCommands.h"
 
 #include "app/gui/frame/MainFrame.h"
+#include "app/gui/frame/StandInWindows.h"
 #include "app/gui/windows/ShellWindows.h"
 #include "app/gui/menus/MenuBuilders.h"
 #include "app/shell/ShellGlobals.h"

@@ -1,6 +1,7 @@
 #include "app/gui/views/ProjectViewFrames.h"
 
 #include "app/gui/frame/MainFrame.h"
+#include "app/gui/frame/StandInWindows.h"
 #include "app/gui/menus/MenuBuilders.h"
 #include "editor/InstallPoints.h"
 #include "editor/gui/views/CrossChildFrame.h"

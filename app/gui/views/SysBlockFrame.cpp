@@ -3,8 +3,8 @@
 #include <wx/log.h>
 #include <wx/treebook.h>
 
+#include "app/gui/frame/StandInWindows.h"
 #include "app/gui/views/SysBlockTreebook.h"
-#include "app/gui/windows/ShellWindows.h"
 #include "comm/device/Iap.h"
 #include "config/controller/gui/AoCalibrationDialog.h"
 #include "config/doc/ConfigDoc.h"

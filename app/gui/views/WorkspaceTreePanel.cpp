@@ -3,6 +3,7 @@
 #include <wx/aui/tabmdi.h>
 
 #include "app/gui/frame/MainFrame.h"
+#include "app/gui/frame/StandInWindows.h"
 #include "app/gui/menus/MenuBuilders.h"
 #include "app/shell/ShellGlobals.h"
 #include "config/doc/ConfigDoc.h"

@@ -2,7 +2,7 @@
 // the status LED, the workspace panel, the view child frames, the locked and
 // welcome frames, the system block frame and the menu bars. The frame makes
 // them through these factories; until their owners install real ones, plain
-// stand-ins answer (StandInWindows.h).
+// stand-ins answer (app/gui/frame/StandInWindows.h, which holds the factories).
 #pragma once
 
 #include <functional>
@@ -123,9 +123,3 @@ struct ShellWindowFactories {
     // A new menu bar; the window that gets it owns it.
     std::function<wxMenuBar*(ShellMenuBar kind)> makeMenuBar;
 };
-
-// The installed factories; the stand-ins until others are installed. A part
-// that builds a real window replaces its entry at start-up.
-ShellWindowFactories& ShellWindows();
-// Puts every stand-in back (tests).
-void ShellWindows_Reset();

@@ -7,9 +7,9 @@
 
 #include "editor/canvas/LadderCanvasGeometry.h"
 #include "editor/canvas/LadderStatusBar.h"
-#include "editor/gui/LadderPanel.h"
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/gui/monitor/WriteValueDlg.h"
+#include "ladder/doc/BlockPages.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
@@ -111,8 +111,8 @@ CLadderDebugCanvas::~CLadderDebugCanvas()
 CProgramBlock* CLadderDebugCanvas::GetProgramBlock() const
 {
     for (wxWindow* w = GetParent(); w; w = w->GetParent())
-        if (auto* panel = dynamic_cast<CLadderPanel*>(w))
-            return panel->GetProgramBlock();
+        if (auto* page = dynamic_cast<ILadderPage*>(w))
+            return page->GetProgramBlock();
     return nullptr;
 }
 

@@ -7,7 +7,7 @@
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
-#include "editor/gui/LadderMonitorCanvas.h"
+#include "editor/gui/monitor/LadderMonitorCanvas.h"
 #include "editor/monitor/MonitorPopup.h"
 
 class CLadderViewStyle;

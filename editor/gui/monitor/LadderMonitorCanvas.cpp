@@ -1,4 +1,4 @@
-#include "editor/gui/LadderMonitorCanvas.h"
+#include "editor/gui/monitor/LadderMonitorCanvas.h"
 
 #include <utility>
 

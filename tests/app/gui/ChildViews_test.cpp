@@ -5,7 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
-#include "app/gui/StandInWindows.h"
+#include "app/gui/frame/StandInWindows.h"
 #include "app/gui/views/SysBlockTreebook.h"
 #include "app/shell/CommandIds.h"
 #include "ladder/doc/ProgramBlock.h"

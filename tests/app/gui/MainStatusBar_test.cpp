@@ -5,7 +5,7 @@
 #include <wx/uiaction.h>
 
 #include "app/gui/frame/MainStatusBar.h"
-#include "app/gui/StandInWindows.h"
+#include "app/gui/frame/StandInWindows.h"
 #include "app/shell/CommandIds.h"
 #include "comm/link/Rs232.h"
 #include "tests/app/gui/ShellTestEnv.h"

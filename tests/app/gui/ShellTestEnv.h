@@ -16,6 +16,7 @@
 
 #include "app/InstallPoints.h"
 #include "app/gui/frame/MainFrame.h"
+#include "app/gui/frame/StandInWindows.h"
 #include "app/gui/windows/ShellWindows.h"
 #include "app/shell/ConfigDocAccess.h"
 #include "app/shell/ShellGlobals.h"

@@ -9,7 +9,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
-#include "app/gui/StandInWindows.h"
+#include "app/gui/frame/StandInWindows.h"
 #include "app/gui/menus/MenuBuilders.h"
 #include "app/gui/views/ProjectViewFrames.h"
 #include "app/gui/views/WorkspaceTreePanel.h"

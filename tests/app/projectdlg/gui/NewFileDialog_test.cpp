@@ -18,7 +18,7 @@
 #include "app/gui/frame/MainStatusBar.h"
 #include "app/gui/frame/ProjectDialogs.h"
 #include "app/gui/frame/ShellHosts.h"
-#include "app/projectdlg/gui/ProjectDialogWindows.h"
+#include "app/gui/ProjectDialogWindows.h"
 #include "app/shell/CommandIds.h"
 #include "config/controller/gui/RetentiveRangePage.h"
 #include "config/doc/ConfigDoc.h"

@@ -12,7 +12,7 @@
 #include "app/InstallPoints.h"
 #include "app/gui/frame/ProjectDialogs.h"
 #include "app/projectdlg/gui/PasswordDlg.h"
-#include "app/projectdlg/gui/ProjectDialogWindows.h"
+#include "app/gui/ProjectDialogWindows.h"
 #include "app/projectdlg/gui/PropertiesDlg.h"
 #include "app/projectdlg/gui/RamResDlg.h"
 #include "app/shell/CommandIds.h"

@@ -1,4 +1,4 @@
-#include "app/gui/StandInWindows.h"
+#include "app/gui/frame/StandInWindows.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>

@@ -1,8 +1,9 @@
-#include "app/projectdlg/gui/ProjectDialogWindows.h"
+#include "app/gui/ProjectDialogWindows.h"
 
 #include "app/InstallPoints.h"
 #include "app/gui/frame/MainFrame.h"
 #include "app/gui/frame/ProjectDialogs.h"
+#include "app/gui/frame/StandInWindows.h"
 #include "app/gui/windows/ShellWindows.h"
 #include "app/gui/frame/MainFrameOnline.h"
 #include "app/projectdlg/gui/PasswordDlg.h"

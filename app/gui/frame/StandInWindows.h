@@ -1,7 +1,7 @@
-// Plain stand-ins of the windows other parts of the program build (see
-// ShellWindows.h): an empty workspace panel, a view frame with
-// one plain page per program block, a locked frame with a password entry, a
-// welcome frame and a system block frame.
+// The installed factories of the windows other parts of the program build
+// (app/gui/windows/ShellWindows.h), and their plain stand-ins: an empty
+// workspace panel, a view frame with one plain page per program block, a
+// locked frame with a password entry, a welcome frame and a system block frame.
 #pragma once
 
 #include <vector>
@@ -16,6 +16,12 @@
 
 class wxNotebook;
 class wxTextCtrl;
+
+// The installed factories; the stand-ins until others are installed. A part
+// that builds a real window replaces its entry at start-up.
+ShellWindowFactories& ShellWindows();
+// Puts every stand-in back (tests).
+void ShellWindows_Reset();
 
 class CWorkspacePanelStandIn : public wxPanel, public IWorkspacePanel
 {
