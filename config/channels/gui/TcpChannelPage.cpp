@@ -48,7 +48,7 @@ constexpr IgnoreRule kIgnoreRules[] = {
 
 chntcp::chntcp(wxWindow* parent, int id, int32_t blockId, int32_t param) : ChnPage(parent, id, ChnKind::Tcp)
 {
-    InitPage(blockId, param, "TCP");
+    InitPage(blockId, param, wxTRANSLATE("TCP"));
     places_.index = m_Index;
     if (const ChnDesc* d = ChnDesc_Of(ChnKind::Tcp, m_Index)) {
         places_ = ChnPlaces::Of(ChnKind::Tcp, m_Index, *d);

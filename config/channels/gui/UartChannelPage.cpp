@@ -40,7 +40,7 @@ int SelectionOf(const wxChoice* c)
 
 chnuart::chnuart(wxWindow* parent, int id, int32_t blockId, int32_t param) : ChnPage(parent, id, ChnKind::Uart)
 {
-    InitPage(blockId, param, "COM");
+    InitPage(blockId, param, wxTRANSLATE("COM"));
     places_.index = m_Index;
     if (const ChnDesc* d = ChnDesc_Of(ChnKind::Uart, m_Index)) {
         places_ = ChnPlaces::Of(ChnKind::Uart, m_Index, *d);

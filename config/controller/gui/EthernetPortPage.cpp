@@ -32,7 +32,7 @@ wxBEGIN_EVENT_TABLE(ethNethw, ControllerPage)
 wxEND_EVENT_TABLE()
 
 ethNethw::ethNethw(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : ControllerPage(parent, id, blockId, param, "ethNethwPort")
+    : ControllerPage(parent, id, blockId, param, wxTRANSLATE("ethNethwPort"))
 {
 }
 

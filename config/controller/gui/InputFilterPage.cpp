@@ -17,7 +17,7 @@ wxBEGIN_EVENT_TABLE(inputfillter, ControllerPage)
 wxEND_EVENT_TABLE()
 
 inputfillter::inputfillter(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : ControllerPage(parent, id, blockId, param, "inputfillter")
+    : ControllerPage(parent, id, blockId, param, wxTRANSLATE("inputfillter"))
 {
 }
 

@@ -18,7 +18,7 @@ wxBEGIN_EVENT_TABLE(mcu, ControllerPage)
 wxEND_EVENT_TABLE()
 
 mcu::mcu(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : ControllerPage(parent, id, blockId, param, "MCU")
+    : ControllerPage(parent, id, blockId, param, wxTRANSLATE("MCU"))
 {
 }
 

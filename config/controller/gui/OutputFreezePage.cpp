@@ -22,7 +22,7 @@ wxBEGIN_EVENT_TABLE(outputfreeze, ControllerPage)
 wxEND_EVENT_TABLE()
 
 outputfreeze::outputfreeze(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : ControllerPage(parent, id, blockId, param, "outputfreeze")
+    : ControllerPage(parent, id, blockId, param, wxTRANSLATE("outputfreeze"))
 {
 }
 

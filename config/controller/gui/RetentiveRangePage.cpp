@@ -52,7 +52,7 @@ wxBEGIN_EVENT_TABLE(retentiverange, ControllerPage)
 wxEND_EVENT_TABLE()
 
 retentiverange::retentiverange(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : ControllerPage(parent, id, blockId, param, "retentiverange")
+    : ControllerPage(parent, id, blockId, param, wxTRANSLATE("retentiverange"))
 {
 }
 

@@ -42,7 +42,7 @@ wxBEGIN_EVENT_TABLE(SecretProtect, ControllerPage)
 wxEND_EVENT_TABLE()
 
 SecretProtect::SecretProtect(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : ControllerPage(parent, id, blockId, param, "SecretProtect")
+    : ControllerPage(parent, id, blockId, param, wxTRANSLATE("SecretProtect"))
 {
 }
 

@@ -41,7 +41,7 @@ wxEND_EVENT_TABLE()
 
 dlog_file::dlog_file(wxWindow* parent, int id, int32_t blockId, int32_t param) : _WidgetsPage(parent, id, nullptr)
 {
-    InitPage(blockId, param, "dlog");
+    InitPage(blockId, param, wxTRANSLATE("dlog"));
 }
 
 _WidgetsPage* dlog_file::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)

@@ -44,7 +44,7 @@ wxEND_EVENT_TABLE()
 
 emailsend::emailsend(wxWindow* parent, int id, int32_t blockId, int32_t param) : _WidgetsPage(parent, id, nullptr)
 {
-    InitPage(blockId, param, "emailsend");
+    InitPage(blockId, param, wxTRANSLATE("emailsend"));
 }
 
 _WidgetsPage* emailsend::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)

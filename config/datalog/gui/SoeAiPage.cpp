@@ -184,7 +184,7 @@ wxEND_EVENT_TABLE()
 
 soeai::soeai(wxWindow* parent, int id, int32_t blockId, int32_t param) : _WidgetsPage(parent, id, nullptr)
 {
-    InitPage(blockId, param, "soeai");
+    InitPage(blockId, param, wxTRANSLATE("soeai"));
 }
 
 _WidgetsPage* soeai::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)

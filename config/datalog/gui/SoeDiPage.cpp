@@ -125,7 +125,7 @@ wxEND_EVENT_TABLE()
 
 soedi::soedi(wxWindow* parent, int id, int32_t blockId, int32_t param) : _WidgetsPage(parent, id, nullptr)
 {
-    InitPage(blockId, param, "soedi");
+    InitPage(blockId, param, wxTRANSLATE("soedi"));
 }
 
 _WidgetsPage* soedi::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)
