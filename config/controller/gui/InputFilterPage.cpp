@@ -30,7 +30,8 @@ void inputfillter::CreateControls()
 {
     const wxArrayString& texts = InputFilter_Texts();
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(TitleRow(_("Input fillter set."), 320, {{wxID_DEFAULT, _("Default")}, {wxID_APPLY, _("&Apply")}}));
+    top->Add(TitleRow(_("Input fillter set."), 320,
+                      {{wxID_DEFAULT, wxTRANSLATE("Default")}, {wxID_APPLY, wxTRANSLATE("&Apply")}}));
     m_apply = static_cast<wxButton*>(FindWindow(wxID_APPLY));
 
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, _("Input fillter"));

@@ -31,7 +31,7 @@ void mcu::CreateControls()
 {
     const McuLowPowerRange range = McuBlock_LowPowerRange(cfgMachine().mcu);
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(TitleRow(_("power low lavel, cpu scan time..."), 300, {{wxID_APPLY, _("&Apply")}}));
+    top->Add(TitleRow(_("power low lavel, cpu scan time..."), 300, {{wxID_APPLY, wxTRANSLATE("&Apply")}}));
     m_apply = static_cast<wxButton*>(FindWindow(wxID_APPLY));
 
     m_powerGroup = new wxStaticBoxSizer(wxVERTICAL, this, range.tenths ? _("power ( x0.1V )") : _("power (V)"));

@@ -29,6 +29,11 @@ def run(args):
     return done.stdout
 
 
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
 def entries(po_text):
     """The msgids of a catalogue, one text each (continuation lines joined)."""
     ids, current, inside = [], None, False
@@ -88,10 +93,10 @@ def looked_up(source, folder):
     return texts, len(found), followed
 
 
-def main():
-    if len(sys.argv) != 5:
-        sys.exit(__doc__)
-    source, joined, work, folder = sys.argv[1:]
+def check(source, joined, work, folder, report=print):
+    """Checks one folder against the joined catalogue; `report` gets each line.
+    Answers 1 when a text has no Chinese text, one is fuzzy or a catalogue does
+    not pass msgfmt --check, else 0."""
     if not os.path.isfile(joined):
         sys.exit("the joined catalogue %s is not built (target kavel_locale)" % joined)
     os.makedirs(work, exist_ok=True)
@@ -112,7 +117,7 @@ def main():
         os.remove(marked)
     run(["xgettext", "--from-code=UTF-8", "-C", "--no-wrap", *KEYWORDS, "-D", source,
          "-f", listing, "-o", marked])
-    known = set(entries(open(marked, encoding="utf-8").read())) if os.path.exists(marked) else set()
+    known = set(entries(read(marked))) if os.path.exists(marked) else set()
     through, lookups, followed = looked_up(source, folder)
     extra = os.path.join(work, folder + ".lookups.pot")
     with open(extra, "w", encoding="utf-8") as f:
@@ -125,21 +130,21 @@ def main():
     elif through:
         run(["msgcat", "--no-wrap", "-o", pot, extra])
     else:
-        print("%s passes no text through the lookup" % folder)
+        report("%s passes no text through the lookup" % folder)
         return 0
 
     merged = os.path.join(work, folder + ".merged.po")
     run(["msgmerge", "--quiet", "--no-fuzzy-matching", "--no-wrap", "-o", merged, joined, pot])
     missing = entries(run(["msgattrib", "--untranslated", "--no-obsolete", "--no-wrap", merged]))
     fuzzy = entries(run(["msgattrib", "--only-fuzzy", "--no-obsolete", "--no-wrap", merged]))
-    total = len(entries(open(pot, encoding="utf-8").read()))
+    total = len(entries(read(pot)))
 
     failed = False
     for text in missing:
         where = through.get(text)
-        print("no Chinese text: %s%s" % (text, " (looked up at %s)" % ", ".join(where) if where else ""))
+        report("no Chinese text: %s%s" % (text, " (looked up at %s)" % ", ".join(where) if where else ""))
     for text in fuzzy:
-        print("fuzzy Chinese text: %s" % text)
+        report("fuzzy Chinese text: %s" % text)
     failed = bool(missing or fuzzy)
 
     own = os.path.join(source, folder, "locale", "zh_CN.po")
@@ -147,12 +152,18 @@ def main():
         if os.path.exists(po):
             done = subprocess.run(["msgfmt", "--check", "-o", os.devnull, po], capture_output=True, text=True)
             if done.returncode != 0:
-                print("msgfmt --check %s:\n%s" % (po, done.stderr))
+                report("msgfmt --check %s:\n%s" % (po, done.stderr))
                 failed = True
 
-    print("%s: %d texts, %d without a Chinese text, %d fuzzy; %d lookups of variables, %d followed to their texts"
-          % (folder, total, len(missing), len(fuzzy), lookups, followed))
+    report("%s: %d texts, %d without a Chinese text, %d fuzzy; %d lookups of variables, %d followed to their texts"
+           % (folder, total, len(missing), len(fuzzy), lookups, followed))
     return 1 if failed else 0
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    return check(*sys.argv[1:])
 
 
 if __name__ == "__main__":

@@ -215,6 +215,30 @@ class Source:
         for b, kind in self.enclosing(i):
             if kind[0] == "function":
                 return b, kind
+        return self.initialised_by(i)
+
+    def initialised_by(self, i):
+        """The constructor whose member initialisers hold token i (outside any body)."""
+        if self.parent[i] >= 0 and self.body_kind(self.parent[i]):
+            return None
+        j = i + 1
+        while j < len(self.toks):
+            t = self.toks[j]
+            if t.kind == "op":
+                if t.text in ("(", "[") and j in self.match:
+                    j = self.match[j] + 1
+                    continue
+                if t.text == "{":
+                    kind = self.body_kind(j)
+                    if kind and kind[0] == "function" and kind[3] and kind[3][1] < i:
+                        return j, kind
+                    if j in self.match and self.is_op(self.match[j] + 1, ","):
+                        j = self.match[j] + 1  # a member initialised with braces
+                        continue
+                    return None
+                if t.text in (";", "}"):
+                    return None
+            j += 1
         return None
 
     def split_args(self, o, c):
