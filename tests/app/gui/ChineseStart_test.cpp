@@ -153,8 +153,9 @@ TEST(KavelStudioInChinese, TheToolkitTakesChineseWithAndWithoutTheSystemLocale)
             maps);
         ASSERT_TRUE(run.windowShown);
         EXPECT_EQ(run.exitStatus, 0);
-        if (toolkitChinese)
+        if (toolkitChinese) {
             EXPECT_NE(maps.find(toolkitCatalogue), std::string::npos) << maps;
+        }
         EXPECT_EQ(maps.find(systemLocale) != std::string::npos, c.notes == 0) << maps;
         std::string text;
         ASSERT_TRUE(testutil::ReadFile(errors, text));
@@ -196,8 +197,9 @@ TEST_F(ChineseRun, MenuBarWorkspaceTreeAndCommunicationPageInChinese)
     EXPECT_FALSE(AppLanguage_LocaleNote().empty());
     EXPECT_TRUE(log.Complaints().empty()) << log.Complaints().front();
     for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(w))
+        if (auto* d = dynamic_cast<wxDialog*>(w)) {
             EXPECT_FALSE(d->IsModal()) << d->GetTitle();
+        }
 
     // The menu bar: the translated titles and items in Chinese.
     wxMenuBar* bar = frame->GetMenuBar();

@@ -123,8 +123,9 @@ TEST(KavelSdViewProgram, TheToolkitTakesChineseWithAndWithoutTheSystemLocale)
             maps);
         ASSERT_TRUE(run.windowShown);
         EXPECT_EQ(run.exitStatus, 0);
-        if (toolkitChinese)
+        if (toolkitChinese) {
             EXPECT_NE(maps.find(toolkitCatalogue), std::string::npos) << maps;
+        }
         EXPECT_EQ(maps.find(c.locales + "/zh_CN.UTF-8/LC_CTYPE") != std::string::npos, c.notes == 0) << maps;
         int lines = 0;
         const std::string note = "区域设置";

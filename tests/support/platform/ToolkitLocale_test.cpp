@@ -85,8 +85,9 @@ TEST_F(ToolkitLocaleTest, ChineseWithoutTheSystemLocaleUsesCUtf8AndTheToolkitsCh
         EXPECT_EQ(Env("LC_ALL"), "C.UTF-8");
         EXPECT_EQ(Env("LANGUAGE"), "zh_CN");
         EXPECT_EQ(ToolkitLocale_Chinese(), "");
-        if (HasToolkitChinese())
+        if (HasToolkitChinese()) {
             EXPECT_EQ(ToolkitText("_Cancel"), "取消(_C)");
+        }
         unsetenv("LC_ALL");
         unsetenv("LANGUAGE");
     }
@@ -103,8 +104,9 @@ TEST_F(ToolkitLocaleTest, ChineseWithTheSystemLocaleUsesIt)
     EXPECT_EQ(ToolkitLocale_Prepare(wxLANGUAGE_CHINESE), "zh_CN.UTF-8");
     EXPECT_EQ(Env("LC_ALL"), "zh_CN.UTF-8");
     EXPECT_EQ(Env("LANGUAGE"), "zh_CN");
-    if (HasToolkitChinese())
+    if (HasToolkitChinese()) {
         EXPECT_EQ(ToolkitText("_Cancel"), "取消(_C)");
+    }
     EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "zh_CN.UTF-8");
 }
 
