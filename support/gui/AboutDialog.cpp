@@ -119,9 +119,10 @@ bool wxGenericAboutDialog_my::Create(const wxAboutDialogInfo& info, wxWindow* pa
         top->Add(row, wxSizerFlags(0).Expand().Border());
     }
     top->Add(iconAndText, wxSizerFlags(1).Expand().Border());
-    // The program's own "OK": the library's stock button shows the toolkit's text.
+    // The program's own "&OK" (the library's label): the library's stock button
+    // shows the toolkit's text.
     auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new OwnLabelButton(this, wxID_OK, wxTRANSLATE("OK")));
+    buttons->AddButton(new OwnLabelButton(this, wxID_OK, wxTRANSLATE("&OK")));
     buttons->Realize();
     top->Add(buttons, wxSizerFlags().Expand().Border());
 

@@ -2,10 +2,11 @@
 // Chinese locale and once with it (compiled into a folder LOCPATH names, the
 // toolkit's locale set as the program's main sets it): the texts the program
 // looks up through tables and variables (the configuration tree's page names,
-// the protocol titles of the channel pages, a file error) are Chinese, and so
-// are the buttons GTK draws for the program (Apply, Default and Clear, the
-// message boxes' OK, Yes, No and Cancel, the About box's OK), read from the
-// real GTK widgets; the welcome page is the Chinese quick start.
+// the protocol titles of the channel pages, a file error) are Chinese, the tag
+// page under its Chinese name still finds its tag list, and so are the buttons
+// GTK draws for the program (Apply, Default and Clear, the message boxes' OK,
+// Yes, No and Cancel, the About box's OK), read from the real GTK widgets; the
+// welcome page is the Chinese quick start.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -185,6 +186,8 @@ TEST_P(ChineseLookups, ConfigurationPageNamesProtocolTitlesAndTheirButtons)
 {
     CSysBlockFrame* sysblock = OpenConfiguration();
     ASSERT_NE(sysblock, nullptr);
+    // The tag page, under its Chinese name, still holds the tag list.
+    EXPECT_NE(TagList_GetCurrent(), nullptr);
     std::set<std::string> names;
     std::set<std::string> titles;
     std::set<std::string> buttonTexts;
@@ -212,9 +215,13 @@ TEST_P(ChineseLookups, ConfigurationPageNamesProtocolTitlesAndTheirButtons)
             for (size_t p = 0; p < protocols->GetPageCount(); ++p)
                 titles.insert(Utf8(protocols->GetPageText(p)));
     }
-    // The page names of the catalogue, in Chinese.
-    for (const char* english : {"MCU", "retentiverange", "inputfillter", "tagedit", "dlog", "ethNethwPort"})
-        EXPECT_EQ(names.count(english), 0u) << english;
+    // The page names of the catalogue, in Chinese, numbered or not (dlog1 ...).
+    for (const std::string& name : names)
+        for (const std::string english : {"MCU", "retentiverange", "inputfillter", "tagedit", "dlog", "ethNethwPort",
+                                          "soedi", "soeai", "emailsend"})
+            EXPECT_FALSE(name.rfind(english, 0) == 0 &&
+                         name.find_first_not_of("0123456789", english.size()) == std::string::npos)
+                << name;
     for (const char* chinese : {"MCU参数", "断电保持范围", "输入滤波", "标签编辑"})
         EXPECT_EQ(names.count(chinese), 1u) << chinese << " among " << names.size();
     // The protocol titles of the channel pages.
@@ -270,7 +277,7 @@ TEST_P(ChineseLookups, MessageBoxesAndTheAboutBoxAnswerInChinese)
     wxCommandEvent command(wxEVT_MENU, Cmd::About);
     frame->GetEventHandler()->ProcessEvent(command);
     EXPECT_EQ(about.seen, 1);
-    EXPECT_EQ(about.okText, "确定");
+    EXPECT_EQ(about.okText, "确定(O)");
 }
 
 TEST_P(ChineseLookups, TheWelcomePageIsTheChineseQuickStart)
