@@ -1,4 +1,15 @@
 // KavelStudio entry point.
-#include "app/gui/Rungworks.h"
+#include <wx/app.h>
 
-wxIMPLEMENT_APP(CRungworks);
+#include "app/gui/Rungworks.h"
+#include "app/shell/AppLanguage.h"
+#include "support/platform/ToolkitLocale.h"
+
+wxIMPLEMENT_APP_NO_MAIN(CRungworks);
+
+int main(int argc, char** argv)
+{
+    wxDISABLE_DEBUG_SUPPORT();
+    ToolkitLocale_Prepare(AppLanguage_Stored());
+    return wxEntry(argc, argv);
+}

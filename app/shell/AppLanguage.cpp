@@ -2,13 +2,17 @@
 
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/language.h>
+#include <wx/log.h>
 
 #include "app/shell/AppFolders.h"
 #include "app/shell/SettingsFile.h"
 #include "comm/link/StatusScan.h"
 #include "support/file/AppPaths.h"
+#include "support/file/IniFile.h"
+#include "support/platform/ToolkitLocale.h"
 #include "support/text/InterfaceLanguage.h"
 
 const char* const g_LanguageNames[LanguageCount] = {
@@ -106,6 +110,23 @@ wxString LanguageFile_ReadLanguage()
     file.Config().Read("/Language", &language);
     file.Close();
     return language;
+}
+
+int AppLanguage_Stored()
+{
+    const EnvironmentCharset charset;
+    // No log target exists yet: a complaint would make one on standard error.
+    wxLogNull quiet;
+    wxFileName file(AppPaths_DataDir() + "/KavelStudio/cfgLocale/KavelStudio.lng");
+    file.MakeAbsolute();
+    wxString language;
+    // Read as the settings file reads it; the path is whole already, and the
+    // library's own folders are not asked for before the application exists.
+    if (file.FileExists())
+        IniFile_Open(file.GetFullPath(),
+                     wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS | wxCONFIG_USE_RELATIVE_PATH)
+            ->Read("/Language", &language);
+    return g_LanguageIds[LanguageIndex_FromText(language)];
 }
 
 bool LanguageFile_StoreLanguage(const wxString& name)

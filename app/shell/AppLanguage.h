@@ -30,6 +30,9 @@ LanguageSettings LanguageFile_Load();
 // "Language" of the language file ("" when missing); writes nothing but a
 // missing scan switch.
 wxString LanguageFile_ReadLanguage();
+// The wxLanguage the language file chooses, read before the application exists
+// (for the toolkit's locale); it writes no file.
+int AppLanguage_Stored();
 // Stores `name` as "Language", keeping the file's other keys.
 bool LanguageFile_StoreLanguage(const wxString& name);
 // At construction, before any window: the language of the language file with

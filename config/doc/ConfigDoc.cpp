@@ -435,6 +435,7 @@ CTagList* TagList_GetCurrent()
     ConfigDoc* doc = ConfigDoc_Get();
     if (!doc)
         return nullptr;
-    auto* tags = dynamic_cast<DocCat_tags*>(doc->FindPageByName("tagedit"));
+    // By its block: the page's name is translated.
+    auto* tags = dynamic_cast<DocCat_tags*>(doc->FindPage(DevBlk::TagBlock));
     return tags ? tags->m_pTagList : nullptr;
 }

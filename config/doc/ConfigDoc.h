@@ -91,7 +91,7 @@ ConfigDoc* ConfigDoc_Get();
 wxString ConfigDoc_GetTitle();
 // Deletes the document when there is one.
 void ConfigDoc_Release();
-// The tag list of the document's "tagedit" category page, or null.
+// The tag list of the document's category page of the tags block, or null.
 CTagList* TagList_GetCurrent();
 // The "NewProject%d" and "UploadProject%d" counters back to 1 (tests).
 void ConfigDoc_ResetTitleCounters();

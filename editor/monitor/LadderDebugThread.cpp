@@ -206,13 +206,13 @@ void CLadderDebugThread::WaitForLink(unsigned& opens)
     bool restoredLogged = false;
     while (keepWaiting) {
         if (!link_.IsOnLine())
-            Log("通讯断线..");
+            Log(wxTRANSLATE("通讯断线.."));
         bool messageShown = false;
         for (int step = 0; step < kMonitorWaitSteps; ++step) {
             if (!keepWaiting || StopAsked())
                 return;
             if (!link_.IsMonitoring()) {
-                Log("Exit OnLine Mode..");
+                Log(wxTRANSLATE("Exit OnLine Mode.."));
                 return;
             }
             // While an open sequence runs, the on-line flag may still stand for
@@ -222,22 +222,22 @@ void CLadderDebugThread::WaitForLink(unsigned& opens)
             if (link_.IsOnLine() && link_.CompletedOpens() == checkedOpens) {
                 if (!restoredLogged) {
                     restoredLogged = true;
-                    Log("通讯恢复..");
+                    Log(wxTRANSLATE("通讯恢复.."));
                 }
                 if (!link_.ModelMatches()) {
                     if (!messageShown) {
                         messageShown = true;
-                        Log("PLC型号不匹配...");
+                        Log(wxTRANSLATE("PLC型号不匹配..."));
                     }
                 } else if (link_.IsLocked()) {
                     if (!messageShown) {
                         messageShown = true;
-                        Log("PLC加锁状态，在线监控功能受限制。");
+                        Log(wxTRANSLATE("PLC加锁状态，在线监控功能受限制。"));
                     }
                 } else {
                     keepWaiting = false;
                     opens = checkedOpens;
-                    Log("在线监控功能恢复..");
+                    Log(wxTRANSLATE("在线监控功能恢复.."));
                 }
             }
             sleeper_.Sleep(MonitorPause::WaitStep);

@@ -39,7 +39,7 @@ bool ReadWhole(const wxString& path, std::string& bytes)
 {
     if (SafeFile_Read(path, bytes))
         return true;
-    FileError("Could not open %s.", path);
+    FileError(wxTRANSLATE("Could not open %s."), path);
     return false;
 }
 
@@ -47,7 +47,7 @@ bool WriteWhole(const wxString& path, const std::string& bytes)
 {
     if (SafeFile_Write(path, bytes))
         return true;
-    FileError("Could not save %s.", path);
+    FileError(wxTRANSLATE("Could not save %s."), path);
     return false;
 }
 
@@ -180,14 +180,14 @@ bool CLadderDoc::WriteDevx(const wxString& path)
     IProjectConfig* config = ProjectConfig_Create();
     std::string block;
     if (!config || !config->MakeDeviceImage(block)) {
-        FileError("Could not save %s.", path);
+        FileError(wxTRANSLATE("Could not save %s."), path);
         return false;
     }
     if (!block.empty())
         file.Add(DevxSection::Config, block);
     if (open_ && model_ < static_cast<uint32_t>(PlcModule_IdNotSet())) {
         if (!PackV6(block) || !file.Add(DevxSection::Ladder, block)) {
-            FileError("Could not save %s.", path);
+            FileError(wxTRANSLATE("Could not save %s."), path);
             return false;
         }
     }
@@ -206,7 +206,7 @@ bool CLadderDoc::SaveFile(const wxString& path)
     case ProjectFileKind::Dev: {
         const bool packed = ProjectFile_KindOf(path) == ProjectFileKind::Dev6 ? PackV6(bytes) : PackV5(bytes);
         if (!packed)
-            FileError("Could not save %s.", path);
+            FileError(wxTRANSLATE("Could not save %s."), path);
         else
             result = WriteWhole(path, bytes);
         break;
@@ -288,7 +288,7 @@ bool CLadderDoc::ExportDev()
     const bool packed = PackV5(bytes);
     InstallCodeGenTarget(target);
     if (!packed) {
-        FileError("Could not save %s.", path);
+        FileError(wxTRANSLATE("Could not save %s."), path);
         return false;
     }
     return WriteWhole(path, bytes);

@@ -5,6 +5,8 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "support/gui/OwnLabelButton.h"
+
 void SdViewHost::OutputLine(const wxString& line)
 {
     wxLogMessage("%s", line);
@@ -13,7 +15,7 @@ void SdViewHost::OutputLine(const wxString& line)
 int SdViewHost::Message(const wxString& text, const wxString& caption, int style)
 {
     // The style and answer bits are those of the message box.
-    const int answer = wxMessageBox(text, caption, style, wxGetActiveWindow());
+    const int answer = OwnLabelMessageBox(text, caption, style, wxGetActiveWindow());
     return answer;
 }
 

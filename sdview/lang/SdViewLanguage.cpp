@@ -1,14 +1,17 @@
 #include "sdview/lang/SdViewLanguage.h"
 
 #include <memory>
+#include <string>
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include "support/file/AppPaths.h"
 #include "support/file/IniFile.h"
 #include "support/file/SafeFile.h"
+#include "support/platform/ToolkitLocale.h"
 
 const LanguageRow LanguageTable[3] = {
     {"System Default", wxLANGUAGE_DEFAULT},
@@ -56,6 +59,31 @@ wxString SdViewLanguage_Read(const wxString& file)
     if (!wxFileExists(file))
         return wxString();
     return IniFile_Open(file, kStyle)->Read("/Language", wxString());
+}
+
+int SdViewLanguage_Stored(int argc, char** argv)
+{
+    const EnvironmentCharset charset;
+    // No log target exists yet: a complaint would make one on standard error.
+    wxLogNull quiet;
+    wxString path;
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--")
+            break;
+        std::string value;
+        if ((arg == "-p" || arg == "--path") && i + 1 < argc && argv[i + 1])
+            value = argv[++i];
+        else if (arg.rfind("--path=", 0) == 0)
+            value = arg.substr(7);
+        else if (arg.rfind("-p", 0) == 0 && arg.size() > 2 && arg[1] != '-')
+            value = arg.substr(arg[2] == '=' ? 3 : 2);
+        else
+            continue;
+        path = wxString(value.c_str());
+    }
+    const wxString dir = SdViewLanguage_ConfigRoot(path) + "/cfgLocale";
+    return SdViewLanguage_FromText(SdViewLanguage_Read(SdViewLanguage_File(dir)));
 }
 
 bool SdViewLanguage_Write(const wxString& file, const wxString& text, wxString* error)

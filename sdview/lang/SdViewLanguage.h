@@ -27,5 +27,9 @@ wxString SdViewLanguage_File(const wxString& languageDir);
 
 // "Language" of the language file ("" when the file or the entry is missing).
 wxString SdViewLanguage_Read(const wxString& file);
+// The wxLanguage the language file of the program's command line (its -p or
+// --path folder, else the default one) chooses, read before the application
+// exists (for the toolkit's locale); it writes no file.
+int SdViewLanguage_Stored(int argc, char** argv);
 // Writes "Language"; false when the file cannot be written (`error` says why).
 bool SdViewLanguage_Write(const wxString& file, const wxString& text, wxString* error = nullptr);

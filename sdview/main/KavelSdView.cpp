@@ -1,4 +1,15 @@
 // KavelSdView: the viewer and exporter of SD data-log files.
-#include "sdview/gui/SdViewApp.h"
+#include <wx/app.h>
 
-wxIMPLEMENT_APP(MyApp);
+#include "sdview/gui/SdViewApp.h"
+#include "sdview/lang/SdViewLanguage.h"
+#include "support/platform/ToolkitLocale.h"
+
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+int main(int argc, char** argv)
+{
+    wxDISABLE_DEBUG_SUPPORT();
+    ToolkitLocale_Prepare(SdViewLanguage_Stored(argc, argv));
+    return wxEntry(argc, argv);
+}

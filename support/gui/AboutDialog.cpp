@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 
 #include "support/gui/FitToSizer.h"
+#include "support/gui/OwnLabelButton.h"
 
 namespace {
 
@@ -118,8 +119,12 @@ bool wxGenericAboutDialog_my::Create(const wxAboutDialogInfo& info, wxWindow* pa
         top->Add(row, wxSizerFlags(0).Expand().Border());
     }
     top->Add(iconAndText, wxSizerFlags(1).Expand().Border());
-    if (wxSizer* buttons = CreateButtonSizer(wxOK))
-        top->Add(buttons, wxSizerFlags().Expand().Border());
+    // The program's own "&OK" (the library's label): the library's stock button
+    // shows the toolkit's text.
+    auto* buttons = new wxStdDialogButtonSizer;
+    buttons->AddButton(new OwnLabelButton(this, wxID_OK, wxTRANSLATE("&OK")));
+    buttons->Realize();
+    top->Add(buttons, wxSizerFlags().Expand().Border());
 
     SetSizer(top);
     FitToSizerAndCentre(this);

@@ -1,5 +1,7 @@
 #include "support/text/InterfaceLanguage.h"
 
+#include <clocale>
+
 #include <wx/log.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
@@ -23,7 +25,30 @@ wxString RequestedName(int language)
     return wxString();
 }
 
+// The library asks for its own name of the language (zh_TW for its generic
+// Chinese); a locale of the same language that the environment names (set for
+// the toolkit before it started) serves as well.
+bool EnvironmentHasLocaleOf(int language)
+{
+    if (language == wxLANGUAGE_DEFAULT || language == wxLANGUAGE_UNKNOWN)
+        return false;
+    const char* set = std::setlocale(LC_ALL, "");
+    if (!set)
+        return false;
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    const wxString code = wxLocale::GetLanguageCanonicalName(language).Left(2);
+    return messages && wxString(messages).StartsWith(code + "_");
+}
+
 } // namespace
+
+wxString InterfaceLanguage_Catalogue()
+{
+    wxTranslations* translations = wxTranslations::Get();
+    if (!translations || !translations->IsLoaded("lang"))
+        return wxString();
+    return translations->GetBestTranslation("lang", wxLANGUAGE_ENGLISH_US);
+}
 
 wxString InterfaceLanguage_Init(wxLocale& locale, int language, const wxArrayString& prefixes)
 {
@@ -48,7 +73,7 @@ wxString InterfaceLanguage_Init(wxLocale& locale, int language, const wxArrayStr
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(prefix);
     translations->AddCatalog("lang");
     translations->AddCatalog("wxstd");
-    if (localeSet)
+    if (localeSet || EnvironmentHasLocaleOf(language))
         return wxString();
     const wxString name = RequestedName(language);
     return wxString::Format(

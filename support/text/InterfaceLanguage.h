@@ -11,3 +11,7 @@
 // The library's complaint about a missing system locale is kept back: the answer
 // is the one line to tell the user instead ("" when the locale was set).
 wxString InterfaceLanguage_Init(wxLocale& locale, int language, const wxArrayString& prefixes);
+
+// The language of the program's loaded catalogue "lang" ("zh_CN"); "" when none
+// is loaded and the texts are their English keys.
+wxString InterfaceLanguage_Catalogue();

@@ -141,6 +141,27 @@ std::string Hex(const void* data, size_t len)
 
 std::string Hex(const std::string& bytes) { return Hex(bytes.data(), bytes.size()); }
 
+std::string ChineseLocaleFolder()
+{
+    static const std::string folder = [] {
+        const std::string dir = BuildDir() + "/test-locales-zh";
+        const std::string name = dir + "/zh_CN.UTF-8";
+        if (!std::filesystem::exists(name + "/LC_MESSAGES")) {
+            // Tests run in parallel: compile into a folder of our own, then rename it
+            // into place; whoever renames first wins and the others drop their copy.
+            std::filesystem::create_directories(dir);
+            const std::string own = name + ".tmp" + std::to_string(getpid());
+            Run("localedef -i zh_CN -f UTF-8 " + ShellQuote(own) + " >/dev/null 2>&1");
+            std::error_code ec;
+            if (std::filesystem::exists(own + "/LC_MESSAGES"))
+                std::filesystem::rename(own, name, ec);
+            std::filesystem::remove_all(own, ec);
+        }
+        return std::filesystem::exists(name + "/LC_MESSAGES") ? dir : std::string();
+    }();
+    return folder;
+}
+
 void WithLocalePath(const std::string& folder, const std::function<void()>& body)
 {
     const char* old = std::getenv("LOCPATH");

@@ -51,6 +51,11 @@ bool WriteFile(const std::string& path, const std::string& data);
 // what is allocated meanwhile is not leak-checked.
 void WithLocalePath(const std::string& folder, const std::function<void()>& body);
 
+// A folder (below the build tree) that holds the C library's zh_CN.UTF-8
+// locale, compiled with localedef on first use, for LOCPATH: a machine with the
+// system's Chinese locale. "" when it cannot be made here.
+std::string ChineseLocaleFolder();
+
 // "01 AB ..." text of bytes, for readable failures.
 std::string Hex(const std::string& bytes);
 std::string Hex(const void* data, size_t len);

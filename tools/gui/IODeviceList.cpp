@@ -21,7 +21,9 @@ CIODeviceList::CIODeviceList(wxWindow* parent, CIOConfigDoc& doc, const wxPoint&
     const struct {
         const char* heading;
         int width;
-    } columns[] = {{"Device Type", 20}, {"Controller", 12}, {"IP Address", 18}, {"Inputs", 26}, {"Outputs", 26}};
+    } columns[] = {{wxTRANSLATE("Device Type"), 20}, {wxTRANSLATE("Controller"), 12},
+                   {wxTRANSLATE("IP Address"), 18}, {wxTRANSLATE("Inputs"), 26},
+                   {wxTRANSLATE("Outputs"), 26}};
     for (int i = 0; i < 5; ++i)
         InsertColumn(i, _(columns[i].heading), wxLIST_FORMAT_LEFT, columns[i].width * w);
     Rebuild();

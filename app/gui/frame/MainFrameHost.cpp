@@ -7,6 +7,7 @@
 #include <wx/progdlg.h>
 
 #include "app/gui/frame/MainFrame.h"
+#include "support/gui/OwnLabelButton.h"
 
 CMainFrameHost::CMainFrameHost() = default;
 
@@ -25,7 +26,7 @@ void CMainFrameHost::OutputLine(const wxString& line)
 int CMainFrameHost::Message(const wxString& text, const wxString& caption, int style)
 {
     const wxString title = caption.empty() ? wxString("KavelStudio") : caption;
-    const int answer = wxMessageBox(text, title, style, GetMainWindow());
+    const int answer = OwnLabelMessageBox(text, title, style, GetMainWindow());
     switch (answer) {
     case wxYES:
         return Yes;

@@ -28,7 +28,7 @@ void CmdTablePage::CreateControls()
 }
 
 MasterCmdsTable::MasterCmdsTable(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : CmdTablePage(parent, id, blockId, param, "MasterCmdsTable",
+    : CmdTablePage(parent, id, blockId, param, wxTRANSLATE("MasterCmdsTable"),
                    wxTRANSLATE("Communication master station list, used for you to check the use of the master "
                                "station communication command."))
 {
@@ -40,7 +40,7 @@ _WidgetsPage* MasterCmdsTable::CreatePage(wxWindow* parent, int32_t id, int32_t 
 }
 
 GateWayTable::GateWayTable(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : CmdTablePage(parent, id, blockId, param, "GateWayTable",
+    : CmdTablePage(parent, id, blockId, param, wxTRANSLATE("GateWayTable"),
                    wxTRANSLATE("master comm unit gateway table cross reference, these table are dynamic creat when "
                                "channel comm set gateway mode."))
 {

@@ -145,7 +145,7 @@ void CommStateList::OnUpdateRowCommand(wxUpdateUIEvent& event)
 CommunicationState::CommunicationState(wxWindow* parent, int id, int32_t blockId, int32_t param)
     : _WidgetsPage(parent, id, nullptr), m_timer(this, wxID_ANY)
 {
-    InitPage(blockId, param, "CommunicationState");
+    InitPage(blockId, param, wxTRANSLATE("CommunicationState"));
     Bind(wxEVT_BUTTON, &CommunicationState::OnReadHwInfo, this, CommStateId::ReadHwInfo);
     Bind(wxEVT_TIMER, &CommunicationState::OnTimer, this);
 }

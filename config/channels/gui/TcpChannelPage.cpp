@@ -25,6 +25,7 @@
 #include "config/doc/model/TextFields.h"
 #include "config/gui/ChnChoiceFill.h"
 #include "config/gui/mqtt/MqttCmdList.h"
+#include "support/gui/OwnLabelButton.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/gui/menu/ItemUpDownMenu.h"
 #include "support/text/Cp936.h"
@@ -48,7 +49,7 @@ constexpr IgnoreRule kIgnoreRules[] = {
 
 chntcp::chntcp(wxWindow* parent, int id, int32_t blockId, int32_t param) : ChnPage(parent, id, ChnKind::Tcp)
 {
-    InitPage(blockId, param, "TCP");
+    InitPage(blockId, param, wxTRANSLATE("TCP"));
     places_.index = m_Index;
     if (const ChnDesc* d = ChnDesc_Of(ChnKind::Tcp, m_Index)) {
         places_ = ChnPlaces::Of(ChnKind::Tcp, m_Index, *d);
@@ -89,7 +90,7 @@ void chntcp::CreateControls()
     head->Add(16, 5, 0, wxALIGN_CENTER_VERTICAL);
     head->Add(new wxBitmapButton(this, ID_ITEM_COPY, myXpm_GetBitmap16(61)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     head->Add(new wxBitmapButton(this, ID_ITEM_PASTE, myXpm_GetBitmap16(72)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    head->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    head->Add(new OwnLabelButton(this, wxID_APPLY, wxTRANSLATE("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     book_ = new wxChoicebook(this, ChnPage_TcpBookId, wxDefaultPosition, FromDIP(wxSize(600, -1)), 0);
     if (const ChnDesc* d = ChnDesc_Of(ChnKind::Tcp, places_.index))

@@ -23,6 +23,7 @@
 #include "config/doc/model/CommModel.h"
 #include "config/doc/model/MachineComm.h"
 #include "config/gui/ChnChoiceFill.h"
+#include "support/gui/OwnLabelButton.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/gui/menu/ItemUpDownMenu.h"
 #include "support/host/Host.h"
@@ -40,7 +41,7 @@ int SelectionOf(const wxChoice* c)
 
 chnuart::chnuart(wxWindow* parent, int id, int32_t blockId, int32_t param) : ChnPage(parent, id, ChnKind::Uart)
 {
-    InitPage(blockId, param, "COM");
+    InitPage(blockId, param, wxTRANSLATE("COM"));
     places_.index = m_Index;
     if (const ChnDesc* d = ChnDesc_Of(ChnKind::Uart, m_Index)) {
         places_ = ChnPlaces::Of(ChnKind::Uart, m_Index, *d);
@@ -72,7 +73,7 @@ void chnuart::CreateControls()
               wxALIGN_CENTER_VERTICAL | wxALL, 5);
     head->Add(new wxBitmapButton(this, ID_ITEM_COPY, myXpm_GetBitmap16(61)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     head->Add(new wxBitmapButton(this, ID_ITEM_PASTE, myXpm_GetBitmap16(72)), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    head->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    head->Add(new OwnLabelButton(this, wxID_APPLY, wxTRANSLATE("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     const ChnDesc* d = ChnDesc_Of(ChnKind::Uart, places_.index);
     auto* hw = new wxStaticBoxSizer(wxVERTICAL, this, _("uart hw config"));

@@ -6,6 +6,7 @@
 
 #include "config/doc/blocks/DevParamOps.h"
 #include "config/doc/image/DevParam.h"
+#include "support/gui/OwnLabelButton.h"
 
 ControllerPage::ControllerPage(wxWindow* parent, int id, int32_t blockId, int32_t param, const wxString& name)
     : _WidgetsPage(parent, id, nullptr)
@@ -50,14 +51,14 @@ void ControllerPage::MarkModified(wxEvent& event, bool passOn)
 }
 
 wxSizer* ControllerPage::TitleRow(const wxString& text, int width,
-                                  std::initializer_list<std::pair<int, wxString>> buttons)
+                                  std::initializer_list<std::pair<int, const char*>> buttons)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     // The title wraps at its width rather than widen the page.
     auto* title = new wxStaticText(this, wxID_STATIC, text, wxDefaultPosition, FromDIP(wxSize(width, -1)));
     title->Wrap(FromDIP(width));
     row->Add(title, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    for (const auto& [id, label] : buttons)
-        row->Add(new wxButton(this, id, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    for (const auto& [id, key] : buttons)
+        row->Add(new OwnLabelButton(this, id, key), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     return row;
 }

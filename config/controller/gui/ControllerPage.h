@@ -37,6 +37,7 @@ protected:
     }
     // Marks the page modified; the event goes on when `passOn`.
     void MarkModified(wxEvent& event, bool passOn);
-    // A first row: a fixed-width text, then buttons (ids with their labels).
-    wxSizer* TitleRow(const wxString& text, int width, std::initializer_list<std::pair<int, wxString>> buttons);
+    // A first row: a fixed-width text, then buttons (ids with the catalogue keys
+    // of their labels, shown in the program's own texts).
+    wxSizer* TitleRow(const wxString& text, int width, std::initializer_list<std::pair<int, const char*>> buttons);
 };

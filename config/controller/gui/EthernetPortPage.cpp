@@ -15,6 +15,7 @@
 #include "config/controller/ControllerBlocks.h"
 #include "config/controller/FirmwareBench.h"
 #include "config/controller/gui/FirmwareBenchLink.h"
+#include "support/gui/OwnLabelButton.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ wxBEGIN_EVENT_TABLE(ethNethw, ControllerPage)
 wxEND_EVENT_TABLE()
 
 ethNethw::ethNethw(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : ControllerPage(parent, id, blockId, param, "ethNethwPort")
+    : ControllerPage(parent, id, blockId, param, wxTRANSLATE("ethNethwPort"))
 {
 }
 
@@ -77,7 +78,7 @@ void ethNethw::CreateControls()
     m_hostName = new wxTextCtrl(this, EthPageId::Name, wxEmptyString, wxDefaultPosition, wide);
     names->Add(m_hostName, 0, wxALL, 5);
     names->AddSpacer(5);
-    m_apply = new wxButton(this, wxID_APPLY, _("&Apply"));
+    m_apply = new OwnLabelButton(this, wxID_APPLY, wxTRANSLATE("&Apply"));
     names->Add(m_apply, 0, wxALL, 5);
     m_upgrade = new wxButton(this, EthPageId::FirmwareUpgrade, _("Firmware &Upgrad..."));
     names->Add(m_upgrade, 0, wxALL, 5);

@@ -17,7 +17,7 @@ wxBEGIN_EVENT_TABLE(inputfillter, ControllerPage)
 wxEND_EVENT_TABLE()
 
 inputfillter::inputfillter(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : ControllerPage(parent, id, blockId, param, "inputfillter")
+    : ControllerPage(parent, id, blockId, param, wxTRANSLATE("inputfillter"))
 {
 }
 
@@ -30,7 +30,8 @@ void inputfillter::CreateControls()
 {
     const wxArrayString& texts = InputFilter_Texts();
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(TitleRow(_("Input fillter set."), 320, {{wxID_DEFAULT, _("Default")}, {wxID_APPLY, _("&Apply")}}));
+    top->Add(TitleRow(_("Input fillter set."), 320,
+                      {{wxID_DEFAULT, wxTRANSLATE("Default")}, {wxID_APPLY, wxTRANSLATE("&Apply")}}));
     m_apply = static_cast<wxButton*>(FindWindow(wxID_APPLY));
 
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, _("Input fillter"));

@@ -18,7 +18,7 @@ wxBEGIN_EVENT_TABLE(mcu, ControllerPage)
 wxEND_EVENT_TABLE()
 
 mcu::mcu(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : ControllerPage(parent, id, blockId, param, "MCU")
+    : ControllerPage(parent, id, blockId, param, wxTRANSLATE("MCU"))
 {
 }
 
@@ -31,7 +31,7 @@ void mcu::CreateControls()
 {
     const McuLowPowerRange range = McuBlock_LowPowerRange(cfgMachine().mcu);
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(TitleRow(_("power low lavel, cpu scan time..."), 300, {{wxID_APPLY, _("&Apply")}}));
+    top->Add(TitleRow(_("power low lavel, cpu scan time..."), 300, {{wxID_APPLY, wxTRANSLATE("&Apply")}}));
     m_apply = static_cast<wxButton*>(FindWindow(wxID_APPLY));
 
     m_powerGroup = new wxStaticBoxSizer(wxVERTICAL, this, range.tenths ? _("power ( x0.1V )") : _("power (V)"));

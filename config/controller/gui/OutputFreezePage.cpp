@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "ladder/compiler/ParamHead.h"
+#include "support/gui/OwnLabelButton.h"
 
 namespace {
 constexpr int FirstOutputId = 10000;
@@ -22,7 +23,7 @@ wxBEGIN_EVENT_TABLE(outputfreeze, ControllerPage)
 wxEND_EVENT_TABLE()
 
 outputfreeze::outputfreeze(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : ControllerPage(parent, id, blockId, param, "outputfreeze")
+    : ControllerPage(parent, id, blockId, param, wxTRANSLATE("outputfreeze"))
 {
 }
 
@@ -40,7 +41,7 @@ void outputfreeze::CreateControls()
                               wxDefaultSize, 0, wxDefaultValidator, "check");
     first->Add(m_enable, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     first->Add(new wxButton(this, wxID_DEFAULT, _("Default")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    first->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    first->Add(new OwnLabelButton(this, wxID_APPLY, wxTRANSLATE("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     first->Add(190, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(first, 0, wxALL, 5);
 

@@ -52,7 +52,7 @@ wxBEGIN_EVENT_TABLE(retentiverange, ControllerPage)
 wxEND_EVENT_TABLE()
 
 retentiverange::retentiverange(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : ControllerPage(parent, id, blockId, param, "retentiverange")
+    : ControllerPage(parent, id, blockId, param, wxTRANSLATE("retentiverange"))
 {
 }
 
@@ -64,7 +64,8 @@ _WidgetsPage* retentiverange::CreatePage(wxWindow* parent, int32_t id, int32_t b
 void retentiverange::CreateControls()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(TitleRow(_("Retentive set."), 320, {{wxID_DEFAULT, _("Default")}, {wxID_APPLY, _("&Apply")}}));
+    top->Add(TitleRow(_("Retentive set."), 320,
+                      {{wxID_DEFAULT, wxTRANSLATE("Default")}, {wxID_APPLY, wxTRANSLATE("&Apply")}}));
 
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, _("Retentive"));
     wxWindow* box = group->GetStaticBox();

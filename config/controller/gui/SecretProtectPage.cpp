@@ -14,6 +14,7 @@
 
 #include "config/controller/ProtectBlocks.h"
 #include "ladder/compiler/ParamHead.h"
+#include "support/gui/OwnLabelButton.h"
 #include "support/gui/PasswordTextCtrl.h"
 #include "support/resources/ImageSets.h"
 
@@ -42,7 +43,7 @@ wxBEGIN_EVENT_TABLE(SecretProtect, ControllerPage)
 wxEND_EVENT_TABLE()
 
 SecretProtect::SecretProtect(wxWindow* parent, int id, int32_t blockId, int32_t param)
-    : ControllerPage(parent, id, blockId, param, "SecretProtect")
+    : ControllerPage(parent, id, blockId, param, wxTRANSLATE("SecretProtect"))
 {
 }
 
@@ -72,7 +73,7 @@ void SecretProtect::CreateControls()
                              FromDIP(wxSize(250, -1)), levels, wxCB_READONLY);
     levelRow->Add(m_level, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     levelRow->Add(FromDIP(16), FromDIP(5));
-    m_apply = new wxButton(this, wxID_APPLY, _("&Apply"));
+    m_apply = new OwnLabelButton(this, wxID_APPLY, wxTRANSLATE("&Apply"));
     levelRow->Add(m_apply, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(levelRow);
     top->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);

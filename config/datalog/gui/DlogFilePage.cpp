@@ -17,6 +17,7 @@
 #include "config/doc/catalogue/PageRegistry.h"
 #include "config/doc/image/DevParam.h"
 #include "config/doc/model/MachineComm.h"
+#include "support/gui/OwnLabelButton.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/resources/ImageSets.h"
 
@@ -41,7 +42,7 @@ wxEND_EVENT_TABLE()
 
 dlog_file::dlog_file(wxWindow* parent, int id, int32_t blockId, int32_t param) : _WidgetsPage(parent, id, nullptr)
 {
-    InitPage(blockId, param, "dlog");
+    InitPage(blockId, param, wxTRANSLATE("dlog"));
 }
 
 _WidgetsPage* dlog_file::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)
@@ -90,7 +91,7 @@ void dlog_file::CreateControls()
     header->AddStretchSpacer();
     header->Add(new wxBitmapButton(this, wxID_COPY, myXpm_GetBitmap16(MainImage_Copy)), 0, wxALL, 5);
     header->Add(new wxBitmapButton(this, wxID_PASTE, myXpm_GetBitmap16(MainImage_Paste)), 0, wxALL, 5);
-    m_apply = new wxButton(this, wxID_APPLY, _("&Apply"));
+    m_apply = new OwnLabelButton(this, wxID_APPLY, wxTRANSLATE("&Apply"));
     header->Add(m_apply, 0, wxALL, 5);
 
     const wxSize width(FromDIP(200), -1);

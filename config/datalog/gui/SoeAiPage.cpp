@@ -18,6 +18,7 @@
 #include "config/doc/catalogue/PageRegistry.h"
 #include "config/doc/image/DevParam.h"
 #include "config/doc/model/MachineComm.h"
+#include "support/gui/OwnLabelButton.h"
 #include "support/gui/grid/GridPanel.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/resources/ImageSets.h"
@@ -184,7 +185,7 @@ wxEND_EVENT_TABLE()
 
 soeai::soeai(wxWindow* parent, int id, int32_t blockId, int32_t param) : _WidgetsPage(parent, id, nullptr)
 {
-    InitPage(blockId, param, "soeai");
+    InitPage(blockId, param, wxTRANSLATE("soeai"));
 }
 
 _WidgetsPage* soeai::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)
@@ -214,7 +215,7 @@ void soeai::CreateControls()
     header->AddStretchSpacer();
     header->Add(new wxBitmapButton(this, wxID_COPY, myXpm_GetBitmap16(MainImage_Copy)), 0, wxALL, 5);
     header->Add(new wxBitmapButton(this, wxID_PASTE, myXpm_GetBitmap16(MainImage_Paste)), 0, wxALL, 5);
-    m_apply = new wxButton(this, wxID_APPLY, _("&Apply"));
+    m_apply = new OwnLabelButton(this, wxID_APPLY, wxTRANSLATE("&Apply"));
     header->Add(m_apply, 0, wxALL, 5);
 
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, _("32 channel "));

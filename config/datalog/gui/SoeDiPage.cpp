@@ -14,6 +14,7 @@
 #include "config/doc/catalogue/PageRegistry.h"
 #include "config/doc/image/DevParam.h"
 #include "config/doc/model/MachineComm.h"
+#include "support/gui/OwnLabelButton.h"
 #include "support/gui/grid/MonitorGrid.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/resources/ImageSets.h"
@@ -125,7 +126,7 @@ wxEND_EVENT_TABLE()
 
 soedi::soedi(wxWindow* parent, int id, int32_t blockId, int32_t param) : _WidgetsPage(parent, id, nullptr)
 {
-    InitPage(blockId, param, "soedi");
+    InitPage(blockId, param, wxTRANSLATE("soedi"));
 }
 
 _WidgetsPage* soedi::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)
@@ -148,7 +149,7 @@ void soedi::CreateControls()
     header->AddStretchSpacer();
     header->Add(new wxBitmapButton(this, wxID_COPY, myXpm_GetBitmap16(MainImage_Copy)), 0, wxALL, 5);
     header->Add(new wxBitmapButton(this, wxID_PASTE, myXpm_GetBitmap16(MainImage_Paste)), 0, wxALL, 5);
-    m_apply = new wxButton(this, wxID_APPLY, _("&Apply"));
+    m_apply = new OwnLabelButton(this, wxID_APPLY, wxTRANSLATE("&Apply"));
     header->Add(m_apply, 0, wxALL, 5);
 
     m_grid = new wxGrid(this, SoeDiId::Grid, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL, "grid");

@@ -90,30 +90,42 @@ constexpr int32_t StateCode(uint32_t category) { return static_cast<int32_t>(Dev
 
 namespace ConfigPage {
 
-constexpr ConfigPageDesc Mcu{Code(DevBlk::McuMcu), "MCU", kPage, 1, Create<DocCat_page>};
-constexpr ConfigPageDesc RetentiveRange{Code(DevBlk::McuRetentive), "retentiverange", kPage, 9, Create<DocCat_page>};
-constexpr ConfigPageDesc InputFilter{Code(DevBlk::McuInputFilter), "inputfillter", kPage, 1, Create<DocCat_page>};
-constexpr ConfigPageDesc OutputFreeze{Code(DevBlk::McuOutFreeze), "outputfreeze", kPage, 1, Create<DocCat_page>};
-constexpr ConfigPageDesc SecretProtect{Code(DevBlk::McuPwd), "SecretProtect", kPage, 10, Create<DocCat_page>};
-constexpr ConfigPageDesc McuState{Code(DevBlk::McuState), "McuState", kPage, 13, Create<DocCat_page>};
-constexpr ConfigPageDesc Com{Code(DevBlk::ComUart), "COM", kPage, 17, Create<DocCat_uart>};
-constexpr ConfigPageDesc EthernetPort{Code(DevBlk::ComTcpHw), "ethNethwPort", kPage, 6, Create<DocCat_page>};
-constexpr ConfigPageDesc Tcp{Code(DevBlk::ComTcp), "TCP", kPage, 16, Create<DocCat_tcp>};
-constexpr ConfigPageDesc GatewayTable{Code(DevBlk::ComRouterTbl), "GateWayTable", kPage, 1, Create<DocCat_page>};
-constexpr ConfigPageDesc MasterCmdsTable{Code(DevBlk::ComMbmCmd), "MasterCmdsTable", kPage, 1, Create<DocCat_page>};
-constexpr ConfigPageDesc CommunicationState{Code(DevBlk::ComState), "CommunicationState", kPage, 13, Create<DocCat_page>};
-constexpr ConfigPageDesc EmailSend{Code(DevBlk::EmailSend), "emailsend", kPage, 5, Create<DocCat_email>};
-constexpr ConfigPageDesc EmailState{StateCode(4), "eMailState", kPage, 13, Create<DocCat_page>};
-constexpr ConfigPageDesc SoeDi{Code(DevBlk::SoeDi), "soedi", kPage, 12, Create<DocCat_page>};
-constexpr ConfigPageDesc SoeAi{Code(DevBlk::SoeAi), "soeai", kPage, 12, Create<DocCat_page>};
-constexpr ConfigPageDesc SoeState{StateCode(5), "SoeState", kPage, 13, Create<DocCat_page>};
-constexpr ConfigPageDesc Dlog{Code(DevBlk::DlogFs), "dlog", kPage, 8, Create<DocCat_page>};
-constexpr ConfigPageDesc DlogAndFileState{StateCode(6), "dlogAndFileState", kPage, 13, Create<DocCat_page>};
-constexpr ConfigPageDesc DigitalInput{Code(DevBlk::BaseIODi), "digital input", kPage, 1, Create<DocCat_io>};
-constexpr ConfigPageDesc DigitalOutput{Code(DevBlk::BaseIODo), "digital output", kPage, 1, Create<DocCat_io>};
-constexpr ConfigPageDesc AnalogInput{Code(DevBlk::BaseIOAi), "analog input", kPage, 1, Create<DocCat_io>};
-constexpr ConfigPageDesc AnalogOutput{Code(DevBlk::BaseIOAo), "analog output", kPage, 1, Create<DocCat_io>};
-constexpr ConfigPageDesc TagEdit{Code(DevBlk::TagBlock), "tagedit", kPage, 15, Create<DocCat_tags>};
+constexpr ConfigPageDesc Mcu{Code(DevBlk::McuMcu), wxTRANSLATE("MCU"), kPage, 1, Create<DocCat_page>};
+constexpr ConfigPageDesc RetentiveRange{Code(DevBlk::McuRetentive), wxTRANSLATE("retentiverange"), kPage, 9,
+                                        Create<DocCat_page>};
+constexpr ConfigPageDesc InputFilter{Code(DevBlk::McuInputFilter), wxTRANSLATE("inputfillter"), kPage, 1,
+                                     Create<DocCat_page>};
+constexpr ConfigPageDesc OutputFreeze{Code(DevBlk::McuOutFreeze), wxTRANSLATE("outputfreeze"), kPage, 1,
+                                      Create<DocCat_page>};
+constexpr ConfigPageDesc SecretProtect{Code(DevBlk::McuPwd), wxTRANSLATE("SecretProtect"), kPage, 10,
+                                       Create<DocCat_page>};
+constexpr ConfigPageDesc McuState{Code(DevBlk::McuState), wxTRANSLATE("McuState"), kPage, 13, Create<DocCat_page>};
+constexpr ConfigPageDesc Com{Code(DevBlk::ComUart), wxTRANSLATE("COM"), kPage, 17, Create<DocCat_uart>};
+constexpr ConfigPageDesc EthernetPort{Code(DevBlk::ComTcpHw), wxTRANSLATE("ethNethwPort"), kPage, 6,
+                                      Create<DocCat_page>};
+constexpr ConfigPageDesc Tcp{Code(DevBlk::ComTcp), wxTRANSLATE("TCP"), kPage, 16, Create<DocCat_tcp>};
+constexpr ConfigPageDesc GatewayTable{Code(DevBlk::ComRouterTbl), wxTRANSLATE("GateWayTable"), kPage, 1,
+                                      Create<DocCat_page>};
+constexpr ConfigPageDesc MasterCmdsTable{Code(DevBlk::ComMbmCmd), wxTRANSLATE("MasterCmdsTable"), kPage, 1,
+                                         Create<DocCat_page>};
+constexpr ConfigPageDesc CommunicationState{Code(DevBlk::ComState), wxTRANSLATE("CommunicationState"), kPage, 13,
+                                            Create<DocCat_page>};
+constexpr ConfigPageDesc EmailSend{Code(DevBlk::EmailSend), wxTRANSLATE("emailsend"), kPage, 5, Create<DocCat_email>};
+constexpr ConfigPageDesc EmailState{StateCode(4), wxTRANSLATE("eMailState"), kPage, 13, Create<DocCat_page>};
+constexpr ConfigPageDesc SoeDi{Code(DevBlk::SoeDi), wxTRANSLATE("soedi"), kPage, 12, Create<DocCat_page>};
+constexpr ConfigPageDesc SoeAi{Code(DevBlk::SoeAi), wxTRANSLATE("soeai"), kPage, 12, Create<DocCat_page>};
+constexpr ConfigPageDesc SoeState{StateCode(5), wxTRANSLATE("SoeState"), kPage, 13, Create<DocCat_page>};
+constexpr ConfigPageDesc Dlog{Code(DevBlk::DlogFs), wxTRANSLATE("dlog"), kPage, 8, Create<DocCat_page>};
+constexpr ConfigPageDesc DlogAndFileState{StateCode(6), wxTRANSLATE("dlogAndFileState"), kPage, 13,
+                                          Create<DocCat_page>};
+constexpr ConfigPageDesc DigitalInput{Code(DevBlk::BaseIODi), wxTRANSLATE("digital input"), kPage, 1,
+                                      Create<DocCat_io>};
+constexpr ConfigPageDesc DigitalOutput{Code(DevBlk::BaseIODo), wxTRANSLATE("digital output"), kPage, 1,
+                                       Create<DocCat_io>};
+constexpr ConfigPageDesc AnalogInput{Code(DevBlk::BaseIOAi), wxTRANSLATE("analog input"), kPage, 1, Create<DocCat_io>};
+constexpr ConfigPageDesc AnalogOutput{Code(DevBlk::BaseIOAo), wxTRANSLATE("analog output"), kPage, 1,
+                                      Create<DocCat_io>};
+constexpr ConfigPageDesc TagEdit{Code(DevBlk::TagBlock), wxTRANSLATE("tagedit"), kPage, 15, Create<DocCat_tags>};
 } // namespace ConfigPage
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "config/gui/benches/DlgTagTestData.h"
 #include "config/tagjson/TagJsonPreview.h"
+#include "support/gui/OwnLabelButton.h"
 
 void dlg_tag_test_data::CreateControls()
 {
@@ -18,7 +19,7 @@ void dlg_tag_test_data::CreateControls()
     m_Type = new wxRadioBox(this, ID_TYPE, _("DataType"), wxDefaultPosition, wxDefaultSize, 7, types, 1,
                             wxRA_SPECIFY_ROWS);
     first->Add(m_Type, 0, wxALL, 5);
-    first->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    first->Add(new OwnLabelButton(this, wxID_APPLY, wxTRANSLATE("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(first, 0, wxALL, 5);
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     grid->Add(new wxStaticText(this, wxID_STATIC, _("String")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

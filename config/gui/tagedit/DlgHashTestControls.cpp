@@ -10,6 +10,7 @@
 
 #include "config/shell/ConfigShell.h"
 #include "config/gui/tagedit/DlgHashTest.h"
+#include "support/gui/OwnLabelButton.h"
 
 void dlghashtest::CreateControls()
 {
@@ -60,9 +61,9 @@ void dlghashtest::CreateControls()
     right->Add(m_Output, 1, wxEXPAND | wxALL, 5);
     auto* buttonsRow = new wxBoxSizer(wxHORIZONTAL);
     // "&Clear" and "&Copy" have no action: shown disabled.
-    auto* clear = new wxButton(this, wxID_CLEAR, _("&Clear"));
+    auto* clear = new OwnLabelButton(this, wxID_CLEAR, wxTRANSLATE("&Clear"));
     clear->Enable(false);
-    auto* copy = new wxButton(this, wxID_COPY, _("&Copy"));
+    auto* copy = new OwnLabelButton(this, wxID_COPY, wxTRANSLATE("&Copy"));
     copy->Enable(false);
     buttonsRow->Add(clear, 0, wxALL, 5);
     buttonsRow->Add(copy, 0, wxALL, 5);

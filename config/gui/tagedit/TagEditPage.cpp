@@ -24,6 +24,7 @@
 #include "config/tag/TagNameCheck.h"
 #include "editor/gui/services/ViewFrameServices.h"
 #include "support/gui/ClipboardOffers.h"
+#include "support/gui/OwnLabelButton.h"
 #include "support/text/Cp936.h"
 
 namespace {
@@ -253,10 +254,10 @@ void tagedit::OnPrint(wxCommandEvent&)
     if (printer.Print(this, &printout, true)) {
         ViewPrintData() = printer.GetPrintDialogData().GetPrintData();
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
-        wxMessageBox(_("There was a problem printing.\nPerhaps your current printer is not set correctly?"),
-                     _("Printing"), wxOK);
+        OwnLabelMessageBox(_("There was a problem printing.\nPerhaps your current printer is not set correctly?"),
+                           _("Printing"), wxOK, this);
     } else {
-        wxMessageBox(_("You canceled printing"), _("Printing"), wxOK);
+        OwnLabelMessageBox(_("You canceled printing"), _("Printing"), wxOK, this);
     }
 }
 
@@ -269,8 +270,8 @@ void tagedit::OnPrintPreview(wxCommandEvent&)
     auto* preview = new wxPrintPreview(new CTagPrintout(m_Grid, title), new CTagPrintout(m_Grid, title), &data);
     if (!preview->IsOk()) {
         delete preview;
-        wxMessageBox(_("There was a problem previewing.\nPerhaps your current printer is not set correctly?"),
-                     _("Previewing"), wxOK);
+        OwnLabelMessageBox(_("There was a problem previewing.\nPerhaps your current printer is not set correctly?"),
+                           _("Previewing"), wxOK, this);
         return;
     }
     auto* frame = new wxPreviewFrame(preview, this, title, FromDIP(wxPoint(100, 100)), FromDIP(wxSize(600, 650)),

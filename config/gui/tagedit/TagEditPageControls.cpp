@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "config/gui/tagedit/TagEditPage.h"
+#include "support/gui/OwnLabelButton.h"
 #include "support/gui/images/ImageBitmaps.h"
 
 void tagedit::BuildControls()
@@ -20,6 +21,7 @@ void tagedit::BuildControls()
     row->Add(new wxButton(this, ID_TEST, _("test")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
     row->Add(new wxButton(this, ID_CSV_READ, _("csv read")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
     row->Add(new wxButton(this, ID_CSV_WRITE, _("csv write")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
-    row->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
+    row->Add(new OwnLabelButton(this, wxID_APPLY, wxTRANSLATE("&Apply")), 0,
+             wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
     m_Sizer->Add(row, 0, wxTOP | wxBOTTOM, 5);
 }

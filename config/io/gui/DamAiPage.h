@@ -53,7 +53,7 @@ public:
     void ClickCell(int row, int col, bool twice);
 
 protected:
-    const char* PageName() const override { return "analog input"; }
+    const char* PageName() const override { return wxTRANSLATE("analog input"); }
     bool ParamComp() override;
     void BuildDebugReqs(DamRequestList& list) override;
     void OnMonitorStart() override;

@@ -51,7 +51,7 @@ public:
     void WriteNewValue(int row);
 
 protected:
-    const char* PageName() const override { return "analog output"; }
+    const char* PageName() const override { return wxTRANSLATE("analog output"); }
     bool UploadsAndCompares() const override { return false; }
     void BuildDebugReqs(DamRequestList& list) override;
     void OnMonitorStart() override;

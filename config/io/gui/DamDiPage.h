@@ -91,7 +91,7 @@ public:
     void WriteCounter(int row);
 
 protected:
-    const char* PageName() const override { return "digital input"; }
+    const char* PageName() const override { return wxTRANSLATE("digital input"); }
     bool ParamComp() override;
     void BuildDebugReqs(DamRequestList& list) override;
     void OnMonitorStart() override;

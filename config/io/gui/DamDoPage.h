@@ -72,7 +72,7 @@ public:
     void ClickCell(int row, int col, bool twice);
 
 protected:
-    const char* PageName() const override { return "digital output"; }
+    const char* PageName() const override { return wxTRANSLATE("digital output"); }
     bool ParamComp() override;
     void BuildDebugReqs(DamRequestList& list) override;
     void OnMonitorStart() override;

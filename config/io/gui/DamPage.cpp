@@ -16,6 +16,7 @@
 #include "config/InstallPoints.h"
 #include "config/doc/catalogue/PageRegistry.h"
 #include "config/shell/ConfigShell.h"
+#include "support/gui/OwnLabelButton.h"
 #include "support/gui/grid/GridPanel.h"
 #include "support/gui/grid/MonitorGridTable.h"
 #include "support/gui/images/ImageBitmaps.h"
@@ -148,7 +149,7 @@ wxBoxSizer* DamPage::CreateHeading(const wxString& text, int width, bool spacer,
     head->Add(*heading, 0, wxALL, 5);
     if (spacer)
         head->Add(16, 5, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    head->Add(new wxButton(this, wxID_APPLY, _("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    head->Add(new OwnLabelButton(this, wxID_APPLY, wxTRANSLATE("&Apply")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     return head;
 }
 

@@ -39,7 +39,7 @@ int DlogFileState_ListHeight(int displayHeight)
 dlogAndFileState::dlogAndFileState(wxWindow* parent, int id, int32_t blockId, int32_t param)
     : _WidgetsPage(parent, id, nullptr)
 {
-    InitPage(blockId, param, "dlogAndFileState");
+    InitPage(blockId, param, wxTRANSLATE("dlogAndFileState"));
 }
 
 // A copy goes on without the page; its reports go elsewhere from now on.

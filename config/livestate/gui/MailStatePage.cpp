@@ -6,7 +6,7 @@
 
 eMailState::eMailState(wxWindow* parent, int id, int32_t blockId, int32_t param) : _WidgetsPage(parent, id, nullptr)
 {
-    InitPage(blockId, param, "eMailState");
+    InitPage(blockId, param, wxTRANSLATE("eMailState"));
 }
 
 _WidgetsPage* eMailState::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)

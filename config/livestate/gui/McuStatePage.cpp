@@ -43,7 +43,7 @@ McuState::McuState(wxWindow* parent, int id, int32_t blockId, int32_t param)
       m_source(std::make_unique<McuStateSource>(InstalledLink())),
       m_timer(this, wxID_ANY)
 {
-    InitPage(blockId, param, "McuState");
+    InitPage(blockId, param, wxTRANSLATE("McuState"));
 }
 
 McuState::~McuState() { m_timer.Stop(); }

@@ -129,7 +129,7 @@ void SoeList::OnClearAll(wxCommandEvent&)
 
 SoeState::SoeState(wxWindow* parent, int id, int32_t blockId, int32_t param) : _WidgetsPage(parent, id, nullptr)
 {
-    InitPage(blockId, param, "SoeState");
+    InitPage(blockId, param, wxTRANSLATE("SoeState"));
 }
 
 _WidgetsPage* SoeState::CreatePage(wxWindow* parent, int32_t id, int32_t blockId, int32_t param)

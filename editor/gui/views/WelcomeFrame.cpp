@@ -11,6 +11,7 @@
 
 #include "editor/InstallPoints.h"
 #include "support/file/AppPaths.h"
+#include "support/text/InterfaceLanguage.h"
 
 namespace {
 
@@ -32,9 +33,17 @@ bool IsOutsideAddress(const wxString& url)
 
 } // namespace
 
+wxString QuickStart_PathFor(const wxString& folder, const wxString& language)
+{
+    const wxString chinese = folder + "/QuickStart_zh_CN.html";
+    if (language.StartsWith("zh") && wxFileName::FileExists(chinese))
+        return chinese;
+    return folder + "/QuickStart.html";
+}
+
 wxString IWelcomePageHost::QuickStartPath() const
 {
-    return AppPaths_ShareDir() + "/help/htmlDoc/QuickStart.html";
+    return QuickStart_PathFor(AppPaths_ShareDir() + "/help/htmlDoc", InterfaceLanguage_Catalogue());
 }
 
 wxString IWelcomePageHost::AboutHtml() const

@@ -21,7 +21,8 @@ class IWelcomePageHost
 {
 public:
     virtual ~IWelcomePageHost() = default;
-    // The quick-start file: help/htmlDoc/QuickStart.html in the program's data folder.
+    // The quick-start file in the program's data folder, in the interface
+    // language (QuickStart_PathFor).
     virtual wxString QuickStartPath() const;
     // The page shown when the quick-start file is missing.
     virtual wxString AboutHtml() const;
@@ -34,6 +35,11 @@ public:
 };
 
 IWelcomePageHost& WelcomePageHost();
+
+// The quick-start page of `folder` for an interface language ("zh_CN", "" for
+// English): QuickStart_zh_CN.html for Chinese when it is there, else
+// QuickStart.html.
+wxString QuickStart_PathFor(const wxString& folder, const wxString& language);
 
 class CWelcomeFrame : public ChildViewFrame
 {

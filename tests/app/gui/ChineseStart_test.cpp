@@ -119,6 +119,52 @@ TEST(KavelStudioInChinese, TheProgramShowsItsWindowWithoutTheSystemLocale)
     EXPECT_EQ(CountLines(text, "区域设置"), 1) << text;
 }
 
+// The toolkit's own texts (file chooser, its questions, stock buttons) are in
+// Chinese as well: without a Chinese locale in the system the program takes
+// C.UTF-8 and the toolkit's Chinese catalogue, with one (compiled into the
+// folder LOCPATH names, while the environment names another locale) that
+// locale, and then it has nothing to say about a missing locale.
+TEST(KavelStudioInChinese, TheToolkitTakesChineseWithAndWithoutTheSystemLocale)
+{
+    const bool toolkitChinese = fs::exists("/usr/share/locale/zh_CN/LC_MESSAGES/gtk30.mo");
+    const std::string compiled = testutil::ChineseLocaleFolder();
+    struct Case {
+        std::string locales;
+        const char* lang;
+        int notes;
+    };
+    shelltest::ShellHome home;
+    home.Write(LanguageFile(home), std::string("Language=") + kChinese + "\n");
+    fs::create_directories(home.path() + "/no-locales");
+    std::vector<Case> cases {{home.path() + "/no-locales", "zh_CN.UTF-8", 1}};
+    if (!compiled.empty())
+        cases.push_back({compiled, "C.UTF-8", 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locales);
+        const std::string errors = home.path() + "/stderr.txt";
+        const std::string toolkitCatalogue = "/zh_CN/LC_MESSAGES/gtk30.mo";
+        const std::string systemLocale = c.locales + "/zh_CN.UTF-8/LC_CTYPE";
+        std::string maps;
+        const guitest::ProgramRun run = guitest::RunMappedUntilWindowThenClose(
+            shelltest::KavelStudioEnv(home) + "LOCPATH=" + testutil::ShellQuote(c.locales) + " LANG=" + c.lang +
+                " timeout -k 5 180",
+            shelltest::KavelStudioPath(), ">/dev/null 2>" + testutil::ShellQuote(errors), "KavelStudio",
+            [&](const std::string& m) { return !toolkitChinese || m.find(toolkitCatalogue) != std::string::npos; },
+            maps);
+        ASSERT_TRUE(run.windowShown);
+        EXPECT_EQ(run.exitStatus, 0);
+        if (toolkitChinese) {
+            EXPECT_NE(maps.find(toolkitCatalogue), std::string::npos) << maps;
+        }
+        EXPECT_EQ(maps.find(systemLocale) != std::string::npos, c.notes == 0) << maps;
+        std::string text;
+        ASSERT_TRUE(testutil::ReadFile(errors, text));
+        EXPECT_EQ(CountLines(text, "区域设置"), c.notes) << text;
+    }
+    if (compiled.empty())
+        GTEST_SKIP() << "localedef could not compile zh_CN.UTF-8: only the run without the locale was made";
+}
+
 namespace {
 
 // The application in this process, started as its main does with Chinese in a
@@ -151,8 +197,9 @@ TEST_F(ChineseRun, MenuBarWorkspaceTreeAndCommunicationPageInChinese)
     EXPECT_FALSE(AppLanguage_LocaleNote().empty());
     EXPECT_TRUE(log.Complaints().empty()) << log.Complaints().front();
     for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(w))
+        if (auto* d = dynamic_cast<wxDialog*>(w)) {
             EXPECT_FALSE(d->IsModal()) << d->GetTitle();
+        }
 
     // The menu bar: the translated titles and items in Chinese.
     wxMenuBar* bar = frame->GetMenuBar();

@@ -14,6 +14,7 @@
 #include "tests/comm/ShippedModels.h"
 #include "tests/comm/link/LinkFixture.h"
 #include "tests/editor/monitor/MonitorTestUtil.h"
+#include "tests/common/ProgramCatalogue.h"
 #include "tests/common/TestModels.h"
 
 using namespace monitortest;
@@ -219,6 +220,22 @@ TEST_F(MonitorLoop, LockedControllerAndMonitoringOffWhileWaiting)
     EXPECT_EQ(log.Lines(), want);
     EXPECT_EQ(steps, 2 * kMonitorWaitSteps + 7) << "no further step once monitoring is off";
     EXPECT_EQ(MonReq_Count(), 0u);
+}
+
+TEST_F(MonitorLoop, TheEndOfMonitoringIsLoggedInTheProgramsChinese)
+{
+    testutil::ProgramCatalogue chinese;
+    ASSERT_TRUE(chinese.Loaded()) << "the program's catalogue is built by the target kavel_locale";
+    image->MarkUsed(0x100, 1);
+    link.online = false;
+    int steps = 0;
+    sleeper.onSleep = [&](int ms) {
+        if (ms == MonitorPause::WaitStep && ++steps == 3)
+            link.monitoring = false;
+    };
+    Run();
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines().back(), U8("退出在线模式.."));
 }
 
 TEST_F(MonitorLoop, StopSignalEndsPollingAndWaiting)

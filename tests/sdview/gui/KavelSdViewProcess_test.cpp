@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/ProgramRun.h"
@@ -87,4 +88,51 @@ TEST(KavelSdViewProgram, StartsInChineseWithoutTheSystemLocale)
     for (size_t at = out.find("区域设置"); at != std::string::npos; at = out.find("区域设置", at + 1))
         ++lines;
     EXPECT_EQ(lines, 1) << out;
+}
+
+// The toolkit's own texts are in Chinese as well: without a Chinese locale in
+// the system through C.UTF-8 and the toolkit's Chinese catalogue, with one
+// (compiled into the folder LOCPATH names, while the environment names another
+// locale) through that locale, and then there is no note of a missing locale.
+TEST(KavelSdViewProgram, TheToolkitTakesChineseWithAndWithoutTheSystemLocale)
+{
+    const bool toolkitChinese = fs::exists("/usr/share/locale/zh_CN/LC_MESSAGES/gtk30.mo");
+    const std::string compiled = testutil::ChineseLocaleFolder();
+    testutil::TempDir home;
+    const std::string dir = home.file("given");
+    fs::create_directories(dir + "/cfgLocale");
+    fs::create_directories(home.file("no-locales"));
+    ASSERT_TRUE(
+        testutil::WriteFile(dir + "/cfgLocale/KavelSD_Export.lng", "Language=简体中文(Chinese Simplified)\n"));
+    struct Case {
+        std::string locales;
+        const char* lang;
+        int notes;
+    };
+    std::vector<Case> cases {{home.file("no-locales"), "zh_CN.UTF-8", 1}};
+    if (!compiled.empty())
+        cases.push_back({compiled, "C.UTF-8", 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locales);
+        const std::string toolkitCatalogue = "/zh_CN/LC_MESSAGES/gtk30.mo";
+        std::string maps;
+        const guitest::ProgramRun run = guitest::RunMappedUntilWindowThenClose(
+            Env(home.path()) + "LOCPATH=" + testutil::ShellQuote(c.locales) + " LANG=" + c.lang + " timeout -k 5 180",
+            Program() + " -p " + testutil::ShellQuote(dir), "2>&1 >/dev/null", "SD数据文件查看",
+            [&](const std::string& m) { return !toolkitChinese || m.find(toolkitCatalogue) != std::string::npos; },
+            maps);
+        ASSERT_TRUE(run.windowShown);
+        EXPECT_EQ(run.exitStatus, 0);
+        if (toolkitChinese) {
+            EXPECT_NE(maps.find(toolkitCatalogue), std::string::npos) << maps;
+        }
+        EXPECT_EQ(maps.find(c.locales + "/zh_CN.UTF-8/LC_CTYPE") != std::string::npos, c.notes == 0) << maps;
+        int lines = 0;
+        const std::string note = "区域设置";
+        for (size_t at = run.output.find(note); at != std::string::npos; at = run.output.find(note, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.notes) << run.output;
+    }
+    if (compiled.empty())
+        GTEST_SKIP() << "localedef could not compile zh_CN.UTF-8: only the run without the locale was made";
 }

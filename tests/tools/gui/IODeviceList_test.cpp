@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "tests/common/ProgramCatalogue.h"
 #include "tests/tools/gui/IOConfigGuiEnv.h"
 #include "tools/gui/IOConfigIds.h"
 
@@ -338,3 +339,20 @@ TEST_F(KeyedList, DoubleClickEditsARow)
 }
 
 } // namespace
+
+// In Chinese the list's headings, its inputs and outputs among them, are the
+// program's Chinese texts.
+TEST(IODeviceList, HeadingsInTheProgramsChinese)
+{
+    testutil::ProgramCatalogue chinese;
+    ASSERT_TRUE(chinese.Loaded()) << "the program's catalogue is built by the target kavel_locale";
+    ListEnv env;
+    const char* const want[] = {"设备类型", "控制器", "IP地址", "输入", "输出"};
+    ASSERT_EQ(env.list->GetColumnCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        ASSERT_TRUE(env.list->GetColumn(i, column));
+        EXPECT_EQ(column.GetText(), wxString::FromUTF8(want[i])) << i;
+    }
+}

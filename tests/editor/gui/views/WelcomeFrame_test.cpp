@@ -17,6 +17,7 @@
 
 #include "editor/InstallPoints.h"
 #include "editor/gui/views/WelcomeFrame.h"
+#include "tests/common/ProgramCatalogue.h"
 #include "tests/common/ScopedInstall.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
@@ -119,6 +120,42 @@ TEST_F(WelcomeFrameTest, ShowsTheQuickStartFileAndFollowsTheWindowSize)
     EXPECT_TRUE(page->StaysInside(page->WebView()->GetCurrentURL() + "#ladder"));
 }
 
+// The quick start tells what the program does: a compile stops at its first
+// error and the ladder's cursor goes to the element at fault.
+TEST_F(WelcomeFrameTest, TheQuickStartSaysWhereACompileErrorIsShown)
+{
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        GTEST_SKIP() << "no web view back end";
+    Open();
+    ASSERT_TRUE(QuickStartShown());
+    wxString body;
+    ASSERT_TRUE(WaitFor([&] { return !(body = BodyText()).empty(); }));
+    EXPECT_NE(body.Find("The compile stops at the first error"), wxNOT_FOUND) << body;
+    EXPECT_NE(body.Find("goes to the element at fault"), wxNOT_FOUND) << body;
+    EXPECT_EQ(body.Find("Double-click"), wxNOT_FOUND) << body;
+}
+
+// In Chinese the page beside the English one, in Chinese.
+TEST_F(WelcomeFrameTest, InChineseShowsTheChineseQuickStart)
+{
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
+        GTEST_SKIP() << "no web view back end";
+    {
+        testutil::ProgramCatalogue chinese;
+        ASSERT_TRUE(chinese.Loaded()) << "the program's catalogue is built by the target kavel_locale";
+        host.path = IWelcomePageHost().QuickStartPath();
+    }
+    EXPECT_TRUE(host.path.EndsWith("/help/htmlDoc/QuickStart_zh_CN.html")) << host.path;
+    Open();
+    const wxString title = wxString::FromUTF8("KavelStudio 快速入门");
+    ASSERT_TRUE(WaitFor([&] { return page->WebView()->GetCurrentTitle() == title; }))
+        << page->WebView()->GetCurrentTitle();
+    wxString body;
+    ASSERT_TRUE(WaitFor([&] { return !(body = BodyText()).empty(); }));
+    EXPECT_NE(body.Find(wxString::FromUTF8("编译在第一个错误处停止")), wxNOT_FOUND) << body;
+    EXPECT_NE(body.Find(wxString::FromUTF8("光标移到出错的元件上")), wxNOT_FOUND) << body;
+}
+
 TEST_F(WelcomeFrameTest, WithoutTheFileShowsTheAboutText)
 {
     if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
@@ -176,4 +213,20 @@ TEST_F(WelcomeFrameTest, WithoutAWebViewTheHtmlWindowShowsTheSameText)
     host.path = "/no/such/QuickStart.html";
     Open();
     EXPECT_NE(page->HtmlWindow()->ToText().Find("About KavelStudio page"), wxNOT_FOUND);
+}
+
+TEST(QuickStartPath, TheChinesePageIsChosenByTheInterfaceLanguage)
+{
+    testutil::TempDir folder;
+    const wxString dir = wxString::FromUTF8(folder.path());
+    ASSERT_TRUE(testutil::WriteFile(folder.file("QuickStart.html"), "<html></html>"));
+    // Without the Chinese page, English whatever the language.
+    EXPECT_EQ(QuickStart_PathFor(dir, "zh_CN"), dir + "/QuickStart.html");
+    ASSERT_TRUE(testutil::WriteFile(folder.file("QuickStart_zh_CN.html"), "<html></html>"));
+    for (const char* language : {"zh_CN", "zh_TW", "zh"})
+        EXPECT_EQ(QuickStart_PathFor(dir, language), dir + "/QuickStart_zh_CN.html") << language;
+    for (const char* language : {"", "en_GB", "fr"})
+        EXPECT_EQ(QuickStart_PathFor(dir, language), dir + "/QuickStart.html") << language;
+    // The program's own English: no catalogue loaded.
+    EXPECT_TRUE(IWelcomePageHost().QuickStartPath().EndsWith("/help/htmlDoc/QuickStart.html"));
 }

@@ -1,0 +1,126 @@
+// What GTK itself shows: the texts of a widget's labels (a button's text as
+// drawn, stock or not) and the buttons of GTK's message dialog while it runs.
+// The GTK calls are looked up in the running program (the toolkit is there
+// under wx).
+#pragma once
+
+#include <dlfcn.h>
+
+#include <map>
+#include <string>
+
+#include <wx/timer.h>
+#include <wx/window.h>
+
+namespace gtktexts {
+
+template <typename F>
+F Function(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+struct List {
+    void* data;
+    List* next;
+    List* prev;
+};
+
+inline bool IsA(void* instance, const char* typeGetter)
+{
+    auto type = Function<unsigned long (*)()>(typeGetter);
+    auto check = Function<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+    return instance && type && check && check(instance, type());
+}
+
+// The texts of the labels in a GTK widget and below it, joined with "|".
+inline std::string LabelsIn(void* widget)
+{
+    if (!widget)
+        return std::string();
+    if (IsA(widget, "gtk_label_get_type")) {
+        auto text = Function<const char* (*)(void*)>("gtk_label_get_text");
+        return text ? text(widget) : "";
+    }
+    std::string out;
+    if (IsA(widget, "gtk_container_get_type")) {
+        auto children = Function<List* (*)(void*)>("gtk_container_get_children");
+        auto freeList = Function<void (*)(List*)>("g_list_free");
+        List* list = children(widget);
+        for (List* c = list; c; c = c->next) {
+            const std::string inner = LabelsIn(c->data);
+            if (!inner.empty())
+                out += (out.empty() ? "" : "|") + inner;
+        }
+        freeList(list);
+    }
+    return out;
+}
+
+// The text GTK draws on a wx window (a button), as UTF-8.
+inline std::string ShownText(wxWindow* window)
+{
+    return window ? LabelsIn(window->GetHandle()) : std::string();
+}
+
+// GTK's answers of a message dialog's buttons.
+enum Response { Ok = -5, Cancel = -6, Yes = -8, No = -9 };
+
+// Waits (every 50 ms while it lives) for GTK's message dialog, keeps its texts
+// and those of its buttons by response and presses the button of `answer`.
+class MessageDialogAnswer
+{
+public:
+    explicit MessageDialogAnswer(int answer) : answer_(answer)
+    {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
+        timer_.Start(50);
+    }
+    bool Answered() const { return answered_; }
+    // The text of the button of a response ("" when the dialog has none).
+    std::string Button(int response) const
+    {
+        const auto it = buttons_.find(response);
+        return it == buttons_.end() ? std::string() : it->second;
+    }
+    // Every text the dialog showed (its message, its buttons), joined with "|".
+    const std::string& Text() const { return text_; }
+    // Its window title.
+    const std::string& Title() const { return title_; }
+
+private:
+    void Look()
+    {
+        auto toplevels = Function<List* (*)()>("gtk_window_list_toplevels");
+        auto freeList = Function<void (*)(List*)>("g_list_free");
+        auto mapped = Function<int (*)(void*)>("gtk_widget_get_mapped");
+        auto button = Function<void* (*)(void*, int)>("gtk_dialog_get_widget_for_response");
+        auto respond = Function<void (*)(void*, int)>("gtk_dialog_response");
+        if (answered_ || !toplevels || !freeList || !mapped || !button || !respond)
+            return;
+        List* windows = toplevels();
+        for (List* w = windows; w; w = w->next) {
+            if (!IsA(w->data, "gtk_message_dialog_get_type") || !mapped(w->data))
+                continue;
+            text_ = LabelsIn(w->data);
+            auto title = Function<const char* (*)(void*)>("gtk_window_get_title");
+            const char* shown = title ? title(w->data) : nullptr;
+            title_ = shown ? shown : "";
+            for (int response : {Ok, Cancel, Yes, No})
+                if (void* b = button(w->data, response))
+                    buttons_[response] = LabelsIn(b);
+            respond(w->data, answer_);
+            answered_ = true;
+            break;
+        }
+        freeList(windows);
+    }
+    int answer_;
+    wxTimer timer_;
+    std::map<int, std::string> buttons_;
+    std::string text_;
+    std::string title_;
+    bool answered_ = false;
+};
+
+} // namespace gtktexts
