@@ -1,5 +1,7 @@
 #include "support/platform/SessionBus.h"
 
+#include <gio/gio.h>
+
 #include <sys/stat.h>
 
 #include <cstdlib>

@@ -6,8 +6,11 @@
 
 #include <functional>
 
-#include <gio/gio.h>
 #include <wx/string.h>
+
+// GLib's connection, named without its headers: the users of the session
+// services compile without GLib.
+typedef struct _GDBusConnection GDBusConnection;
 
 enum class SessionBusKind { System, Session };
 
