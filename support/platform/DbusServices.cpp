@@ -20,7 +20,7 @@ const char* const kPortalPath = "/org/freedesktop/portal/desktop";
 const char* const kPortalInhibit = "org.freedesktop.portal.Inhibit";
 const char* const kPortalRequest = "org.freedesktop.portal.Request";
 
-wxString ErrorText(GError* error)
+wxString DbusErrorText(GError* error)
 {
     if (!error)
         return "no answer";
@@ -179,7 +179,7 @@ struct SessionInhibitor::State : std::enable_shared_from_this<SessionInhibitor::
             if (granted >= 0)
                 close(granted);
         } else if (granted < 0) {
-            self->Fail(ErrorText(error));
+            self->Fail(DbusErrorText(error));
         } else {
             self->Granted(granted, std::string());
         }
@@ -204,7 +204,7 @@ struct SessionInhibitor::State : std::enable_shared_from_this<SessionInhibitor::
             if (!granted.empty())
                 ClosePortalRequest(G_DBUS_CONNECTION(source), granted);
         } else if (granted.empty()) {
-            self->Fail(ErrorText(error));
+            self->Fail(DbusErrorText(error));
         } else {
             self->Granted(-1, std::move(granted));
         }
