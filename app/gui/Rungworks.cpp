@@ -3,6 +3,7 @@
 #include <wx/cmdline.h>
 #include <wx/log.h>
 
+#include "app/gui/SessionServices.h"
 #include "app/gui/ShellApp.h"
 #include "app/shell/CommandLine.h"
 
@@ -28,11 +29,13 @@ bool CRungworks::OnInit()
     if (!wxApp::OnInit())
         return false;
     ShellApp_Start(true);
+    SessionServices_Start();
     return true;
 }
 
 int CRungworks::OnExit()
 {
+    SessionServices_Stop();
     ShellApp_Exit();
     return wxApp::OnExit();
 }

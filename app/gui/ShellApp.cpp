@@ -110,8 +110,9 @@ void ShellApp_Construct()
     InitLanguage();
     if (!AppLanguage_LocaleNote().empty())
         ReportLine(AppLanguage_LocaleNote());
-    // DPI awareness, the 1 ms timer period and the keep-awake request have no
-    // counterpart here (GTK scales; timers are not coarse; no sleep inhibitor).
+    // DPI awareness and the 1 ms timer period have no counterpart here (GTK
+    // scales; timers are not coarse). The keep-awake request is one of the
+    // session services, which start with the main frame (SessionServices.h).
     s.style = std::make_unique<CLadderViewStyle>(&s.styleHost);
     InstallLadderViewStyle(s.style.get());
     s.style->Install();

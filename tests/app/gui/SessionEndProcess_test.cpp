@@ -1,0 +1,242 @@
+// KavelStudio's application run as a program on the test display with the
+// session on a private D-Bus daemon (stand-ins of the login manager and the
+// desktop portal) and the controller simulator: SIGTERM and SIGHUP end it
+// without a question, with its settings written, its link closed and its
+// project not saved, also while its save question is open; the keep-awake
+// inhibitor is held from its start to its end.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "comm/modbus/ModbusTypes.h"
+#include "ladder/doc/LadderDoc.h"
+#include "tests/app/common/ShellHome.h"
+#include "tests/comm/ShippedModels.h"
+#include "tests/comm/sim/Simulator.h"
+#include "tests/common/PrivateBus.h"
+#include "tests/common/TestUtil.h"
+// Xlib last: its macros would change the names of the headers above.
+#include "tests/common/gui/ProgramWindows.h"
+
+using guitest::XWatch;
+using testutil::PrivateBus;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+bool WaitUntil(F done, int seconds = 60)
+{
+    const auto limit = Clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (Clock::now() >= limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// A program started by a shell command (which execs it, so that its signals
+// reach the program), in a process group of its own, killed if it outlives
+// the test.
+class Child
+{
+public:
+    explicit Child(const std::string& command)
+    {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Child()
+    {
+        if (pid_ > 0 && !exited_) {
+            kill(-pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    void Signal(int signal) const { kill(pid_, signal); }
+    // The exit status once it has ended within the time (128 + signal when a
+    // signal ended it), else -1.
+    int Wait(int seconds)
+    {
+        WaitUntil(
+            [&] {
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) != pid_)
+                    return false;
+                exited_ = true;
+                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return true;
+            },
+            seconds);
+        return exited_ ? status_ : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int status_ = -1;
+};
+
+class SessionEndProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.ok());
+        ASSERT_TRUE(bus.ok()) << "dbus-daemon did not start";
+        ASSERT_TRUE(bus.StartStandIns(true, true));
+        port = sim.ServeTcp(0);
+        ASSERT_GT(port, 0);
+        WriteSettings();
+        project = home.path() + "/Session.devx";
+        {
+            ShippedModels models;
+            CLadderDoc doc;
+            doc.SetPlcType(8);
+            ASSERT_TRUE(doc.InitNew());
+            ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(project)));
+        }
+        ASSERT_TRUE(testutil::ReadFile(project, projectBytes));
+    }
+
+    // The link's settings as the communication dialog leaves them, and no
+    // Edit_Unicode.dat: what the program writes shows.
+    void WriteSettings()
+    {
+        home.Write(home.editUnicode() + "/Run.dat", "[commSel]\neMode=" + std::to_string(MB_MODE_TCP) +
+                                                        "\nm_sHost=127.0.0.1\nm_wPort=" + std::to_string(port) +
+                                                        "\nTimerOutRec=3000\n");
+        std::filesystem::remove(home.editUnicode() + "/Edit_Unicode.dat");
+    }
+
+    // The scripted application (or KavelStudio itself) on the project, with the session's buses.
+    std::string Command(const std::string& program, const std::string& script) const
+    {
+        return shelltest::KavelStudioEnv(home) + buses.ShellPrefix() + "KAVEL_SCRIPT=" + script + " exec " + program +
+               " " +
+               testutil::ShellQuote(project) + " >" + testutil::ShellQuote(home.path() + "/program.log") + " 2>&1";
+    }
+    std::string Scripted() const { return testutil::BuildDir() + "/bin/ScriptedKavelStudio"; }
+    std::string Log() const
+    {
+        std::string text;
+        testutil::ReadFile(home.path() + "/program.log", text);
+        return text;
+    }
+    Window MainWindow()
+    {
+        return display.WaitFor([&](const XWatch::TopLevel& t) { return t.title.find("KavelStudio - ") == 0; }, 120);
+    }
+
+    // On line, the project modified, every inhibitor of a running program held.
+    bool Running()
+    {
+        return WaitUntil(
+            [&] {
+                return sim.TcpClients() == 1 && bus.HeldCount("logind", "sleep") == 1 &&
+                       bus.HeldCount("logind", "shutdown") == 1 && bus.HeldCount("portal", "1") == 1 &&
+                       bus.HeldCount("portal", "4") == 1;
+            },
+            120);
+    }
+
+    // What an end by a signal leaves: both settings files written (the link's
+    // settings and the recent files with the project), the link closed, the
+    // project as it was, every inhibitor let go.
+    void ExpectEndedCleanly()
+    {
+        auto run = shelltest::IniValues(home.editUnicode() + "/Run.dat");
+        EXPECT_EQ(run["commSel/m_wPort"], std::to_string(port));
+        EXPECT_TRUE(run.count("cfg_ladder/G_RUNG_INIT_NUM_ROWS")) << "Run.dat was not written";
+        EXPECT_EQ(shelltest::IniValues(home.editUnicode() + "/Edit_Unicode.dat")["FileHistory/file0"], project);
+        EXPECT_TRUE(WaitUntil([&] { return sim.TcpClients() == 0; }));
+        std::string now;
+        ASSERT_TRUE(testutil::ReadFile(project, now));
+        EXPECT_TRUE(now == projectBytes) << "the project was saved";
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+            files += entry.path().extension() == ".devx";
+        EXPECT_EQ(files, 1) << "another project file was written";
+        EXPECT_TRUE(WaitUntil([&] { return bus.Held().empty(); })) << bus.Held().size() << " still held";
+    }
+
+    shelltest::ShellHome home;
+    PrivateBus bus;
+    testutil::BusEnvironment buses{bus.address(), bus.address()};
+    ctrlsim::Simulator sim;
+    XWatch display;
+    int port = 0;
+    std::string project;
+    std::string projectBytes;
+};
+
+TEST_F(SessionEndProcess, TerminationSignalsEndTheProgramWithoutAQuestionAndWithItsSettingsWritten)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        WriteSettings();
+        Child program(Command(Scripted(), "online,modify"));
+        ASSERT_NE(MainWindow(), 0u) << Log();
+        ASSERT_TRUE(Running()) << Log();
+        display.Mapped();
+        program.Signal(signal);
+        EXPECT_EQ(program.Wait(60), 0) << Log();
+        EXPECT_EQ(display.Mapped(), 0) << "a window opened after the signal";
+        ExpectEndedCleanly();
+    }
+}
+
+TEST_F(SessionEndProcess, ATerminationSignalWhileTheSaveQuestionIsOpenEndsTheProgramAsWell)
+{
+    Child program(Command(Scripted(), "online,modify"));
+    const Window main = MainWindow();
+    ASSERT_NE(main, 0u) << Log();
+    ASSERT_TRUE(Running()) << Log();
+    // The window's close asks whether to save the project.
+    display.Close(main);
+    const Window question = display.WaitFor(
+        [&](const XWatch::TopLevel& t) { return t.id != main && t.title.find("KavelStudio") == 0; }, 120);
+    ASSERT_NE(question, 0u) << Log();
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(60), 0) << Log();
+    ExpectEndedCleanly();
+}
+
+TEST_F(SessionEndProcess, KavelStudioHoldsTheKeepAwakeInhibitorFromItsStartToItsEnd)
+{
+    Child program(Command(shelltest::KavelStudioPath(), ""));
+    const Window main = MainWindow();
+    ASSERT_NE(main, 0u) << Log();
+    ASSERT_TRUE(WaitUntil([&] { return bus.HeldCount("portal", "4") == 1; }, 120)) << Log();
+    EXPECT_EQ(bus.HeldCount("logind", "sleep"), 0) << "off line, no sleep delay";
+    display.Close(main);
+    EXPECT_EQ(program.Wait(120), 0) << Log();
+    EXPECT_TRUE(WaitUntil([&] { return bus.Held().empty(); }));
+    // Asked for once, let go once, and last.
+    std::vector<std::string> keepAwake;
+    for (const testutil::BusInhibitorEvent& e : bus.Events())
+        if (e.inhibitor.what == "4")
+            keepAwake.push_back(e.event);
+    EXPECT_EQ(keepAwake, (std::vector<std::string>{"ask", "take", "release"}));
+    ASSERT_FALSE(bus.Events().empty());
+    EXPECT_EQ(bus.Events().back().event, "release");
+}
+
+} // namespace
