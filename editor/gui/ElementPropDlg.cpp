@@ -9,6 +9,7 @@
 
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/LadderCellDraw.h"
+#include "support/gui/CanvasColours.h"
 #include "ladder/model/rungs/ElemDesc.h"
 #include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/rungs/Element.h"
@@ -240,7 +241,6 @@ void CElementPropDlg::OnPaint(wxPaintEvent& /*event*/)
     if (!style || !element_)
         return;
     dc.SetFont(style->GetTextFont());
-    dc.SetPen(style->wirePen);
     const wxSize client = GetClientSize();
     LadderCellDraw cell;
     cell.x = 0;
@@ -252,6 +252,14 @@ void CElementPropDlg::OnPaint(wxPaintEvent& /*event*/)
         cell.y -= style->bandHeight;
         cell.h += style->bandHeight;
     }
+    if (CanvasOnDarkSystem()) {
+        // Drawn as on the canvas: black on its light window.
+        const wxColour window = CanvasColour(wxSYS_COLOUR_WINDOW);
+        dc.SetPen(wxPen(window));
+        dc.SetBrush(wxBrush(window));
+        dc.DrawRectangle(0, cell.y, client.x, cell.h);
+    }
+    dc.SetPen(style->wirePen);
     style->DrawElementBody(dc, cell);
 }
 

@@ -24,6 +24,7 @@
 #include "config/tag/TagNameCheck.h"
 #include "editor/gui/services/ViewFrameServices.h"
 #include "support/gui/ClipboardOffers.h"
+#include "support/gui/OpenFileDialogs.h"
 #include "support/text/Cp936.h"
 
 namespace {
@@ -41,7 +42,7 @@ wxString ChooseFile(bool save, wxWindow* parent)
     if (save)
         return wxFileSelector(_("Save as"), wxString(), wxString(), "csv", "*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                               nullptr);
-    return wxFileSelector(_("Open"), wxString(), wxString(), "csv", "*.csv", wxFD_OPEN, parent);
+    return OpenFileSelector(_("Open"), wxString(), wxString(), "csv", "*.csv", wxFD_OPEN, parent);
 }
 
 } // namespace
