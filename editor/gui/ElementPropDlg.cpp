@@ -84,10 +84,14 @@ wxBitmap ToolBitmap(const wxWindow* w, const std::function<void(wxDC&)>& paint)
 } // namespace
 
 CElementPropDlg::CElementPropDlg(CElement* element, wxWindow* parent, const wxPoint& pos, const wxSize& size)
-    : wxDialog(parent, wxID_ANY, "Properties...", pos, size, wxSYSTEM_MENU | wxCLOSE_BOX | wxFULL_REPAINT_ON_RESIZE,
-               "dialog"),
+    : wxDialog(parent, wxID_ANY, "Properties...", wxDefaultPosition, size,
+               wxSYSTEM_MENU | wxCLOSE_BOX | wxFULL_REPAINT_ON_RESIZE, "dialog"),
       element_(element)
 {
+    // wxGTK centres a dialog created at a position on its parent as it shows
+    // it; a move after the creation is what opens the editor at the cell.
+    if (pos != wxDefaultPosition)
+        Move(pos);
     elementType_ = ElemId::FREE;
     {
         auto* probe = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);

@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include "editor/InstallPoints.h"
 #include "editor/gui/LadderCanvas.h"
 #include "editor/gui/LadderMonitorCanvas.h"
 #include "editor/gui/LadderPanel.h"

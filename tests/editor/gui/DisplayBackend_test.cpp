@@ -5,7 +5,6 @@
 // headless backend.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -13,10 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
 #include <wx/uiaction.h>
 
 #include "editor/gui/ElementPropDlg.h"
+#include "editor/InstallPoints.h"
 #include "editor/gui/LadderCanvas.h"
 #include "editor/gui/LadderPanel.h"
 #include "ladder/doc/ProgramBlock.h"
@@ -30,6 +32,9 @@
 #include "tests/common/gui/WaylandCompositor.h"
 #include "tests/editor/gui/EditorGuiEnv.h"
 #include "tests/ladder/doc/ProjectTestEnv.h"
+
+// Last: Xlib's macros (None, Bool, Status) would replace names of the headers above.
+#include <X11/Xlib.h>
 
 using namespace editortest;
 
@@ -63,6 +68,34 @@ wxPoint XPosition(wxWindow* top)
     XCloseDisplay(display);
     return wxPoint(x, y);
 }
+
+// Once the element editor's modal loop runs: where the X server put it (waiting a
+// while for `expected`), then Cancel.
+class EditorPlacement : public wxModalDialogHook
+{
+public:
+    explicit EditorPlacement(const wxPoint& expected) : expected_(expected) { Register(); }
+    ~EditorPlacement() override { Unregister(); }
+    wxPoint placed = wxDefaultPosition;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* editor = dynamic_cast<CElementPropDlg*>(dialog))
+            wxTheApp->CallAfter([this, editor] {
+                guitest::YieldUntil([&] {
+                    placed = XPosition(editor);
+                    return placed == expected_;
+                }, 20);
+                editor->EndModal(wxID_CANCEL);
+            });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxPoint expected_;
+};
 
 std::string SelfProgram()
 {
@@ -113,21 +146,14 @@ TEST(ElementEditorOnTheDisplay, OpensAtTheCellsBottomLeftCorner)
     const wxPoint body = canvas->ClientToScreen(
         canvas->CalcScrolledPosition(wxPoint(p.GetX() + p.GetWidth() / 2, p.GetBodyTop() + env.style->RowHeight() / 2)));
     const wxPoint corner = canvas->ClientToScreen(canvas->CalcScrolledPosition(wxPoint(p.GetX(), p.GetY() + p.GetHeight())));
-    wxPoint placed = wxDefaultPosition;
-    guitest::WhenModal<CElementPropDlg>([&](CElementPropDlg* dlg) {
-        EXPECT_TRUE(guitest::YieldUntil([&] {
-            placed = XPosition(dlg);
-            return placed == corner;
-        }, 20));
-        dlg->EndModal(wxID_CANCEL);
-    });
+    EditorPlacement editor(corner);
     wxUIActionSimulator sim;
     sim.MouseMove(body);
     ASSERT_TRUE(guitest::SettleInput(sim));
     sim.MouseDblClick();
     ASSERT_TRUE(guitest::SettleInput(sim));
-    EXPECT_TRUE(guitest::YieldUntil([&] { return placed != wxDefaultPosition; }));
-    EXPECT_EQ(placed, corner) << "where the X server put the editor";
+    EXPECT_TRUE(guitest::YieldUntil([&] { return editor.placed != wxDefaultPosition; }));
+    EXPECT_EQ(editor.placed, corner) << "where the X server put the editor";
 
     frame->Destroy();
     guitest::Yield();
@@ -141,18 +167,19 @@ TEST(DisplayBackend, X11BesideAWaylandCompositorWhileAnXServerIsReachable)
     guitest::WaylandCompositor weston;
     ASSERT_TRUE(weston.Start()) << weston.Log();
     const std::string program = testutil::ShellQuote(SelfProgram());
+    // The children choose for themselves: no GDK_BACKEND.
     const std::string env = weston.Environment() + "ASAN_OPTIONS=detect_leaks=0 ";
     std::string out;
-    EXPECT_EQ(testutil::Run(env + program + " --gtest_filter=ElementEditorOnTheDisplay.* 2>&1", &out), 0) << out;
+    EXPECT_EQ(testutil::Run("env -u GDK_BACKEND " + env + program + " --gtest_filter=ElementEditorOnTheDisplay.* 2>&1", &out), 0) << out;
     EXPECT_NE(out.find("display backend: GdkX11Display"), std::string::npos) << out;
 
     const struct {
         const char* what;
         const char* display;
-    } wayland[] = {{"DISPLAY unset", "env -u DISPLAY "}, {"no X server there", "DISPLAY=:31999 "}};
+    } wayland[] = {{"DISPLAY unset", "-u DISPLAY "}, {"no X server there", "DISPLAY=:31999 "}};
     for (const auto& c : wayland) {
         out.clear();
-        EXPECT_EQ(testutil::Run(env + c.display + program +
+        EXPECT_EQ(testutil::Run("env -u GDK_BACKEND " + std::string(c.display) + env + program +
                                     " --gtest_also_run_disabled_tests"
                                     " --gtest_filter=DisplayBackend.DISABLED_ShowsWhichOneGtkTook 2>&1",
                                 &out),
