@@ -106,9 +106,11 @@ std::string SelfProgram()
 
 } // namespace
 
-// Run by the tests beside a compositor: says which backend GTK took.
-TEST(DisplayBackend, DISABLED_ShowsWhichOneGtkTook)
+// Run by the test beside a compositor: says which backend GTK took; skipped on its own.
+TEST(DisplayBackend, ShowsWhichOneGtkTook)
 {
+    if (!std::getenv("KAVEL_TEST_SAY_BACKEND"))
+        GTEST_SKIP() << "run by X11BesideAWaylandCompositorWhileAnXServerIsReachable";
     std::printf("display backend: %s\n", DisplayClass().c_str());
 }
 
@@ -143,9 +145,10 @@ TEST(ElementEditorOnTheDisplay, OpensAtTheCellsBottomLeftCorner)
     CElement* contact = list.GetRung(0)->GetElementAt(0, 0);
     const CElementPostion& p = contact->GetPosition();
     ASSERT_GT(p.GetWidth(), 0);
-    const wxPoint body = canvas->ClientToScreen(
-        canvas->CalcScrolledPosition(wxPoint(p.GetX() + p.GetWidth() / 2, p.GetBodyTop() + env.style->RowHeight() / 2)));
-    const wxPoint corner = canvas->ClientToScreen(canvas->CalcScrolledPosition(wxPoint(p.GetX(), p.GetY() + p.GetHeight())));
+    const wxPoint middle(p.GetX() + p.GetWidth() / 2, p.GetBodyTop() + env.style->RowHeight() / 2);
+    const wxPoint body = canvas->ClientToScreen(canvas->CalcScrolledPosition(middle));
+    const wxPoint corner =
+        canvas->ClientToScreen(canvas->CalcScrolledPosition(wxPoint(p.GetX(), p.GetY() + p.GetHeight())));
     EditorPlacement editor(corner);
     wxUIActionSimulator sim;
     sim.MouseMove(body);
@@ -170,7 +173,10 @@ TEST(DisplayBackend, X11BesideAWaylandCompositorWhileAnXServerIsReachable)
     // The children choose for themselves: no GDK_BACKEND.
     const std::string env = weston.Environment() + "ASAN_OPTIONS=detect_leaks=0 ";
     std::string out;
-    EXPECT_EQ(testutil::Run("env -u GDK_BACKEND " + env + program + " --gtest_filter=ElementEditorOnTheDisplay.* 2>&1", &out), 0) << out;
+    EXPECT_EQ(
+        testutil::Run("env -u GDK_BACKEND " + env + program + " --gtest_filter=ElementEditorOnTheDisplay.* 2>&1", &out),
+        0)
+        << out;
     EXPECT_NE(out.find("display backend: GdkX11Display"), std::string::npos) << out;
 
     const struct {
@@ -179,9 +185,8 @@ TEST(DisplayBackend, X11BesideAWaylandCompositorWhileAnXServerIsReachable)
     } wayland[] = {{"DISPLAY unset", "-u DISPLAY "}, {"no X server there", "DISPLAY=:31999 "}};
     for (const auto& c : wayland) {
         out.clear();
-        EXPECT_EQ(testutil::Run("env -u GDK_BACKEND " + std::string(c.display) + env + program +
-                                    " --gtest_also_run_disabled_tests"
-                                    " --gtest_filter=DisplayBackend.DISABLED_ShowsWhichOneGtkTook 2>&1",
+        EXPECT_EQ(testutil::Run("env -u GDK_BACKEND " + std::string(c.display) + env + "KAVEL_TEST_SAY_BACKEND=1 " +
+                                    program + " --gtest_filter=DisplayBackend.ShowsWhichOneGtkTook 2>&1",
                                 &out),
                   0)
             << c.what << "\n" << out;
