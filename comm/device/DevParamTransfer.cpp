@@ -149,7 +149,7 @@ bool TransferDevParam_(DevParamBatch& batch, uint8_t* target)
     if (configured < kDevParamTransferTimeoutMs)
         link.SetResponseTimeout(kDevParamTransferTimeoutMs);
     const int n = static_cast<int>(batch.size());
-    Host().Progress(0, Tr(DevParamTransferTexts[DevParamText_Wait]));
+    Host().Progress(0, Tr(DevParamTransferTexts[DevParamText_Wait]), Tr(DevParamTransferTexts[DevParamText_Title]));
     int ok = 0;
     for (int k = 0; k < n; ++k) {
         StrModbusReq& req = *batch[static_cast<size_t>(k)];

@@ -82,6 +82,21 @@ CRS232::~CRS232()
     CloseLink();
 }
 
+wxString CRS232::SerialOpenCause() const
+{
+    const std::string error = LastOpenError();
+    if (error.empty())
+        return wxString();
+    wxString cause = " (" + wxString::FromUTF8(error) + ")";
+    const std::string path = LastOpenPath();
+    const wxString group = path.empty() ? wxString() : ComPort_RefusingGroup(wxString::FromUTF8(path));
+    if (!group.empty())
+        cause += " " + wxString::Format(Tr("The port belongs to the group %s: add your user to the group %s and "
+                                           "log in again."),
+                                        group, group);
+    return cause;
+}
+
 wxString CRS232::PortText() const
 {
     const LinkSettings& s = Settings();
@@ -141,7 +156,8 @@ bool CRS232::TryOpen()
             Host().OutputLine(wxString::Format(WithPortText("Unable to open the COM%d, serial port in use or does "
                                                             "not exist, change the communication settings and "
                                                             "try again."),
-                                               PortText()));
+                                               PortText()) +
+                              SerialOpenCause());
             break;
         }
         return false;

@@ -51,6 +51,9 @@ public:
     // The port as the texts show it: "COM<n>", or the device path when the link
     // was set by a path the port list does not hold.
     wxString PortText() const;
+    // Why the last serial open failed, for the end of its message: the error, and
+    // for a permission refusal the group that owns the device and what to do.
+    wxString SerialOpenCause() const;
 
 private:
     // The text has a lock of its own: the GUI reads it while an exchange holds the link.

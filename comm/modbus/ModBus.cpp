@@ -62,6 +62,7 @@ void CModBus::SetComPortResolver(ComPortResolver resolver)
 }
 
 std::string CModBus::LastOpenError() const { return m_openError; }
+std::string CModBus::LastOpenPath() const { return m_openPath; }
 
 bool CModBus::IsLinkOpen()
 {
@@ -300,6 +301,7 @@ int CModBus::OpenLink(const LinkSettings& settings)
     if (m_worker.joinable())
         m_worker.join();
     m_openError.clear();
+    m_openPath.clear();
     m_linkSettings = settings;
 
     int r;
@@ -315,6 +317,7 @@ int CModBus::OpenLink(const LinkSettings& settings)
         if (path.empty())
             path = m_resolver ? m_resolver(settings.ucPort)
                               : ComPorts_PathOf(settings.ucPort).utf8_string();
+        m_openPath = path;
         r = OpenSerial(settings.eMode, settings.nSlaveUid, settings.ucPort, path, settings.ulBaudRate,
                        settings.eParity, settings.TimerOutRec);
         break;

@@ -76,6 +76,8 @@ public:
     void SetComPortResolver(ComPortResolver resolver);
     // Why the last open failed, for messages ("" after a good open).
     std::string LastOpenError() const;
+    // The serial device the last serial open tried ("" when it had none).
+    std::string LastOpenPath() const;
 
     // Result of the last reply check run by any master.
     static uint8_t LastCheckResult();
@@ -145,4 +147,5 @@ private:
     CModbusUSB m_usb;
     ComPortResolver m_resolver;
     std::string m_openError;
+    std::string m_openPath;
 };

@@ -89,7 +89,7 @@ bool comm_TransferLoop(ReqQueue& queue, const wxString& title)
     if (queue.empty())
         return true;
     const int total = static_cast<int>(queue.size());
-    Host().Progress(0, Tr("Wait until the Transfer or press [Cancel]"));
+    Host().Progress(0, Tr("Wait until the Transfer or press [Cancel]"), title);
     CRS232& link = GetRS232();
     int sent = 0;
     bool last = false;

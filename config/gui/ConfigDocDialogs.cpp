@@ -5,6 +5,7 @@
 #include "config/InstallPoints.h"
 #include "config/doc/ConfigDoc.h"
 #include "config/doc/ConfigImport.h"
+#include "support/gui/OpenFileDialogs.h"
 
 void ConfigDoc_InstallFileDialogs()
 {
@@ -13,6 +14,7 @@ void ConfigDoc_InstallFileDialogs()
         return wxFileSelector(message, wxString(), name, extension, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     });
     InstallConfigOpenChooser([](const wxString& message, const wxString& extension, const wxString& wildcard) {
-        return wxFileSelector(message, wxString(), wxString(), extension, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        return OpenFileSelector(message, wxString(), wxString(), extension, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST,
+                                nullptr);
     });
 }

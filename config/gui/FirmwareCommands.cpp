@@ -6,11 +6,12 @@
 
 #include "config/shell/ConfigShell.h"
 #include "config/firmware/FirmwareUpgrade.h"
+#include "support/gui/OpenFileDialogs.h"
 
 void FirmwareUpgrad_Open()
 {
-    const wxString path = wxFileSelector(_("Open"), wxString(), wxString(), wxString(), FirmwareUpgrad_Filter(),
-                                         wxFD_OPEN, nullptr);
+    const wxString path = OpenFileSelector(_("Open"), wxString(), wxString(), wxString(), FirmwareUpgrad_Filter(),
+                                           wxFD_OPEN, nullptr);
     if (!path.empty())
         FirmwareUpgrad_x(path);
 }

@@ -6,6 +6,7 @@
 
 #include "config/InstallPoints.h"
 #include "config/tag/HashFiles.h"
+#include "support/gui/OpenFileDialogs.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ bool ChooseFiles(wxString& folder, wxArrayString& names, wxString& output)
 {
     if (g_hashFilesChooser)
         return g_hashFilesChooser(folder, names, output);
-    wxFileDialog open(nullptr, _("Open hash file"), wxString(), wxString(), "hash files (*.hash)|*.hash",
-                      wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    wxFileDialog open(nullptr, _("Open hash file"), wxString(), wxString(),
+                      OpenDialogWildcard("hash files (*.hash)|*.hash"), wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     if (open.ShowModal() != wxID_OK)
         return false;
     open.GetFilenames(names);

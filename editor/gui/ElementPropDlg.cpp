@@ -9,6 +9,7 @@
 
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/LadderCellDraw.h"
+#include "support/gui/CanvasColours.h"
 #include "ladder/model/rungs/ElemDesc.h"
 #include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/rungs/Element.h"
@@ -83,10 +84,14 @@ wxBitmap ToolBitmap(const wxWindow* w, const std::function<void(wxDC&)>& paint)
 } // namespace
 
 CElementPropDlg::CElementPropDlg(CElement* element, wxWindow* parent, const wxPoint& pos, const wxSize& size)
-    : wxDialog(parent, wxID_ANY, "Properties...", pos, size, wxSYSTEM_MENU | wxCLOSE_BOX | wxFULL_REPAINT_ON_RESIZE,
-               "dialog"),
+    : wxDialog(parent, wxID_ANY, "Properties...", wxDefaultPosition, size,
+               wxSYSTEM_MENU | wxCLOSE_BOX | wxFULL_REPAINT_ON_RESIZE, "dialog"),
       element_(element)
 {
+    // wxGTK centres a dialog created at a position on its parent as it shows
+    // it; a move after the creation is what opens the editor at the cell.
+    if (pos != wxDefaultPosition)
+        Move(pos);
     elementType_ = ElemId::FREE;
     {
         auto* probe = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
@@ -240,7 +245,6 @@ void CElementPropDlg::OnPaint(wxPaintEvent& /*event*/)
     if (!style || !element_)
         return;
     dc.SetFont(style->GetTextFont());
-    dc.SetPen(style->wirePen);
     const wxSize client = GetClientSize();
     LadderCellDraw cell;
     cell.x = 0;
@@ -252,6 +256,14 @@ void CElementPropDlg::OnPaint(wxPaintEvent& /*event*/)
         cell.y -= style->bandHeight;
         cell.h += style->bandHeight;
     }
+    if (CanvasOnDarkSystem()) {
+        // Drawn as on the canvas: black on its light window.
+        const wxColour window = CanvasColour(wxSYS_COLOUR_WINDOW);
+        dc.SetPen(wxPen(window));
+        dc.SetBrush(wxBrush(window));
+        dc.DrawRectangle(0, cell.y, client.x, cell.h);
+    }
+    dc.SetPen(style->wirePen);
     style->DrawElementBody(dc, cell);
 }
 

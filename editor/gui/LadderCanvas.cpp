@@ -30,6 +30,7 @@
 #include "ladder/model/rungs/RungRow.h"
 #include "ladder/model/rungs/RungSymbolComment.h"
 #include "ladder/model/rungs/RungText.h"
+#include "support/gui/CanvasColours.h"
 
 wxBEGIN_EVENT_TABLE(CLadderCanvas, wxScrolledWindow)
     EVT_SCROLLWIN(CLadderCanvas::OnScrollWin)
@@ -154,7 +155,7 @@ CLadderCanvas::CLadderCanvas(wxWindow* parent, const wxPoint& pos, const wxSize&
     lineCursor_ = LadderCursor_Load("CURSOR_Line");
     lineDeleteCursor_ = LadderCursor_Load("CURSOR_LineDel");
     SetLabel("ldview");
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    SetBackgroundColour(CanvasColour(wxSYS_COLOUR_WINDOW));
     EnsureElementVisible(GetCurrentElement());
 }
 
@@ -203,7 +204,7 @@ void CLadderCanvas::OnDraw(wxDC& dc)
     if (!style_)
         return;
     dc.SetFont(style_->GetTextFont());
-    style_->windowColour = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    style_->windowColour = CanvasColour(wxSYS_COLOUR_WINDOW);
     dc.SetBackground(wxBrush(style_->windowColour));
     dc.SetPen(wxPen(style_->windowColour, 1));
     dc.SetBrush(wxBrush(dc.GetBackground().GetColour()));

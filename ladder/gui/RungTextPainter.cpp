@@ -6,13 +6,14 @@
 #include <wx/settings.h>
 
 #include "ladder/model/rungs/RungText.h"
+#include "support/gui/CanvasColours.h"
 
 RungTextStyle RungTextStyle::Default()
 {
     RungTextStyle s;
     s.background = wxColour(255, 255, 225);
     s.text = wxColour(0, 0, 128);
-    s.highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_MENUHILIGHT);
+    s.highlight = CanvasColour(wxSYS_COLOUR_MENUHILIGHT);
     s.highlightText = *wxYELLOW;
     s.pen = wxPen(wxColour(128, 128, 128), 1);
     s.font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);

@@ -1,6 +1,7 @@
 #include "sdlog/gui/SdFileChooser.h"
 
 #include "sdlog/InstallPoints.h"
+#include "support/gui/OpenFileDialogs.h"
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -17,7 +18,7 @@ class DialogChooser : public ISdFileChooser
 public:
     wxString Open(wxWindow* parent, const wxString& message, const wxString& dir, const wxString& wildcard) override
     {
-        wxFileDialog dlg(parent, message, dir, wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog dlg(parent, message, dir, wxString(), OpenDialogWildcard(wildcard), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         dlg.Centre();
         return dlg.ShowModal() == wxID_OK ? dlg.GetPath() : wxString();
     }

@@ -19,7 +19,7 @@ int SdViewHost::Message(const wxString& text, const wxString& caption, int style
     return answer;
 }
 
-bool SdViewHost::Progress(int, const wxString&)
+bool SdViewHost::Progress(int, const wxString&, const wxString&)
 {
     return true;
 }

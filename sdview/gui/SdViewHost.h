@@ -8,6 +8,6 @@ class SdViewHost : public IHost
 public:
     void OutputLine(const wxString& line) override;
     int Message(const wxString& text, const wxString& caption, int style) override;
-    bool Progress(int percent, const wxString& text) override;
+    bool Progress(int percent, const wxString& text, const wxString& title) override;
     void Busy(bool on, const wxString& text) override;
 };

@@ -3,6 +3,7 @@
 
 #include "sdview/gui/SdViewApp.h"
 #include "sdview/lang/SdViewLanguage.h"
+#include "support/platform/GtkBackend.h"
 #include "support/platform/ToolkitLocale.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
@@ -10,6 +11,7 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 int main(int argc, char** argv)
 {
     wxDISABLE_DEBUG_SUPPORT();
+    GtkBackend_Choose();
     ToolkitLocale_Prepare(SdViewLanguage_Stored(argc, argv));
     return wxEntry(argc, argv);
 }

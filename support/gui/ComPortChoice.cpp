@@ -2,9 +2,16 @@
 
 #include <cstdint>
 #include <wx/choice.h>
+#include <wx/intl.h>
 
 namespace {
 const wxString kBusyMark = "**";
+
+// After a port this user may not open: the permission is missing, not the port.
+wxString DeniedMark()
+{
+    return " " + _("(no access)");
+}
 
 int NumberAt(const wxChoice* choice, unsigned int i)
 {
@@ -17,7 +24,9 @@ void EnumComPorts(wxChoice* choice)
     choice->Clear();
     for (const ComPortInfo& port : ComPorts_List(true)) {
         wxString text = port.path;
-        if (port.busy)
+        if (port.denied)
+            text += DeniedMark();
+        else if (port.busy)
             text += kBusyMark;
         choice->Append(text, reinterpret_cast<void*>(static_cast<intptr_t>(port.number)));
     }
@@ -39,7 +48,8 @@ wxString GetSelComPortPath(const wxChoice* choice)
     if (sel == wxNOT_FOUND)
         return wxString();
     wxString text = choice->GetString(static_cast<unsigned int>(sel));
-    text.EndsWith(kBusyMark, &text);
+    if (!text.EndsWith(kBusyMark, &text))
+        text.EndsWith(DeniedMark(), &text);
     return text;
 }
 

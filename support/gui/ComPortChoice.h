@@ -1,5 +1,6 @@
 // A choice control listing the serial ports: each entry is a port path ("**" appended
-// when the port is busy) with the port number as its client data.
+// when the port is busy, " (no access)" when this user may not open it) with the port
+// number as its client data.
 #pragma once
 
 #include <wx/string.h>
@@ -9,11 +10,12 @@
 
 class wxChoice;
 
-// Fills the choice with the port list (ComPorts_List), marking busy ports with "**".
+// Fills the choice with the port list (ComPorts_List), marking busy ports with "**"
+// and those this user may not open with " (no access)".
 void EnumComPorts(wxChoice* choice);
 // Port number of the selected entry; 1 when the choice is empty, 0 when nothing is selected.
 int GetSelComPort(const wxChoice* choice);
-// Device path of the selected entry (without the busy mark); "" when nothing is selected.
+// Device path of the selected entry (without its mark); "" when nothing is selected.
 wxString GetSelComPortPath(const wxChoice* choice);
 // Selects the first entry with this port number, else the first entry.
 void SelectComPort(wxChoice* choice, int number);

@@ -14,7 +14,7 @@ public:
     {
         return (style & StyleYesNo) == StyleYesNo ? No : Ok;
     }
-    bool Progress(int, const wxString&) override { return true; }
+    bool Progress(int, const wxString&, const wxString&) override { return true; }
     void Busy(bool, const wxString&) override {}
 };
 

@@ -32,7 +32,9 @@ public:
         return Message(text, caption, StyleYesNo | IconQuestion) == Yes;
     }
     // Reports progress of a long operation (0..100); false when the user cancelled.
-    virtual bool Progress(int percent, const wxString& text) = 0;
+    // `title` names the window that 0 opens (the program's name when empty).
+    virtual bool Progress(int percent, const wxString& text, const wxString& title) = 0;
+    bool Progress(int percent, const wxString& text) { return Progress(percent, text, wxString()); }
     // Shows or hides a busy notice.
     virtual void Busy(bool on, const wxString& text) = 0;
 };

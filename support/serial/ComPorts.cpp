@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -247,19 +248,29 @@ bool LockedByFile(const std::string& path)
     return false;
 }
 
-bool BusyWith(const std::string& path, const std::set<dev_t>& held)
+enum class PortState { Free, Busy, Denied };
+
+PortState StateOf(const std::string& path, const std::set<dev_t>& held)
 {
     dev_t rdev;
     if (!CharDevice(path, &rdev))
-        return true;
+        return PortState::Busy;
+    // The permissions first: a port this user may not open is of no use, held or not.
+    if (faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+        return PortState::Denied;
     if (held.count(rdev) || LockedByFile(path))
-        return true;
+        return PortState::Busy;
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return true;  // in use (exclusive mode), gone, or not ours to open
+    if (fd < 0)  // in use (exclusive mode), gone, or not ours to open
+        return errno == EACCES || errno == EPERM ? PortState::Denied : PortState::Busy;
     const bool busy = !isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0;
     close(fd);  // also drops our flock
-    return busy;
+    return busy ? PortState::Busy : PortState::Free;
+}
+
+bool BusyWith(const std::string& path, const std::set<dev_t>& held)
+{
+    return StateOf(path, held) != PortState::Free;
 }
 
 } // namespace
@@ -306,8 +317,11 @@ std::vector<ComPortInfo> ComPorts_List(bool testBusy)
     std::vector<ComPortInfo> list = BuildList();
     if (testBusy) {
         const std::set<dev_t> held = HeldDevices();
-        for (auto& port : list)
-            port.busy = BusyWith(ToFs(port.path), held);
+        for (auto& port : list) {
+            const PortState state = StateOf(ToFs(port.path), held);
+            port.busy = state != PortState::Free;
+            port.denied = state == PortState::Denied;
+        }
     }
     return list;
 }
@@ -352,6 +366,22 @@ bool ComPort_IsBusy(const wxString& path)
     if (path.empty())
         return true;
     return BusyWith(ToFs(path), HeldDevices());
+}
+
+wxString ComPort_RefusingGroup(const wxString& path)
+{
+    const std::string fsPath = ToFs(path);
+    struct stat st;
+    if (fsPath.empty() || stat(fsPath.c_str(), &st) != 0)
+        return wxString();
+    if (faccessat(AT_FDCWD, fsPath.c_str(), R_OK | W_OK, AT_EACCESS) == 0 || (errno != EACCES && errno != EPERM))
+        return wxString();
+    std::vector<char> buf(16384);
+    group entry;
+    group* found = nullptr;
+    if (getgrgid_r(st.st_gid, &entry, buf.data(), buf.size(), &found) == 0 && found && found->gr_name)
+        return wxString(found->gr_name, *wxConvFileName);
+    return wxString::Format("%u", static_cast<unsigned>(st.st_gid));
 }
 
 bool IsComPortBusy(int number)

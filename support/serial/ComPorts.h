@@ -17,6 +17,7 @@ struct ComPortInfo
     int number = 0;   // 1, 2, ... in list order
     wxString path;    // device path as listed, e.g. "/dev/ttyUSB0"
     bool busy = false;  // only filled when the list was asked with the busy test
+    bool denied = false;  // with the busy test: busy because this user may not open it
 };
 
 // The current port list; with `testBusy` every entry also gets its busy flag.
@@ -38,6 +39,10 @@ std::vector<wxString> ComPorts_ExtraPaths();
 // (this one included; the creator of a pseudo-terminal does not count), locked with
 // flock, or named in a lock file of a live process (/run/lock/LCK..name).
 bool ComPort_IsBusy(const wxString& path);
+
+// The group that owns the device when the permissions refuse this process reading and
+// writing it (its name, else its number); "" when they allow it or there is no device.
+wxString ComPort_RefusingGroup(const wxString& path);
 
 // Busy test of port `number`; true also when there is no such port.
 bool IsComPortBusy(int number);

@@ -20,9 +20,10 @@ int RecordingHost::Message(const wxString& text, const wxString& caption, int st
     return (style & StyleYesNo) == StyleYesNo ? Yes : Ok;
 }
 
-bool RecordingHost::Progress(int percent, const wxString&)
+bool RecordingHost::Progress(int percent, const wxString&, const wxString& title)
 {
     progress.push_back(percent);
+    progressTitles.push_back(title);
     return cancelAfter < 0 || static_cast<int>(progress.size()) < cancelAfter;
 }
 

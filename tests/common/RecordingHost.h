@@ -24,7 +24,8 @@ public:
 
     void OutputLine(const wxString& line) override { lines.push_back(line); }
     int Message(const wxString& text, const wxString& caption, int style) override;
-    bool Progress(int percent, const wxString& text) override;
+    using IHost::Progress;
+    bool Progress(int percent, const wxString& text, const wxString& title) override;
     void Busy(bool on, const wxString& text) override;
 
     // Answers given to the next Message() calls, in order; when none are left,
@@ -36,6 +37,8 @@ public:
     std::vector<wxString> lines;
     std::vector<MessageCall> messages;
     std::vector<int> progress;
+    // The title of every progress report, in the order of `progress`.
+    std::vector<wxString> progressTitles;
     std::vector<wxString> busy;
 
 private:

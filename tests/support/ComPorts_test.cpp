@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,6 +191,50 @@ TEST(ComPorts, BusyTellsAHeldPortFromAFreeOne)
     EXPECT_TRUE(ComPort_IsBusy(pair.a));
     close(fd);
     EXPECT_FALSE(ComPort_IsBusy(pair.a));
+}
+
+// A port whose permissions refuse this user: busy for the Part's busy test, marked as
+// refused in the list, and its group named; the user's other port stays free.
+TEST(ComPorts, APortThePermissionsRefuseIsDeniedAndNamesItsGroup)
+{
+    ExtraPathsReset reset;
+    ptytest::SocatPair pair;
+    ASSERT_TRUE(pair.Start());
+    InstallComPortExtraPaths({pair.a, pair.b});
+    ASSERT_TRUE(ptytest::DenyPort(pair.a));
+    ASSERT_EQ(chmod(pair.b.c_str(), 0666), 0);  // the other one anyone may open
+    struct stat st {};
+    ASSERT_EQ(stat(pair.a.c_str(), &st), 0);
+    const group* owner = getgrgid(st.st_gid);
+    ASSERT_NE(owner, nullptr);
+    const std::string group = owner->gr_name;
+    if (geteuid() == 0)
+        EXPECT_EQ(group, "dialout");
+    EXPECT_EQ(ComPort_RefusingGroup(pair.a), "") << "the test's own user may open it";
+    {
+        ptytest::AsUnprivilegedUser user;
+        ASSERT_TRUE(user.ok());
+        EXPECT_EQ(ComPort_RefusingGroup(pair.a), wxString(group));
+        EXPECT_EQ(ComPort_RefusingGroup(pair.b), "");
+        EXPECT_TRUE(ComPort_IsBusy(pair.a));
+        EXPECT_FALSE(ComPort_IsBusy(pair.b));
+        int listed = 0;
+        for (const auto& port : ComPorts_List(true)) {
+            if (port.path == pair.a) {
+                ++listed;
+                EXPECT_TRUE(port.busy);
+                EXPECT_TRUE(port.denied);
+            }
+            if (port.path == pair.b) {
+                ++listed;
+                EXPECT_FALSE(port.busy);
+                EXPECT_FALSE(port.denied);
+            }
+        }
+        EXPECT_EQ(listed, 2);
+        EXPECT_EQ(ComPort_RefusingGroup("/nonexistent/ttyX"), "") << "no device, no group";
+    }
+    EXPECT_FALSE(ComPort_IsBusy(pair.a)) << "the user the test runs as again";
 }
 
 TEST(ComPorts, LockFileOfALiveProcessMakesAPortBusy)

@@ -2,17 +2,21 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/common/TestUtil.h"
 
@@ -120,5 +124,58 @@ inline bool HoldPort(Background& proc, const std::string& path, Hold how, const 
         return testutil::ReadFile(readyFile, s) && s.find("ready") != std::string::npos;
     });
 }
+
+// Takes `path` (a pseudo-terminal's slave end) from the user the test runs as,
+// as a serial port of the group dialout is taken from a desktop user outside that
+// group: as root, the node goes to root:dialout 0660 and AsUnprivilegedUser then
+// meets the refusal; as another user, the node loses every permission bit.
+inline bool DenyPort(const std::string& path)
+{
+    if (geteuid() != 0)
+        return chmod(path.c_str(), 0) == 0;
+    const group* dialout = getgrnam("dialout");
+    if (!dialout || chown(path.c_str(), 0, dialout->gr_gid) != 0)
+        return false;
+    return chmod(path.c_str(), 0660) == 0;
+}
+
+// For its lifetime the whole process acts as the user nobody (group nogroup, no
+// other groups) when it runs as root; else it stays the user it is.
+class AsUnprivilegedUser
+{
+public:
+    AsUnprivilegedUser()
+    {
+        if (geteuid() != 0)
+            return;
+        const passwd* nobody = getpwnam("nobody");
+        const group* nogroup = getgrnam("nogroup");
+        if (!nobody || !nogroup)
+            return;
+        groups_.resize(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+        groups_.resize(static_cast<size_t>(std::max(getgroups(static_cast<int>(groups_.size()), groups_.data()), 0)));
+        gid_ = getegid();
+        switched_ = setgroups(0, nullptr) == 0 && setegid(nogroup->gr_gid) == 0 && seteuid(nobody->pw_uid) == 0;
+    }
+    ~AsUnprivilegedUser()
+    {
+        if (!switched_)
+            return;
+        if (seteuid(0) == 0) {
+            (void)setegid(gid_);
+            (void)setgroups(groups_.size(), groups_.data());
+        }
+    }
+    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+
+    // False when running as root did not make the process another user.
+    bool ok() const { return switched_ || geteuid() != 0; }
+
+private:
+    bool switched_ = false;
+    gid_t gid_ = 0;
+    std::vector<gid_t> groups_;
+};
 
 } // namespace ptytest

@@ -13,6 +13,7 @@
 #include "tools/gui/IOConfigImages.h"
 #include "tools/gui/IOConfigShell.h"
 #include "tools/gui/IODeviceList.h"
+#include "support/gui/OpenFileDialogs.h"
 #include "tools/ioconfig/IOConfigProject.h"
 
 namespace {
@@ -24,7 +25,7 @@ class DialogChooser : public IIOConfigChooser
 public:
     wxString ChooseOpenFile(wxWindow* parent, const wxString& title) override
     {
-        wxFileDialog dlg(parent, title, wxString(), wxString(), "*.txt", wxFD_OPEN);
+        wxFileDialog dlg(parent, title, wxString(), wxString(), OpenDialogWildcard("*.txt"), wxFD_OPEN);
         return dlg.ShowModal() == wxID_OK ? dlg.GetPath() : wxString();
     }
     wxString ChooseSaveFile(wxWindow* parent, const wxString& title, const wxString& name) override

@@ -14,15 +14,17 @@
 
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/LadderMetrics.h"
+#include "support/gui/CanvasColours.h"
 #include "support/gui/FitSize.h"
 #include "support/gui/FitToSizer.h"
 #include "support/text/SourceText.h"
 
 namespace {
 
+// The preview's background is the canvas's.
 wxColour WindowColour()
 {
-    return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    return CanvasColour(wxSYS_COLOUR_WINDOW);
 }
 
 wxColour DefaultColour(int id)

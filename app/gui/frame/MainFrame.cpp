@@ -47,6 +47,7 @@
 #include "support/InstallPoints.h"
 #include "support/gui/ClipboardOffers.h"
 #include "support/gui/images/ImageBitmaps.h"
+#include "support/gui/OpenFileDialogs.h"
 #include "support/resources/ImageSets.h"
 #include "tools/gui/IOConfigFrame.h"
 
@@ -182,7 +183,7 @@ wxEND_EVENT_TABLE()
 wxString IShellDialogs::ChooseOpenFile(wxWindow* parent, const wxString& message, const wxString& folder,
                                        const wxString& name, const wxString& extension, const wxString& filter)
 {
-    return wxFileSelector(message, folder, name, extension, filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST, parent);
+    return OpenFileSelector(message, folder, name, extension, filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST, parent);
 }
 
 wxString IShellDialogs::ChooseSaveFile(wxWindow* parent, const wxString& message, const wxString& folder,

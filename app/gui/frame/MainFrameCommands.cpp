@@ -3,6 +3,7 @@
 
 #include <wx/aui/aui.h>
 #include <wx/filename.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/log.h>
 #include <wx/printdlg.h>
 #include <wx/toolbar.h>
@@ -246,7 +247,8 @@ void CMainFrame::OnPrintSetup(wxCommandEvent& /*event*/)
     if (!g_PrintData || !g_PageSetupData)
         return;
     g_PageSetupData->GetPrintData() = *g_PrintData;
-    wxPageSetupDialog dlg(this, g_PageSetupData);
+    // The library's own page setup: GTK's has no margins.
+    wxGenericPageSetupDialog dlg(this, g_PageSetupData);
     dlg.ShowModal();
     *g_PrintData = dlg.GetPageSetupDialogData().GetPrintData();
     *g_PageSetupData = dlg.GetPageSetupDialogData();

@@ -39,7 +39,7 @@ int CMainFrameHost::Message(const wxString& text, const wxString& caption, int s
     }
 }
 
-bool CMainFrameHost::Progress(int percent, const wxString& text)
+bool CMainFrameHost::Progress(int percent, const wxString& text, const wxString& title)
 {
     if (percent >= 100) {
         m_progress.reset();
@@ -48,7 +48,8 @@ bool CMainFrameHost::Progress(int percent, const wxString& text)
         return ok;
     }
     if (percent <= 0 || !m_progress) {
-        m_progress = std::make_unique<wxProgressDialog>("KavelStudio", text, 100, GetMainWindow(),
+        m_progress = std::make_unique<wxProgressDialog>(title.empty() ? wxString("KavelStudio") : title, text, 100,
+                                                        GetMainWindow(),
                                                         wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME);
         m_cancelled = false;
         if (percent <= 0)

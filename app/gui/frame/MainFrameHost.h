@@ -18,9 +18,10 @@ public:
 
     void OutputLine(const wxString& line) override;
     int Message(const wxString& text, const wxString& caption, int style) override;
-    // 0 opens the dialog (its text the message), 100 closes it; false once the
-    // user pressed Cancel, until the dialog closes.
-    bool Progress(int percent, const wxString& text) override;
+    // 0 opens the dialog (its text the message, its title the given one or
+    // the program's name), 100 closes it; false once the user pressed Cancel,
+    // until the dialog closes.
+    bool Progress(int percent, const wxString& text, const wxString& title) override;
     void Busy(bool on, const wxString& text) override;
 
     wxProgressDialog* ProgressDialog() const { return m_progress.get(); }

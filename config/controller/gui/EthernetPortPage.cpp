@@ -16,6 +16,7 @@
 #include "config/controller/FirmwareBench.h"
 #include "config/controller/gui/FirmwareBenchLink.h"
 #include "support/gui/OwnLabelButton.h"
+#include "support/gui/OpenFileDialogs.h"
 
 namespace {
 
@@ -271,8 +272,8 @@ void ethNethw::On_BTN_FirmwareCfg(wxCommandEvent&)
 void ethNethw::Browse(wxTextCtrl* field, const wxString& wildcard)
 {
     const wxString path = g_fileQuestion ? g_fileQuestion(wildcard)
-                                         : wxFileSelector(_("Open"), wxEmptyString, wxEmptyString, wxEmptyString,
-                                                          wildcard, wxFD_OPEN, this);
+                                         : OpenFileSelector(_("Open"), wxEmptyString, wxEmptyString, wxEmptyString,
+                                                            wildcard, wxFD_OPEN, this);
     field->SetValue(path);
 }
 

@@ -11,6 +11,7 @@
 #include "config/InstallPoints.h"
 #include "config/mqtt/JsonParseTest.h"
 #include "support/gui/FitToSizer.h"
+#include "support/gui/OpenFileDialogs.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ wxString ChooseJsonFile(wxWindow* parent, bool save)
         return g_jsonFileChooser(save);
     if (save)
         return wxFileSelector(_("Save as"), wxString(), wxString(), "txt", "*.txt", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    return wxFileSelector(_("Open"), wxString(), wxString(), "txt", "*.txt", wxFD_OPEN, parent);
+    return OpenFileSelector(_("Open"), wxString(), wxString(), "txt", "*.txt", wxFD_OPEN, parent);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "config/tag/MemString.h"
 #include "config/tag/TagModel.h"
 #include "support/gui/FitToSizer.h"
+#include "support/gui/OpenFileDialogs.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ wxString ChooseHashFile(wxWindow* parent, const wxString& title, const wxString&
 {
     if (g_hashTestChooser)
         return g_hashTestChooser(title, ext, wildcard, save);
-    return wxFileSelector(title, wxString(), wxString(), ext, wildcard,
-                          save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN, save ? nullptr : parent);
+    if (save)
+        return wxFileSelector(title, wxString(), wxString(), ext, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return OpenFileSelector(title, wxString(), wxString(), ext, wildcard, wxFD_OPEN, parent);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "editor/gui/services/ViewFrameServices.h"
 #include "support/gui/ClipboardOffers.h"
 #include "support/gui/OwnLabelButton.h"
+#include "support/gui/OpenFileDialogs.h"
 #include "support/text/Cp936.h"
 
 namespace {
@@ -42,7 +43,7 @@ wxString ChooseFile(bool save, wxWindow* parent)
     if (save)
         return wxFileSelector(_("Save as"), wxString(), wxString(), "csv", "*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                               nullptr);
-    return wxFileSelector(_("Open"), wxString(), wxString(), "csv", "*.csv", wxFD_OPEN, parent);
+    return OpenFileSelector(_("Open"), wxString(), wxString(), "csv", "*.csv", wxFD_OPEN, parent);
 }
 
 } // namespace

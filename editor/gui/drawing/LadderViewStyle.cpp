@@ -11,6 +11,7 @@
 #include "editor/style/RungGridSettings.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/gui/RungTextPainter.h"
+#include "support/gui/CanvasColours.h"
 
 namespace {
 
@@ -31,9 +32,10 @@ wxColour Lighten(const wxColour& c, int lightness)
     return ToColour(LadderRgb_ChangeLightness(ToRgb(c), lightness));
 }
 
+// The system colours of the drawings: light ones under a dark appearance.
 wxColour System(wxSystemColour id)
 {
-    return wxSystemSettings::GetColour(id);
+    return CanvasColour(id);
 }
 
 wxPen ProjectingPen(const wxColour& colour, int width)
@@ -70,11 +72,11 @@ CLadderViewStyle::CLadderViewStyle(ILadderStyleHost* host) : host_(host)
     if (!host_)
         host_ = ownHost_ = new ILadderStyleHost;
     SyncSettings();
-    const wxColour face = System(wxSYS_COLOUR_BTNFACE);
-    faceColour = Lighten(face, 120);
+    // The grids that take the face colour follow the theme; the canvas's own do not.
+    faceColour = Lighten(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE), 120);
     facePen = wxPen(faceColour);
     faceBrush = wxBrush(faceColour);
-    faceColour2 = face;
+    faceColour2 = System(wxSYS_COLOUR_BTNFACE);
     faceColour3 = faceColour2;
     greyColour = wxColour(128, 128, 128);
 

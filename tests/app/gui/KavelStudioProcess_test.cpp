@@ -67,6 +67,31 @@ TEST(KavelStudioProgram, RejectedCommandLinesPrintTheUsageAndOpenNoWindow)
     }
 }
 
+// The desktop groups the program's windows under its entry by the main window's class.
+TEST(KavelStudioProgram, MainWindowHasTheClassItsDesktopEntryNames)
+{
+    std::string entry;
+    ASSERT_TRUE(testutil::ReadFile(testutil::SourceDir() + "/app/resources/kavelstudio.desktop.in", entry));
+    const std::string named = testutil::KeyValueLines(entry)["StartupWMClass"];
+    ASSERT_FALSE(named.empty());
+    shelltest::ShellHome home;
+    XWatch display;
+    ASSERT_TRUE(display.ok());
+    std::string windowClass;
+    std::thread run([&] { testutil::Run(Env(home) + "timeout -k 5 180 " + Program() + " >/dev/null 2>&1"); });
+    const Window w = display.WaitFor([](const XWatch::TopLevel& t) { return t.title == "KavelStudio"; }, 60);
+    if (w) {
+        windowClass = display.ClassOf(w);
+        // As RunAndClose: a close at once after the map can come before the
+        // program listens for it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        display.Close(w);
+    }
+    run.join();
+    ASSERT_NE(w, 0u) << "no main window";
+    EXPECT_EQ(windowClass, named);
+}
+
 TEST(KavelStudioProgram, FirstStartLeavesTheDefaultSettings)
 {
     shelltest::ShellHome home;

@@ -11,7 +11,9 @@
 #include <wx/cmdline.h>
 #include <wx/cmndata.h>
 #include <wx/dcmemory.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "app/InstallPoints.h"
@@ -272,4 +274,60 @@ TEST_F(AppRun, PrintSetupReachesThePrintoutsOfTheViews)
     EXPECT_EQ(g_PageSetupData, nullptr);
     EXPECT_EQ(ViewPageSetupData().GetMarginTopLeft(), wxPoint(15, 15));
     EXPECT_EQ(ViewPageSetupData().GetMarginBottomRight(), wxPoint(15, 15));
+}
+
+// Print Setup's margin fields, typed into as a hand does: the next printout's
+// printable rectangle has the new left margin; a cancelled dialog changes nothing.
+TEST_F(AppRun, PageSetupMarginsReachTheNextPrintout)
+{
+    const std::string path = home.path() + "/p.devx";
+    MakeProject(path);
+    Start({path});
+    ASSERT_NE(frame->GetDocument(), nullptr);
+    auto printable = [&] {
+        CLadderPrintout ladder(frame->GetDocument(), "ladder");
+        // A4 at 10 pixels a millimetre.
+        wxBitmap paper(2100, 2970);
+        wxMemoryDC dc(paper);
+        ladder.SetDC(&dc);
+        ladder.SetPPIScreen(96, 96);
+        ladder.SetPPIPrinter(254, 254);
+        ladder.SetPageSizePixels(2100, 2970);
+        ladder.SetPageSizeMM(210, 297);
+        ladder.SetPaperRectPixels(wxRect(0, 0, 2100, 2970));
+        int minPage = 0, maxPage = 0, from = 0, to = 0;
+        ladder.GetPageInfo(&minPage, &maxPage, &from, &to);
+        const PrintRect& r = ladder.GetPrintRect();
+        ladder.SetDC(nullptr);
+        return wxRect(r.x, r.y, r.width, r.height);
+    };
+    EXPECT_EQ(printable(), wxRect(150, 150, 2100 - 300, 2970 - 300)) << "15 mm all round at start";
+
+    auto setup = [&](const char* left, bool confirm) {
+        guitest::WhenModal<wxGenericPageSetupDialog>(
+            [&](wxGenericPageSetupDialog* dlg) {
+                wxUIActionSimulator sim;
+                wxTextCtrl* field = dlg->m_marginLeftText;
+                ASSERT_NE(field, nullptr);
+                field->SetFocus();
+                ASSERT_TRUE(guitest::YieldUntil([&] { return wxWindow::FindFocus() == field; }));
+                field->SelectAll();
+                sim.Text(left);
+                ASSERT_TRUE(guitest::SettleInput(sim));
+                wxWindow* button = dlg->FindWindow(confirm ? wxID_OK : wxID_CANCEL);
+                ASSERT_NE(button, nullptr);
+                sim.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(5, 5));
+                sim.MouseClick();
+                ASSERT_TRUE(guitest::SettleInput(sim));
+            },
+            guitest::ModalInput::Keys);
+        wxCommandEvent command(wxEVT_MENU, Cmd::PrintSetup);
+        frame->GetEventHandler()->ProcessEvent(command);
+    };
+    setup("25", true);
+    EXPECT_EQ(g_PageSetupData->GetMarginTopLeft(), wxPoint(25, 15));
+    EXPECT_EQ(printable(), wxRect(250, 150, 2100 - 250 - 150, 2970 - 300));
+    setup("40", false);
+    EXPECT_EQ(g_PageSetupData->GetMarginTopLeft(), wxPoint(25, 15));
+    EXPECT_EQ(printable(), wxRect(250, 150, 2100 - 250 - 150, 2970 - 300));
 }

@@ -201,10 +201,10 @@ protected:
 class TimeoutWatch : public RecordingHost
 {
 public:
-    bool Progress(int percent, const wxString& text) override
+    bool Progress(int percent, const wxString& text, const wxString& title) override
     {
         timeouts.push_back(GetRS232().ResponseTimeout());
-        return RecordingHost::Progress(percent, text);
+        return RecordingHost::Progress(percent, text, title);
     }
     std::vector<uint32_t> timeouts;
 };

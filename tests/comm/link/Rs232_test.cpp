@@ -6,6 +6,10 @@
 #include "support/serial/ComPorts.h"
 #include "tests/comm/Peers.h"
 #include "tests/comm/link/LinkFixture.h"
+#include "tests/support/PtyTestUtil.h"
+
+#include <grp.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -83,10 +87,10 @@ TEST_F(LinkOpen, PortThatCannotBeOpened)
     const std::vector<Case> cases = {
         {"a port number not in the list", 42, "",
          "Unable to open the COM42, serial port in use or does not exist, change the communication settings and "
-         "try again."},
+         "try again. (no serial device for port 42)"},
         {"a device path that does not exist", 1, "/nonexistent/ttyX",
          "Unable to open the /nonexistent/ttyX, serial port in use or does not exist, change the communication "
-         "settings and try again."},
+         "settings and try again. (/nonexistent/ttyX: No such file or directory)"},
     };
     for (const Case& c : cases) {
         host.lines.clear();
@@ -104,6 +108,39 @@ TEST_F(LinkOpen, PortThatCannotBeOpened)
     wxString stat;
     link().GetStatText(stat);
     EXPECT_EQ(stat, "0 T:0 E:C= 0:0 avg:0/s T:0s");
+}
+
+// A serial port whose group the user is not in, as a desktop user meets
+// /dev/ttyUSB0 of the group dialout: the message gives the cause, the group and
+// what to do, and the link stays closed.
+TEST_F(LinkOpen, PortThePermissionsRefuse)
+{
+    ptytest::SocatPair pair;
+    ASSERT_TRUE(pair.Start());
+    ASSERT_TRUE(ptytest::DenyPort(pair.a));
+    struct stat st {};
+    ASSERT_EQ(stat(pair.a.c_str(), &st), 0);
+    const group* owner = getgrgid(st.st_gid);
+    ASSERT_NE(owner, nullptr);
+    const std::string group = owner->gr_name;
+    LinkSettings& s = link().Settings();
+    s.eMode = MB_MODE_RTU;
+    s.ucPort = 1;
+    std::strcpy(s.m_sComPath, pair.a.c_str());
+    host.lines.clear();
+    {
+        ptytest::AsUnprivilegedUser user;
+        ASSERT_TRUE(user.ok());
+        EXPECT_FALSE(link().TryOpen());
+    }
+    ASSERT_EQ(host.lines.size(), 1u);
+    EXPECT_EQ(host.lines[0].utf8_string(),
+              "Unable to open the " + pair.a +
+                  ", serial port in use or does not exist, change the communication settings and try again. (" +
+                  pair.a + ": Permission denied) The port belongs to the group " + group +
+                  ": add your user to the group " + group + " and log in again.");
+    EXPECT_FALSE(link().IsLinkOpen());
+    EXPECT_TRUE(events.Events().empty());
 }
 
 TEST_F(LinkOpen, ControllerThatDoesNotGreetBack)

@@ -73,6 +73,19 @@ public:
             XFree(children);
         return out;
     }
+    // The class part of a window's WM_CLASS, which desktop entries name; "" without one.
+    std::string ClassOf(Window w)
+    {
+        XClassHint hint {};
+        if (!XGetClassHint(d_, w, &hint))
+            return std::string();
+        const std::string name = hint.res_class ? hint.res_class : "";
+        if (hint.res_name)
+            XFree(hint.res_name);
+        if (hint.res_class)
+            XFree(hint.res_class);
+        return name;
+    }
     Window Find(const std::string& title)
     {
         return FindIf([&](const TopLevel& t) { return t.title == title; });

@@ -7,6 +7,7 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
+#include "support/platform/GtkBackend.h"
 #include "tests/common/gui/DisplayState.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     guitest::ResetDisplayState();
+    // The display backend the programs choose.
+    GtkBackend_Choose();
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv))
         return 2;

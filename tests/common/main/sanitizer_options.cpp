@@ -73,7 +73,8 @@ const char* __lsan_default_suppressions()
 
 namespace {
 // The test environment: program data under the build tree, C locale for
-// numbers, no accessibility bus for GTK.
+// numbers, no accessibility bus for GTK. The display backend is the one the
+// programs choose (the main's GtkBackend_Choose): X11 on the test's X server.
 struct TestEnvironment {
     TestEnvironment()
     {
@@ -81,7 +82,6 @@ struct TestEnvironment {
         setenv("LC_NUMERIC", "C", 1);
 #ifdef KAVEL_GUI_TESTS
         setenv("NO_AT_BRIDGE", "1", 1);
-        setenv("GDK_BACKEND", "x11", 1);
 #endif
     }
 } g_testEnvironment;

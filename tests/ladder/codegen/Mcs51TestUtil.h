@@ -506,7 +506,7 @@ public:
         lines.push_back("message " + std::string(text.utf8_str()));
         return Ok;
     }
-    bool Progress(int, const wxString&) override { return true; }
+    bool Progress(int, const wxString&, const wxString&) override { return true; }
     void Busy(bool, const wxString&) override {}
     std::vector<std::string> lines;
 };

@@ -16,7 +16,7 @@ class SessionLines : public IHost
 public:
     void OutputLine(const wxString& line) override { lines.push_back(std::string(line.utf8_str())); }
     int Message(const wxString&, const wxString&, int) override { return Ok; }
-    bool Progress(int, const wxString&) override { return true; }
+    bool Progress(int, const wxString&, const wxString&) override { return true; }
     void Busy(bool, const wxString&) override {}
     std::vector<std::string> lines;
 };

@@ -88,3 +88,29 @@ TEST_F(PortChoice, ListsPortsAndMarksTheBusyOne)
     EXPECT_EQ(Cmylib::GetSelComPort(choice_), numberA);
     EXPECT_FALSE(Cmylib::IsComPortBusy(numberA));
 }
+
+// A port this user may not open says so instead of carrying the busy mark, and its
+// path still comes back without the mark.
+TEST_F(PortChoice, APortTheUserMayNotOpenIsMarkedAsSuch)
+{
+    ptytest::SocatPair pair;
+    ASSERT_TRUE(pair.Start());
+    InstallComPortExtraPaths({pair.a});
+    ASSERT_TRUE(ptytest::DenyPort(pair.a));
+    const int number = ComPorts_NumberOf(pair.a);
+    ASSERT_GT(number, 0);
+    {
+        ptytest::AsUnprivilegedUser user;
+        ASSERT_TRUE(user.ok());
+        EnumComPorts(choice_);
+    }
+    SelectComPort(choice_, number);
+    EXPECT_EQ(choice_->GetStringSelection(), wxString(pair.a) + " (no access)");
+    EXPECT_EQ(GetSelComPortPath(choice_), wxString(pair.a));
+    EXPECT_EQ(GetSelComPort(choice_), number);
+
+    // The user the test runs as may open it: no mark.
+    EnumComPorts(choice_);
+    SelectComPort(choice_, number);
+    EXPECT_EQ(choice_->GetStringSelection(), wxString(pair.a));
+}

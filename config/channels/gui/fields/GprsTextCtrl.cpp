@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 
 #include "config/channels/GprsText.h"
+#include "support/gui/OpenFileDialogs.h"
 #include "support/host/Host.h"
 
 CtextCtrl::CtextCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos, const wxSize& size,
@@ -47,7 +48,7 @@ bool CtextCtrl::SaveTo(const wxString& path)
 
 void CtextCtrl::OnLoad(wxCommandEvent&)
 {
-    const wxString path = wxFileSelector(_("Open"), wxString(), wxString(), "ctext", "*.ctxt", wxFD_OPEN, this);
+    const wxString path = OpenFileSelector(_("Open"), wxString(), wxString(), "ctext", "*.ctxt", wxFD_OPEN, this);
     if (!path.empty())
         LoadFrom(path);
 }

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 
 #include "ladder/codegen/plccore/InstFiles.h"
+#include "support/gui/OpenFileDialogs.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ void c_make_inst(wxWindow* parent)
 {
     Choices& kept = Kept();
     const wxString start = kept.library.empty() ? wxString() : wxFileName(kept.library).GetPath();
-    wxFileDialog files(parent, "Choose a file to open", start, wxString(), "*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog files(parent, "Choose a file to open", start, wxString(), OpenDialogWildcard("*.*"),
+                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (files.ShowModal() != wxID_OK)
         return;
     kept.library = files.GetPath();

@@ -196,7 +196,8 @@ const guitest::SkippedWindows& Skipped()
         {"HostEntryDialog", "the TCP pages' host entry: the library's text entry dialog, given only Enter for OK "
                             "and a length limit"},
         {"wxNumberEntryDialog", "the tag grid's row count: the library's dialog, laid out from its sizer"},
-        {"wxPageSetupDialog", "GTK's own page set-up dialog"},
+        {"wxGenericPageSetupDialog", "the page set-up: the library's generic dialog with its margin fields, laid "
+                                     "out by the library"},
         {"wxPrintDialog", "GTK's own print dialog"},
         {"wxFileDialog", "GTK's own file chooser (hash files, instruction files)"},
         {"wxDirDialog", "GTK's own folder chooser (upload and instruction folders)"},

@@ -127,7 +127,7 @@ TEST(InstFilesDialogs, DialogsAndTheChoicesTheyKeep)
     ASSERT_EQ(hook.shown.size(), 1u);
     EXPECT_EQ(hook.shown[0].kind, "file");
     EXPECT_EQ(hook.shown[0].title, "Choose a file to open");
-    EXPECT_EQ(hook.shown[0].wildcard, "*.*");
+    EXPECT_EQ(hook.shown[0].wildcard, "*|*") << "every file, named or not with a dot";
     EXPECT_TRUE(host.lines.empty());
     EXPECT_EQ(c_make_inst_LastLibrary(), "");
 

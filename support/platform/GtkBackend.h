@@ -1,0 +1,14 @@
+// GTK's display backend, chosen before GTK starts. The programs place windows at
+// screen positions (dialogs at a cell, floated panes docked back), which Wayland
+// ignores: they run on X11, XWayland on a Wayland desktop, when an X server is
+// reachable, and on Wayland otherwise. A GDK_BACKEND set by the user is kept.
+#pragma once
+
+// Whether the X server a DISPLAY value names ("[host]:n[.screen]", "unix:n", a
+// socket path; null when unset) accepts a connection.
+bool GtkBackend_XServerReachable(const char* display);
+
+// Limits GTK to X11 when DISPLAY names a reachable X server and GDK_BACKEND is not
+// set; otherwise GTK keeps its own order, Wayland first. A program without GTK is
+// left alone. Called from a program's main before GTK starts.
+void GtkBackend_Choose();

@@ -1,0 +1,149 @@
+// The ladder and monitor canvases under the system's appearance: the drawn window
+// and its black operand texts keep the contrast a reader needs. CTest runs this
+// test once more under GTK_THEME=Adwaita:dark, where the canvases keep a white
+// window while the rest of the interface turns dark.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include "editor/InstallPoints.h"
+#include "editor/gui/LadderCanvas.h"
+#include "editor/gui/LadderMonitorCanvas.h"
+#include "editor/gui/LadderPanel.h"
+#include "ladder/doc/ProgramBlock.h"
+#include "ladder/doc/ProgramBlocks.h"
+#include "ladder/model/project/ViewCodes.h"
+#include "ladder/model/rungs/Element.h"
+#include "ladder/model/rungs/ElementParam.h"
+#include "ladder/model/rungs/NetworkList.h"
+#include "ladder/model/rungs/Rung.h"
+#include "support/gui/CanvasColours.h"
+#include "tests/common/gui/GuiTestUtil.h"
+#include "tests/editor/gui/EditorGuiEnv.h"
+#include "tests/ladder/doc/ProjectTestEnv.h"
+
+using namespace editortest;
+
+namespace {
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double Luminance(const wxColour& c)
+{
+    auto channel = [](unsigned char v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.Red()) + 0.7152 * channel(c.Green()) + 0.0722 * channel(c.Blue());
+}
+
+double Contrast(const wxColour& a, const wxColour& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+wxColour PixelAt(const wxImage& img, int x, int y)
+{
+    return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
+}
+
+// The pixel of the rectangle that stands out most against `back`: the core of a
+// text's strokes.
+wxColour StrongestAgainst(const wxImage& img, const wxRect& r, const wxColour& back)
+{
+    wxColour best = back;
+    for (int y = std::max(r.y, 0); y < std::min(r.GetBottom() + 1, img.GetHeight()); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.GetRight() + 1, img.GetWidth()); ++x)
+            if (Contrast(PixelAt(img, x, y), back) > Contrast(best, back))
+                best = PixelAt(img, x, y);
+    return best;
+}
+
+bool DarkThemeAsked()
+{
+    const char* theme = std::getenv("GTK_THEME");
+    return theme && std::strstr(theme, ":dark");
+}
+
+class CanvasTheme : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.style->Install();
+        InstallLadderViewStyle(env.style.get());
+        doc = doctest::ProjectEnv::NewProject(8);
+        block = doc->GetBlocks()->MainList().front();
+        CNetworkList& list = *block->GetNetworks();
+        list.DeleteRungs(1, list.GetRungCount());
+        doctest::FillBlockRung(*block, 0, {"K K O"}, {"I0.0", "M0.0", "Q0.0"}, "");
+        frame = new wxFrame(nullptr, wxID_ANY, "ld", wxPoint(0, 0), wxSize(900, 500));
+        panel = new CLadderPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, doc.get());
+        panel->SetProgramBlock(block);
+        frame->Show();
+        frame->SendSizeEvent();
+        guitest::Yield(100);
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        guitest::Yield();
+        InstallLadderViewStyle(nullptr);
+    }
+
+    // The canvas as the display shows it, its window's colour (a corner away from
+    // the rung) and the strongest pixel of each operand's text.
+    void Check(wxWindow* canvas, const char* which)
+    {
+        SCOPED_TRACE(which);
+        canvas->Refresh();
+        canvas->Update();
+        guitest::Yield(50);
+        const wxImage img = guitest::Capture(canvas).ConvertToImage();
+        ASSERT_GT(img.GetWidth(), 100);
+        const wxColour back = PixelAt(img, img.GetWidth() - 5, img.GetHeight() - 5);
+        if (CanvasOnDarkSystem())
+            EXPECT_EQ(back, *wxWHITE) << "the light window the drawing assumes";
+        auto* scrolled = dynamic_cast<wxScrolledWindow*>(canvas);
+        ASSERT_NE(scrolled, nullptr);
+        CRung* rung = block->GetNetworks()->GetRung(0);
+        for (int column = 0; column < 3; ++column) {
+            CElementParam* operand = rung->GetElementAt(0, column)->GetParam(0);
+            const ModelRect r = operand->GetTextRect();
+            ASSERT_GT(r.width, 0) << column;
+            const wxPoint at = scrolled->CalcScrolledPosition(wxPoint(r.x, r.y));
+            const wxColour text = StrongestAgainst(img, wxRect(at.x, at.y, r.width, r.height), back);
+            EXPECT_GE(Contrast(text, back), 4.5) << operand->GetText() << ": " << text.GetAsString(wxC2S_HTML_SYNTAX)
+                                                 << " on " << back.GetAsString(wxC2S_HTML_SYNTAX);
+        }
+    }
+
+    StyleEnv env;
+    doctest::ProjectEnv project;
+    std::unique_ptr<CLadderDoc> doc;
+    CProgramBlock* block = nullptr;
+    wxFrame* frame = nullptr;
+    CLadderPanel* panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(CanvasTheme, OperandTextsStandOutFromTheCanvas)
+{
+    if (DarkThemeAsked()) {
+        ASSERT_TRUE(CanvasOnDarkSystem()) << "the dark theme did not take";
+        EXPECT_LT(Luminance(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)), 0.2)
+            << "the rest of the interface follows the theme";
+    }
+    ASSERT_NE(panel->GetEditCanvas(), nullptr);
+    Check(panel->GetEditCanvas(), "ladder canvas");
+    panel->ViewHint(ViewCode::MonitorOn);
+    ASSERT_NE(panel->GetMonitorCanvas(), nullptr);
+    Check(panel->GetMonitorCanvas()->GetWindow(), "monitor canvas");
+    panel->ViewHint(ViewCode::MonitorOff);
+}
