@@ -17,7 +17,9 @@ pkgs=(g++ cmake ninja-build pkg-config ccache python3 gettext
 # sdcc, sdcc-ucsim, srecord, python3-intelhex and binutils (objcopy) check the 8051 code
 # and the HEX files; desktop-file-utils checks KavelSdView's desktop entry; the printouts
 # are rendered to PDF through cairo and read with poppler-utils; jq reads the tag JSON;
-# node's URLSearchParams checks the MQTT sign-in's URL encoding.
+# node's URLSearchParams checks the MQTT sign-in's URL encoding; openbox is the window
+# manager of the start-up checks that run with one, and xdotool drives KavelStudio as a
+# program through the display.
 if [ "${1:-}" = "test" ]; then
   pkgs+=(xvfb xauth xclip socat srecord gzip openssl libc-bin locales coreutils gcc tzdata
          python3 python3-intelhex python3-xlrd python3-pymodbus python3-serial-asyncio
@@ -25,7 +27,7 @@ if [ "${1:-}" = "test" ]; then
          desktop-file-utils
          libx11-dev fonts-droid-fallback
          fonts-dejavu-core fonts-wqy-microhei imagemagick python3-pil crudini xxd jq
-         libcairo2-dev poppler-utils nodejs)
+         libcairo2-dev poppler-utils nodejs openbox xdotool)
 fi
 
 missing=()
