@@ -116,7 +116,10 @@ TEST(KavelStudioProgram, StartsWithoutToolkitMessages)
     auto stop = [](const std::string& pidFile) { testutil::Run("kill \"$(cat " + testutil::ShellQuote(pidFile) + ")\""); };
     // The main frame shows when the splash has gone: the panes are laid out then.
     std::string id;
-    testutil::Run("timeout 120 xdotool search --sync --onlyvisible --name '^KavelStudio$' | head -n 1", &id);
+    // (A search that meets a window going away, the splash's, fails: it is asked again.)
+    testutil::Run("for i in $(seq 1200); do id=$(xdotool search --onlyvisible --name '^KavelStudio$' 2>/dev/null | "
+                  "head -n 1); [ -n \"$id\" ] && { echo \"$id\"; exit 0; }; sleep 0.1; done; exit 1",
+                  &id);
     const Window frame = std::strtoul(id.c_str(), nullptr, 10);
     EXPECT_NE(frame, 0u) << "no main window";
     if (frame)
