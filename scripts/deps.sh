@@ -20,7 +20,9 @@ pkgs=(g++ cmake ninja-build pkg-config ccache python3 gettext
 # the X server of the display backend's test; the printouts
 # are rendered to PDF through cairo and read with poppler-utils; jq reads the tag JSON;
 # node's URLSearchParams checks the MQTT sign-in's URL encoding; the session tests run a
-# private dbus-daemon with stand-ins of the login manager and the portal (python3-dbus, python3-gi).
+# private dbus-daemon with stand-ins of the login manager and the portal (python3-dbus, python3-gi);
+# openbox is the window manager of the start-up checks that run with one, and xdotool drives
+# KavelStudio as a program through the display.
 if [ "${1:-}" = "test" ]; then
   pkgs+=(xvfb xauth xclip socat srecord gzip openssl libc-bin locales coreutils gcc tzdata
          python3 python3-intelhex python3-xlrd python3-pymodbus python3-serial-asyncio
@@ -28,7 +30,7 @@ if [ "${1:-}" = "test" ]; then
          desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin weston
          libx11-dev fonts-droid-fallback
          fonts-dejavu-core imagemagick python3-pil crudini xxd jq
-         libcairo2-dev poppler-utils nodejs dbus-daemon python3-dbus python3-gi)
+         libcairo2-dev poppler-utils nodejs dbus-daemon python3-dbus python3-gi openbox xdotool)
 fi
 
 # KAVEL_DEPS_LIST=1: only print the packages, one a line.

@@ -29,6 +29,7 @@
 #include "app/shell/CommandLine.h"
 #include "app/shell/SettingsFile.h"
 #include "app/shell/ShellGlobals.h"
+#include "config/InstallPoints.h"
 #include "comm/modbus/ParamPassword.h"
 #include "config/channels/gui/ChannelPageRegistrations.h"
 #include "config/controller/gui/ControllerPageRegistrations.h"
@@ -40,6 +41,7 @@
 #include "config/io/gui/DamIoPages.h"
 #include "config/livestate/gui/LiveStatePages.h"
 #include "editor/InstallPoints.h"
+#include "editor/canvas/LadderStatusBar.h"
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/model/catalogue/PlcModule.h"
@@ -59,8 +61,27 @@ public:
     LadderShowFlags flags;
 };
 
+// The canvases' block and cursor position go to the main frame's status bar.
+class FrameStatusBar : public ILadderStatusBar
+{
+public:
+    void SetStatusPosition(int rung, int row, int column) override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->SetStatusPosition(rung, row, column);
+    }
+};
+
+// The open project's title, "" without one.
+wxString OpenProjectTitle()
+{
+    CLadderDoc* doc = GetLadderDoc();
+    return doc && doc->IsOpen() ? doc->GetTitle() : wxString();
+}
+
 struct AppState {
     AppStyleHost styleHost;
+    FrameStatusBar statusBar;
     std::unique_ptr<CLadderViewStyle> style;
     std::unique_ptr<CRecentFiles> recent;
     std::unique_ptr<ShellHosts> hosts;
@@ -172,6 +193,10 @@ CMainFrame* ShellApp_Start(bool splash)
     InstallViewPrintData(g_PrintData);
     InstallViewPageSetupData(g_PageSetupData);
 
+    // What the views ask of the main frame and its project.
+    InstallLadderStatusBar(&s.statusBar);
+    InstallTagPrintProjectTitle(&OpenProjectTitle);
+
     auto* frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxDefaultPosition, wxSize(780, 450),
                                  wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
     frame->Maximize();
@@ -208,6 +233,9 @@ void ShellApp_Exit()
     g_PageSetupData = nullptr;
     InstallRecentFiles(nullptr);
     s.recent.reset();
+    InstallTagPrintProjectTitle(nullptr);
+    if (GetLadderStatusBar() == &s.statusBar)
+        InstallLadderStatusBar(nullptr);
 }
 
 void ShellApp_Release()

@@ -1,6 +1,6 @@
 // Where the ladder canvas reports the position under the mouse: the main
-// frame's status bar. The main frame installs itself; without it the texts go
-// nowhere.
+// frame's status bar. The shell installs it at start-up; without it the texts
+// go nowhere.
 #pragma once
 
 class ILadderStatusBar

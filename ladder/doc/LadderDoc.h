@@ -225,6 +225,8 @@ private:
     bool StoreComment(const wxString& text);
     bool ReadDevxBytes(const std::string& bytes);
     bool ReadProjectBytes(const std::string& bytes);
+    // Tells the user which file could not be read and why.
+    void ReportUnreadable(const wxString& path, bool damaged);
     void ReplaceMemImage(std::unique_ptr<IPlcMemImage> image);
 
     ILadderDocHost* host_;

@@ -51,6 +51,18 @@ bool WriteWhole(const wxString& path, const std::string& bytes)
     return false;
 }
 
+// Whether a file that did not read is a project file all the same (its
+// header names one): then it is damaged, else it is no project.
+bool LooksLikeProject(const std::string& bytes, bool devxByName)
+{
+    if (Devx_IsDevx(bytes.data(), bytes.size(), !devxByName))
+        return true;
+    if (devxByName || bytes.size() < 4)
+        return false;
+    const uint32_t first = Get32LE(bytes.data());
+    return first == LadderBlockHeader::kLadderVersion || first == DevForm_Version;
+}
+
 } // namespace
 
 // Reading.
@@ -80,38 +92,47 @@ bool CLadderDoc::ReadProjectBytes(const std::string& bytes)
 
 bool CLadderDoc::OpenFile(const wxString& path)
 {
+    const bool devxByName = ProjectFile_KindOf(path) == ProjectFileKind::Devx;
+    std::string bytes;
+    if (!ReadWhole(path, bytes)) {
+        // A .devx file that cannot be opened still gets a new project.
+        if (devxByName)
+            host_->NewProject();
+        return false;
+    }
     bool result;
-    if (ProjectFile_KindOf(path) == ProjectFileKind::Devx) {
-        result = ReadDevx(path);
+    // A .devx file under another name is still told by its header.
+    if (devxByName || Devx_IsDevx(bytes.data(), bytes.size(), true)) {
+        result = ReadDevxBytes(bytes);
     } else {
-        std::string bytes;
-        if (!ReadWhole(path, bytes))
-            return false;
-        // A .devx file under another name is still told by its header.
-        if (Devx_IsDevx(bytes.data(), bytes.size(), true)) {
-            result = ReadDevxBytes(bytes);
-        } else {
-            result = ReadProjectBytes(bytes);
-            if (result) {
-                SetModified(false);
-                saved_ = true;
-                compiled_ = false;
-                NotifyIoConfig(IoConfigCode::Opened);
-                open_ = true;
-            }
-        }
+        result = ReadProjectBytes(bytes);
         if (result) {
-            SetFileName(path);
-            SetTitle(wxFileName(path).GetFullName());
+            SetModified(false);
+            saved_ = true;
+            compiled_ = false;
+            NotifyIoConfig(IoConfigCode::Opened);
+            open_ = true;
         }
     }
-    if (!result)
-        host_->NewProject();
-    // A project without a configuration gets an empty one at once, as its save
-    // would make it, so its compile finds one.
-    else if (!ProjectConfig_Get())
-        ProjectConfig_Create();
-    return result;
+    if (result) {
+        SetFileName(path);
+        SetTitle(wxFileName(path).GetFullName());
+        // A project without a configuration gets an empty one at once, as its
+        // save would make it, so its compile finds one.
+        if (!ProjectConfig_Get())
+            ProjectConfig_Create();
+        return true;
+    }
+    ReportUnreadable(path, LooksLikeProject(bytes, devxByName));
+    host_->NewProject();
+    return false;
+}
+
+void CLadderDoc::ReportUnreadable(const wxString& path, bool damaged)
+{
+    const wxString text = damaged ? wxGetTranslation("Could not read %s: the project file is damaged.")
+                                  : wxGetTranslation("Could not read %s: it is not a project file.");
+    Host().Message(wxString::Format(text, path), wxGetTranslation("file error"), IHost::StyleOk | IHost::IconWarning);
 }
 
 bool CLadderDoc::ReadDevx(const wxString& path)

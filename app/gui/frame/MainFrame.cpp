@@ -654,13 +654,23 @@ bool CMainFrame::EmptyDocumentFor()
     return m_doc->CloseProject();
 }
 
+bool CMainFrame::OpenIntoDocument(const wxString& path)
+{
+    m_openingFile = true;
+    const bool opened = m_doc->OpenFile(path);
+    m_openingFile = false;
+    if (!opened && m_doc && !m_doc->IsOpen())
+        ShowNoProject();
+    return opened;
+}
+
 bool CMainFrame::OpenProject(const wxString& path)
 {
     if (path.empty())
         return false;
     if (!EmptyDocumentFor())
         return false;
-    if (!m_doc->OpenFile(path))
+    if (!OpenIntoDocument(path))
         return false;
     AddRecentFile(path);
     OnDocChanged();
@@ -686,7 +696,7 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event)
     }
     if (!EmptyDocumentFor())
         return;
-    if (m_doc->OpenFile(path)) {
+    if (OpenIntoDocument(path)) {
         OnDocChanged();
         recent->AddFileToHistory(path);
     } else {

@@ -171,6 +171,12 @@ private:
     void OnChildDestroyed(wxWindowDestroyEvent& event);
     // The document emptied for another project; false when the user cancelled.
     bool EmptyDocumentFor();
+    // Opens the file into the emptied document; when it did not open and no
+    // new project took its place, the frame shows no project.
+    bool OpenIntoDocument(const wxString& path);
+    // The frame without a project, as a closed project leaves it: no
+    // document, the plain title, "Device: None", the tree, the welcome page.
+    void ShowNoProject();
     void OnFileOpen(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -214,6 +220,9 @@ private:
     OnlineDeviceFields m_device;
     CLadderSrcMrg* m_srcMrg = nullptr;
     bool m_reconnect = false;
+    // While a file opens into the document (which offers a new project when
+    // the file does not read).
+    bool m_openingFile = false;
     MainLogTarget* m_logTarget = nullptr;
     CIOConfigSlot m_ioConfig{*this};
     std::unique_ptr<CMainFrameHost> m_host;

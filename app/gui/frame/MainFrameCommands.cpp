@@ -68,17 +68,27 @@ void CMainFrame::NewProject()
         m_doc = new CLadderDoc(this);
     }
     int model = PlcModule_IdNotSet();
+    // A new project not made leaves no project, as closing one does; a file
+    // that is opening shows that itself once its document has returned.
+    auto notMade = [this] {
+        if (!m_openingFile && m_doc && !m_doc->IsOpen())
+            ShowNoProject();
+    };
     if (ProjectDialogs().HasNewFileOptions()) {
         wxString type;
-        if (!ProjectDialogs().NewFileOptions(this, type))
+        if (!ProjectDialogs().NewFileOptions(this, type)) {
+            notMade();
             return;
+        }
         m_device.cfgTypeName = type;
         m_device.plcCoreName = ShellConfigDoc().CreateFor(type);
         model = PlcModule_FindIdByName(m_device.plcCoreName);
     } else {
         // Without the new-file options the controller model is asked directly.
-        if (!ProjectDialogs().ChooseControllerType(this, model))
+        if (!ProjectDialogs().ChooseControllerType(this, model)) {
+            notMade();
             return;
+        }
     }
     m_doc->SetPlcType(static_cast<uint32_t>(model));
     if (!m_doc->InitNew())
@@ -106,11 +116,14 @@ void CMainFrame::OnCloseProject(wxCommandEvent& /*event*/)
     }
     if (m_ioConfig.Frame() && !m_ioConfig.CloseBeforeOwner())
         return;
-    if (m_doc) {
-        if (!m_doc->Close())
-            return;
-        SetDocument(nullptr);
-    }
+    if (m_doc && !m_doc->Close())
+        return;
+    ShowNoProject();
+}
+
+void CMainFrame::ShowNoProject()
+{
+    SetDocument(nullptr);
     SetTitle(wxString());
     m_device.cfgTypeName.clear();
     m_device.plcCoreName.clear();

@@ -8,6 +8,7 @@
 #include <wx/imaglist.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/scrolbar.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -75,6 +76,25 @@ void AppendEntries(wxMenu& menu, const std::vector<TreeMenuEntry>& entries)
     }
 }
 
+// The least room a scrolled window's two scroll bars take: the length of a
+// bar as the toolkit measures one, in each direction (GTK fails an assertion
+// for every bar it is asked to fit into less).
+wxSize ScrollBarsLeastSize(wxWindow* parent)
+{
+    wxSize least;
+    for (const long orientation : {wxSB_HORIZONTAL, wxSB_VERTICAL}) {
+        wxScrollBar bar;
+        bar.Hide();
+        bar.Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, orientation);
+        const wxSize best = bar.GetBestSize();
+        if (orientation == wxSB_HORIZONTAL)
+            least.x = best.x;
+        else
+            least.y = best.y;
+    }
+    return least;
+}
+
 } // namespace
 
 // Host defaults.
@@ -109,7 +129,8 @@ CProjectTreePanel::CProjectTreePanel(wxWindow* parent, IProjectTreeHost& host, w
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     tree_ = new CProjectTreeCtrl(this, wxID_ANY);
-    sizer->Add(tree_, 0, wxEXPAND);
+    treeLeast_ = ScrollBarsLeastSize(this);
+    sizer->Add(tree_, 1, wxEXPAND);
     SetSizer(sizer);
     Bind(wxEVT_SIZE, &CProjectTreePanel::OnSize, this);
     Bind(wxEVT_MENU, &CProjectTreePanel::OnTreeCommand, this, TreeCmd::Open, TreeCmd::Last);
@@ -123,11 +144,16 @@ CProjectTreePanel::~CProjectTreePanel()
         *ownerRef_ = nullptr;
 }
 
-void CProjectTreePanel::OnSize(wxSizeEvent& event)
+void CProjectTreePanel::OnSize(wxSizeEvent& /*event*/)
 {
-    if (tree_)
-        tree_->SetSize(GetClientSize());
-    event.Skip();
+    // Before its pane is laid out the panel has the default 20 x 20 pixels:
+    // the tree keeps room for its scroll bars and the panel clips it. The
+    // event goes no further, as the sizer would squeeze the tree below that.
+    if (tree_) {
+        wxSize size = GetClientSize();
+        size.IncTo(treeLeast_);
+        tree_->SetSize(size);
+    }
 }
 
 bool CProjectTreePanel::RefreshTree()

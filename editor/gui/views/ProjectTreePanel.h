@@ -108,6 +108,7 @@ private:
 
     IProjectTreeHost& host_;
     CProjectTreeCtrl* tree_;
+    wxSize treeLeast_;
     CProjectTreePanel** ownerRef_ = nullptr;
 };
 

@@ -455,11 +455,13 @@ TEST_F(CommandTable, OpenAndRecentFiles)
     EXPECT_EQ(recent.GetCount(), 3u);
     EXPECT_TRUE(frame->GetDocument()->IsOpen());
     EXPECT_EQ(frame->GetDocument()->GetFilePath(), paths[0]);
-    // Answered No: the project is emptied, then the entry goes.
+    // Answered No: the project is emptied, then the entry goes, and with the
+    // new project not made the frame has no project.
     host.answers.push_back(IHost::No);
     Post(Cmd::RecentFirst + 2);
     EXPECT_EQ(recent.GetCount(), 2u);
-    EXPECT_FALSE(frame->GetDocument()->IsOpen());
+    EXPECT_EQ(frame->GetDocument(), nullptr);
+    EXPECT_EQ(frame->GetTitle(), "KavelStudio");
     EXPECT_EQ(dialogs.typeAsked, 2) << "the two failed opens";
     InstallRecentFiles(nullptr);
 }

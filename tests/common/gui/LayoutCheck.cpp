@@ -411,8 +411,13 @@ void StderrCatcher::Stop()
 std::vector<std::string> StderrCatcher::GtkMessages()
 {
     Stop();
+    return GtkMessageLines(text_);
+}
+
+std::vector<std::string> GtkMessageLines(const std::string& text)
+{
     std::vector<std::string> out;
-    std::istringstream lines(text_);
+    std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
         if (IsGtkMessage(line))
             out.push_back(line);

@@ -31,6 +31,10 @@ void SetFontScale(double scale);
 // One line per fault: "<path>: <what>".
 std::vector<std::string> CutControls(wxWindow* top);
 
+// The GTK, GDK and GLib criticals and warnings among the lines of `text`
+// (a program's standard error).
+std::vector<std::string> GtkMessageLines(const std::string& text);
+
 // Watches what is written to standard error while it lives (it still reaches
 // standard error).
 class StderrCatcher

@@ -40,6 +40,16 @@ namespace {
 
 using doctest::FillRichProject;
 using doctest::RecordingDocHost;
+
+// The messages of a file that could not be read.
+wxString NotAProject(const std::string& path)
+{
+    return wxString::Format("Could not read %s: it is not a project file.", wxString::FromUTF8(path));
+}
+wxString Damaged(const std::string& path)
+{
+    return wxString::Format("Could not read %s: the project file is damaged.", wxString::FromUTF8(path));
+}
 using doctest::StreamOf;
 
 const std::string kDeviceImage = "device configuration image bytes";
@@ -189,8 +199,14 @@ TEST(ProjectFiles, DevxSectionsInAnyOrderAndUnknownTypes)
         ASSERT_TRUE(testutil::WriteFile(path, writer.Bytes()));
         CLadderDoc doc(&env.host);
         env.host.Take();
+        env.ui.messages.clear();
         EXPECT_EQ(doc.OpenFile(path), c.ok) << c.what;
         EXPECT_EQ(env.host.Called("new project"), !c.ok) << c.what;
+        // A file with the header of a project that does not read is damaged.
+        ASSERT_EQ(env.ui.messages.size(), c.ok ? 0u : 1u) << c.what;
+        if (!c.ok) {
+            EXPECT_EQ(env.ui.messages[0].text, Damaged(path)) << c.what;
+        }
         EXPECT_EQ(doc.IsOpen(), c.program) << c.what;
         if (c.program) {
             EXPECT_EQ(StreamOf(doc, 6), StreamOf(*source, 6)) << c.what;
@@ -205,13 +221,16 @@ TEST(ProjectFiles, DevxSectionsInAnyOrderAndUnknownTypes)
     std::string foreign = cut;
     Put32LE(&foreign[0], 3);
     foreign[4] = 'X';
-    for (const std::string& bytes : {cut, foreign}) {
+    for (const auto& [bytes, damaged] : {std::pair<std::string, bool>{cut, true}, {foreign, false}}) {
         const std::string path = env.dir.file("bad.devx");
         ASSERT_TRUE(testutil::WriteFile(path, bytes));
         CLadderDoc doc(&env.host);
         env.host.Take();
+        env.ui.messages.clear();
         EXPECT_FALSE(doc.OpenFile(path));
         EXPECT_TRUE(env.host.Called("new project"));
+        ASSERT_EQ(env.ui.messages.size(), 1u);
+        EXPECT_EQ(env.ui.messages[0].text, damaged ? Damaged(path) : NotAProject(path));
     }
 }
 
@@ -265,28 +284,52 @@ TEST(ProjectFiles, OpeningByExtensionAndContent)
     ASSERT_TRUE(doc->SaveFile(devx));
     const std::string devxBytes = env.Read(devx);
 
+    enum Read { Opens, NoProject, IsDamaged };
+    // Random bytes from a fixed seed, and the saved project cut to 350 bytes.
+    std::string noise(4096, '\0');
+    uint32_t seed = 97;
+    for (char& b : noise) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<char>(seed >> 24);
+    }
+    ASSERT_GT(devxBytes.size(), 350u);
     struct Case {
         const char* name;
         std::string bytes;
-        bool ok;
+        Read read;
     } cases[] = {
-        {"P.DEVX", devxBytes, true},
-        {"p.Dev6", LadderBlockOf(*doc), true},
-        {"renamed.prj", devxBytes, true}, // told by its header
-        {"old.prj", std::string("\x02\0\0\0old project", 15), false},
-        {"short.dev", std::string("\x05\0", 2), false},
-        {"zero.dev", std::string(64, '\0'), false},
-        {"bad.dev6", std::string("\x06\0\0\0", 4) + std::string(60, 'x'), false},
-        {"bad.dev", std::string("\x05\0\0\0", 4) + std::string(60, 'x'), false},
+        {"P.DEVX", devxBytes, Opens},
+        {"p.Dev6", LadderBlockOf(*doc), Opens},
+        {"renamed.prj", devxBytes, Opens}, // told by its header
+        {"old.prj", std::string("\x02\0\0\0old project", 15), NoProject},
+        {"short.dev", std::string("\x05\0", 2), NoProject},
+        {"zero.dev", std::string(64, '\0'), NoProject},
+        {"bad.dev6", std::string("\x06\0\0\0", 4) + std::string(60, 'x'), IsDamaged},
+        {"bad.dev", std::string("\x05\0\0\0", 4) + std::string(60, 'x'), IsDamaged},
+        {"notes.devx", "A text file that was renamed.\nIt has two lines.\n", NoProject},
+        {"empty.devx", "", NoProject},
+        {"noise.devx", noise, NoProject},
+        {"cut.devx", devxBytes.substr(0, 350), IsDamaged},
+        {"cut-renamed.prj", devxBytes.substr(0, 350), IsDamaged},
+        {"cut.dev6", LadderBlockOf(*doc).substr(0, 100), IsDamaged},
     };
     for (const Case& c : cases) {
         const std::string path = env.dir.file(c.name);
         ASSERT_TRUE(testutil::WriteFile(path, c.bytes));
         CLadderDoc back(&env.host);
         env.host.Take();
-        EXPECT_EQ(back.OpenFile(path), c.ok) << c.name;
-        EXPECT_EQ(env.host.Called("new project"), !c.ok) << c.name;
-        if (c.ok) {
+        env.ui.messages.clear();
+        const bool ok = c.read == Opens;
+        EXPECT_EQ(back.OpenFile(path), ok) << c.name;
+        EXPECT_EQ(env.host.Called("new project"), !ok) << c.name;
+        // The file that could not be read is named with the reason, before the new project.
+        ASSERT_EQ(env.ui.messages.size(), ok ? 0u : 1u) << c.name;
+        if (!ok) {
+            EXPECT_EQ(env.ui.messages[0].text, c.read == IsDamaged ? Damaged(path) : NotAProject(path)) << c.name;
+            EXPECT_EQ(env.ui.messages[0].caption, "file error");
+            EXPECT_EQ(env.ui.messages[0].style, IHost::StyleOk | IHost::IconWarning);
+        }
+        if (ok) {
             EXPECT_EQ(back.GetTitle(), c.name);
             EXPECT_EQ(back.GetFilePath(), path);
             EXPECT_EQ(StreamOf(back, 6), stream) << c.name;

@@ -192,7 +192,7 @@ TEST_F(NewFileDialog, NewStartsAProjectForTheChosenType)
     ShellHosts hosts;  // the configuration document and the open project as the program has them
     ProjectDialogWindows_Install();
 
-    // Cancel: the project is renewed, nothing else.
+    // Cancel: no project is made, and the frame shows none, as after Close.
     {
         wxString shownTitle;
         ModalAction cancel([&](dlgFileNew& d) {
@@ -204,7 +204,8 @@ TEST_F(NewFileDialog, NewStartsAProjectForTheChosenType)
         shelltest::PostCommand(frame, Cmd::New);
         EXPECT_TRUE(cancel.seen);
         EXPECT_EQ(shownTitle, wxString::FromUTF8("新建文件选项"));
-        EXPECT_NE(frame->GetDocument(), nullptr);
+        EXPECT_EQ(frame->GetDocument(), nullptr);
+        EXPECT_EQ(frame->GetTitle(), "KavelStudio");
         EXPECT_EQ(PlcCoreField(), field);
         EXPECT_EQ(ConfigDoc_Get(), nullptr);
     }
