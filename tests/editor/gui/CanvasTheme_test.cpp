@@ -13,7 +13,7 @@
 
 #include "editor/InstallPoints.h"
 #include "editor/gui/LadderCanvas.h"
-#include "editor/gui/LadderMonitorCanvas.h"
+#include "editor/gui/monitor/LadderMonitorCanvas.h"
 #include "editor/gui/LadderPanel.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
