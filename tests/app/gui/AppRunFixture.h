@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/cmdline.h>
 #include <wx/weakref.h>
 
@@ -24,7 +25,7 @@ inline CSplashLogo* FindSplash()
 {
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* s = dynamic_cast<CSplashLogo*>(w))
-            if (!s->IsBeingDeleted())
+            if (!s->IsBeingDeleted() && !wxPendingDelete.Member(s))
                 return s;
     return nullptr;
 }

@@ -15,6 +15,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "app/InstallPoints.h"
 #include "app/gui/frame/MainFrame.h"
@@ -56,10 +57,13 @@ wxArrayString MenuTitles(wxMenuBar* bar)
 TEST_F(AppRun, NoArgumentsSplashThenMaximisedFrameWithWelcomeAndStartUpMenus)
 {
     Start({}, true);
-    CSplashLogo* splash = FindSplash();
-    ASSERT_NE(splash, nullptr);
+    // On a loaded machine its time may run out during any wait below, and the
+    // window then goes: it is looked at through a weak reference.
+    wxWeakRef<CSplashLogo> splash = FindSplash();
+    ASSERT_TRUE(splash);
     // Its time counts from when it is up, after the first page has opened.
     const auto begin = splash->shownAt;
+    const wxRect splashRect = splash->GetScreenRect();
     EXPECT_EQ(splash->GetId(), CSplashLogo::kWindowId);
     EXPECT_EQ(splash->GetParent(), frame);
     EXPECT_FALSE(frame->IsShown()) << "the frame waits for the splash";
@@ -67,7 +71,7 @@ TEST_F(AppRun, NoArgumentsSplashThenMaximisedFrameWithWelcomeAndStartUpMenus)
 
     // Clicks and keys on the splash leave it there.
     wxUIActionSimulator sim;
-    sim.MouseMove(splash->GetScreenRect().GetPosition() + wxPoint(20, 20));
+    sim.MouseMove(splashRect.GetPosition() + wxPoint(20, 20));
     sim.MouseClick();
     sim.Char('a');
     sim.Char(WXK_ESCAPE);
