@@ -30,7 +30,6 @@ struct FaultLinkCase {
     const char* name;
     uint32_t mode;
     uint16_t timeoutMs;
-    int lateMs;      // the reply goes out this long after the request came
     int failedWith;  // what the request that timed out reports
 };
 
@@ -65,7 +64,8 @@ protected:
     RecordingMaster master;
 };
 
-// The answer to a request that timed out is never taken for the next request's.
+// The answer to a request that timed out is never taken for the next request's:
+// it comes after the time-out, before the next request goes out.
 TEST_P(OnEachLink, LateReplyIsNotTakenAsTheNextAnswer)
 {
     const FaultLinkCase c = GetParam();
@@ -73,10 +73,12 @@ TEST_P(OnEachLink, LateReplyIsNotTakenAsTheNextAnswer)
     if (HasFatalFailure())
         return;
 
-    sim.DelayNextReply(c.lateMs);
+    sim.HoldNextReply();
     StrModbusReq q = ReadOne(0);
     EXPECT_FALSE(master.ModbusMasterAsk(q, 0));
     EXPECT_EQ(q.result, c.failedWith);
+    sim.ReleaseHeldReply();
+    ASSERT_TRUE(sim.WaitHeldReplySent());
     // At once the next requests, each answered with its own data.
     for (int a : {7, 8, 9}) {
         q = ReadOne(a);
@@ -87,14 +89,11 @@ TEST_P(OnEachLink, LateReplyIsNotTakenAsTheNextAnswer)
     EXPECT_TRUE(master.IsLinkOpen());
 }
 
-// On serial lines the late reply comes half-way through the 250 ms of quiet the
-// line is given after an unanswered request, clear of both its ends; on TCP half-way
-// through the next request's socket time-out.
+// 300 ms is a socket time-out of 1 s on TCP; a TCP time-out shows as 13.
 INSTANTIATE_TEST_SUITE_P(Links, OnEachLink,
-                         ::testing::Values(FaultLinkCase {"rtu", MB_MODE_RTU, 250, 375, MB_ERR_TIMEOUT},
-                                           FaultLinkCase {"ascii", MB_MODE_ASCII, 250, 375, MB_ERR_TIMEOUT},
-                                           // 300 ms is a socket time-out of 1 s; a TCP time-out shows as 13.
-                                           FaultLinkCase {"tcp", MB_MODE_TCP, 300, 1500, MB_ERR_NO_REPLY}),
+                         ::testing::Values(FaultLinkCase {"rtu", MB_MODE_RTU, 250, MB_ERR_TIMEOUT},
+                                           FaultLinkCase {"ascii", MB_MODE_ASCII, 250, MB_ERR_TIMEOUT},
+                                           FaultLinkCase {"tcp", MB_MODE_TCP, 300, MB_ERR_NO_REPLY}),
                          [](const ::testing::TestParamInfo<FaultLinkCase>& i) { return std::string(i.param.name); });
 
 double ProcessCpuMs()

@@ -92,7 +92,11 @@ Simulator::~Simulator() { Stop(); }
 
 void Simulator::Stop()
 {
-    stop_ = true;
+    {
+        std::lock_guard<std::mutex> lk(mx_);
+        stop_ = true;
+    }
+    heldChanged_.notify_all();
     for (std::thread& t : threads_) {
         if (t.joinable())
             t.join();
@@ -114,6 +118,28 @@ void Simulator::DelayNextReply(int ms)
 {
     std::lock_guard<std::mutex> lk(mx_);
     delayMs_ = ms;
+}
+
+void Simulator::HoldNextReply()
+{
+    std::lock_guard<std::mutex> lk(mx_);
+    held_ = Held::Due;
+}
+
+void Simulator::ReleaseHeldReply()
+{
+    {
+        std::lock_guard<std::mutex> lk(mx_);
+        if (held_ == Held::Due || held_ == Held::Waiting)
+            held_ = Held::Released;
+    }
+    heldChanged_.notify_all();
+}
+
+bool Simulator::WaitHeldReplySent(int limitSeconds)
+{
+    std::unique_lock<std::mutex> lk(mx_);
+    return heldChanged_.wait_for(lk, std::chrono::seconds(limitSeconds), [&] { return held_ == Held::Sent; });
 }
 
 void Simulator::CorruptNextChecksum(int n)
@@ -176,6 +202,10 @@ bool Simulator::Answer(uint8_t station, const Bytes& pdu, Bytes& reply, Reply& h
         return false;
     }
     how.delayMs = delayMs_;
+    if (held_ == Held::Due) {
+        how.hold = true;
+        held_ = Held::Waiting;
+    }
     how.corrupt = corrupt_ > 0;
     how.cutAt = cut_;
     delayMs_ = 0;
@@ -227,8 +257,19 @@ void Simulator::SendReply(int fd, const Bytes& wire, const Reply& how, double si
     }
     if (how.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(how.delayMs));
+    if (how.hold) {
+        std::unique_lock<std::mutex> lk(mx_);
+        heldChanged_.wait(lk, [&] { return held_ == Held::Released || stop_; });
+    }
     const size_t n = how.cutAt >= 0 ? std::min(wire.size(), static_cast<size_t>(how.cutAt)) : wire.size();
     WriteAll(fd, wire.data(), n);
+    if (how.hold) {
+        {
+            std::lock_guard<std::mutex> lk(mx_);
+            held_ = Held::Sent;
+        }
+        heldChanged_.notify_all();
+    }
     if (requestBytes) {
         std::lock_guard<std::mutex> lk(mx_);
         wire_.bytes += requestBytes + n;

@@ -8,6 +8,7 @@
 #include "tests/comm/sim/SimFrames.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -38,6 +39,11 @@ public:
     // The next n requests get no reply (after `after` more that are answered).
     void DropReplies(int n, int after = 0);
     void DelayNextReply(int ms);          // the next reply goes out late
+    // The next reply waits until it is released; then the wait for it to be out
+    // on the line (false if it was not within the limit).
+    void HoldNextReply();
+    void ReleaseHeldReply();
+    bool WaitHeldReplySent(int limitSeconds = 60);
     void CorruptNextChecksum(int n = 1);  // the next n replies' CRC or LRC is wrong
     void CutNextReply(size_t bytes);      // only the first bytes of the next reply go out
 
@@ -73,6 +79,7 @@ private:
     struct Reply {
         bool send = true;
         int delayMs = 0;
+        bool hold = false;
         bool corrupt = false;
         long cutAt = -1;
     };
@@ -92,6 +99,9 @@ private:
     int drop_ = 0;
     int dropAfter_ = 0;
     int delayMs_ = 0;
+    enum class Held { None, Due, Waiting, Released, Sent };
+    Held held_ = Held::None;
+    std::condition_variable heldChanged_;
     int corrupt_ = 0;
     long cut_ = -1;
     std::atomic<uint32_t> pacing_ {0};
