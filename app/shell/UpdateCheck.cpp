@@ -19,6 +19,7 @@
 #include "app/shell/SettingsFile.h"
 #include "app/shell/UrlStream.h"
 #include "support/text/Cp936.h"
+#include "support/text/TextLines.h"
 
 const char* const UpdateListPath = "/static/upload/softdata/list.ini";
 
@@ -150,26 +151,6 @@ void AppUpdata_SplitFields(wxArrayString& fields, const wxString& text, const wx
     fields.Add(Trimmed(piece));
 }
 
-wxArrayString AppUpdata_SplitLines(const wxString& text)
-{
-    wxArrayString lines;
-    wxString line;
-    for (size_t i = 0; i < text.length(); ++i) {
-        const wxUniChar c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.Add(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.length() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.Add(line);
-    return lines;
-}
-
 bool AppUpdata_IsPlainFileName(const wxString& name)
 {
     return name.find_first_of("\\/:") == wxString::npos && name != "." && name != "..";
@@ -258,7 +239,7 @@ bool AppUpdata_Do(const UpdateSettings& settings)
             ReadAll(stream, bytes);
             const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
             report.Line(text);
-            const wxArrayString lines = AppUpdata_SplitLines(text);
+            const wxArrayString lines = TextLines_Split(text);
             wxArrayString fields;
             for (size_t i = 0; i < lines.size(); ++i) {
                 report.Line(wxString::Format("line%d: %s", static_cast<int>(i + 1), lines[i]));

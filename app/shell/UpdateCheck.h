@@ -43,8 +43,6 @@ bool AppUpdata_Do(const UpdateSettings& settings);
 // The pieces of `text` between any of `delimiters`, each trimmed; delimiters
 // after the last other character add nothing, an empty text gives none.
 void AppUpdata_SplitFields(wxArrayString& fields, const wxString& text, const wxString& delimiters);
-// The list's lines: CR LF, LF and CR all end a line; a trailing line end adds none.
-wxArrayString AppUpdata_SplitLines(const wxString& text);
 // Whether a list line's second field names a file directly inside the download folder.
 bool AppUpdata_IsPlainFileName(const wxString& name);
 // Downloads `url` into `folder` + `name`: written to a temporary file beside it

@@ -12,6 +12,7 @@
 #include "config/tagjson/TagJson.h"
 #include "support/firmware/JsonText.h"
 #include "support/text/Cp936.h"
+#include "support/text/TextLines.h"
 
 namespace {
 
@@ -146,20 +147,7 @@ bool JsonTest_ReadLines(const wxString& path, wxArrayString& lines)
     }
     if (!text.empty() && text[0] == wxUniChar(0xFEFF))
         text.erase(0, 1);
-    wxString line;
-    for (size_t i = 0; i < text.length(); ++i) {
-        const wxUniChar c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.Add(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.length() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.Add(line);
+    lines = TextLines_Split(text);
     return true;
 }
 

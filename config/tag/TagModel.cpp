@@ -7,6 +7,7 @@
 #include "config/tag/TagNameCheck.h"
 #include "support/file/SafeFile.h"
 #include "support/text/Cp936.h"
+#include "support/text/TextLines.h"
 
 namespace {
 
@@ -132,20 +133,7 @@ int CTagList::LoadText(const char* text)
 {
     if (!text)
         return -1;
-    const wxString all = Decode8(text);
-    wxString line;
-    for (size_t i = 0; i < all.length(); ++i) {
-        const wxUniChar c = all[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < all.length() && all[i + 1] == '\n')
-                ++i;
-            AddFromText(line, -1);
-            line.clear();
-            continue;
-        }
-        line += c;
-    }
-    if (!line.empty())
+    for (const wxString& line : TextLines_Split(Decode8(text)))
         AddFromText(line, -1);
     return 0;
 }

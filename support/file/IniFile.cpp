@@ -9,28 +9,9 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-namespace {
+#include "support/text/TextLines.h"
 
-// The lines of `text`, whatever their ends.
-std::vector<wxString> Lines(const wxString& text)
-{
-    std::vector<wxString> lines;
-    wxString line;
-    for (size_t i = 0; i < text.length(); ++i) {
-        const wxUniChar c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.length() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
+namespace {
 
 // Whether `line` is a section header; `name` is what its brackets hold
 // (escapes resolved) and `key` the group's path as the file config names it,
@@ -81,7 +62,7 @@ wxString IniText_RepeatedSection(const wxString& text)
     Scratch scratch;
     std::map<wxString, int> seen;
     wxString name, key;
-    for (const wxString& line : Lines(text)) {
+    for (const wxString& line : TextLines_Split(text)) {
         // The root group has no header line of its own to repeat.
         if (Header(line, scratch.config, name, key) && !key.empty() && ++seen[key] > 1)
             return name;
@@ -101,7 +82,7 @@ wxString IniText_JoinRepeatedSections(const wxString& text)
     std::map<wxString, size_t> index;
     size_t current = 0;
     wxString name, key;
-    for (const wxString& line : Lines(text)) {
+    for (const wxString& line : TextLines_Split(text)) {
         if (Header(line, scratch.config, name, key)) {
             if (key.empty()) {
                 current = 0;

@@ -251,16 +251,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     g_ladderDebugLevel = g_DebugLevel;
     m_infoText->Hide();
 
-    wxToolBar* standard = nullptr;
-    if (!g_FileBrowserMode) {
-        const long barStyle = wxTB_FLAT | wxTB_NODIVIDER;
-        standard = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, barStyle, "toolbar");
-        standard->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
-        m_ladderEditToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, barStyle, "toolbar");
-        m_ladderEditToolBar->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
-        ShellWindows().fillStandardToolBar(*standard);
-        ShellWindows().fillLadderEditToolBar(*m_ladderEditToolBar);
-    }
+    wxToolBar* standard = g_FileBrowserMode ? nullptr : CreateToolBars();
 
     if (!GetStatusBar()) {
         m_statusBar = new CMainStatusBar(this);
@@ -280,81 +271,15 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     InstallHost(m_host.get());
     CreatPlcMsgScanThread();
 
-    if (!g_FileBrowserMode) {
-        const wxAuiPaneInfo bar = wxAuiPaneInfo().ToolbarPane().Top().Layer(10).LeftDockable(false).RightDockable(false);
-        // The bars fill rows of the frame's least width one after the other,
-        // so that each shows all its tools (GTK's tools are wider than 16 pixels).
-        const int rowWidth = FromDIP(kLeastWidth);
-        int row = 0;
-        int used = 0;
-        auto addBar = [&](wxWindow* toolBar, const char* name) {
-            const int width = toolBar->GetBestSize().x + FromDIP(kToolBarPaneFrame);
-            if (used > 0 && used + width > rowWidth) {
-                ++row;
-                used = 0;
-            }
-            used += width;
-            m_mgr.AddPane(toolBar, wxAuiPaneInfo(bar).Name(name).Caption(name).Row(row));
-        };
-        addBar(standard, "File");
-        addBar(m_ladderEditToolBar, "Edit");
-        addBar(ShellWindows().makeBuildToolBar(*this), "Bulid");
-        g_ShowCommentTable = true;
-        g_ShowBlockTitle = true;
-        g_showSymbolRows = g_ShowCommentTable;
-        wxToolBar* view = ShellWindows().makeViewToolBar(*this);
-        view->ToggleTool(Cmd::BlockTitle, g_ShowBlockTitle);
-        view->ToggleTool(Cmd::CommentTable, g_ShowCommentTable);
-        addBar(view, "view");
-    }
-
-    m_outputPane = new COutputListBox(this, 10888);
-    m_outputPane->SetOwnerRef(&m_outputPane);
-    m_outputPane->Bind(wxEVT_DESTROY, &CMainFrame::OnChildDestroyed, this);
-    m_mgr.AddPane(m_outputPane, wxAuiPaneInfo()
-                                    .Name(kPaneOutput)
-                                    .Caption(wxString::FromUTF8("输出栏"))
-                                    .Bottom()
-                                    .Layer(1)
-                                    .Row(0)
-                                    .Position(0)
-                                    .BestSize(FromDIP(wxSize(-1, 100)))
-                                    .MinSize(FromDIP(wxSize(-1, 100)))
-                                    .CloseButton(true)
-                                    .LeftDockable(false)
-                                    .RightDockable(false)
-                                    .CaptionVisible(false));
-
-    m_workspace = ShellWindows().makeWorkspacePanel(this);
-    m_workspace->SetOwnerRef(&m_workspace);
-    m_workspace->Window()->Bind(wxEVT_DESTROY, &CMainFrame::OnChildDestroyed, this);
-    m_mgr.AddPane(m_workspace->Window(), wxAuiPaneInfo()
-                                             .Name(kPaneWorkspace)
-                                             .Caption("TreeBrow")
-                                             .Left()
-                                             .Layer(2)
-                                             .Row(0)
-                                             .Position(0)
-                                             .BestSize(FromDIP(wxSize(230, -1)))
-                                             .MinSize(FromDIP(wxSize(50, -1)))
-                                             .TopDockable(false)
-                                             .BottomDockable(false)
-                                             .PaneBorder(true)
-                                             .CloseButton(!g_FileBrowserMode)
-                                             .MaximizeButton(!g_FileBrowserMode));
+    if (!g_FileBrowserMode)
+        AddToolbarPanes(standard);
+    AddOutputPane();
+    AddWorkspacePane();
 
     // The notebook of the views fills the rest.
     m_mgr.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("views").CenterPane().PaneBorder(false));
     m_mgr.SetManagedWindow(this);
-    // 800 by 600 at least, and wide enough for the status bar's fixed fields.
-    wxSize least = FromDIP(wxSize(kLeastWidth, 600));
-    if (m_statusBar) {
-        int fields = FromDIP(kLeastTextField);
-        for (int i = 0; i < m_statusBar->GetFieldsCount(); ++i)
-            fields += std::max(0, m_statusBar->GetStatusWidth(i)) + 2 * m_statusBar->GetBorderX();
-        least.x = std::max(least.x, fields);
-    }
-    SetMinSize(least);
+    SetLeastSize();
     // The manager's update paints through the frame's window at once, and the
     // frame has that window only once it is shown: until then the panes wait.
     Bind(wxEVT_SHOW, [this, done = false](wxShowEvent& event) mutable {
@@ -421,6 +346,101 @@ CMainFrame::~CMainFrame()
     m_welcomeFrame = nullptr;
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
+}
+
+wxToolBar* CMainFrame::CreateToolBars()
+{
+    const long barStyle = wxTB_FLAT | wxTB_NODIVIDER;
+    auto* standard = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, barStyle, "toolbar");
+    standard->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
+    m_ladderEditToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, barStyle, "toolbar");
+    m_ladderEditToolBar->SetToolBitmapSize(FromDIP(wxSize(16, 16)));
+    ShellWindows().fillStandardToolBar(*standard);
+    ShellWindows().fillLadderEditToolBar(*m_ladderEditToolBar);
+    return standard;
+}
+
+void CMainFrame::AddToolbarPanes(wxToolBar* standard)
+{
+    const wxAuiPaneInfo bar = wxAuiPaneInfo().ToolbarPane().Top().Layer(10).LeftDockable(false).RightDockable(false);
+    // The bars fill rows of the frame's least width one after the other,
+    // so that each shows all its tools (GTK's tools are wider than 16 pixels).
+    const int rowWidth = FromDIP(kLeastWidth);
+    int row = 0;
+    int used = 0;
+    auto addBar = [&](wxWindow* toolBar, const char* name) {
+        const int width = toolBar->GetBestSize().x + FromDIP(kToolBarPaneFrame);
+        if (used > 0 && used + width > rowWidth) {
+            ++row;
+            used = 0;
+        }
+        used += width;
+        m_mgr.AddPane(toolBar, wxAuiPaneInfo(bar).Name(name).Caption(name).Row(row));
+    };
+    addBar(standard, "File");
+    addBar(m_ladderEditToolBar, "Edit");
+    addBar(ShellWindows().makeBuildToolBar(*this), "Bulid");
+    g_ShowCommentTable = true;
+    g_ShowBlockTitle = true;
+    g_showSymbolRows = g_ShowCommentTable;
+    wxToolBar* view = ShellWindows().makeViewToolBar(*this);
+    view->ToggleTool(Cmd::BlockTitle, g_ShowBlockTitle);
+    view->ToggleTool(Cmd::CommentTable, g_ShowCommentTable);
+    addBar(view, "view");
+}
+
+void CMainFrame::AddOutputPane()
+{
+    m_outputPane = new COutputListBox(this, 10888);
+    m_outputPane->SetOwnerRef(&m_outputPane);
+    m_outputPane->Bind(wxEVT_DESTROY, &CMainFrame::OnChildDestroyed, this);
+    m_mgr.AddPane(m_outputPane, wxAuiPaneInfo()
+                                    .Name(kPaneOutput)
+                                    .Caption(wxString::FromUTF8("输出栏"))
+                                    .Bottom()
+                                    .Layer(1)
+                                    .Row(0)
+                                    .Position(0)
+                                    .BestSize(FromDIP(wxSize(-1, 100)))
+                                    .MinSize(FromDIP(wxSize(-1, 100)))
+                                    .CloseButton(true)
+                                    .LeftDockable(false)
+                                    .RightDockable(false)
+                                    .CaptionVisible(false));
+}
+
+void CMainFrame::AddWorkspacePane()
+{
+    m_workspace = ShellWindows().makeWorkspacePanel(this);
+    m_workspace->SetOwnerRef(&m_workspace);
+    m_workspace->Window()->Bind(wxEVT_DESTROY, &CMainFrame::OnChildDestroyed, this);
+    m_mgr.AddPane(m_workspace->Window(), wxAuiPaneInfo()
+                                             .Name(kPaneWorkspace)
+                                             .Caption("TreeBrow")
+                                             .Left()
+                                             .Layer(2)
+                                             .Row(0)
+                                             .Position(0)
+                                             .BestSize(FromDIP(wxSize(230, -1)))
+                                             .MinSize(FromDIP(wxSize(50, -1)))
+                                             .TopDockable(false)
+                                             .BottomDockable(false)
+                                             .PaneBorder(true)
+                                             .CloseButton(!g_FileBrowserMode)
+                                             .MaximizeButton(!g_FileBrowserMode));
+}
+
+void CMainFrame::SetLeastSize()
+{
+    // 800 by 600 at least, and wide enough for the status bar's fixed fields.
+    wxSize least = FromDIP(wxSize(kLeastWidth, 600));
+    if (m_statusBar) {
+        int fields = FromDIP(kLeastTextField);
+        for (int i = 0; i < m_statusBar->GetFieldsCount(); ++i)
+            fields += std::max(0, m_statusBar->GetStatusWidth(i)) + 2 * m_statusBar->GetBorderX();
+        least.x = std::max(least.x, fields);
+    }
+    SetMinSize(least);
 }
 
 void CMainFrame::OnChildDestroyed(wxWindowDestroyEvent& event)

@@ -167,7 +167,14 @@ public:
 private:
     // An opener of a table or ladder view: the locked frame while the project is locked.
     wxAuiMDIChildFrame* OpenView(const wxString& key, const wxString& caption, int image);
-    void AddToolbarPanes();
+    // The builders of the constructor: the standard and ladder edit bars (the
+    // standard one is returned), the bars' panes, the output and workspace
+    // panes, and the least size of the frame.
+    wxToolBar* CreateToolBars();
+    void AddToolbarPanes(wxToolBar* standard);
+    void AddOutputPane();
+    void AddWorkspacePane();
+    void SetLeastSize();
     void OnChildDestroyed(wxWindowDestroyEvent& event);
     // The document emptied for another project; false when the user cancelled.
     bool EmptyDocumentFor();

@@ -3,6 +3,7 @@
 #include "ladder/codegen/plccore/TemplateText.h"
 #include "ladder/codegen/plccore/RamResCfg.h"
 #include "ladder/model/catalogue/PlcRamRes.h"
+#include "support/text/TextLines.h"
 
 wxString CoreHead_CommentText(const wxString& comment)
 {
@@ -27,9 +28,7 @@ wxString CoreHead_Text(const RamResCfg& cfg, std::time_t now, CoreHeadForm form)
     head += mark + "\r\n";
     const wxString comment = CoreHead_CommentText(cfg.prjComment());
     if (!comment.empty()) {
-        wxArrayString lines;
-        c_plc_SplitLines(comment, lines);
-        for (const wxString& l : lines)
+        for (const wxString& l : TextLines_Split(comment))
             head += line(l);
     }
     head += mark;
@@ -43,8 +42,7 @@ wxString CoreHead_RamResText(int model, CoreHeadForm form)
     if (form == CoreHeadForm::C)
         return CoreText_InBlockComment(text);
     // Every line after the first (which follows the template's "; ") is a comment.
-    wxArrayString lines;
-    c_plc_SplitLines(text, lines);
+    const wxArrayString lines = TextLines_Split(text);
     wxString out;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)

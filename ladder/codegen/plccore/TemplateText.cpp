@@ -28,25 +28,6 @@ void c_plc_DelSection(const wxString& name, wxString& text)
     text.erase(b, stop - b);
 }
 
-void c_plc_SplitLines(const wxString& text, wxArrayString& out)
-{
-    out.Clear();
-    wxString line;
-    for (size_t i = 0; i < text.length(); ++i) {
-        const wxUniChar c = text[i];
-        if (c == '\r' || c == '\n') {
-            out.Add(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.length() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        out.Add(line);
-}
-
 bool CoreTempNames::Next(wxString& out, std::initializer_list<const wxString*> texts)
 {
     out.clear();

@@ -1,5 +1,5 @@
 // Text conventions every controller-core generator shares: deletion blocks,
-// line splitting, fresh identifiers, and project texts made safe to stand in
+// fresh identifiers, and project texts made safe to stand in
 // a generated comment.
 #pragma once
 
@@ -21,10 +21,6 @@ void c_plc_Fill(wxString& text, const wxString& placeholder, const wxString& wit
 // "//@EndDel NAME" and its CR LF. Nothing changes when a marker is missing or
 // the end marker does not follow the begin marker.
 void c_plc_DelSection(const wxString& name, wxString& text);
-
-// The lines of a text: every line end (LF, CR or CR LF) ends a line; a last
-// piece without line end counts only when it is not empty.
-void c_plc_SplitLines(const wxString& text, wxArrayString& out);
 
 // Fresh identifiers of one generation run: "_x" and four hexadecimal digits,
 // never the same twice in a run and never one that already occurs in the

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "support/text/Cp936.h"
+#include "support/text/TextLines.h"
 
 int plc_CsvForEachLine(const char* text, const std::function<void(const wxString&)>& onLine)
 {
@@ -11,21 +12,7 @@ int plc_CsvForEachLine(const char* text, const std::function<void(const wxString
     wxString wide;
     if (!Cp936_Decode(text, std::strlen(text), wide))
         return -1;
-
-    wxString line;
-    const size_t n = wide.length();
-    for (size_t i = 0; i < n; ++i) {
-        const wxUniChar c = wide[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < n && wide[i + 1] == '\n')
-                ++i;
-            onLine(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
+    for (const wxString& line : TextLines_Split(wide))
         onLine(line);
     return 0;
 }

@@ -1,5 +1,5 @@
 // The update check against Debian's python3 http.server on 127.0.0.1: the
-// list's lines and fields, what is downloaded and skipped, the progress of a
+// list's fields, what is downloaded and skipped, the progress of a
 // download, and downloads that end short or cannot be written.
 #include <gtest/gtest.h>
 
@@ -82,19 +82,8 @@ protected:
 
 } // namespace
 
-TEST(UpdateList, LinesAndFields)
+TEST(UpdateList, Fields)
 {
-    const struct {
-        const char* text;
-        std::vector<std::string> lines;
-    } lineCases[] = {
-        {"a,1\nb,2", {"a,1", "b,2"}},     {"a,1\rb,2", {"a,1", "b,2"}},    {"a,1\r\nb,2\r\n", {"a,1", "b,2"}},
-        {"a\n\nb\n", {"a", "", "b"}},     {"a\r\r\nb", {"a", "", "b"}},     {"", {}},
-        {"\n", {""}},                     {"only", {"only"}},
-    };
-    for (const auto& c : lineCases)
-        EXPECT_EQ(Strings(AppUpdata_SplitLines(wxString::FromUTF8(c.text))), c.lines) << c.text;
-
     const struct {
         const char* text;
         std::vector<std::string> fields;

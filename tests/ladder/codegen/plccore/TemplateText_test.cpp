@@ -1,4 +1,4 @@
-// Deletion blocks, line splitting, fresh identifiers, comment-safe project
+// Deletion blocks, fresh identifiers, comment-safe project
 // texts and the date of the generated file heads.
 #include <gtest/gtest.h>
 
@@ -31,26 +31,6 @@ TEST(TemplateText, DeletionBlocks)
         wxString text = c.text;
         c_plc_DelSection(c.name, text);
         EXPECT_EQ(text, c.after) << c.what;
-    }
-}
-
-TEST(TemplateText, SplitLines)
-{
-    struct Case {
-        wxString text;
-        std::vector<wxString> lines;
-    } cases[] = {
-        {"a\nb\r\nc", {"a", "b", "c"}},
-        {"a\r\n", {"a"}},
-        {"a\r\r\nb\n\n", {"a", "", "b", ""}},
-        {"", {}},
-        {"\r\n", {""}},
-    };
-    for (const Case& c : cases) {
-        wxArrayString out;
-        out.Add("stale");
-        c_plc_SplitLines(c.text, out);
-        EXPECT_EQ(std::vector<wxString>(out.begin(), out.end()), c.lines) << c.text;
     }
 }
 
