@@ -7,16 +7,21 @@
 
 #include <cstdint>
 
-class CRecentFiles;
 class IOnlineConfigDoc;
 class IProjectDialogs;
 class IShellConfigDoc;
 class IShellDialogs;
+class IShellWindows;
 class wxString;
 
 // The shell's access to the device configuration document (app/shell/ConfigDocAccess.h);
 // default: one without a configuration document.
 IShellConfigDoc* InstallShellConfigDoc(IShellConfigDoc* doc);
+
+// The factories of the windows the main frame places (app/gui/windows/ShellWindows.h);
+// default: the stand-ins (app/gui/frame/StandInWindows.h). KavelStudio installs its
+// windows once at start-up.
+IShellWindows* InstallShellWindows(IShellWindows* windows);
 
 // The dialogs the main frame shows (app/gui/frame/MainFrame.h); default: the real ones.
 IShellDialogs* InstallShellDialogs(IShellDialogs* dialogs);
@@ -34,7 +39,7 @@ IUpdateReport* InstallUpdateReport(IUpdateReport* report);
 
 // The dialogs of the project commands that other parts build (app/gui/frame/ProjectDialogs.h);
 // default: the built-in ones, without properties, RAM resource, new-file and display
-// options. The project dialog windows install theirs at start-up.
+// options. KavelStudio installs the project dialog windows (app/gui/ProjectDialogWindows.h).
 IProjectDialogs* InstallProjectDialogs(IProjectDialogs* dialogs);
 
 // How the controller type dialog's "Read controller" asks the connected controller
@@ -52,7 +57,3 @@ IOnlineConfigDoc* InstallOnlineConfigDoc(IOnlineConfigDoc* doc);
 // The shell installs the password page's scramble at start-up.
 using OnlinePasswordScrambleFn = void (*)(uint8_t bytes[9]);
 OnlinePasswordScrambleFn InstallOnlinePasswordScramble(OnlinePasswordScrambleFn scramble);
-
-// The application's recent-files list (app/gui/menus/RecentFiles.h); default: none. The
-// shell installs its list at start-up and takes it back at exit.
-CRecentFiles* InstallRecentFiles(CRecentFiles* list);

@@ -17,10 +17,12 @@ class wxString;
 class wxWindow;
 
 // Where checked replies land: run state, memory image, status (comm/modbus/ReplyCheck.h);
-// default: a store that keeps nothing.
+// default: a store that keeps nothing. The link (comm/link/Rs232.h) installs its
+// store when it is made.
 IReplyStore* InstallReplyStore(IReplyStore* store);
 
 // The main window's events of the link (comm/link/LinkEvents.h); default: dropped.
+// KavelStudio's main frame installs its poster.
 IMainWindowEvents* InstallMainWindowEvents(IMainWindowEvents* sink);
 
 // Key texts of parameter block ids (comm/link/LinkServices.h); default: the id in hex.

@@ -14,7 +14,6 @@ class IFirmwareBench;
 class IFirmwareLink;
 class IIoTypeModel;
 class IMcuLink;
-class tagedit;
 class wxArrayString;
 class wxString;
 class wxWindow;
@@ -40,7 +39,8 @@ DevTimeFromPcFn InstallDevTimeSource(DevTimeFromPcFn source);
 
 // The file questions of the document's save and of the import (config/doc/ConfigDoc.h,
 // config/doc/ConfigImport.h): the chosen path, empty when cancelled; default: none,
-// so the question is cancelled. The GUI installs the file dialogs.
+// so the question is cancelled. KavelStudio installs the file dialogs
+// (ConfigDoc_InstallFileDialogs, config/gui/ConfigDocDialogs.h).
 using ConfigSaveChooser = std::function<wxString(const wxString& message, const wxString& name,
                                                  const wxString& extension, const wxString& wildcard)>;
 ConfigSaveChooser InstallConfigSaveChooser(ConfigSaveChooser chooser);
@@ -49,26 +49,25 @@ using ConfigOpenChooser = std::function<wxString(const wxString& message, const 
 ConfigOpenChooser InstallConfigOpenChooser(ConfigOpenChooser chooser);
 
 // Sees the steps of a device model load in order ("MACHINE", "MCU", ...)
-// (config/doc/model/ModelLoader.h); default: none.
+// (config/doc/model/ModelLoader.h); default: none. Optional.
 using ModelLoadTrace = void (*)(const char* step);
 ModelLoadTrace InstallModelLoadTrace(ModelLoadTrace trace);
 
 // The main window a page's Apply posts to (config/gui/WidgetsPage.h); default:
-// none, nothing is posted.
+// none, nothing is posted. KavelStudio installs its main frame.
 using WidgetsPageMainWindow = std::function<wxWindow*()>;
 WidgetsPageMainWindow InstallWidgetsPageMainWindow(WidgetsPageMainWindow getter);
 
 // Opens the route edit dialog of a gateway table's row `index` (uids 32 * index + 1
 // to 32 * index + 32) over `rowText` with `parent` as its parent; on OK it answers
 // true with the dialog's row text in `result` (config/channels/gui/fields/RouteChoice.h).
-// Default: none, picking the row behaves as a cancelled dialog. The channel pages
-// install the route edit dialog at start-up.
+// Default: the route edit dialog (RouteEditDialog_Open).
 using RouteEditOpener = std::function<bool(int index, const wxString& rowText, wxWindow* parent, wxString& result)>;
 RouteEditOpener InstallRouteEditOpener(RouteEditOpener opener);
 
-// Opens the master command edit dialog on a record of the command lists
-// (config/channels/gui/commands/CmdListCtrls.h): true on OK with the record edited; default:
-// none, every edit is cancelled. The channel pages install the dialog at start-up.
+// Edits a record of the master command lists (config/channels/gui/commands/CmdListCtrls.h):
+// true on OK with the record edited; default: the master command edit dialog
+// (MbmCmdDialog_Edit).
 using MbmCmdEditor = std::function<bool(wxWindow* parent, _mbmcmdShortStd& record)>;
 MbmCmdEditor InstallMbmCmdEditor(MbmCmdEditor editor);
 
@@ -89,11 +88,6 @@ using HashTestFileChooser =
     std::function<wxString(const wxString& title, const wxString& extension, const wxString& wildcard, bool save)>;
 HashTestFileChooser InstallHashTestFileChooser(HashTestFileChooser chooser);
 
-// What the hash test dialog's "Json Parse..." opens (config/gui/tagedit/DlgHashTest.h);
-// default: the JSON parse test bench.
-using HashTestParseOpener = std::function<void(wxWindow* parent)>;
-HashTestParseOpener InstallHashTestParseOpener(HashTestParseOpener opener);
-
 // The file questions of the JSON parse test bench (config/gui/benches/DlgJsonParseTest.h):
 // the chosen path, empty when cancelled; default: the file dialogs.
 using JsonTestFileChooser = std::function<wxString(bool save)>;
@@ -109,11 +103,6 @@ HashFiles2cChooser InstallHashFiles2cChooser(HashFiles2cChooser chooser);
 // the chosen path, empty when cancelled; default: the file dialogs.
 using TagEditFileChooser = std::function<wxString(bool save)>;
 TagEditFileChooser InstallTagEditFileChooser(TagEditFileChooser chooser);
-
-// What the tag edit page's "test" button opens (config/gui/tagedit/TagEditPage.h); default:
-// the hash and JSON test dialog.
-using TagEditTestOpener = std::function<void(tagedit& page)>;
-TagEditTestOpener InstallTagEditTestOpener(TagEditTestOpener opener);
 
 // The connection id of the MQTT sign-in, five characters and a terminator
 // (config/mqtt/MqttSign.h); default: drawn from the current second.
@@ -145,6 +134,7 @@ DamPageUpload InstallDamPageUpload(DamPageUpload upload);
 IMcuLink* InstallMcuLink(IMcuLink* link);
 
 // The title of the open project on the tag list's printed pages, "" when none
-// (config/gui/tagedit/TagPrintout.h); default: none, no title.
+// (config/gui/tagedit/TagPrintout.h); default: none, no title. KavelStudio
+// installs the open project's title.
 using TagPrintProjectTitle = std::function<wxString()>;
 TagPrintProjectTitle InstallTagPrintProjectTitle(TagPrintProjectTitle title);

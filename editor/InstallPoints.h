@@ -25,10 +25,11 @@ struct MemoryImageAccess;
 enum class ViewPrintResult;
 
 // The application's display style (editor/gui/drawing/LadderViewStyle.h); default: none.
+// KavelStudio installs its style.
 CLadderViewStyle* InstallLadderViewStyle(CLadderViewStyle* style);
 
 // Where the canvas shows the cursor's element (editor/canvas/LadderStatusBar.h);
-// default: nowhere.
+// default: nowhere. KavelStudio installs its main frame's status bar.
 ILadderStatusBar* InstallLadderStatusBar(ILadderStatusBar* bar);
 
 // Makes the monitor canvas of a work tab (editor/gui/monitor/LadderMonitorCanvas.h);
@@ -54,11 +55,6 @@ wxPageSetupDialogData* InstallViewPageSetupData(wxPageSetupDialogData* pageSetup
 using ViewPrinter =
     std::function<ViewPrintResult(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data, bool prompt)>;
 ViewPrinter InstallViewPrinter(ViewPrinter printer);
-
-// Called with the recent-files submenu of a closing view frame
-// (editor/gui/services/ViewFrameServices.h); default: nothing is forgotten.
-using RecentFilesForget = std::function<void(wxMenu*)>;
-RecentFilesForget InstallRecentFilesForget(RecentFilesForget forget);
 
 // The welcome page's quick-start file, about page, browser and main frame
 // (editor/gui/views/WelcomeFrame.h); default: the installed data folder, a

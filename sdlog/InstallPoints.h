@@ -12,21 +12,22 @@ class wxWindow;
 ISdFileChooser* InstallSdFileChooser(ISdFileChooser* chooser);
 
 // What the viewer frame's "&Option..." does (KavelSdView's options dialog);
-// default: nothing, as in KavelStudio.
+// default: nothing, as in KavelStudio, which leaves it.
 using SdFrameOptionHandler = void (*)(wxWindow* parent);
 SdFrameOptionHandler InstallSdFrameOptionHandler(SdFrameOptionHandler handler);
 
 // True: a closing format editor calls its owner's FormatEditorClosed (KavelSdView)
-// instead of queueing the finish notice 6281 (KavelStudio, the default).
+// instead of queueing the finish notice 6281 (KavelStudio, the default, which
+// leaves it).
 bool InstallFormatEditorDirectFinish(bool direct);
 
 // The menu bars of the converter and browser pages; default: the plain bars of
-// sdlog/gui/SdPages.h.
+// sdlog/gui/SdPages.h. KavelStudio's main frame installs its own.
 using SdPageMenuBarMaker = wxMenuBar* (*)();
 SdPageMenuBarMaker InstallSdFileMenuBar(SdPageMenuBarMaker maker);
 SdPageMenuBarMaker InstallSdBrowserMenuBar(SdPageMenuBarMaker maker);
 
 // What empties the main frame's output pane (the converter page's open step);
-// default: nothing.
+// default: nothing. KavelStudio's main frame installs it; KavelSdView has no pane.
 using SdOutputClear = void (*)();
 SdOutputClear InstallSdOutputClear(SdOutputClear clear);

@@ -4,9 +4,26 @@
 // ownership), answers the one it replaces, and null restores the built-in
 // default. Code that only reads an installed object includes the header of
 // its interface, not this one.
+//
+// A point holds null (or an empty function) while nothing is installed, so a
+// program's start-up can be checked with InstallPoint_Installed. A point whose
+// default does nothing is installed by each program's wiring
+// (app/gui/ProgramWiring.cpp, sdview/gui/SdViewApp.cpp) or says that it is optional.
 #pragma once
 
+#include <utility>
 #include <vector>
+
+// Whether something is installed at the point of `install`: installs null, which
+// answers what was installed, and puts that back.
+template <class T>
+bool InstallPoint_Installed(T (*install)(T))
+{
+    T current = install(T{});
+    const bool installed = static_cast<bool>(current);
+    install(std::move(current));
+    return installed;
+}
 
 class IClock;
 class IHost;
@@ -21,7 +38,8 @@ IHost* InstallHost(IHost* host);
 const IClock* InstallClock(const IClock* clock);
 
 // The receiver of diagnostic texts of the package tools in slot 0 to 2
-// (support/pack/PkgMsg.h); default: none. Other slots install nothing.
+// (support/pack/PkgMsg.h); default: none. Other slots install nothing. Optional:
+// no program installs one.
 using PkgMsgReceiver = void (*)(const char* text);
 PkgMsgReceiver InstallPkgMsgReceiver(int slot, PkgMsgReceiver receiver);
 
@@ -31,5 +49,5 @@ const VersionResource* InstallProgramVersion(const VersionResource* resource);
 
 // Serial ports listed after the scanned ones (support/serial/ComPorts.h), safe from
 // any thread; answers the list it replaces, and an empty list restores the default:
-// none. ComPorts_AddExtraPath adds to the installed list.
+// none. ComPorts_AddExtraPath adds to the installed list. Optional.
 std::vector<wxString> InstallComPortExtraPaths(std::vector<wxString> paths);

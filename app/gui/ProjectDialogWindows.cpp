@@ -3,8 +3,6 @@
 #include "app/InstallPoints.h"
 #include "app/gui/frame/MainFrame.h"
 #include "app/gui/frame/ProjectDialogs.h"
-#include "app/gui/frame/StandInWindows.h"
-#include "app/gui/windows/ShellWindows.h"
 #include "app/gui/frame/MainFrameOnline.h"
 #include "app/projectdlg/gui/PasswordDlg.h"
 #include "app/projectdlg/gui/PropertiesDlg.h"
@@ -103,13 +101,4 @@ void ProjectDialogWindows_Install()
 {
     InstallWelcomePageHost(&g_welcomeHost);
     InstallProjectDialogs(&g_projectDialogs);
-    ShellWindowFactories& windows = ShellWindows();
-    windows.makeLockedFrame = [](wxAuiMDIParentFrame& parent, const wxString& caption,
-                                 const wxString& key) -> wxAuiMDIChildFrame* {
-        return new CLockedFrame(&parent, caption, key);
-    };
-    windows.makeWelcomeFrame = [](wxAuiMDIParentFrame& parent, const wxString& caption,
-                                  long style) -> wxAuiMDIChildFrame* {
-        return new CWelcomeFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
-    };
 }

@@ -9,7 +9,6 @@
 #include "comm/link/Rs232.h"
 #include "comm/link/VirtualPlc.h"
 #include "comm/transfer/Transfer.h"
-#include "ladder/InstallPoints.h"
 #include "ladder/compiler/CompileDriver.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/LadderSrcMrg.h"
@@ -34,7 +33,7 @@ void ClearProjectObjects(DownloadObjSelRec& sel)
 
 bool CDownloadCommand::PrepareSource(CLadderDoc& doc) { return LadderSrcMrg().DownLoadPrepare(&doc); }
 
-int CDownloadCommand::CompileProject() { return g_Copile_x_all(0); }
+int CDownloadCommand::CompileProject(int target) { return Compile_AllForTarget(target); }
 
 void CDownloadCommand::OnPlcDownload()
 {
@@ -101,7 +100,7 @@ void CDownloadCommand::LadderRoad(DownloadObjSelRec& sel)
             sel.plcSrc = 0;
         }
         if (sel.plcParam || sel.plcRunPrg) {
-            if (CompileProject() != 0) {
+            if (CompileProject(CodeGenTarget()) != 0) {
                 // The device parameters may still go.
                 Online_Line("梯形图有错误，请检查！");
                 ClearProjectObjects(sel);
@@ -124,10 +123,7 @@ void CDownloadCommand::InfoBlockRoad(DownloadObjSelRec& sel)
     TestProjectAndLock(sel);
     if (!Select(sel))
         return;
-    const int previous = InstallCodeGenTarget(CodeGen::Normal);
-    const int result = CompileProject();
-    InstallCodeGenTarget(previous);
-    if (result != 0) {
+    if (CompileProject(CodeGen::Normal) != 0) {
         Online_Line("梯形图有错误，请检查！");
         ClearProjectObjects(sel);
         return;

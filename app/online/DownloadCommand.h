@@ -24,8 +24,9 @@ public:
 protected:
     // The source image of the project into the source buffer; true when built.
     virtual bool PrepareSource(CLadderDoc& doc);
-    // The whole-project compile; 0 without errors.
-    virtual int CompileProject();
+    // The whole-project compile for the code-generation target `target` (CodeGen);
+    // 0 without errors.
+    virtual int CompileProject(int target);
 
 private:
     void LadderRoad(DownloadObjSelRec& sel);

@@ -122,7 +122,6 @@ CLadderChildFrame::CLadderChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id,
 
 CLadderChildFrame::~CLadderChildFrame()
 {
-    ForgetRecentFilesMenu(*this);
     if (findDialog_) {
         findDialog_->SetOwnerSlot(nullptr);
         findDialog_->Destroy();

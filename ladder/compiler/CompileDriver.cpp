@@ -488,15 +488,31 @@ int Compile_RunAll(CCompileSession& session)
     return result;
 }
 
-int g_Copile_x_all(int)
+namespace {
+
+int CompileAllAndPublish(const CompileSessionSetup& setup)
 {
-    CCompileSession session;
+    CCompileSession session(setup);
     LDCompileDriver d(session);
     if (!d.Prepare())
         return Compile_Failed;
     const int result = d.compile_x_all();
     CompileImages_Publish(session.images);
     return result;
+}
+
+} // namespace
+
+int g_Copile_x_all(int)
+{
+    return CompileAllAndPublish({});
+}
+
+int Compile_AllForTarget(int target)
+{
+    CompileSessionSetup setup;
+    setup.target = target;
+    return CompileAllAndPublish(setup);
 }
 
 int g_Copile_x_block(CProgramBlock* block)

@@ -71,4 +71,7 @@ int Compile_RunAll(CCompileSession& session);
 // its own. The whole-project entry then makes the session's images the
 // process-wide ones; its argument has no effect.
 int g_Copile_x_all(int any);
+// The whole-project entry for the code-generation target `target` (CodeGen)
+// instead of the project's.
+int Compile_AllForTarget(int target);
 int g_Copile_x_block(CProgramBlock* block);

@@ -164,13 +164,26 @@ bool MyApp::OnInit()
     delete wxMessageOutput::Set(new wxMessageOutputStderr);
     if (!wxApp::OnInit())
         return false;
-    SetDpiAware_my();
-    SetAppName("KavelSD_Export");
+    Start();
+    return true;
+}
+
+void MyApp::Wire()
+{
+    // support: the program's version data and the host of its messages.
     InstallProgramVersion(&Version());
     InstallHost(&g_host);
+    // sdlog: the format editor tells its owner directly; the frame's "&Option...".
     InstallFormatEditorDirectFinish(true);
     InstallSdFrameOptionHandler(&MyApp::ShowOptions);
+}
+
+sdfilefram* MyApp::Start()
+{
+    SetDpiAware_my();
+    if (wxTheApp)
+        wxTheApp->SetAppName("KavelSD_Export");
+    Wire();
     LoadLanguage();
-    CreateMainFrame();
-    return true;
+    return CreateMainFrame();
 }

@@ -28,6 +28,13 @@ public:
     static const VersionResource& Version();
     // Creates the viewer frame as the program's main window.
     static sdfilefram* CreateMainFrame();
+    // The program's wiring: every installation point KavelSdView installs. The
+    // points of sdlog/InstallPoints.h it leaves (the SD pages' menu bars and
+    // output pane) belong to KavelStudio's frame.
+    static void Wire();
+    // The start after the command line: the wiring, the language of the run and
+    // the main frame, which it answers.
+    static sdfilefram* Start();
 
     // Process-wide state: the value of -p, the folders ConfigDir fixed, the language set.
     static wxString& ConfigPath();

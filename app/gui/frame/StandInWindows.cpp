@@ -1,5 +1,7 @@
 #include "app/gui/frame/StandInWindows.h"
 
+#include <utility>
+
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
@@ -9,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "app/InstallPoints.h"
 #include "app/gui/frame/MainFrame.h"
 #include "app/gui/menus/MenuBuilders.h"
 #include "app/gui/menus/StatusLedButton.h"
@@ -242,36 +245,76 @@ wxMenuBar* MenuBarOf(ShellMenuBar kind)
     return bar;
 }
 
-ShellWindowFactories StandIns()
-{
-    ShellWindowFactories f;
-    f.fillStandardToolBar = [](wxToolBar& bar) { MakeToolBar_Standard(&bar); };
-    f.fillLadderEditToolBar = [](wxToolBar& bar) { MakeToolBar_LadderEdit(&bar); };
-    f.makeBuildToolBar = [](wxFrame& frame) { return MakeToolBar_Build(&frame); };
-    f.makeViewToolBar = [](wxFrame& frame) { return MakeToolBar_View(&frame); };
-    f.makeStatusLed = [](wxWindow* parent) -> IStatusLed* { return new CStatusLedButton(parent, wxID_ANY); };
-    f.makeWorkspacePanel = [](wxWindow* parent) -> IWorkspacePanel* { return new CWorkspacePanelStandIn(parent); };
-    f.makeViewFrame = [](wxAuiMDIParentFrame& parent, const wxString& key, const wxString& caption, long style)
-        -> wxAuiMDIChildFrame* { return new CViewFrameStandIn(parent, key, caption, style); };
-    f.makeLockedFrame = [](wxAuiMDIParentFrame& parent, const wxString& caption, const wxString& key)
-        -> wxAuiMDIChildFrame* { return new CLockedFrameStandIn(parent, caption, key); };
-    f.makeWelcomeFrame = [](wxAuiMDIParentFrame& parent, const wxString& caption, long style)
-        -> wxAuiMDIChildFrame* { return new CWelcomeFrameStandIn(parent, caption, style); };
-    f.makeSysBlockFrame = [](wxAuiMDIParentFrame& parent, const wxString& caption, long style)
-        -> wxAuiMDIChildFrame* { return new CSysBlockFrameStandIn(parent, caption, style); };
-    f.makeMenuBar = &MenuBarOf;
-    return f;
-}
+IShellWindows* g_windows = nullptr;
 
 } // namespace
 
-ShellWindowFactories& ShellWindows()
+void CStandInWindows::fillStandardToolBar(wxToolBar& bar)
 {
-    static ShellWindowFactories factories = StandIns();
-    return factories;
+    MakeToolBar_Standard(&bar);
 }
 
-void ShellWindows_Reset()
+void CStandInWindows::fillLadderEditToolBar(wxToolBar& bar)
 {
-    ShellWindows() = StandIns();
+    MakeToolBar_LadderEdit(&bar);
+}
+
+wxToolBar* CStandInWindows::makeBuildToolBar(wxFrame& frame)
+{
+    return MakeToolBar_Build(&frame);
+}
+
+wxToolBar* CStandInWindows::makeViewToolBar(wxFrame& frame)
+{
+    return MakeToolBar_View(&frame);
+}
+
+IStatusLed* CStandInWindows::makeStatusLed(wxWindow* parent)
+{
+    return new CStatusLedButton(parent, wxID_ANY);
+}
+
+IWorkspacePanel* CStandInWindows::makeWorkspacePanel(wxWindow* parent)
+{
+    return new CWorkspacePanelStandIn(parent);
+}
+
+wxAuiMDIChildFrame* CStandInWindows::makeViewFrame(wxAuiMDIParentFrame& parent, const wxString& key,
+                                                   const wxString& caption, long style)
+{
+    return new CViewFrameStandIn(parent, key, caption, style);
+}
+
+wxAuiMDIChildFrame* CStandInWindows::makeLockedFrame(wxAuiMDIParentFrame& parent, const wxString& caption,
+                                                     const wxString& key)
+{
+    return new CLockedFrameStandIn(parent, caption, key);
+}
+
+wxAuiMDIChildFrame* CStandInWindows::makeWelcomeFrame(wxAuiMDIParentFrame& parent, const wxString& caption,
+                                                      long style)
+{
+    return new CWelcomeFrameStandIn(parent, caption, style);
+}
+
+wxAuiMDIChildFrame* CStandInWindows::makeSysBlockFrame(wxAuiMDIParentFrame& parent, const wxString& caption,
+                                                       long style)
+{
+    return new CSysBlockFrameStandIn(parent, caption, style);
+}
+
+wxMenuBar* CStandInWindows::makeMenuBar(ShellMenuBar kind)
+{
+    return MenuBarOf(kind);
+}
+
+IShellWindows& ShellWindows()
+{
+    static CStandInWindows standIns;
+    return g_windows ? *g_windows : standIns;
+}
+
+IShellWindows* InstallShellWindows(IShellWindows* windows)
+{
+    return std::exchange(g_windows, windows);
 }

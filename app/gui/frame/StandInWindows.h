@@ -17,11 +17,31 @@
 class wxNotebook;
 class wxTextCtrl;
 
-// The installed factories; the stand-ins until others are installed. A part
-// that builds a real window replaces its entry at start-up.
-ShellWindowFactories& ShellWindows();
-// Puts every stand-in back (tests).
-void ShellWindows_Reset();
+// The installed factories (InstallShellWindows, app/InstallPoints.h); the
+// stand-ins until others are installed.
+IShellWindows& ShellWindows();
+
+// The stand-ins: the shell's own toolbars, status LED and menu bars, and the
+// plain windows below. The program's factories derive from them.
+class CStandInWindows : public IShellWindows
+{
+public:
+    void fillStandardToolBar(wxToolBar& bar) override;
+    void fillLadderEditToolBar(wxToolBar& bar) override;
+    wxToolBar* makeBuildToolBar(wxFrame& frame) override;
+    wxToolBar* makeViewToolBar(wxFrame& frame) override;
+    IStatusLed* makeStatusLed(wxWindow* parent) override;
+    IWorkspacePanel* makeWorkspacePanel(wxWindow* parent) override;
+    wxAuiMDIChildFrame* makeViewFrame(wxAuiMDIParentFrame& parent, const wxString& key, const wxString& caption,
+                                      long style) override;
+    wxAuiMDIChildFrame* makeLockedFrame(wxAuiMDIParentFrame& parent, const wxString& caption,
+                                        const wxString& key) override;
+    wxAuiMDIChildFrame* makeWelcomeFrame(wxAuiMDIParentFrame& parent, const wxString& caption,
+                                         long style) override;
+    wxAuiMDIChildFrame* makeSysBlockFrame(wxAuiMDIParentFrame& parent, const wxString& caption,
+                                          long style) override;
+    wxMenuBar* makeMenuBar(ShellMenuBar kind) override;
+};
 
 class CWorkspacePanelStandIn : public wxPanel, public IWorkspacePanel
 {

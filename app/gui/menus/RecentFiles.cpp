@@ -1,17 +1,17 @@
 #include "app/gui/menus/RecentFiles.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include <wx/confbase.h>
 #include <wx/menu.h>
 
-#include "app/InstallPoints.h"
 #include "app/shell/CommandIds.h"
 
 namespace {
 
-CRecentFiles* g_recent = nullptr;
+std::unique_ptr<CRecentFiles> g_recent;
 
 wxString KeyOf(int i)
 {
@@ -70,10 +70,16 @@ void CRecentFiles::DetachMenuBar(wxMenuBar* bar)
 
 CRecentFiles* RecentFiles()
 {
-    return g_recent;
+    return g_recent.get();
 }
 
-CRecentFiles* InstallRecentFiles(CRecentFiles* list)
+CRecentFiles* RecentFiles_Open()
 {
-    return std::exchange(g_recent, list);
+    g_recent = std::make_unique<CRecentFiles>();
+    return g_recent.get();
+}
+
+void RecentFiles_Close()
+{
+    g_recent.reset();
 }

@@ -24,6 +24,9 @@ public:
     void DetachMenuBar(wxMenuBar* bar);
 };
 
-// The application's list (InstallRecentFiles, app/InstallPoints.h); null before
-// start-up made it and after exit.
+// The application's list; null before start-up opened it and after exit.
 CRecentFiles* RecentFiles();
+// Makes a new empty list the application's (the one before goes) and answers it.
+CRecentFiles* RecentFiles_Open();
+// The application's list goes.
+void RecentFiles_Close();

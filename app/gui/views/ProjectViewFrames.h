@@ -1,7 +1,7 @@
 // The project views the main frame opens by key: the ladder frame ("ld"), the
 // cross-reference frame ("cross"), the instruction-list frame ("stlv"), the memory
 // view ("memory"), the status chart view ("status") and the symbol view ("symbol"),
-// installed over the frame's stand-ins; every other key keeps the factory it had.
+// as KavelStudio's window factories make them (app/gui/ProgramWiring.h).
 #pragma once
 
 #include "app/gui/windows/ShellWindows.h"
@@ -71,5 +71,9 @@ public:
     void ShowTablePage(CStatusTable& table, bool activate) override { AddTablePage(table, activate); }
 };
 
-// Installs the frames into ShellWindows().makeViewFrame.
+// Installs what the view frames take of the shell: the open project of the ladder
+// frames and the memory view's monitor toolbar.
 void ProjectViewFrames_Install();
+// The view frame of `key` (ViewKey); null for a key of none of them.
+wxAuiMDIChildFrame* ProjectViewFrames_Make(wxAuiMDIParentFrame& parent, const wxString& key, const wxString& caption,
+                                           long style);

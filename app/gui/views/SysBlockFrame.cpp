@@ -255,11 +255,3 @@ void SysBlock_FreeMachineConfig()
     cfgMachine_FreeAll();
     ConfigDoc_Release();
 }
-
-void SysBlockFrame_Install()
-{
-    ShellWindows().makeSysBlockFrame = [](wxAuiMDIParentFrame& parent, const wxString& caption,
-                                          long style) -> wxAuiMDIChildFrame* {
-        return new CSysBlockFrame(&parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
-    };
-}

@@ -64,5 +64,3 @@ private:
 void SysBlock_LoadMachineConfig();
 void SysBlock_FreeMachineConfig();
 
-// Installs the frame into ShellWindows().makeSysBlockFrame.
-void SysBlockFrame_Install();

@@ -69,10 +69,3 @@ CWorkspaceTreePanel::~CWorkspaceTreePanel()
     if (ownerRef_)
         *ownerRef_ = nullptr;
 }
-
-void WorkspaceTree_Install()
-{
-    ShellWindows().makeWorkspacePanel = [](wxWindow* parent) -> IWorkspacePanel* {
-        return new CWorkspaceTreePanel(parent);
-    };
-}

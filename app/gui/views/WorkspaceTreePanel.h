@@ -56,5 +56,3 @@ private:
     IWorkspacePanel** ownerRef_ = nullptr;
 };
 
-// Installs the panel into ShellWindows().makeWorkspacePanel.
-void WorkspaceTree_Install();

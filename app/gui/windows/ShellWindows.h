@@ -1,11 +1,9 @@
 // Windows of other parts of the program that the main frame places: toolbars,
 // the status LED, the workspace panel, the view child frames, the locked and
 // welcome frames, the system block frame and the menu bars. The frame makes
-// them through these factories; until their owners install real ones, plain
-// stand-ins answer (app/gui/frame/StandInWindows.h, which holds the factories).
+// them through the installed factories (ShellWindows(), app/gui/frame/StandInWindows.h,
+// which holds the stand-ins).
 #pragma once
-
-#include <functional>
 
 #include <wx/string.h>
 
@@ -98,28 +96,32 @@ enum class ShellMenuBar {
     DevCfg,   // the system block frame
 };
 
-struct ShellWindowFactories {
+// The factories of those windows. KavelStudio installs its own once at start-up
+// (InstallShellWindows, app/InstallPoints.h); until then the stand-ins answer.
+class IShellWindows
+{
+public:
+    virtual ~IShellWindows() = default;
     // The standard and ladder edit toolbars: filled in place.
-    std::function<void(wxToolBar&)> fillStandardToolBar;
-    std::function<void(wxToolBar&)> fillLadderEditToolBar;
+    virtual void fillStandardToolBar(wxToolBar& bar) = 0;
+    virtual void fillLadderEditToolBar(wxToolBar& bar) = 0;
     // The build and view toolbars: made for the frame. The view toolbar
     // carries the toggle tools of the comment table and block title.
-    std::function<wxToolBar*(wxFrame&)> makeBuildToolBar;
-    std::function<wxToolBar*(wxFrame&)> makeViewToolBar;
-    std::function<IStatusLed*(wxWindow* parent)> makeStatusLed;
-    std::function<IWorkspacePanel*(wxWindow* parent)> makeWorkspacePanel;
+    virtual wxToolBar* makeBuildToolBar(wxFrame& frame) = 0;
+    virtual wxToolBar* makeViewToolBar(wxFrame& frame) = 0;
+    virtual IStatusLed* makeStatusLed(wxWindow* parent) = 0;
+    virtual IWorkspacePanel* makeWorkspacePanel(wxWindow* parent) = 0;
     // A view frame of a key ("ld", "stlv", "symbol", "status", "memory",
     // "cross"); its window name is the key.
-    std::function<wxAuiMDIChildFrame*(wxAuiMDIParentFrame& parent, const wxString& key, const wxString& caption,
-                                      long style)>
-        makeViewFrame;
+    virtual wxAuiMDIChildFrame* makeViewFrame(wxAuiMDIParentFrame& parent, const wxString& key,
+                                              const wxString& caption, long style) = 0;
     // The frame shown in a view's place while the project is locked.
-    std::function<wxAuiMDIChildFrame*(wxAuiMDIParentFrame& parent, const wxString& caption, const wxString& key)>
-        makeLockedFrame;
-    std::function<wxAuiMDIChildFrame*(wxAuiMDIParentFrame& parent, const wxString& caption, long style)>
-        makeWelcomeFrame;
-    std::function<wxAuiMDIChildFrame*(wxAuiMDIParentFrame& parent, const wxString& caption, long style)>
-        makeSysBlockFrame;
+    virtual wxAuiMDIChildFrame* makeLockedFrame(wxAuiMDIParentFrame& parent, const wxString& caption,
+                                                const wxString& key) = 0;
+    virtual wxAuiMDIChildFrame* makeWelcomeFrame(wxAuiMDIParentFrame& parent, const wxString& caption,
+                                                 long style) = 0;
+    virtual wxAuiMDIChildFrame* makeSysBlockFrame(wxAuiMDIParentFrame& parent, const wxString& caption,
+                                                  long style) = 0;
     // A new menu bar; the window that gets it owns it.
-    std::function<wxMenuBar*(ShellMenuBar kind)> makeMenuBar;
+    virtual wxMenuBar* makeMenuBar(ShellMenuBar kind) = 0;
 };

@@ -7,12 +7,10 @@
 #include "config/channels/gui/CmdTablePages.h"
 #include "config/channels/gui/CommStatePage.h"
 #include "config/channels/gui/ProtocolPanel.h"
-#include "config/channels/gui/RouteEditDialog.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/channels/gui/TcpPanels.h"
 #include "config/channels/gui/UartChannelPage.h"
 #include "config/channels/gui/UartPanels.h"
-#include "config/channels/gui/commands/MbmCmdDialog.h"
 #include "config/doc/catalogue/ConfigPages.h"
 #include "config/doc/catalogue/PageRegistry.h"
 
@@ -29,8 +27,6 @@ void ChannelPages_Register()
     static PageRegistry gateways(GateWayTable::CreatePage, ConfigPage::GatewayTable);
     static PageRegistry masterCmds(MasterCmdsTable::CreatePage, ConfigPage::MasterCmdsTable);
     static PageRegistry commState(CommunicationState::CreatePage, ConfigPage::CommunicationState);
-    RouteEditDialog_Install();
-    MbmCmdDialog_Install();
 
     // Protocol pages by short name.
     struct Entry {

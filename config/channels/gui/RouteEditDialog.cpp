@@ -1,4 +1,3 @@
-#include "config/InstallPoints.h"
 #include "config/channels/gui/RouteEditDialog.h"
 
 #include <wx/button.h>
@@ -139,24 +138,22 @@ void dlg_routerEdit::OnCharHook(wxKeyEvent& event)
         event.Skip();
 }
 
-void RouteEditDialog_Install()
+bool RouteEditDialog_Open(int index, const wxString& rowText, wxWindow* parent, wxString& result)
 {
-    InstallRouteEditOpener([](int index, const wxString& rowText, wxWindow* parent, wxString& result) {
-        // The protocol page above the route choice carries the channel's name;
-        // outside one, the choice's own parent does.
-        wxWindow* named = parent ? parent->GetParent() : nullptr;
-        for (wxWindow* w = named; w; w = w->GetParent())
-            if (dynamic_cast<ProtocolPanel*>(w)) {
-                named = w;
-                break;
-            }
-        const wxString ownName = named ? named->GetLabel() : wxString();
-        dlg_routerEdit dlg;
-        dlg.Create(index, rowText, ownName, parent, RouteEdit_WindowId, RouteEdit_Title(), wxDefaultPosition,
-                   RouteEdit_Size(), RouteEdit_Style());
-        if (dlg.ShowModal() != wxID_OK)
-            return false;
-        result = dlg.Result();
-        return true;
-    });
+    // The protocol page above the route choice carries the channel's name;
+    // outside one, the choice's own parent does.
+    wxWindow* named = parent ? parent->GetParent() : nullptr;
+    for (wxWindow* w = named; w; w = w->GetParent())
+        if (dynamic_cast<ProtocolPanel*>(w)) {
+            named = w;
+            break;
+        }
+    const wxString ownName = named ? named->GetLabel() : wxString();
+    dlg_routerEdit dlg;
+    dlg.Create(index, rowText, ownName, parent, RouteEdit_WindowId, RouteEdit_Title(), wxDefaultPosition,
+               RouteEdit_Size(), RouteEdit_Style());
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    result = dlg.Result();
+    return true;
 }

@@ -50,5 +50,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// Installs the dialog as the route choice's opener.
-void RouteEditDialog_Install();
+// Opens the dialog on row `index` of a gateway table over `rowText` with `parent`
+// as its parent: true on OK with the dialog's row text in `result`. The route
+// choice opens it.
+bool RouteEditDialog_Open(int index, const wxString& rowText, wxWindow* parent, wxString& result);

@@ -26,7 +26,6 @@
 namespace {
 
 HashTestFileChooser g_hashTestChooser;
-HashTestParseOpener g_parseOpener;
 
 wxString ChooseHashFile(wxWindow* parent, const wxString& title, const wxString& ext, const wxString& wildcard,
                         bool save)
@@ -43,11 +42,6 @@ wxString ChooseHashFile(wxWindow* parent, const wxString& title, const wxString&
 HashTestFileChooser InstallHashTestFileChooser(HashTestFileChooser chooser)
 {
     return std::exchange(g_hashTestChooser, std::move(chooser));
-}
-
-HashTestParseOpener InstallHashTestParseOpener(HashTestParseOpener opener)
-{
-    return std::exchange(g_parseOpener, std::move(opener));
 }
 
 dlghashtest::dlghashtest(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
@@ -180,10 +174,6 @@ void dlghashtest::OnTestData(wxCommandEvent&)
 
 void dlghashtest::OnJsonParse(wxCommandEvent&)
 {
-    if (g_parseOpener) {
-        g_parseOpener(this);
-        return;
-    }
     auto* dialog = new dlg_json_parse_test(this, 10000, _("dlg_json_parse_test"), wxDefaultPosition,
                                            FromDIP(wxSize(400, 300)));
     dialog->ShowModal();

@@ -72,5 +72,5 @@ private:
 // not exactly three); `rows` receive what the list shows. Nothing more without an image.
 void HashList_Fill(wxListCtrl* list, const uint8_t* image, std::vector<HashListRow>& rows);
 
-// The dialog's file questions and its "Json Parse..." go through
-// InstallHashTestFileChooser and InstallHashTestParseOpener (config/InstallPoints.h).
+// The dialog's file questions go through InstallHashTestFileChooser
+// (config/InstallPoints.h).

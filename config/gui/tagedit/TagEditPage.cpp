@@ -31,7 +31,6 @@
 namespace {
 
 TagEditFileChooser g_tagFileChooser;
-TagEditTestOpener g_testOpener;
 
 // The page's private clipboard format.
 constexpr int kClipFormat = 139;
@@ -56,11 +55,6 @@ void TagEditPage_Register()
 TagEditFileChooser InstallTagEditFileChooser(TagEditFileChooser chooser)
 {
     return std::exchange(g_tagFileChooser, std::move(chooser));
-}
-
-TagEditTestOpener InstallTagEditTestOpener(TagEditTestOpener opener)
-{
-    return std::exchange(g_testOpener, std::move(opener));
 }
 
 void TagEdit_RecheckNames(CTagList& list)
@@ -219,10 +213,6 @@ void tagedit::OnRegexClick(wxCommandEvent&)
 
 void tagedit::OnTestClick(wxCommandEvent&)
 {
-    if (g_testOpener) {
-        g_testOpener(*this);
-        return;
-    }
     dlghashtest dialog(this, 10000, _("dlghashtest"));
     dialog.SetTagTable(m_Grid ? m_Grid->Table() : nullptr);
     dialog.ShowModal();

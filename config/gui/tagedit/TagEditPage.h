@@ -59,8 +59,8 @@ private:
 // Registers the page "tagedit" for the tags block (0xA0000); the application
 // calls it at start. Calling it again changes nothing.
 void TagEditPage_Register();
-// The page's CSV file questions and its "test" button go through
-// InstallTagEditFileChooser and InstallTagEditTestOpener (config/InstallPoints.h).
+// The page's CSV file questions go through InstallTagEditFileChooser
+// (config/InstallPoints.h).
 // Every tag's bad-name flag against the expression in force.
 void TagEdit_RecheckNames(CTagList& list);
 // The first tag of the list and its character that the 8-bit code page cannot

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int RecentFilesMenuId = 6502;
-
 struct Settings {
     Settings()
     {
@@ -36,7 +34,6 @@ struct Settings {
     std::unique_ptr<wxPageSetupDialogData> pageSetup;
     wxPrintData* installedPrint = nullptr;
     wxPageSetupDialogData* installedPage = nullptr;
-    std::function<void(wxMenu*)> forget;
 };
 
 Settings& S()
@@ -85,21 +82,6 @@ int ViewTextHeight()
     if (CLadderViewStyle* style = GetLadderViewStyle())
         return style->LineHeight();
     return 16;
-}
-
-RecentFilesForget InstallRecentFilesForget(RecentFilesForget forget)
-{
-    return std::exchange(S().forget, std::move(forget));
-}
-
-void ForgetRecentFilesMenu(wxFrame& frame)
-{
-    wxMenuBar* bar = frame.GetMenuBar();
-    if (!bar || bar->GetMenuCount() == 0 || !S().forget)
-        return;
-    if (wxMenuItem* item = bar->GetMenu(0)->FindChildItem(RecentFilesMenuId))
-        if (wxMenu* sub = item->GetSubMenu())
-            S().forget(sub);
 }
 
 void ActivateViewFrameOf(wxWindow* page, const char* key)

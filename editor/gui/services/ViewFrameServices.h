@@ -1,14 +1,11 @@
 // What the view frames take from the application: its print settings and page
-// setup (15 mm margins), the program-wide text height of the printouts and the
-// recent-files history that forgets a frame's File submenu before its bar goes.
-// The application installs its own; until then the views keep their own
-// settings and forget nothing.
+// setup (15 mm margins) and the program-wide text height of the printouts. The
+// application installs its own; until then the views keep their own settings.
 #pragma once
 
 #include <functional>
 
 class wxFrame;
-class wxMenu;
 class wxPageSetupDialogData;
 class wxPrintData;
 
@@ -23,11 +20,6 @@ PrintMargins ViewPrintMargins();
 // The line height of printed text: the main frame's measured text height, else
 // that of the display style's text font, else 16.
 int ViewTextHeight();
-
-// Installed with InstallRecentFilesForget (editor/InstallPoints.h).
-// When the frame's menu bar's first menu holds item 6502 with a submenu, hands
-// that submenu to the recent-files history.
-void ForgetRecentFilesMenu(wxFrame& frame);
 
 class wxWindow;
 // Makes the view frame named `key` that holds `page` the active child of its

@@ -64,7 +64,6 @@ CCrossChildFrame::CCrossChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, c
 CCrossChildFrame::~CCrossChildFrame()
 {
     CrossView_Unregister(this);
-    ForgetRecentFilesMenu(*this);
     DetachTable();
     delete notebook_;
     notebook_ = nullptr;

@@ -299,7 +299,6 @@ CMemoryChildFrame::CMemoryChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id,
 
 CMemoryChildFrame::~CMemoryChildFrame()
 {
-    ForgetRecentFilesMenu(*this);
     if (notebook_)
         for (size_t i = 0; i < notebook_->GetPageCount(); ++i)
             if (auto* panel = dynamic_cast<CMemoryPanel*>(notebook_->GetPage(i)))

@@ -124,7 +124,6 @@ CStatusChildFrame::CStatusChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id,
 
 CStatusChildFrame::~CStatusChildFrame()
 {
-    ForgetRecentFilesMenu(*this);
     if (notebook_)
         for (size_t i = 0; i < notebook_->GetPageCount(); ++i)
             if (auto* panel = dynamic_cast<CStatusPanel*>(notebook_->GetPage(i)))

@@ -174,7 +174,6 @@ CStlChildFrame::CStlChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const
 
 CStlChildFrame::~CStlChildFrame()
 {
-    ForgetRecentFilesMenu(*this);
     DestroyPages();
     delete notebook_;
     notebook_ = nullptr;

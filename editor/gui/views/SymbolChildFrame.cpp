@@ -368,7 +368,6 @@ CSymbolChildFrame::CSymbolChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id,
 CSymbolChildFrame::~CSymbolChildFrame()
 {
     ClosePreview();
-    ForgetRecentFilesMenu(*this);
     for (size_t i = 0; i < notebook_->GetPageCount(); ++i)
         if (auto* panel = dynamic_cast<CSymbolPanel*>(notebook_->GetPage(i)))
             if (CSymbolTable* table = panel->Table()) {

@@ -429,8 +429,7 @@ TEST_F(CommandTable, OpenAndRecentFiles)
 {
     // A failed open offers a new project: its controller type question is cancelled here.
     DialogsDouble dialogs;
-    CRecentFiles recent;
-    InstallRecentFiles(&recent);
+    CRecentFiles& recent = *RecentFiles_Open();
     testutil::TempDir dir;
     std::vector<wxString> paths;
     for (int i = 0; i < 3; ++i) {
@@ -463,7 +462,7 @@ TEST_F(CommandTable, OpenAndRecentFiles)
     EXPECT_EQ(frame->GetDocument(), nullptr);
     EXPECT_EQ(frame->GetTitle(), "KavelStudio");
     EXPECT_EQ(dialogs.typeAsked, 2) << "the two failed opens";
-    InstallRecentFiles(nullptr);
+    RecentFiles_Close();
 }
 
 TEST_F(CommandTable, ControllerTypeDialog)
@@ -836,6 +835,7 @@ TEST_F(CommandTable, StartMenuShortcutsReachTheirCommands)
 TEST_F(CommandTable, ProjectMenuShortcutsReachTheirCommands)
 {
     ProjectViewFrames_Install();
+    env.AddWindows(ProjectViewWindows);
     env.NewProject()->SetModified(true);
     Post(Cmd::ViewLadder);
     auto* ladder = dynamic_cast<CLadderChildFrame*>(frame->FindChildView(ViewKey::Ladder));

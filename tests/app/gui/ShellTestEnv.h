@@ -15,6 +15,7 @@
 #include <wx/weakref.h>
 
 #include "app/InstallPoints.h"
+#include "app/gui/ProgramWiring.h"
 #include "app/gui/frame/MainFrame.h"
 #include "app/gui/frame/StandInWindows.h"
 #include "app/gui/windows/ShellWindows.h"
@@ -84,7 +85,16 @@ public:
         DestroyFrame();
         InstallLadderViewStyle(nullptr);
         g_FileBrowserMode = false;
-        ShellWindows_Reset();
+        InstallShellWindows(nullptr);
+    }
+
+    // The program's windows of `parts` (ProgramWindowParts) over the stand-ins,
+    // with those added before.
+    void AddWindows(unsigned parts)
+    {
+        windowParts |= parts;
+        windows = std::make_unique<CProgramWindows>(windowParts);
+        InstallShellWindows(windows.get());
     }
 
     CMainFrame* MakeFrame(bool fileBrowser = false)
@@ -119,6 +129,8 @@ public:
     ShippedModels models;
     StyleHost styleHost;
     CLadderViewStyle style{&styleHost};
+    unsigned windowParts = 0;
+    std::unique_ptr<CProgramWindows> windows;
     CMainFrame* frame = nullptr;
     wxWeakRef<CMainFrame> alive;
 };

@@ -21,10 +21,10 @@ public:
 
 protected:
     bool PrepareSource(CLadderDoc& doc) override { return !sourceFails && CDownloadCommand::PrepareSource(doc); }
-    int CompileProject() override
+    int CompileProject(int target) override
     {
-        compileTargets.push_back(CodeGenTarget());
-        return CDownloadCommand::CompileProject();
+        compileTargets.push_back(target);
+        return CDownloadCommand::CompileProject(target);
     }
 };
 

@@ -3,7 +3,8 @@
 // its own, so it holds just the windows the program's start-up brings in: the
 // tag editor page, the broker dialogs "Broker Set" creates by class name and
 // the other windows created by name must be among them, and every
-// configuration page registered as its descriptor and catalogue record say.
+// configuration page registered as its descriptor and catalogue record say;
+// and every installation point whose default does nothing is installed.
 #include <cxxabi.h>
 #include <cstdlib>
 #include <map>
@@ -15,11 +16,18 @@
 #include <gtest/gtest.h>
 #include <wx/object.h>
 
+#include "app/InstallPoints.h"
+#include "comm/InstallPoints.h"
+#include "config/InstallPoints.h"
 #include "config/doc/catalogue/ConfigPages.h"
 #include "config/doc/catalogue/DocCatPage.h"
 #include "config/doc/catalogue/PageRegistry.h"
 #include "config/gui/WidgetsPage.h"
 #include "config/gui/mqtt/MqttBrokerDialog.h"
+#include "editor/InstallPoints.h"
+#include "ladder/InstallPoints.h"
+#include "sdlog/InstallPoints.h"
+#include "support/InstallPoints.h"
 #include "tests/app/gui/AppRunFixture.h"
 #include "tests/config/gui/MqttBrokerTestEnv.h"
 
@@ -131,4 +139,57 @@ TEST_F(KavelStudioStartUp, EveryPageCodeHasOneRegistrationAndOneCatalogueRecord)
         EXPECT_EQ(pages[code], 1) << page->name;
         EXPECT_EQ(records[code], 1) << page->name;
     }
+}
+
+// The points whose default does nothing (or stands in) and that KavelStudio
+// answers for its whole run; the others of the InstallPoints.h headers are
+// optional, installed by a document, the link or a command while it lasts.
+TEST_F(KavelStudioStartUp, EveryPointWhoseDefaultDoesNothingIsInstalled)
+{
+    ASSERT_NE(Start({}), nullptr);
+    const struct {
+        const char* point;
+        bool installed;
+    } points[] = {
+        {"InstallHost", InstallPoint_Installed(InstallHost)},
+        {"InstallPlcModelLimits", InstallPoint_Installed(InstallPlcModelLimits)},
+        {"InstallConfigDocInfo", InstallPoint_Installed(InstallConfigDocInfo)},
+        {"InstallCompileHost", InstallPoint_Installed(InstallCompileHost)},
+        {"InstallDevParamImage", InstallPoint_Installed(InstallDevParamImage)},
+        {"InstallProjectConfigStore", InstallPoint_Installed(InstallProjectConfigStore)},
+        {"InstallLadderLayoutMetrics", InstallPoint_Installed(InstallLadderLayoutMetrics)},
+        {"InstallLadderTextMeasure", InstallPoint_Installed(InstallLadderTextMeasure)},
+        {"InstallMainWindowEvents", InstallPoint_Installed(InstallMainWindowEvents)},
+        {"InstallReplyStore", InstallPoint_Installed(InstallReplyStore)},
+        {"InstallBlockKeyText", InstallPoint_Installed(InstallBlockKeyText)},
+        {"InstallDevParamConfig", InstallPoint_Installed(InstallDevParamConfig)},
+        {"InstallFsUploadFolderSettings", InstallPoint_Installed(InstallFsUploadFolderSettings)},
+        {"InstallFsHostNameSource", InstallPoint_Installed(InstallFsHostNameSource)},
+        {"InstallConfigShell", InstallPoint_Installed(InstallConfigShell)},
+        {"InstallIoTypeModel", InstallPoint_Installed(InstallIoTypeModel)},
+        {"InstallFirmwareLink", InstallPoint_Installed(InstallFirmwareLink)},
+        {"InstallConfigSaveChooser", InstallPoint_Installed(InstallConfigSaveChooser)},
+        {"InstallConfigOpenChooser", InstallPoint_Installed(InstallConfigOpenChooser)},
+        {"InstallWidgetsPageMainWindow", InstallPoint_Installed(InstallWidgetsPageMainWindow)},
+        {"InstallTagPrintProjectTitle", InstallPoint_Installed(InstallTagPrintProjectTitle)},
+        {"InstallLadderViewStyle", InstallPoint_Installed(InstallLadderViewStyle)},
+        {"InstallLadderStatusBar", InstallPoint_Installed(InstallLadderStatusBar)},
+        {"InstallViewPrintData", InstallPoint_Installed(InstallViewPrintData)},
+        {"InstallViewPageSetupData", InstallPoint_Installed(InstallViewPageSetupData)},
+        {"InstallLadderFrameDocumentSource", InstallPoint_Installed(InstallLadderFrameDocumentSource)},
+        {"InstallMemoryMonitorToolBar", InstallPoint_Installed(InstallMemoryMonitorToolBar)},
+        {"InstallWelcomePageHost", InstallPoint_Installed(InstallWelcomePageHost)},
+        {"InstallShellConfigDoc", InstallPoint_Installed(InstallShellConfigDoc)},
+        {"InstallProjectDialogs", InstallPoint_Installed(InstallProjectDialogs)},
+        {"InstallOnlinePasswordScramble", InstallPoint_Installed(InstallOnlinePasswordScramble)},
+        {"InstallSettingsFileReporter", InstallPoint_Installed(InstallSettingsFileReporter)},
+        {"InstallSdOutputClear", InstallPoint_Installed(InstallSdOutputClear)},
+        {"InstallSdFileMenuBar", InstallPoint_Installed(InstallSdFileMenuBar)},
+        {"InstallSdBrowserMenuBar", InstallPoint_Installed(InstallSdBrowserMenuBar)},
+    };
+    for (const auto& p : points)
+        EXPECT_TRUE(p.installed) << p.point;
+    // KavelSdView's own: the format editor's direct finish and the frame's options.
+    EXPECT_FALSE(InstallPoint_Installed(InstallFormatEditorDirectFinish));
+    EXPECT_FALSE(InstallPoint_Installed(InstallSdFrameOptionHandler));
 }

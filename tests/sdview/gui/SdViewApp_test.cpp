@@ -13,6 +13,7 @@
 #include "sdview/gui/OptionsDialog.h"
 #include "sdview/gui/SdViewApp.h"
 #include "sdview/lang/SdViewLanguage.h"
+#include "support/InstallPoints.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/ScopedInstall.h"
 #include "tests/common/TestUtil.h"
@@ -85,6 +86,33 @@ TEST_F(AppTest, OtherStoredTextsGiveTheSystemDefault)
     }
     MyApp::LoadLanguage();
     EXPECT_EQ(MyApp::Language(), wxLANGUAGE_DEFAULT);
+}
+
+// The start as the program runs it after its command line: every point the
+// viewer answers is installed when its window is there.
+TEST_F(AppTest, TheStartInstallsEveryPointTheViewerAnswers)
+{
+    ScopedInstall<const VersionResource*> version(InstallProgramVersion, nullptr);
+    ScopedInstall<IHost*> host(InstallHost, nullptr);
+    ScopedInstall<bool> directFinish(InstallFormatEditorDirectFinish, false);
+    ScopedInstall<SdFrameOptionHandler> options(InstallSdFrameOptionHandler, nullptr);
+    frame = MyApp::Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
+    const struct {
+        const char* point;
+        bool installed;
+    } points[] = {
+        {"InstallProgramVersion", InstallPoint_Installed(InstallProgramVersion)},
+        {"InstallHost", InstallPoint_Installed(InstallHost)},
+        {"InstallFormatEditorDirectFinish", InstallPoint_Installed(InstallFormatEditorDirectFinish)},
+        {"InstallSdFrameOptionHandler", InstallPoint_Installed(InstallSdFrameOptionHandler)},
+    };
+    for (const auto& p : points)
+        EXPECT_TRUE(p.installed) << p.point;
+    frame->Destroy();
+    frame = nullptr;
+    guitest::Yield();
 }
 
 TEST_F(AppTest, OptionsDialogStoresTheChoiceForTheNextStart)

@@ -10,6 +10,7 @@
 #include <wx/textdlg.h>
 
 #include "config/InstallPoints.h"
+#include "config/channels/gui/commands/MbmCmdDialog.h"
 #include "config/channels/gui/commands/PxmCmdEditDialog.h"
 #include "config/doc/blocks/McmdArea.h"
 #include "config/doc/model/RomMap.h"
@@ -42,7 +43,7 @@ public:
 
 MbmCmdEditor& Editor()
 {
-    static MbmCmdEditor editor;
+    static MbmCmdEditor editor = &MbmCmdDialog_Edit;
     return editor;
 }
 
@@ -79,7 +80,10 @@ void HandleListKey(wxListEvent& event, int& current, const std::function<void()>
 
 std::unique_ptr<CmdClipboard> CmdClipboard_System() { return std::make_unique<SystemClipboard>(); }
 
-MbmCmdEditor InstallMbmCmdEditor(MbmCmdEditor editor) { return std::exchange(Editor(), std::move(editor)); }
+MbmCmdEditor InstallMbmCmdEditor(MbmCmdEditor editor)
+{
+    return std::exchange(Editor(), editor ? std::move(editor) : MbmCmdEditor(&MbmCmdDialog_Edit));
+}
 
 // ---- shared -----------------------------------------------------------------
 

@@ -245,16 +245,14 @@ void dlg_mbmcmd::OnCharHook(wxKeyEvent& event)
         event.Skip();
 }
 
-void MbmCmdDialog_Install()
+bool MbmCmdDialog_Edit(wxWindow* parent, _mbmcmdShortStd& record)
 {
-    InstallMbmCmdEditor([](wxWindow* parent, _mbmcmdShortStd& record) {
-        _mbmcmdShortStd edited = record;
-        dlg_mbmcmd dlg;
-        dlg.Create(&edited, parent, CmdListId::MbmCmdEditWindowId, _("modbus command"), wxDefaultPosition,
-                   wxSize(400, 300), kStyle);
-        if (dlg.ShowModal() != wxID_OK)
-            return false;
-        record = edited;
-        return true;
-    });
+    _mbmcmdShortStd edited = record;
+    dlg_mbmcmd dlg;
+    dlg.Create(&edited, parent, CmdListId::MbmCmdEditWindowId, _("modbus command"), wxDefaultPosition,
+               wxSize(400, 300), kStyle);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    record = edited;
+    return true;
 }

@@ -68,5 +68,6 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// Installs the dialog as the master command list's editor.
-void MbmCmdDialog_Install();
+// Edits `record` in the dialog over `parent`: true on OK with the record edited.
+// The master command lists edit through it.
+bool MbmCmdDialog_Edit(wxWindow* parent, _mbmcmdShortStd& record);

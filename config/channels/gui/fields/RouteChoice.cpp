@@ -8,12 +8,13 @@
 
 #include "config/InstallPoints.h"
 #include "config/channels/ChnRecords.h"
+#include "config/channels/gui/RouteEditDialog.h"
 
 namespace {
 
 RouteEditOpener& Opener()
 {
-    static RouteEditOpener opener;
+    static RouteEditOpener opener = &RouteEditDialog_Open;
     return opener;
 }
 
@@ -21,7 +22,7 @@ RouteEditOpener& Opener()
 
 RouteEditOpener InstallRouteEditOpener(RouteEditOpener opener)
 {
-    return std::exchange(Opener(), std::move(opener));
+    return std::exchange(Opener(), opener ? std::move(opener) : RouteEditOpener(&RouteEditDialog_Open));
 }
 
 wxString RouteEdit_Title()

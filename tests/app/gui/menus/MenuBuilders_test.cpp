@@ -428,8 +428,7 @@ TEST(MenuCatalogue, ShippedCatalogueChecksOut)
 
 TEST_F(MenuBuilders, TheFirstFileMenuKeepsTheRecentProjectsCurrent)
 {
-    auto recent = std::make_unique<CRecentFiles>();
-    InstallRecentFiles(recent.get());
+    CRecentFiles* recent = RecentFiles_Open();
     recent->AddFileToHistory("/tmp/one.devx");
     auto submenu = [](wxMenuBar* bar) { return bar->FindItem(kCmdRecentFilesMenu)->GetSubMenu(); };
     auto entries = [](wxMenu* menu) {
@@ -456,7 +455,7 @@ TEST_F(MenuBuilders, TheFirstFileMenuKeepsTheRecentProjectsCurrent)
     recent->AddFileToHistory("/tmp/three.devx");
     EXPECT_EQ(entries(submenu(next.get())).size(), 3u);
     next.reset();
-    InstallRecentFiles(nullptr);
+    RecentFiles_Close();
 }
 
 TEST_F(MenuBuilders, SettingsCommandArrivesAfterTheHandlerReturns)

@@ -44,6 +44,7 @@ TEST(ProjectViewFrames, CompiledProjectFillsTheCrossAndInstructionListViews)
 {
     ShellEnv env;
     ProjectViewFrames_Install();
+    env.AddWindows(ProjectViewWindows);
     CMainFrame* frame = env.MakeFrame();
     CLadderDoc* doc = env.NewProject();
     auto* table = dynamic_cast<CCrossRefTable*>(&doc->GetCrossReference());
@@ -95,6 +96,7 @@ TEST(ProjectViewFrames, ViewCommandsOpenTheDocumentsViewsAndCloseThem)
     ScopedInstall devParam(InstallDevParamImage, static_cast<IDevParamImage*>(&device));
     ShellEnv env;
     ProjectViewFrames_Install();
+    env.AddWindows(ProjectViewWindows);
     CMainFrame* frame = env.MakeFrame();
     CLadderDoc* doc = env.NewProject();
     CProgramBlock* main = doc->GetBlocks()->MainList().front();
@@ -171,7 +173,8 @@ TEST(ProjectViewFrames, TreeSymbolTableOpensTheClosedSymbolView)
 {
     ShellEnv env;
     ProjectViewFrames_Install();
-    WorkspaceTree_Install();
+    env.AddWindows(ProjectViewWindows);
+    env.AddWindows(WorkspaceTreeWindow);
     CMainFrame* frame = env.MakeFrame();
     auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
     ASSERT_NE(panel, nullptr);
@@ -194,6 +197,7 @@ TEST(ProjectViewFrames, LadderKeyOpensTheLadderFrameWithAPagePerBlock)
 {
     ShellEnv env;
     ProjectViewFrames_Install();
+    env.AddWindows(ProjectViewWindows);
     CMainFrame* frame = env.MakeFrame();
     CLadderDoc* doc = env.NewProject();
     CProgramBlock* main = doc->GetBlocks()->MainList().front();
@@ -219,7 +223,8 @@ TEST(ProjectViewFrames, WorkspacePaneIsTheProjectTree)
 {
     ShellEnv env;
     ProjectViewFrames_Install();
-    WorkspaceTree_Install();
+    env.AddWindows(ProjectViewWindows);
+    env.AddWindows(WorkspaceTreeWindow);
     CMainFrame* frame = env.MakeFrame();
     auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
     ASSERT_NE(panel, nullptr);
@@ -300,7 +305,8 @@ TEST(ProjectViewFrames, NewMemoryTableAndItsNewRangeReachTheTreeAndTheTab)
 {
     ShellEnv env;
     ProjectViewFrames_Install();
-    WorkspaceTree_Install();
+    env.AddWindows(ProjectViewWindows);
+    env.AddWindows(WorkspaceTreeWindow);
     CMainFrame* frame = env.MakeFrame();
     auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
     ASSERT_NE(panel, nullptr);
@@ -417,7 +423,8 @@ TEST(ProjectViewFrames, TreeCommandsTravelThroughTheMainFrame)
 {
     ShellEnv env;
     ProjectViewFrames_Install();
-    WorkspaceTree_Install();
+    env.AddWindows(ProjectViewWindows);
+    env.AddWindows(WorkspaceTreeWindow);
     RecordingConfigDoc config;
     SaveAnswer dialogs;
     CMainFrame* frame = env.MakeFrame();
@@ -498,7 +505,7 @@ TEST(ProjectViewFrames, TreeCommandsTravelThroughTheMainFrame)
 TEST(ProjectViewFrames, TreeOutsideItsItemsOffersTheFileMenu)
 {
     ShellEnv env;
-    WorkspaceTree_Install();
+    env.AddWindows(WorkspaceTreeWindow);
     CMainFrame* frame = env.MakeFrame();
     auto* panel = dynamic_cast<CWorkspaceTreePanel*>(frame->GetWorkspacePanel());
     ASSERT_NE(panel, nullptr);

@@ -191,6 +191,7 @@ TEST_F(NewFileDialog, NewStartsAProjectForTheChosenType)
 {
     ShellHosts hosts;  // the configuration document and the open project as the program has them
     ProjectDialogWindows_Install();
+    env.AddWindows(ProjectFrameWindows);
 
     // Cancel: no project is made, and the frame shows none, as after Close.
     {

@@ -46,6 +46,7 @@ protected:
     {
         frame = env.MakeFrame();
         ProjectDialogWindows_Install();
+        env.AddWindows(ProjectFrameWindows);
     }
     ~ProjectCommands() override
     {

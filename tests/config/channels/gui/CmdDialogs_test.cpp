@@ -361,7 +361,6 @@ TEST_F(RouteDialogTest, UidLabelsAndTheInstalledOpener)
     EXPECT_EQ(dlg.MasterChoice()->GetCount(), names.size());
 
     // Through the route choice of a channel's page: its own name is not offered.
-    RouteEditDialog_Install();
     auto* panel = new wxPanel(frame);
     panel->SetLabel("COM2");
     auto* route = new RouteChoice(0, panel, wxID_ANY);

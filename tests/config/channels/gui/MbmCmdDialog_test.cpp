@@ -254,7 +254,6 @@ TEST_F(MbmCmdDialogTest, KeyboardAndTheListsEditor)
         EXPECT_EQ(record.address, 9);
     }
     // The list's add goes through this dialog.
-    MbmCmdDialog_Install();
     cfgMachine().comm.cmd_romSize = 140;
     std::vector<_mbmcmdShortStd> v;
     auto* panel = new wxPanel(frame);
