@@ -7,11 +7,10 @@
 #include <wx/stattext.h>
 
 #include "app/shell/AppLanguage.h"
-#include "support/gui/FitToSizer.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_Options, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_Options, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlg_Options, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_Options, DialogBase)
     EVT_BUTTON(wxID_OK, dlg_Options::OnOkClick)
     EVT_BUTTON(wxID_CANCEL, dlg_Options::OnCancelClick)
 wxEND_EVENT_TABLE()
@@ -27,7 +26,7 @@ dlg_Options::dlg_Options(wxWindow* parent, wxWindowID id, const wxString& captio
 bool dlg_Options::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                          const wxSize& size, long style)
 {
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
+    return CreateFromSizer(parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_Options::CreateControls()
@@ -44,12 +43,7 @@ void dlg_Options::CreateControls()
               0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     auto* row2 = new wxBoxSizer(wxHORIZONTAL);
     top->Add(row2, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    row2->Add(new wxButton(this, wxID_OK, _("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                           "button"),
-              0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row2->Add(new wxButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                           wxDefaultValidator, "button"),
-              0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancel(row2, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     for (const char* name : g_LanguageNames)
         m_language->Append(wxString::FromUTF8(name));

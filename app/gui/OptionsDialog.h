@@ -1,11 +1,11 @@
 // The options dialog: the interface language of the next start.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxComboBox;
 
-class dlg_Options : public wxDialog
+class dlg_Options : public DialogBase
 {
 public:
     enum : int { ID_Language = 10085 };

@@ -20,9 +20,9 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
-wxIMPLEMENT_DYNAMIC_CLASS(CComRS232Panel, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(CComRS232Panel, CLinkPanel);
 
-wxBEGIN_EVENT_TABLE(CComRS232Panel, wxPanel)
+wxBEGIN_EVENT_TABLE(CComRS232Panel, CLinkPanel)
     EVT_BUTTON(SerialPanelId::Advance, CComRS232Panel::OnAdvanceClick)
     EVT_BUTTON(SerialPanelId::Detect, CComRS232Panel::OnDetectClick)
 wxEND_EVENT_TABLE()

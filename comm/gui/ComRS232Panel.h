@@ -3,7 +3,7 @@
 // the working copy, and the button that runs the auto-detection.
 #pragma once
 
-#include <wx/panel.h>
+#include "comm/gui/LinkPanel.h"
 
 class wxButton;
 class wxCheckBox;
@@ -12,7 +12,7 @@ class wxRadioButton;
 class wxSpinCtrl;
 class wxTextCtrl;
 
-class CComRS232Panel : public wxPanel
+class CComRS232Panel : public CLinkPanel
 {
     wxDECLARE_DYNAMIC_CLASS(CComRS232Panel);
     wxDECLARE_EVENT_TABLE();
@@ -24,9 +24,10 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
 
+    void ShowSettings() override;
     // Writes the controls into the working copy; false (with a message) when
     // a field cannot be stored.
-    bool ApplySettings();
+    bool ApplySettings() override;
     // Takes the serial fields of the link's settings into the working copy and
     // shows them (after a successful auto-detection).
     void ReloadFromLink();
@@ -39,8 +40,6 @@ private:
     void CreateControls();
     // Fills the port list: the machine's ports and the working copy's path.
     void FillPortList();
-    // Shows the working copy in the controls.
-    void ShowSettings();
 
     wxChoice* m_port = nullptr;
     wxChoice* m_baud = nullptr;

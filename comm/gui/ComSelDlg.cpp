@@ -13,9 +13,9 @@
 
 LinkSettings g_ComSelSettings;
 
-wxIMPLEMENT_DYNAMIC_CLASS(CComSelDlg, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(CComSelDlg, DialogBase);
 
-wxBEGIN_EVENT_TABLE(CComSelDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CComSelDlg, DialogBase)
     EVT_RADIOBUTTON(ComSelId::SerialRadio, CComSelDlg::OnSerialSelected)
     EVT_RADIOBUTTON(ComSelId::TcpRadio, CComSelDlg::OnTcpSelected)
     EVT_RADIOBUTTON(ComSelId::UsbRadio, CComSelDlg::OnUsbSelected)
@@ -52,7 +52,7 @@ int CComSelDlg::PanelOfWorkingType()
 bool CComSelDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                         const wxSize& size, long style)
 {
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] {
+    return CreateFromSizer(parent, id, caption, pos, size, style, [this] {
         CreateControls();
         ShowLinkPanel(PanelOfWorkingType());
     });
@@ -60,7 +60,7 @@ bool CComSelDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption
 
 void CComSelDlg::ShowLinkPanel(int index)
 {
-    wxPanel* panel = nullptr;
+    CLinkPanel* panel = nullptr;
     switch (index) {
     case PanelSerial:
         panel = new CComRS232Panel(this, ComSelId::PanelSlot);
@@ -78,7 +78,7 @@ void CComSelDlg::ShowLinkPanel(int index)
         m_slot->Detach(m_panel);
         m_panel->Destroy();
     }
-    m_panel = panel;
+    m_panel = m_linkPanel = panel;
     m_slot->Add(m_panel, 0, wxALIGN_CENTER | wxALL, 5);
     FitToSizer(this);
     Layout();
@@ -104,21 +104,10 @@ void CComSelDlg::OnUsbSelected(wxCommandEvent& event)
 
 void CComSelDlg::OnOkClick(wxCommandEvent& event)
 {
-    // The panel is known by its type, not by its (translated) label.
-    bool known = true;
-    bool applied = true;
-    if (auto* serial = dynamic_cast<CComRS232Panel*>(m_panel))
-        applied = serial->ApplySettings();
-    else if (auto* tcp = dynamic_cast<CComTCPPanel*>(m_panel))
-        applied = tcp->ApplySettings();
-    else if (auto* usb = dynamic_cast<CComUSBPanel*>(m_panel))
-        applied = usb->ApplySettings();
-    else
-        known = false;
     // A refused field was named by the panel; the dialog stays open.
-    if (!applied)
+    if (m_linkPanel && !m_linkPanel->ApplySettings())
         return;
-    if (known)
+    if (m_linkPanel)
         GetRS232().Settings() = g_ComSelSettings;
     event.Skip();
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "comm/modbus/ModbusTypes.h"
+#include "support/gui/DialogBase.h"
 
-#include <wx/dialog.h>
-
+class CLinkPanel;
 class wxBoxSizer;
 class wxRadioButton;
 class wxPanel;
@@ -14,7 +14,7 @@ class wxPanel;
 // The working copy shared by the dialog and its three panels.
 extern LinkSettings g_ComSelSettings;
 
-class CComSelDlg : public wxDialog
+class CComSelDlg : public DialogBase
 {
     wxDECLARE_DYNAMIC_CLASS(CComSelDlg);
     wxDECLARE_EVENT_TABLE();
@@ -48,7 +48,9 @@ private:
     // Panel index of a link type; a type outside 0..3 becomes 2 in the working copy.
     static int PanelOfWorkingType();
 
+    // The panel in the slot; the link's panel once one is shown.
     wxPanel* m_panel = nullptr;
+    CLinkPanel* m_linkPanel = nullptr;
     wxBoxSizer* m_slot = nullptr;
     wxRadioButton* m_serial = nullptr;
     wxRadioButton* m_tcp = nullptr;

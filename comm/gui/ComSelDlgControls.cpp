@@ -33,10 +33,7 @@ void CComSelDlg::CreateControls()
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     main->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-    wxButton* ok = new wxButton(this, wxID_OK, _("OK"));
-    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    ok->SetDefault();
+    AddOkCancel(buttons, wxALIGN_CENTER_VERTICAL | wxALL, 5, {.okIsDefault = true});
 
     switch (PanelOfWorkingType()) {
     case PanelSerial:

@@ -18,9 +18,9 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-wxIMPLEMENT_DYNAMIC_CLASS(CComTCPPanel, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(CComTCPPanel, CLinkPanel);
 
-wxBEGIN_EVENT_TABLE(CComTCPPanel, wxPanel)
+wxBEGIN_EVENT_TABLE(CComTCPPanel, CLinkPanel)
     EVT_UPDATE_UI(TcpPanelId::ToCloud, CComTCPPanel::OnCloudCheckUpdate)
     EVT_BUTTON(TcpPanelId::UpdateList, CComTCPPanel::OnBTNUpdataListClick)
     EVT_UPDATE_UI(TcpPanelId::UpdateList, CComTCPPanel::OnUpdataListUpdate)

@@ -3,7 +3,7 @@
 // options with the query of the user's device list.
 #pragma once
 
-#include <wx/panel.h>
+#include "comm/gui/LinkPanel.h"
 
 class wxButton;
 class wxCheckBox;
@@ -12,7 +12,7 @@ class wxSpinCtrl;
 class wxTextCtrl;
 class wxUpdateUIEvent;
 
-class CComTCPPanel : public wxPanel
+class CComTCPPanel : public CLinkPanel
 {
     wxDECLARE_DYNAMIC_CLASS(CComTCPPanel);
     wxDECLARE_EVENT_TABLE();
@@ -28,7 +28,9 @@ public:
 
     // Writes the controls into the working copy and the cloud options; false
     // (with a message naming the field) when a field is refused.
-    bool ApplySettings();
+    bool ApplySettings() override;
+    // Shows the working copy and the cloud options.
+    void ShowSettings() override;
 
     void OnCloudCheckUpdate(wxUpdateUIEvent& event);
     void OnUpdataListUpdate(wxUpdateUIEvent& event);
@@ -37,8 +39,6 @@ public:
 private:
     // Builds the controls (ComTCPPanelControls.cpp).
     void CreateControls();
-    // Shows the working copy and the cloud options.
-    void ShowSettings();
     void Refuse(const wxString& field, const wxString& why);
 
     wxComboBox* m_host = nullptr;

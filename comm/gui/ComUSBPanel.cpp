@@ -10,9 +10,9 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
-wxIMPLEMENT_DYNAMIC_CLASS(CComUSBPanel, wxPanel);
+wxIMPLEMENT_DYNAMIC_CLASS(CComUSBPanel, CLinkPanel);
 
-wxBEGIN_EVENT_TABLE(CComUSBPanel, wxPanel)
+wxBEGIN_EVENT_TABLE(CComUSBPanel, CLinkPanel)
     EVT_COMBOBOX(UsbPanelId::Device, CComUSBPanel::OnUsbDeviceSelected)
 wxEND_EVENT_TABLE()
 
@@ -28,8 +28,13 @@ bool CComUSBPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, c
     if (!wxPanel::Create(parent, id, pos, size, style, "panel"))
         return false;
     CreateControls();
-    m_timeout->ChangeValue(wxString::Format("%u", g_ComSelSettings.m_UsbdwTimeOut));
+    ShowSettings();
     return true;
+}
+
+void CComUSBPanel::ShowSettings()
+{
+    m_timeout->ChangeValue(wxString::Format("%u", g_ComSelSettings.m_UsbdwTimeOut));
 }
 
 bool CComUSBPanel::ApplySettings()

@@ -3,12 +3,12 @@
 // list stays empty.
 #pragma once
 
-#include <wx/panel.h>
+#include "comm/gui/LinkPanel.h"
 
 class wxComboBox;
 class wxTextCtrl;
 
-class CComUSBPanel : public wxPanel
+class CComUSBPanel : public CLinkPanel
 {
     wxDECLARE_DYNAMIC_CLASS(CComUSBPanel);
     wxDECLARE_EVENT_TABLE();
@@ -21,7 +21,9 @@ public:
                 const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
 
     // Link type USB and the time-out into the working copy; true.
-    bool ApplySettings();
+    bool ApplySettings() override;
+    // Shows the time-out of the working copy.
+    void ShowSettings() override;
     void OnUsbDeviceSelected(wxCommandEvent& event);
 
 private:

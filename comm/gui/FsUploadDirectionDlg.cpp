@@ -33,7 +33,7 @@ FsFolderChooser InstallFsFolderChooser(FsFolderChooser chooser) { return g_choos
 
 dlg_fs_UploadDirectionSet::dlg_fs_UploadDirectionSet(wxWindow* parent, wxWindowID id, const wxString& caption,
                                                      const wxPoint& pos, const wxSize& size, long style)
-    : wxDialog(parent, id, caption, pos, size, style)
+    : DialogBase(parent, id, caption, pos, size, style)
 {
     CreateControls();
     m_work = FsUploadFolderSettings().Get();

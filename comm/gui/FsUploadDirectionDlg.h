@@ -3,8 +3,7 @@
 #pragma once
 
 #include "comm/device/FsUpload.h"
-
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxStaticText;
 class wxTextCtrl;
@@ -22,7 +21,7 @@ enum : int {
 // comm/InstallPoints.h).
 using FsFolderChooser = wxString (*)(wxWindow* parent, const wxString& message, const wxString& start);
 
-class dlg_fs_UploadDirectionSet : public wxDialog
+class dlg_fs_UploadDirectionSet : public DialogBase
 {
 public:
     explicit dlg_fs_UploadDirectionSet(wxWindow* parent, wxWindowID id = FsUploadDirId::Dialog,

@@ -30,9 +30,5 @@ void dlg_fs_UploadDirectionSet::CreateControls()
     m_path = new wxStaticText(this, wxID_STATIC, wxEmptyString);
     main->Add(m_path, 0, wxEXPAND | wxALL, 5);
     main->AddStretchSpacer();
-    wxStdDialogButtonSizer* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _("OK")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("Cancel")));
-    buttons->Realize();
-    main->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
+    main->Add(CreateOkCancelRow(), 0, wxALIGN_RIGHT | wxALL, 5);
 }

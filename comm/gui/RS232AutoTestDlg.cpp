@@ -17,7 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-wxBEGIN_EVENT_TABLE(CRS232AutoTestDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CRS232AutoTestDlg, DialogBase)
     EVT_BUTTON(AutoTestId::Start, CRS232AutoTestDlg::OnStart)
     EVT_BUTTON(wxID_CANCEL, CRS232AutoTestDlg::OnCancel)
     EVT_CLOSE(CRS232AutoTestDlg::OnClose)
@@ -37,7 +37,7 @@ const char* FramingName(bool ascii) { return ascii ? "AscII" : "RTU"; }
 
 CRS232AutoTestDlg::CRS232AutoTestDlg(wxWindow* parent, int port, const wxString& title, wxWindowID id,
                                      const wxPoint& pos, const wxSize& size, long style)
-    : wxDialog(parent, id, title, pos, size, style), m_openerPort(port)
+    : DialogBase(parent, id, title, pos, size, style), m_openerPort(port)
 {
     CRS232& link = GetRS232();
     m_trial = link.Settings();

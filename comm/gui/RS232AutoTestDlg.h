@@ -5,10 +5,10 @@
 #pragma once
 
 #include "comm/link/AutoDetect.h"
+#include "support/gui/DialogBase.h"
 
 #include <atomic>
 #include <memory>
-#include <wx/dialog.h>
 
 class wxButton;
 class wxCheckBox;
@@ -17,7 +17,7 @@ class wxSpinCtrl;
 class wxStaticText;
 class wxUpdateUIEvent;
 
-class CRS232AutoTestDlg : public wxDialog
+class CRS232AutoTestDlg : public DialogBase
 {
     wxDECLARE_EVENT_TABLE();
 

@@ -6,11 +6,10 @@
 #include <wx/stattext.h>
 
 #include "config/doc/model/DevSeries.h"
-#include "support/gui/FitToSizer.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlgFileNew, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlgFileNew, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlgFileNew, wxDialog)
+wxBEGIN_EVENT_TABLE(dlgFileNew, DialogBase)
     EVT_LISTBOX(dlgFileNew::ID_SeriesList, dlgFileNew::OnSeriesSelected)
     EVT_BUTTON(wxID_OK, dlgFileNew::OnOK)
     EVT_UPDATE_UI(wxID_OK, dlgFileNew::OnUpdateOK)
@@ -27,7 +26,7 @@ dlgFileNew::dlgFileNew(wxWindow* parent, wxWindowID id, const wxString& title, c
 bool dlgFileNew::Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                         const wxSize& size, long style)
 {
-    return CreateDialogFromSizer(this, parent, id, title, pos, size, style, [&] {
+    return CreateFromSizer(parent, id, title, pos, size, style, [&] {
         CreateControls();
         wxArrayString series;
         int selection = -1;
@@ -58,10 +57,7 @@ void dlgFileNew::CreateControls()
     top->Add(lists, 1, wxEXPAND | wxALL, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, _("OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALL, 5);
+    AddOkCancel(buttons, wxALL, 5, {.okIsDefault = true});
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizer(top);
     m_series->SetFocus();

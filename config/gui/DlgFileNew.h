@@ -2,11 +2,11 @@
 // then one device type of it, for the project New starts.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxListBox;
 
-class dlgFileNew : public wxDialog
+class dlgFileNew : public DialogBase
 {
     wxDECLARE_DYNAMIC_CLASS(dlgFileNew);
     wxDECLARE_EVENT_TABLE();

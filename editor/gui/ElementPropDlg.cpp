@@ -21,7 +21,7 @@ wxBEGIN_EVENT_TABLE(CElemTextCtrl, wxTextCtrl)
     EVT_TEXT_ENTER(wxID_ANY, CElemTextCtrl::OnEnter)
 wxEND_EVENT_TABLE()
 
-wxBEGIN_EVENT_TABLE(CElementPropDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CElementPropDlg, DialogBase)
     EVT_PAINT(CElementPropDlg::OnPaint)
     EVT_MENU(wxID_OK, CElementPropDlg::OnOK)
     EVT_MENU(wxID_CANCEL, CElementPropDlg::OnCancel)
@@ -84,7 +84,7 @@ wxBitmap ToolBitmap(const wxWindow* w, const std::function<void(wxDC&)>& paint)
 } // namespace
 
 CElementPropDlg::CElementPropDlg(CElement* element, wxWindow* parent, const wxPoint& pos, const wxSize& size)
-    : wxDialog(parent, wxID_ANY, "Properties...", wxDefaultPosition, size,
+    : DialogBase(parent, wxID_ANY, "Properties...", wxDefaultPosition, size,
                wxSYSTEM_MENU | wxCLOSE_BOX | wxFULL_REPAINT_ON_RESIZE, "dialog"),
       element_(element)
 {

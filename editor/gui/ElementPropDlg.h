@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include <wx/dialog.h>
 #include <wx/textctrl.h>
 
 #include "editor/props/ElementPropLayout.h"
+#include "support/gui/DialogBase.h"
 
 class CElement;
 class CElementPropDlg;
@@ -33,7 +33,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-class CElementPropDlg : public wxDialog
+class CElementPropDlg : public DialogBase
 {
 public:
     CElementPropDlg(CElement* element, wxWindow* parent, const wxPoint& pos = wxDefaultPosition,

@@ -16,7 +16,7 @@
 #include "support/gui/FitSize.h"
 #include "support/text/SourceText.h"
 
-wxBEGIN_EVENT_TABLE(CInsNavigateDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CInsNavigateDlg, DialogBase)
     EVT_LISTBOX(PickerId::ContactClass, CInsNavigateDlg::OnContactClass)
     EVT_LISTBOX(PickerId::CoilClass, CInsNavigateDlg::OnCoilClass)
     EVT_LISTBOX(PickerId::BoxClass, CInsNavigateDlg::OnBoxClass)
@@ -47,7 +47,7 @@ const PageIds kPages[3] = {
 } // namespace
 
 CInsNavigateDlg::CInsNavigateDlg(wxWindow* parent, int model)
-    : wxDialog(parent, wxID_ANY, Tr("指令导航"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),
+    : DialogBase(parent, wxID_ANY, Tr("指令导航"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),
       model_(model >= 0 ? model : LadderContext().CurPlcType())
 {
     CreateControls();
@@ -108,11 +108,7 @@ void CInsNavigateDlg::CreateControls()
     }
     GrowToBestSize(notebook_);
     top->Add(notebook_, 1, wxEXPAND | wxALL, 5);
-    auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, Tr("确定")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, Tr("取消")));
-    buttons->Realize();
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
+    top->Add(CreateOkCancelRow({Tr("确定"), Tr("取消")}), 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizerAndFit(top);
 }
 

@@ -4,13 +4,13 @@
 // highlighted. OK hands back one element type id.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxListBox;
 class wxNotebook;
 class wxTextCtrl;
 
-class CInsNavigateDlg : public wxDialog
+class CInsNavigateDlg : public DialogBase
 {
 public:
     // model: the controller model; -1 reads the open project's.

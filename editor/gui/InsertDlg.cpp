@@ -14,14 +14,14 @@ constexpr int IdPosition = 10000;
 constexpr int IdCount = 10001;
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CInsertDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CInsertDlg, DialogBase)
     EVT_BUTTON(wxID_OK, CInsertDlg::OnOK)
     EVT_BUTTON(wxID_CANCEL, CInsertDlg::OnCancel)
     EVT_CLOSE(CInsertDlg::OnClose)
 wxEND_EVENT_TABLE()
 
 CInsertDlg::CInsertDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, _("Insert"), wxDefaultPosition, wxDefaultSize,
+    : DialogBase(parent, wxID_ANY, _("Insert"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog")
 {
     CreateControls();

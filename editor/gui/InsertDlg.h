@@ -3,12 +3,12 @@
 // three answers after OK.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxRadioBox;
 class wxSpinCtrl;
 
-class CInsertDlg : public wxDialog
+class CInsertDlg : public DialogBase
 {
 public:
     explicit CInsertDlg(wxWindow* parent);

@@ -193,9 +193,9 @@ void CLadderFindGrid::OnGridWindowPaint(wxPaintEvent& event)
 
 // Dialog.
 
-wxIMPLEMENT_DYNAMIC_CLASS(CladderFindReplaceDialog, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(CladderFindReplaceDialog, DialogBase);
 
-wxBEGIN_EVENT_TABLE(CladderFindReplaceDialog, wxDialog)
+wxBEGIN_EVENT_TABLE(CladderFindReplaceDialog, DialogBase)
     EVT_BUTTON(LadderFindId::NextFind, CladderFindReplaceDialog::OnButton)
     EVT_BUTTON(LadderFindId::NextReplace, CladderFindReplaceDialog::OnButton)
     EVT_BUTTON(LadderFindId::NextContact, CladderFindReplaceDialog::OnButton)

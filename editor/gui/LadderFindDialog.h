@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include <wx/dialog.h>
 #include <wx/grid.h>
 
 #include "editor/find/LadderFind.h"
+#include "support/gui/DialogBase.h"
 
 class CladderFindReplaceDialog;
 class CLadderDoc;
@@ -73,7 +73,7 @@ private:
     void OnGridWindowPaint(wxPaintEvent& event);
 };
 
-class CladderFindReplaceDialog : public wxDialog
+class CladderFindReplaceDialog : public DialogBase
 {
 public:
     CladderFindReplaceDialog();

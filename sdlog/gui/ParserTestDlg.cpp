@@ -11,16 +11,15 @@
 #include "comm/datalog/DlogCmdDef.h"
 #include "sdlog/expr/ColumnExpression.h"
 #include "sdlog/expr/ParserTestValue.h"
-#include "support/gui/FitToSizer.h"
 
 namespace {
 const int kTypeIds[6] = {10195, 10197, 10198, 10201, 10202, 10203};
 const char kSample[] = "if(x>1, x*x*(x-1), 1)";
 } // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(parsertestdlg, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(parsertestdlg, DialogBase);
 
-wxBEGIN_EVENT_TABLE(parsertestdlg, wxDialog)
+wxBEGIN_EVENT_TABLE(parsertestdlg, DialogBase)
     EVT_BUTTON(ParserTest_IdRun, parsertestdlg::OnRun)
     EVT_BUTTON(ParserTest_IdClear, parsertestdlg::OnClear)
     EVT_BUTTON(wxID_EXIT, parsertestdlg::OnExit)
@@ -52,7 +51,7 @@ void parsertestdlg::Init()
 bool parsertestdlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                            const wxSize& size, long style)
 {
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
+    return CreateFromSizer(parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void parsertestdlg::CreateControls()

@@ -2,7 +2,7 @@
 // the function's value or the expression library's message.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxChoice;
 class wxTextCtrl;
@@ -16,7 +16,7 @@ enum : int {
     ParserTest_IdClear = 10196
 };
 
-class parsertestdlg : public wxDialog
+class parsertestdlg : public DialogBase
 {
 public:
     parsertestdlg();

@@ -9,12 +9,11 @@
 #include <wx/textdlg.h>
 
 #include "support/file/SafeFile.h"
-#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(sdformatsavedlg, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(sdformatsavedlg, DialogBase);
 
-wxBEGIN_EVENT_TABLE(sdformatsavedlg, wxDialog)
+wxBEGIN_EVENT_TABLE(sdformatsavedlg, DialogBase)
     EVT_BUTTON(SdFormatSave_IdRename, sdformatsavedlg::OnRename)
     EVT_BUTTON(wxID_OK, sdformatsavedlg::OnOK)
     EVT_BUTTON(wxID_CANCEL, sdformatsavedlg::OnCancel)
@@ -34,7 +33,7 @@ bool sdformatsavedlg::Create(wxWindow* parent, wxWindowID id, const wxString& ca
                              const wxSize& size, long style)
 {
     saveMode = 0;
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
+    return CreateFromSizer(parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void sdformatsavedlg::CreateControls()
@@ -66,8 +65,7 @@ void sdformatsavedlg::CreateControls()
 
     wxFlexGridSizer* buttons = new wxFlexGridSizer(2, 0, 0);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, _("OK")), 0, wxALIGN_CENTER | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALIGN_CENTER | wxALL, 5);
+    AddOkCancel(buttons, wxALIGN_CENTER | wxALL, 5);
 
     m_nameText->SetValue(name);
 }

@@ -2,7 +2,7 @@
 // (changed through "ReName..."), a save mode, OK and Cancel.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxRadioButton;
 class wxTextCtrl;
@@ -15,7 +15,7 @@ enum : int {
     SdFormatSave_IdByMaxCount = 10208
 };
 
-class sdformatsavedlg : public wxDialog
+class sdformatsavedlg : public DialogBase
 {
 public:
     sdformatsavedlg();

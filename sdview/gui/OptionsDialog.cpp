@@ -8,11 +8,10 @@
 
 #include "sdview/gui/SdViewApp.h"
 #include "sdview/lang/SdViewLanguage.h"
-#include "support/gui/FitToSizer.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(vn5OptionsDialog, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(vn5OptionsDialog, DialogBase);
 
-wxBEGIN_EVENT_TABLE(vn5OptionsDialog, wxDialog)
+wxBEGIN_EVENT_TABLE(vn5OptionsDialog, DialogBase)
     EVT_BUTTON(wxID_OK, vn5OptionsDialog::OnOK)
     EVT_BUTTON(wxID_CANCEL, vn5OptionsDialog::OnCancel)
 wxEND_EVENT_TABLE()
@@ -22,7 +21,7 @@ vn5OptionsDialog::vn5OptionsDialog() = default;
 vn5OptionsDialog::vn5OptionsDialog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                    const wxSize& size, long style)
 {
-    CreateDialogFromSizer(this, parent, id, title, pos, size, style, [this] { CreateControls(); });
+    CreateFromSizer(parent, id, title, pos, size, style, [this] { CreateControls(); });
 }
 
 void vn5OptionsDialog::CreateControls()
@@ -38,8 +37,7 @@ void vn5OptionsDialog::CreateControls()
               wxALIGN_CENTER_VERTICAL | wxALL, 5);
     wxBoxSizer* row2 = new wxBoxSizer(wxHORIZONTAL);
     top->Add(row2, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    row2->Add(new wxButton(this, wxID_OK, _("OK")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row2->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancel(row2, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     for (const LanguageRow& row : LanguageTable)
         m_language->Append(wxString::FromUTF8(row.text));

@@ -1,13 +1,13 @@
 // KavelSdView's options dialog: the interface language for the next start.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxComboBox;
 
 enum : int { Options_IdLanguage = 10085 };
 
-class vn5OptionsDialog : public wxDialog
+class vn5OptionsDialog : public DialogBase
 {
 public:
     vn5OptionsDialog();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -75,17 +74,4 @@ void FitToSizerAndCentre(wxWindow* window, const wxSize& startSize, int directio
         RefitWhenShown(window, Fit(window, startSize), direction);
     }
     window->Centre(direction);
-}
-
-bool CreateDialogFromSizer(wxDialog* dialog, wxWindow* parent, wxWindowID id, const wxString& caption,
-                           const wxPoint& pos, const wxSize& size, long style,
-                           const std::function<void()>& buildControls, int direction)
-{
-    dialog->SetExtraStyle(dialog->GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    if (!dialog->wxDialog::Create(parent, id, caption, pos, size, style, wxDialogNameStr))
-        return false;
-    if (buildControls)
-        buildControls();
-    FitToSizerAndCentre(dialog, wxDefaultSize, direction);
-    return true;
 }

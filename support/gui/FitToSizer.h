@@ -2,13 +2,10 @@
 // starts, and the window grows to what its sizer needs where that is larger.
 #pragma once
 
-#include <functional>
-
 #include <wx/defs.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-class wxDialog;
 class wxWindow;
 
 // The window's minimum becomes what its sizer needs; its size is startSize,
@@ -21,13 +18,3 @@ void FitToSizer(wxWindow* window, const wxSize& startSize = wxDefaultSize);
 // FitToSizer, then centres the window (direction as wxWindow::Centre takes
 // it), and again when the fit on first show grew it.
 void FitToSizerAndCentre(wxWindow* window, const wxSize& startSize = wxDefaultSize, int direction = wxBOTH);
-
-// The two-step creation of a dialog whose controls live in its sizer: creates
-// the dialog window (its command events kept from the parent), lets
-// buildControls make the controls and fill them, then sets the dialog's size
-// and minimum size to what its sizer needs (that replaces the size given for
-// creating the window) and centres it. False, with nothing built, when the
-// window cannot be created.
-bool CreateDialogFromSizer(wxDialog* dialog, wxWindow* parent, wxWindowID id, const wxString& caption,
-                           const wxPoint& pos, const wxSize& size, long style,
-                           const std::function<void()>& buildControls, int direction = wxBOTH);

@@ -14,14 +14,14 @@
 #include "tools/gui/IOConfigIds.h"
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CIODeviceDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CIODeviceDlg, DialogBase)
     EVT_CHOICE(IOConfigId::TypeChoice, CIODeviceDlg::OnTypeChosen)
     EVT_BUTTON(wxID_OK, CIODeviceDlg::OnOk)
 wxEND_EVENT_TABLE()
 // clang-format on
 
 CIODeviceDlg::CIODeviceDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, _("Device Configuration"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+    : DialogBase(parent, wxID_ANY, _("Device Configuration"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
                "dialog")
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);

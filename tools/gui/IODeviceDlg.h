@@ -2,8 +2,8 @@
 #pragma once
 
 #include <array>
-#include <wx/dialog.h>
 
+#include "support/gui/DialogBase.h"
 #include "tools/ioconfig/IODevice.h"
 
 class wxChoice;
@@ -11,7 +11,7 @@ class wxSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
 
-class CIODeviceDlg : public wxDialog
+class CIODeviceDlg : public DialogBase
 {
 public:
     explicit CIODeviceDlg(wxWindow* parent);

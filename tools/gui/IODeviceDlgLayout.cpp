@@ -112,10 +112,7 @@ void CIODeviceDlg::CreateControls()
 
     top->Add(new wxStaticLine(this, Id::Separator), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, _("OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALL, 5);
+    AddOkCancel(buttons, wxALL, 5, {.okIsDefault = true});
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     SetSizer(top);

@@ -15,7 +15,6 @@
 #include <wx/textctrl.h>
 
 #include "support/gui/CreatableClasses.h"
-#include "support/gui/FitToSizer.h"
 #include "tools/InstallPoints.h"
 #include "tools/gui/TemplatePackConvertDlg.h"
 #include "tools/packages/ModelPackConvert.h"
@@ -48,10 +47,10 @@ IPackFolderChooser& PackConvert_FolderChooser()
     return g_folderChooser ? *g_folderChooser : dialogs;
 }
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_plc_dataz_convert, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_plc_dataz_convert, DialogBase);
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(dlg_plc_dataz_convert, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_plc_dataz_convert, DialogBase)
     EVT_BUTTON(ModelPackId::SourceBrowse, dlg_plc_dataz_convert::OnSrcBrowseClick)
     EVT_BUTTON(ModelPackId::OutputBrowse, dlg_plc_dataz_convert::OnOutBrowseClick)
     EVT_LISTBOX(ModelPackId::PackList, dlg_plc_dataz_convert::OnPackListSelected)
@@ -84,7 +83,7 @@ bool dlg_plc_dataz_convert::Create(wxWindow* parent, wxWindowID id, const wxStri
                                    const wxSize& size, long style)
 {
     const wxString title = caption.empty() ? _("Model package converter") : caption;
-    return CreateDialogFromSizer(this, parent, id, title, pos, size, style, [this] { CreateControls(); });
+    return CreateFromSizer(parent, id, title, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_plc_dataz_convert::CreateControls()

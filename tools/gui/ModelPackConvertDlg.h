@@ -3,7 +3,7 @@
 // program opens it.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxButton;
 class wxCheckBox;
@@ -40,7 +40,7 @@ enum : int {
 };
 }
 
-class dlg_plc_dataz_convert : public wxDialog
+class dlg_plc_dataz_convert : public DialogBase
 {
 public:
     dlg_plc_dataz_convert() { Init(); }

@@ -13,7 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "support/gui/FitToSizer.h"
 #include "tools/gui/ModelPackConvertDlg.h"
 #include "tools/packages/ModelPackConvert.h"
 #include "tools/packages/TemplatePackConvert.h"
@@ -26,10 +25,10 @@ const char* const DefaultFilter = "*.h;*.c;*.lib";
 
 } // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_c_plc_dataz_convert, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_c_plc_dataz_convert, DialogBase);
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(dlg_c_plc_dataz_convert, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_c_plc_dataz_convert, DialogBase)
     EVT_BUTTON(TemplatePackId::SourceBrowse, dlg_c_plc_dataz_convert::OnSrcBrowseClick)
     EVT_BUTTON(TemplatePackId::DatzBrowse, dlg_c_plc_dataz_convert::OnDatzBrowseClick)
     EVT_BUTTON(TemplatePackId::UpdateFamilies, dlg_c_plc_dataz_convert::OnUpdataClick)
@@ -74,7 +73,7 @@ bool dlg_c_plc_dataz_convert::Create(wxWindow* parent, wxWindowID id, const wxSt
                                      const wxSize& size, long style)
 {
     const wxString title = caption.empty() ? _("Code template package converter") : caption;
-    return CreateDialogFromSizer(this, parent, id, title, pos, size, style, [this] { CreateControls(); });
+    return CreateFromSizer(parent, id, title, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_c_plc_dataz_convert::CreateControls()

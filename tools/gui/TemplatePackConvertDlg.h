@@ -3,7 +3,7 @@
 // class name; nothing in the program opens it.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxButton;
 class wxCheckBox;
@@ -35,7 +35,7 @@ enum : int {
 };
 }
 
-class dlg_c_plc_dataz_convert : public wxDialog
+class dlg_c_plc_dataz_convert : public DialogBase
 {
 public:
     dlg_c_plc_dataz_convert() { Init(); }

@@ -7,11 +7,10 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include "support/gui/FitToSizer.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_downloadObjSel, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_downloadObjSel, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlg_downloadObjSel, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_downloadObjSel, DialogBase)
     EVT_CHECKBOX(DownloadObjSelId::PlcParam, dlg_downloadObjSel::OnPlcCheck)
     EVT_CHECKBOX(DownloadObjSelId::PlcRunPrg, dlg_downloadObjSel::OnPlcCheck)
     EVT_BUTTON(wxID_OK, dlg_downloadObjSel::OnOkClick)
@@ -38,7 +37,7 @@ void dlg_downloadObjSel::Init()
 bool dlg_downloadObjSel::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                 const wxSize& size, long style)
 {
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
+    return CreateFromSizer(parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_downloadObjSel::CreateControls()
@@ -68,10 +67,8 @@ void dlg_downloadObjSel::CreateControls()
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();  // Enter takes the choice, whichever box has the focus
-    buttons->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    // OK is the default: Enter takes the choice, whichever box has the focus.
+    AddOkCancel(buttons, wxALIGN_CENTER_VERTICAL | wxALL, 5, {"OK", "Cancel", true});
 
     if (rec_)
         ShowBoxes(DownloadObjSel_ApplyInputs(*rec_));

@@ -3,9 +3,8 @@
 // dialog and reads the outputs.
 #pragma once
 
-#include <wx/dialog.h>
-
 #include "app/download/DownloadObjSel.h"
+#include "support/gui/DialogBase.h"
 
 class wxCheckBox;
 class wxStaticText;
@@ -20,7 +19,7 @@ enum : int {
 };
 }
 
-class dlg_downloadObjSel : public wxDialog
+class dlg_downloadObjSel : public DialogBase
 {
     wxDECLARE_DYNAMIC_CLASS(dlg_downloadObjSel);
 

@@ -345,7 +345,7 @@ void LadderDisplayPage::UpdatePreview()
 
 dlg_LadderOptions::dlg_LadderOptions(wxWindow* parent, wxWindowID id, const wxString& caption,
                                      CLadderViewStyle* style)
-    : wxDialog(parent, id, caption)
+    : DialogBase(parent, id, caption)
 {
     if (!style)
         style = GetLadderViewStyle();

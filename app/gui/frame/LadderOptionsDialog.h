@@ -4,10 +4,10 @@
 #pragma once
 
 #include <wx/colour.h>
-#include <wx/dialog.h>
 #include <wx/panel.h>
 
 #include "app/shell/LadderSampleRung.h"
+#include "support/gui/DialogBase.h"
 
 class CLadderViewStyle;
 class wxColourPickerCtrl;
@@ -116,7 +116,7 @@ private:
     int widths_[LADDER_WIDTH_Count] = {50, 120, 100, 140};
 };
 
-class dlg_LadderOptions : public wxDialog
+class dlg_LadderOptions : public DialogBase
 {
 public:
     // style: the display style edited (null: the application's).

@@ -23,7 +23,7 @@ PlcModelReader g_reader = nullptr;
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(dlg_PlcType, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_PlcType, DialogBase)
     EVT_BUTTON(wxID_OK, dlg_PlcType::OnOk)
     EVT_BUTTON(dlg_PlcType::ID_ReadController, dlg_PlcType::OnReadController)
     EVT_BUTTON(dlg_PlcType::ID_Communications, dlg_PlcType::OnCommunications)
@@ -45,7 +45,7 @@ int ReadOnlinePlcModel()
 
 dlg_PlcType::dlg_PlcType(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                          const wxSize& size, long style)
-    : wxDialog(parent, id, caption, pos, size, style)
+    : DialogBase(parent, id, caption, pos, size, style)
 {
     m_model = GetCurPlcType();
     CreateControls();
@@ -82,11 +82,7 @@ void dlg_PlcType::CreateControls()
     linkRow->Add(m_comm, 0, wxALL, 5);
     top->Add(linkRow, 0, wxALIGN_CENTER_HORIZONTAL);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    top->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
+    top->Add(CreateOkCancelRow({"OK", "Cancel"}), 0, wxALL | wxALIGN_RIGHT, 5);
     SetSizer(top);
     SetEscapeId(wxID_CANCEL);
 }

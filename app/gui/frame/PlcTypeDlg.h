@@ -4,13 +4,13 @@
 // link settings. The caller reads the chosen model after OK.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxButton;
 class wxChoice;
 class wxTextCtrl;
 
-class dlg_PlcType : public wxDialog
+class dlg_PlcType : public DialogBase
 {
 public:
     enum { ID_ReadController = 6075, ID_Communications = 6076 };

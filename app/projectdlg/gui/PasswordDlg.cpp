@@ -8,14 +8,13 @@
 #include <wx/stattext.h>
 
 #include "app/projectdlg/ProjectDialogRules.h"
-#include "support/gui/FitToSizer.h"
 #include "support/gui/PasswordTextCtrl.h"
 #include "support/resources/ImageSets.h"
 #include "support/gui/FitSize.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPasswordDlg, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(CPasswordDlg, DialogBase);
 
-wxBEGIN_EVENT_TABLE(CPasswordDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CPasswordDlg, DialogBase)
     EVT_CHECKBOX(CPasswordDlg::ID_ShowPassword, CPasswordDlg::OnShowPasswordClick)
     EVT_BUTTON(wxID_OK, CPasswordDlg::OnOkClick)
     EVT_TEXT(wxID_ANY, CPasswordDlg::OnTextChanged)
@@ -57,7 +56,7 @@ void CPasswordDlg::Init()
 bool CPasswordDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                           const wxSize& size, long style)
 {
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
+    return CreateFromSizer(parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void CPasswordDlg::CreateControls()
@@ -103,12 +102,7 @@ void CPasswordDlg::CreateControls()
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, _("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              "button"),
-                 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, "button"),
-                 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancel(buttons, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
 void CPasswordDlg::SetPassword(const wxString& text)

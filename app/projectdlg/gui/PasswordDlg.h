@@ -4,7 +4,7 @@
 // is not encrypted.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class PasswordTextCtrl;
 class wxBoxSizer;
@@ -13,7 +13,7 @@ class wxFlexGridSizer;
 class wxStaticBitmap;
 class wxStaticText;
 
-class CPasswordDlg : public wxDialog
+class CPasswordDlg : public DialogBase
 {
     wxDECLARE_DYNAMIC_CLASS(CPasswordDlg);
     wxDECLARE_EVENT_TABLE();

@@ -7,12 +7,11 @@
 #include <wx/textctrl.h>
 
 #include "app/projectdlg/ProjectDialogRules.h"
-#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPropertiesDlg, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(CPropertiesDlg, DialogBase);
 
-wxBEGIN_EVENT_TABLE(CPropertiesDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CPropertiesDlg, DialogBase)
     EVT_BUTTON(wxID_OK, CPropertiesDlg::OnOkClick)
 wxEND_EVENT_TABLE()
 
@@ -37,7 +36,7 @@ void CPropertiesDlg::Init()
 bool CPropertiesDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                             const wxSize& size, long style)
 {
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
+    return CreateFromSizer(parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void CPropertiesDlg::CreateControls()
@@ -83,12 +82,7 @@ void CPropertiesDlg::CreateControls()
              wxGROW | wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, _("OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              "button"),
-                 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, "button"),
-                 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancel(buttons, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 }
 
 wxTextCtrl* CPropertiesDlg::Field(int id) const

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxTextCtrl;
 
-class CPropertiesDlg : public wxDialog
+class CPropertiesDlg : public DialogBase
 {
     wxDECLARE_DYNAMIC_CLASS(CPropertiesDlg);
     wxDECLARE_EVENT_TABLE();

@@ -17,7 +17,6 @@
 #include "ladder/model/catalogue/PlcModule.h"
 #include "ladder/model/catalogue/PlcRamRes.h"
 #include "ladder/model/catalogue/RamResText.h"
-#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
 const char* const RamResDlg_ChipFamilies[5] = {"c_stm8s", "c_cortex_m0", "c_cortex_m3", "c2_cortex_asm",
@@ -37,9 +36,9 @@ constexpr int kTargetCount = 5;
 
 } // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_RamRes, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_RamRes, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlg_RamRes, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_RamRes, DialogBase)
     EVT_BUTTON(dlg_RamRes::ID_ReadModule, dlg_RamRes::OnReadModuleClick)
     EVT_BUTTON(dlg_RamRes::ID_ReadComment, dlg_RamRes::OnReadCommentClick)
     EVT_BUTTON(dlg_RamRes::ID_CInst, dlg_RamRes::OnCInstClick)
@@ -80,7 +79,7 @@ bool dlg_RamRes::Create(wxWindow* parent, CLadderDoc& doc, wxWindowID id, const 
                         const wxPoint& pos, const wxSize& size, long style)
 {
     m_doc = &doc;
-    return CreateDialogFromSizer(this, parent, id, caption.empty() ? _("dlg_RamRes") : caption, pos, size, style,
+    return CreateFromSizer(parent, id, caption.empty() ? _("dlg_RamRes") : caption, pos, size, style,
                                  [this] { CreateControls(); });
 }
 

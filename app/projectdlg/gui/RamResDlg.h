@@ -4,7 +4,7 @@
 // Nothing reaches the project, the model or the target before OK.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class CLadderDoc;
 class wxButton;
@@ -13,7 +13,7 @@ class wxChoice;
 class wxTextCtrl;
 class wxUpdateUIEvent;
 
-class dlg_RamRes : public wxDialog
+class dlg_RamRes : public DialogBase
 {
     wxDECLARE_DYNAMIC_CLASS(dlg_RamRes);
     wxDECLARE_EVENT_TABLE();

@@ -13,11 +13,10 @@
 #include "config/channels/gui/fields/RouteChoice.h"
 #include "config/doc/model/ChnLookup.h"
 #include "support/gui/EnterPressesOk.h"
-#include "support/gui/FitToSizer.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_routerEdit, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_routerEdit, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlg_routerEdit, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_routerEdit, DialogBase)
     EVT_BUTTON(RouteEditId::ClearAll, dlg_routerEdit::OnClearAllClick)
     EVT_BUTTON(RouteEditId::SelectAll, dlg_routerEdit::OnSelectAllClick)
     EVT_BUTTON(wxID_OK, dlg_routerEdit::OnOkClick)
@@ -33,7 +32,7 @@ bool dlg_routerEdit::Create(int row, const wxString& routeText, const wxString& 
     row_ = row;
     firstUid_ = Route_UidsPerRow * row + 1;
     ownName_ = ownName;
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [&] {
+    return CreateFromSizer(parent, id, caption, pos, size, style, [&] {
         CreateControls();
         LoadRoute(routeText);
     });
@@ -79,10 +78,7 @@ void dlg_routerEdit::CreateControls()
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     buttons->Add(new wxButton(this, RouteEditId::ClearAll, _("Clear all")), 0, wxALL, 5);
     buttons->Add(new wxButton(this, RouteEditId::SelectAll, _("Selete all")), 0, wxALL, 5);
-    auto* ok = new wxButton(this, wxID_OK, _("OK"));
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALL, 5);
-    ok->SetDefault();
+    AddOkCancel(buttons, wxALL, 5, {.okIsDefault = true});
 }
 
 void dlg_routerEdit::LoadRoute(const wxString& routeText)

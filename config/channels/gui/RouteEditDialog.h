@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <vector>
-#include <wx/dialog.h>
+
+#include "support/gui/DialogBase.h"
 
 class wxCheckBox;
 class wxChoice;
@@ -13,7 +14,7 @@ namespace RouteEditId {
 enum { Master = 10160, SelectAll = 10161, ClearAll = 10162, UidBox = 10000 };
 }
 
-class dlg_routerEdit : public wxDialog
+class dlg_routerEdit : public DialogBase
 {
 public:
     dlg_routerEdit();

@@ -15,16 +15,15 @@
 #include "comm/device/DeviceRequests.h"
 #include "comm/link/Rs232.h"
 #include "support/gui/FitSize.h"
-#include "support/gui/FitToSizer.h"
 
 namespace {
 constexpr int RefreshMs = 1000;
 constexpr int DefaultUid = 2;
 } // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_ao_adj, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_ao_adj, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlg_ao_adj, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_ao_adj, DialogBase)
     EVT_BUTTON(wxID_ANY, dlg_ao_adj::OnButton)
     EVT_SPIN_UP(wxID_ANY, dlg_ao_adj::OnSpinUp)
     EVT_SPIN_DOWN(wxID_ANY, dlg_ao_adj::OnSpinDown)
@@ -68,7 +67,7 @@ void dlg_ao_adj::Init()
 bool dlg_ao_adj::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                         const wxSize& size, long style)
 {
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
+    return CreateFromSizer(parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_ao_adj::CreateControls()

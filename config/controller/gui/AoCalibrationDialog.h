@@ -4,9 +4,9 @@
 
 #include <array>
 #include <memory>
-#include <wx/dialog.h>
 
 #include "config/controller/AoCalibration.h"
+#include "support/gui/DialogBase.h"
 
 class wxMenu;
 
@@ -33,7 +33,7 @@ enum : int {
 };
 }
 
-class dlg_ao_adj : public wxDialog
+class dlg_ao_adj : public DialogBase
 {
 public:
     dlg_ao_adj();

@@ -69,22 +69,6 @@ void inputfillter::CollectChoices()
     }
 }
 
-void inputfillter::GetChoices(uint8_t* buffer) const
-{
-    std::array<int, InputFilterBytes> selections{};
-    for (size_t i = 0; i < InputFilterBytes; ++i)
-        selections[i] = m_choices[i]->GetSelection();
-    InputFilter_Write(selections, m_loaded.data(), buffer);
-}
-
-void inputfillter::SetChoices(const uint8_t* buffer)
-{
-    for (size_t i = 0; i < InputFilterBytes; ++i) {
-        m_loaded[i] = buffer[i];
-        m_choices[i]->SetSelection(InputFilter_Selection(buffer[i]));
-    }
-}
-
 void inputfillter::ResetChoices()
 {
     for (wxChoice* c : m_choices)
@@ -96,15 +80,23 @@ void inputfillter::LoadFromDoc()
     uint8_t block[InputFilterBytes] = {};
     if (!m_choices[0] || !ReadBlock(block))
         return;
-    Reload([&] { SetChoices(block); });
+    Reload([&] {
+        for (size_t i = 0; i < InputFilterBytes; ++i) {
+            m_loaded[i] = block[i];
+            m_choices[i]->SetSelection(InputFilter_Selection(block[i]));
+        }
+    });
 }
 
 bool inputfillter::Apply()
 {
     if (!m_choices[0])
         return false;
+    std::array<int, InputFilterBytes> selections{};
+    for (size_t i = 0; i < InputFilterBytes; ++i)
+        selections[i] = m_choices[i]->GetSelection();
     uint8_t block[InputFilterBytes];
-    GetChoices(block);
+    InputFilter_Write(selections, m_loaded.data(), block);
     const bool written = WriteBlock(block);
     compile_FillDevParamHead();
     if (written)

@@ -23,10 +23,8 @@ public:
     void OnChoiceChanged(wxCommandEvent& event);
     void OnDefaultClick(wxCommandEvent& event);
 
-    // The eight choices in block order.
-    void GetChoices(uint8_t* buffer) const;
-    void SetChoices(const uint8_t* buffer);
     void ResetChoices();
+    // The eight choices in block order.
     wxChoice* Choice(size_t i) const { return m_choices[i]; }
 
 private:

@@ -14,7 +14,6 @@
 
 #include "config/doc/model/MachineComm.h"
 #include "config/doc/model/TextFields.h"
-#include "support/gui/FitToSizer.h"
 
 namespace {
 
@@ -30,9 +29,9 @@ int TriggerModes(const EmailCfg& email)
 
 } // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_emailrecive, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_emailrecive, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlg_emailrecive, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_emailrecive, DialogBase)
     EVT_BUTTON(wxID_OK, dlg_emailrecive::OnOK)
 wxEND_EVENT_TABLE()
 
@@ -40,7 +39,7 @@ bool dlg_emailrecive::Create(_str_eMailTox1* receiver, wxWindow* parent, wxWindo
                              const wxPoint& pos, const wxSize& size, long style)
 {
     m_receiver = receiver;
-    return CreateDialogFromSizer(this, parent, id, title, pos, size, style, [&] {
+    return CreateFromSizer(parent, id, title, pos, size, style, [&] {
         CreateControls();
         if (m_receiver)
             Load();
@@ -103,10 +102,7 @@ void dlg_emailrecive::CreateControls()
     top->Add(dlogBox, 0, wxEXPAND | wxALL, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, _("OK"));
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALL, 5);
+    AddOkCancel(buttons, wxALL, 5, {.okIsDefault = true});
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizer(top);
 }

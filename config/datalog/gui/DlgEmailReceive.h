@@ -4,9 +4,8 @@
 // of data logs) is read from the loaded device model when the dialog is made.
 #pragma once
 
-#include <wx/dialog.h>
-
 #include "config/datalog/EmailBlocks.h"
+#include "support/gui/DialogBase.h"
 
 class wxCheckBox;
 class wxChoice;
@@ -23,7 +22,7 @@ constexpr int DataLogs[16] = {10000, 10002, 10003, 10004, 10005, 10006, 10007, 1
                               10001, 10010, 10012, 10013, 10014, 10015, 10016, 10009};
 } // namespace DlgEmailReceiveId
 
-class dlg_emailrecive : public wxDialog
+class dlg_emailrecive : public DialogBase
 {
     wxDECLARE_DYNAMIC_CLASS(dlg_emailrecive);
 

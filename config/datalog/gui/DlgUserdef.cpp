@@ -9,11 +9,10 @@
 #include <wx/textctrl.h>
 
 #include "config/datalog/DlogDefinition.h"
-#include "support/gui/FitToSizer.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(Dlg_userdef, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(Dlg_userdef, DialogBase);
 
-wxBEGIN_EVENT_TABLE(Dlg_userdef, wxDialog)
+wxBEGIN_EVENT_TABLE(Dlg_userdef, DialogBase)
     EVT_BUTTON(wxID_OK, Dlg_userdef::OnOK)
 wxEND_EVENT_TABLE()
 
@@ -21,7 +20,7 @@ bool Dlg_userdef::Create(dlogCmdDef* object, wxWindow* parent, wxWindowID id, co
                          const wxPoint& pos, const wxSize& size, long style)
 {
     m_object = object;
-    return CreateDialogFromSizer(this, parent, id, title, pos, size, style, [&] {
+    return CreateFromSizer(parent, id, title, pos, size, style, [&] {
         CreateControls();
         if (m_object) {
             m_address->SetValue(wxString::Format("%d", m_object->start));
@@ -62,13 +61,7 @@ void Dlg_userdef::CreateControls()
     box->Add(grid, 1, wxEXPAND);
     top->Add(box, 1, wxEXPAND | wxALL, 5);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, _("OK"));
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("Cancel")));
-    buttons->Realize();
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
+    top->Add(CreateOkCancelRow({.okIsDefault = true}), 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizer(top);
 }
 

@@ -1,9 +1,8 @@
 // The dialog that defines one recorded object of a data-log definition.
 #pragma once
 
-#include <wx/dialog.h>
-
 #include "comm/datalog/DlogCmdDef.h"
+#include "support/gui/DialogBase.h"
 
 class wxChoice;
 class wxTextCtrl;
@@ -12,7 +11,7 @@ namespace DlgUserdefId {
 enum : int { Dialog = 10057, Format = 10058, MemType = 10059, Address = 10060, Quantity = 10061 };
 }
 
-class Dlg_userdef : public wxDialog
+class Dlg_userdef : public DialogBase
 {
     wxDECLARE_DYNAMIC_CLASS(Dlg_userdef);
 

@@ -10,7 +10,6 @@
 
 #include "config/InstallPoints.h"
 #include "config/mqtt/JsonParseTest.h"
-#include "support/gui/FitToSizer.h"
 #include "support/gui/OpenFileDialogs.h"
 
 namespace {
@@ -45,9 +44,9 @@ void JsonTest_FillList(wxListCtrl* list)
         list->InsertItem(list->GetItemCount(), texts[i]);
 }
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_json_parse_test, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_json_parse_test, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlg_json_parse_test, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_json_parse_test, DialogBase)
     EVT_LIST_ITEM_ACTIVATED(ID_LIST, dlg_json_parse_test::OnItemActivated)
     EVT_BUTTON(ID_SAVE, dlg_json_parse_test::OnSave)
     EVT_BUTTON(ID_OPEN, dlg_json_parse_test::OnOpen)
@@ -74,7 +73,7 @@ void dlg_json_parse_test::Init()
 bool dlg_json_parse_test::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                  const wxSize& size, long style)
 {
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
+    return CreateFromSizer(parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_json_parse_test::OnAdd(wxCommandEvent&)

@@ -2,8 +2,7 @@
 // run, their file, and the device codec's answers for one activated text.
 #pragma once
 
-
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxCheckBox;
 class wxListCtrl;
@@ -16,7 +15,7 @@ class wxTextCtrl;
 // JsonTest_Texts.
 void JsonTest_FillList(wxListCtrl* list);
 
-class dlg_json_parse_test : public wxDialog
+class dlg_json_parse_test : public DialogBase
 {
     wxDECLARE_DYNAMIC_CLASS(dlg_json_parse_test);
     wxDECLARE_EVENT_TABLE();

@@ -10,7 +10,7 @@
 
 dlg_tag_test_data::dlg_tag_test_data(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                      const wxSize& size, long style)
-    : wxDialog(parent, id, caption, pos, size, style)
+    : DialogBase(parent, id, caption, pos, size, style)
 {
     CreateControls();
     FitToSizerAndCentre(this);

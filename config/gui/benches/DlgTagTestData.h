@@ -2,13 +2,13 @@
 // chosen type and switches test-data mode.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxCheckBox;
 class wxRadioBox;
 class wxTextCtrl;
 
-class dlg_tag_test_data : public wxDialog
+class dlg_tag_test_data : public DialogBase
 {
 public:
     enum { ID_TYPE = 10001, ID_STRING = 10002, ID_NUMBER = 10003, ID_TAG = 10004, ID_MODE = 10005, ID_ACC = 10006 };

@@ -10,7 +10,7 @@
 
 dlgtxtview::dlgtxtview(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                        const wxSize& size, long style)
-    : wxDialog(parent, id, caption, pos, size, style)
+    : DialogBase(parent, id, caption, pos, size, style)
 {
     CreateControls();
     FitToSizerAndCentre(this);

@@ -2,12 +2,12 @@
 // tags it came from and the device parser's verdict.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxRadioBox;
 class wxTextCtrl;
 
-class dlgtxtview : public wxDialog
+class dlgtxtview : public DialogBase
 {
 public:
     enum { ID_VIEW = 10001, ID_COPY = 10002, ID_FORMAT = 10003 };

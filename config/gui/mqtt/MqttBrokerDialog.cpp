@@ -10,7 +10,6 @@
 #include "config/gui/mqtt/DlgMqttBrokerCloud.h"
 #include "config/gui/mqtt/DlgMqttBrokerStd.h"
 #include "support/gui/CreatableClasses.h"
-#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
 namespace {
@@ -58,9 +57,9 @@ void MqttIspLogo_Show(int kind, int height, wxStaticBitmap* control)
     control->SetBitmap(scaled);
 }
 
-wxIMPLEMENT_ABSTRACT_CLASS(MqttBrokerDialog, wxDialog);
+wxIMPLEMENT_ABSTRACT_CLASS(MqttBrokerDialog, DialogBase);
 
-wxBEGIN_EVENT_TABLE(MqttBrokerDialog, wxDialog)
+wxBEGIN_EVENT_TABLE(MqttBrokerDialog, DialogBase)
     EVT_BUTTON(wxID_OK, MqttBrokerDialog::OnOk)
     EVT_BUTTON(MqttBrokerDialog::ID_TEST, MqttBrokerDialog::OnTest)
     EVT_UPDATE_UI(wxID_OK, MqttBrokerDialog::OnUpdateAccept)
@@ -70,7 +69,7 @@ wxEND_EVENT_TABLE()
 bool MqttBrokerDialog::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                               const wxSize& size, long style)
 {
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [&] {
+    return CreateFromSizer(parent, id, caption, pos, size, style, [&] {
         CreateControls();
         if (m_Logo) {
             const wxWindow* ok = FindWindow(wxID_OK);
@@ -106,8 +105,7 @@ void MqttBrokerDialog::CreateButtonRow(wxSizer* top)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxButton(this, ID_TEST, _("test")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(FromDIP(200), 5, 0);
-    row->Add(new wxButton(this, wxID_OK, _("OK")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    row->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    AddOkCancel(row, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(row, 0, wxALIGN_RIGHT | wxALL, 5);
 }
 

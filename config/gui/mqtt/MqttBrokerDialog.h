@@ -3,9 +3,8 @@
 // "Broker Set" uses.
 #pragma once
 
-#include <wx/dialog.h>
-
 #include "config/mqtt/MqttBlock.h"
+#include "support/gui/DialogBase.h"
 
 class wxStaticBitmap;
 
@@ -24,7 +23,7 @@ constexpr int MqttLogo_Width = 353;
 constexpr int MqttLogo_Height = 44;
 void MqttIspLogo_Show(int kind, int height, wxStaticBitmap* control);
 
-class MqttBrokerDialog : public wxDialog
+class MqttBrokerDialog : public DialogBase
 {
     wxDECLARE_ABSTRACT_CLASS(MqttBrokerDialog);
     wxDECLARE_EVENT_TABLE();

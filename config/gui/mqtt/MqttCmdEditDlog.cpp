@@ -14,12 +14,11 @@
 #include "config/gui/tagedit/TagListAccess.h"
 #include "config/mqtt/MqttCmdForm.h"
 #include "config/tagjson/TagJsonPreview.h"
-#include "support/gui/FitToSizer.h"
 #include "support/host/Host.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(MqttCmdEditDlog, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(MqttCmdEditDlog, DialogBase);
 
-wxBEGIN_EVENT_TABLE(MqttCmdEditDlog, wxDialog)
+wxBEGIN_EVENT_TABLE(MqttCmdEditDlog, DialogBase)
     EVT_TEXT(MqttCmdEditDlog::ID_TAGS, MqttCmdEditDlog::OnTagsChanged)
     EVT_LIST_ITEM_CHECKED(MqttCmdEditDlog::ID_LIST, MqttCmdEditDlog::OnItemChecked)
     EVT_LIST_ITEM_UNCHECKED(MqttCmdEditDlog::ID_LIST, MqttCmdEditDlog::OnItemChecked)
@@ -58,7 +57,7 @@ bool MqttCmdEditDlog::Create(_MqttCmdStd* command, wxWindow* parent, wxWindowID 
                              const wxPoint& pos, const wxSize& size, long style)
 {
     m_Command = command;
-    return CreateDialogFromSizer(this, parent, id, title, pos, size, style, [&] {
+    return CreateFromSizer(parent, id, title, pos, size, style, [&] {
         CreateControls();
         m_DefaultColour = m_List->GetTextColour();
         if (!m_DefaultColour.IsOk())

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <wx/colour.h>
-#include <wx/dialog.h>
 
 #include "config/mqtt/MqttBlock.h"
+#include "support/gui/DialogBase.h"
 
 class wxListCtrl;
 class wxListEvent;
@@ -14,7 +14,7 @@ class wxSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
 
-class MqttCmdEditDlog : public wxDialog
+class MqttCmdEditDlog : public DialogBase
 {
     wxDECLARE_DYNAMIC_CLASS(MqttCmdEditDlog);
     wxDECLARE_EVENT_TABLE();

@@ -42,6 +42,5 @@ void MqttCmdEditDlog::CreateControls()
     top->Add(row4, 0, wxEXPAND | wxALL, 5);
     m_Message = new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition, FromDIP(wxSize(575, -1)));
     row4->Add(m_Message, 0, flags, 5);
-    row4->Add(new wxButton(this, wxID_OK, _("OK")), 0, flags, 5);
-    row4->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, flags, 5);
+    AddOkCancel(row4, flags, 5);
 }

@@ -46,7 +46,7 @@ HashTestFileChooser InstallHashTestFileChooser(HashTestFileChooser chooser)
 
 dlghashtest::dlghashtest(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                          const wxSize& size, long style)
-    : wxDialog(parent, id, caption, pos, size, style)
+    : DialogBase(parent, id, caption, pos, size, style)
 {
     CreateControls();
     HashList_Fill(m_List, nullptr, m_Rows);

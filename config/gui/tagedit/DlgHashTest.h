@@ -6,9 +6,9 @@
 
 #include <string>
 #include <vector>
-#include <wx/dialog.h>
 
 #include "config/tagjson/TagJsonPreview.h"
+#include "support/gui/DialogBase.h"
 
 class CTagGridTable;
 class wxButton;
@@ -17,7 +17,7 @@ class wxListCtrl;
 class wxListEvent;
 class wxTextCtrl;
 
-class dlghashtest : public wxDialog
+class dlghashtest : public DialogBase
 {
 public:
     enum {

@@ -4,11 +4,10 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "support/gui/FitToSizer.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_tag_regex, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_tag_regex, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlg_tag_regex, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_tag_regex, DialogBase)
     EVT_BUTTON(wxID_OK, dlg_tag_regex::OnOkClick)
     EVT_BUTTON(wxID_CANCEL, dlg_tag_regex::OnCancelClick)
     EVT_RADIOBOX(dlg_tag_regex::ID_CHOICE, dlg_tag_regex::OnChoiceChanged)
@@ -31,7 +30,7 @@ void dlg_tag_regex::Init()
 bool dlg_tag_regex::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                            const wxSize& size, long style)
 {
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [&] {
+    return CreateFromSizer(parent, id, caption, pos, size, style, [&] {
         CreateControls();
         ShowStart();
     });

@@ -3,14 +3,13 @@
 // Cancel. Its rules are CTagRegexChoice's.
 #pragma once
 
-#include <wx/dialog.h>
-
 #include "config/tag/TagRegexChoice.h"
+#include "support/gui/DialogBase.h"
 
 class wxRadioBox;
 class wxTextCtrl;
 
-class dlg_tag_regex : public wxDialog
+class dlg_tag_regex : public DialogBase
 {
     wxDECLARE_DYNAMIC_CLASS(dlg_tag_regex);
 

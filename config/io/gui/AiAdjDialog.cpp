@@ -18,7 +18,6 @@
 #include "config/InstallPoints.h"
 #include "config/io/AiAdjRegisters.h"
 #include "support/gui/FitSize.h"
-#include "support/gui/FitToSizer.h"
 
 namespace {
 
@@ -33,9 +32,9 @@ bool Read(const MbmRequestDesc& desc, uint16_t* words)
 
 } // namespace
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_ai_adj, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_ai_adj, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlg_ai_adj, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_ai_adj, DialogBase)
     EVT_BUTTON(AiAdjId_ReadPga, dlg_ai_adj::OnReadClick)
     EVT_BUTTON(AiAdjId_LoadPga, dlg_ai_adj::OnInertClick)
     EVT_BUTTON(AiAdjId_ClearPga, dlg_ai_adj::OnInertClick)
@@ -86,7 +85,7 @@ void dlg_ai_adj::Init()
 bool dlg_ai_adj::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                         const wxSize& size, long style)
 {
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
+    return CreateFromSizer(parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_ai_adj::CreateControls()

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <functional>
-#include <wx/dialog.h>
 #include <wx/timer.h>
 
 #include "comm/device/DeviceRequests.h"
 #include "config/io/AiAdjRegisters.h"
+#include "support/gui/DialogBase.h"
 
 class wxCheckBox;
 class wxMenu;
@@ -21,7 +21,7 @@ constexpr int ID_AI_ADJ = 6385;
 enum : int { AiAdjId_Dialog = 10243, AiAdjId_Ref = 10245, AiAdjId_LoadPga = 10247, AiAdjId_ClearPga = 10248,
              AiAdjId_AutoPga = 10249, AiAdjId_Save = 10250, AiAdjId_ReadPga = 10251 };
 
-class dlg_ai_adj : public wxDialog
+class dlg_ai_adj : public DialogBase
 {
 public:
     // The registers are read through InstallAiAdjRegisterReader and the reference

@@ -31,7 +31,7 @@ void CWriteValueText::OnChar(wxKeyEvent& event)
     event.Skip();
 }
 
-wxBEGIN_EVENT_TABLE(CWriteValueDlg, wxDialog)
+wxBEGIN_EVENT_TABLE(CWriteValueDlg, DialogBase)
     EVT_BUTTON(wxID_OK, CWriteValueDlg::OnOK)
     EVT_BUTTON(wxID_CANCEL, CWriteValueDlg::OnCancel)
     EVT_CHAR(CWriteValueDlg::OnChar)
@@ -40,7 +40,7 @@ wxEND_EVENT_TABLE()
 
 CWriteValueDlg::CWriteValueDlg(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                                const wxSize& size, long style)
-    : wxDialog(parent, id, caption, pos, size, style, "dialog"), timer_(this, WriteValueId::BlinkTimer)
+    : DialogBase(parent, id, caption, pos, size, style, "dialog"), timer_(this, WriteValueId::BlinkTimer)
 {
     CreateControls();
 }
@@ -83,8 +83,7 @@ void CWriteValueDlg::CreateControls()
     row->Add(fields, 0, wxALIGN_CENTER_VERTICAL);
 
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, FromDIP(5));
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, FromDIP(5));
+    AddOkCancel(buttons, wxALL, FromDIP(5), {"OK", "Cancel"});
     row->Add(buttons, 0, wxALIGN_CENTER_VERTICAL);
     row->AddSpacer(FromDIP(20));
     top->Add(row, 0, wxTOP, FromDIP(10));

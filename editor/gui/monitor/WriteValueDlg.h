@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include <wx/dialog.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "editor/monitor/WriteValue.h"
+#include "support/gui/DialogBase.h"
 
 class CElementParam;
 class CWriteValueDlg;
@@ -44,7 +44,7 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-class CWriteValueDlg : public wxDialog
+class CWriteValueDlg : public DialogBase
 {
 public:
     CWriteValueDlg(wxWindow* parent, wxWindowID id, const wxString& caption,

@@ -25,7 +25,7 @@ constexpr int kLengthRadioId = 9996;
 } // namespace
 
 dlg_MemorySet::dlg_MemorySet(wxWindow* parent, int plcType, const MemAreaRange* range)
-    : wxDialog(parent, wxID_ANY, wxGetTranslation(wxString::FromUTF8("内存设定")), wxDefaultPosition, wxDefaultSize,
+    : DialogBase(parent, wxID_ANY, wxGetTranslation(wxString::FromUTF8("内存设定")), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE, "dialog"),
       m_nPlcType(plcType)
 {
@@ -69,8 +69,7 @@ dlg_MemorySet::dlg_MemorySet(wxWindow* parent, int plcType, const MemAreaRange* 
     rangeText_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, FromDIP(wxSize(260, -1)), wxTE_MULTILINE);
     lower->Add(rangeText_, 0, wxALIGN_CENTER | wxALL, 5);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_CENTER | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALIGN_CENTER | wxALL, 5);
+    AddOkCancel(buttons, wxALIGN_CENTER | wxALL, 5, {"OK", "Cancel"});
     lower->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
     top->Add(lower, 0, wxALIGN_CENTER | wxALL, 5);
     SetSizerAndFit(top);

@@ -2,7 +2,7 @@
 // number format and data length of a memory table.
 #pragma once
 
-#include <wx/dialog.h>
+#include "support/gui/DialogBase.h"
 
 class wxCheckBox;
 class wxChoice;
@@ -17,7 +17,7 @@ struct MemAreaRange {
     int count = 1;
 };
 
-class dlg_MemorySet : public wxDialog
+class dlg_MemorySet : public DialogBase
 {
 public:
     dlg_MemorySet(wxWindow* parent, int plcType, const MemAreaRange* range = nullptr);

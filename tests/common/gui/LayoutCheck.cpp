@@ -555,12 +555,20 @@ std::vector<std::string> UnwalkedWindowClasses(const WalkedWindows& windows, con
     std::set<std::string> walked;
     for (const WalkedWindow& w : windows)
         walked.insert(w.name);
+    for (const auto& [name, why] : skipped)
+        walked.insert(name);
+    std::set<std::string> bases;
+    for (const std::string& name : walked) {
+        const wxClassInfo* info = wxClassInfo::FindClass(wxString::FromUTF8(name));
+        for (const wxClassInfo* base = info ? info->GetBaseClass1() : nullptr; base; base = base->GetBaseClass1())
+            bases.insert(wxString(base->GetClassName()).utf8_str().data());
+    }
     std::vector<std::string> missing;
     for (const wxClassInfo* info = wxClassInfo::GetFirst(); info; info = info->GetNext()) {
         const std::string name = wxString(info->GetClassName()).utf8_str().data();
         if (!info->IsKindOf(wxCLASSINFO(wxWindow)) || name.rfind("wx", 0) == 0)
             continue;
-        if (!walked.count(name) && !skipped.count(name))
+        if (!walked.count(name) && !bases.count(name))
             missing.push_back(name);
     }
     return missing;

@@ -130,7 +130,8 @@ std::string WalkFaults(const WalkedWindows& windows, const LayoutCase& c,
 // Window classes a walk does not show, each with the reason.
 using SkippedWindows = std::map<std::string, std::string>;
 // The window classes registered for creation by name, other than the
-// library's, that neither `windows` shows nor `skipped` names.
+// library's, that neither `windows` shows nor `skipped` names; a base class
+// of a class shown or named is covered with it.
 std::vector<std::string> UnwalkedWindowClasses(const WalkedWindows& windows, const SkippedWindows& skipped);
 
 // `panel`, made over `owner`, with the owner's client area at the panel's

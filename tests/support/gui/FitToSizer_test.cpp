@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include "support/gui/DialogBase.h"
 #include "support/gui/FitToSizer.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
@@ -125,19 +126,19 @@ TEST(FitToSizer, LeavesAWindowWithoutSizerAsItIs)
     guitest::Yield();
 }
 
-class BuiltDialog : public wxDialog
+class BuiltDialog : public DialogBase
 {
 public:
     bool Create(wxWindow* parent, const wxSize& size)
     {
-        return CreateDialogFromSizer(this, parent, wxID_ANY, "built", wxDefaultPosition, size, wxDEFAULT_DIALOG_STYLE,
-                                     [this] { built = AddNeed(this, {160, 90}); });
+        return CreateFromSizer(parent, wxID_ANY, "built", wxDefaultPosition, size, wxDEFAULT_DIALOG_STYLE,
+                               [this] { built = AddNeed(this, {160, 90}); });
     }
     wxWindow* built = nullptr;
 };
 
 // The sizer's need replaces the size the dialog is created with, larger or smaller.
-TEST(CreateDialogFromSizer, CreatesBuildsFitsAndCentresOnTheParent)
+TEST(DialogBase, CreatesBuildsFitsAndCentresOnTheParent)
 {
     auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(100, 80), wxSize(600, 500));
     owner->Show();

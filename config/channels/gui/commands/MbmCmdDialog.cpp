@@ -17,9 +17,9 @@
 #include "support/gui/FitSize.h"
 #include "support/gui/FitToSizer.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_mbmcmd, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_mbmcmd, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlg_mbmcmd, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_mbmcmd, DialogBase)
     EVT_BUTTON(wxID_OK, dlg_mbmcmd::OnOkClick)
     EVT_BUTTON(MbmCmdId::Trigger, dlg_mbmcmd::OnTriggerClick)
     EVT_CHAR_HOOK(dlg_mbmcmd::OnCharHook)
@@ -38,7 +38,7 @@ bool dlg_mbmcmd::Create(_mbmcmdShortStd* record, wxWindow* parent, wxWindowID id
 {
     record_ = record;
     vbBase_ = vbBase < 0 ? RomMap_GetVBHregBase() : vbBase;
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [&] {
+    return CreateFromSizer(parent, id, caption, pos, size, style, [&] {
         CreateControls();
         function_->SetSelection(MbmCmdForm_Show(*record_, vbBase_).function);
         UpdateLayout();
@@ -95,10 +95,7 @@ void dlg_mbmcmd::CreateControls()
     top->Add(new wxStaticText(this, kStatic, wxString::FromUTF8("点击“T.”按钮配置触发方式")), 0, wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-    auto* ok = new wxButton(this, wxID_OK, _("OK"));
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALL, 5);
-    ok->SetDefault();
+    AddOkCancel(buttons, wxALL, 5, {.okIsDefault = true});
 }
 
 void dlg_mbmcmd::UpdateLayout()

@@ -2,10 +2,9 @@
 // the chosen function.
 #pragma once
 
-#include <wx/dialog.h>
-
 #include "config/channels/MbmCmd.h"
 #include "config/channels/MbmCmdForm.h"
+#include "support/gui/DialogBase.h"
 
 class wxButton;
 class wxChoice;
@@ -20,7 +19,7 @@ enum {
 };
 }
 
-class dlg_mbmcmd : public wxDialog
+class dlg_mbmcmd : public DialogBase
 {
 public:
     dlg_mbmcmd();

@@ -9,11 +9,10 @@
 #include <wx/textctrl.h>
 
 #include "support/gui/EnterPressesOk.h"
-#include "support/gui/FitToSizer.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlgpxmcmdedit, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlgpxmcmdedit, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlgpxmcmdedit, wxDialog)
+wxBEGIN_EVENT_TABLE(dlgpxmcmdedit, DialogBase)
     EVT_BUTTON(wxID_OK, dlgpxmcmdedit::OnOkClick)
     EVT_CHAR_HOOK(dlgpxmcmdedit::OnCharHook)
 wxEND_EVENT_TABLE()
@@ -31,7 +30,7 @@ bool dlgpxmcmdedit::Create(const wxString& description, uint16_t scanTime, wxWin
 {
     text_ = description;
     scanTime_ = scanTime;
-    return CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
+    return CreateFromSizer(parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlgpxmcmdedit::CreateControls()
@@ -54,10 +53,7 @@ void dlgpxmcmdedit::CreateControls()
     grid->Add(spin_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     grid->Add(new wxStaticText(this, wxID_STATIC, _("(ms)")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     grid->AddSpacer(0);
-    auto* ok = new wxButton(this, wxID_OK, _("OK"));
-    grid->Add(ok, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    grid->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    ok->SetDefault();
+    AddOkCancel(grid, wxALIGN_CENTER_VERTICAL | wxALL, 5, {.okIsDefault = true});
 
     description_->SetValue(text_);
     spin_->SetValue(scanTime_);

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <wx/dialog.h>
+
+#include "support/gui/DialogBase.h"
 
 class wxSpinCtrl;
 class wxTextCtrl;
@@ -12,7 +13,7 @@ namespace PxmCmdEditId {
 enum { Description = 10213, ScanTime = 10214 };
 }
 
-class dlgpxmcmdedit : public wxDialog
+class dlgpxmcmdedit : public DialogBase
 {
 public:
     dlgpxmcmdedit();

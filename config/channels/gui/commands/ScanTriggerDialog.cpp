@@ -12,11 +12,10 @@
 #include "config/channels/ScanTrigger.h"
 #include "config/doc/model/RomMap.h"
 #include "support/gui/EnterPressesOk.h"
-#include "support/gui/FitToSizer.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(dlg_mbmcmdtrig, wxDialog);
+wxIMPLEMENT_DYNAMIC_CLASS(dlg_mbmcmdtrig, DialogBase);
 
-wxBEGIN_EVENT_TABLE(dlg_mbmcmdtrig, wxDialog)
+wxBEGIN_EVENT_TABLE(dlg_mbmcmdtrig, DialogBase)
     EVT_RADIOBUTTON(wxID_ANY, dlg_mbmcmdtrig::OnModeRadio)
     EVT_TEXT(ScanTriggerId::Address, dlg_mbmcmdtrig::OnAddressText)
     EVT_UPDATE_UI(wxID_OK, dlg_mbmcmdtrig::OnOkUpdateUI)
@@ -30,7 +29,7 @@ dlg_mbmcmdtrig::dlg_mbmcmdtrig(wxWindow* parent, uint16_t scanWord, wxWindowID i
                                const wxPoint& pos, const wxSize& size, long style, int32_t vbBase)
     : word_(scanWord), vbBase_(vbBase < 0 ? RomMap_GetVBHregBase() : vbBase)
 {
-    CreateDialogFromSizer(this, parent, id, caption, pos, size, style, [this] { CreateControls(); });
+    CreateFromSizer(parent, id, caption, pos, size, style, [this] { CreateControls(); });
 }
 
 void dlg_mbmcmdtrig::CreateControls()
@@ -69,13 +68,7 @@ void dlg_mbmcmdtrig::CreateControls()
     label_ = new wxStaticText(box, wxID_STATIC, "Modubs HoldReg Addr: 4x02500 ( VW:01000 )");
     trig->Add(label_, 0, wxALL, 5);
 
-    auto* buttons = new wxStdDialogButtonSizer();
-    auto* ok = new wxButton(this, wxID_OK, _("OK"));
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("Cancel")));
-    buttons->Realize();
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-    ok->SetDefault();
+    top->Add(CreateOkCancelRow({.okIsDefault = true}), 0, wxALIGN_RIGHT | wxALL, 5);
 
     const ScanTrigView view = ScanTrig_Open(word_, vbBase_);
     if (view.triggerMode) {

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <wx/dialog.h>
+
+#include "support/gui/DialogBase.h"
 
 class wxChoice;
 class wxRadioButton;
@@ -16,7 +17,7 @@ enum { ScanMode = 10258, TriggerMode = 10259, ScanTime = 10263, Area = 10267, Ad
 constexpr int WindowId = 10256;
 }
 
-class dlg_mbmcmdtrig : public wxDialog
+class dlg_mbmcmdtrig : public DialogBase
 {
 public:
     dlg_mbmcmdtrig();

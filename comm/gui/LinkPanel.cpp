@@ -1,0 +1,3 @@
+#include "comm/gui/LinkPanel.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(CLinkPanel, wxPanel);
