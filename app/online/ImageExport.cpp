@@ -41,6 +41,19 @@ wxString CImageExport::ChooseFolder(wxString& remembered)
     return folder;
 }
 
+wxString CImageExport::ChooseOutputFolder(wxString& remembered, const wxString& sub)
+{
+    const wxString folder = ChooseFolder(remembered);
+    if (folder.empty())
+        return wxString();
+    const wxString out = folder + sub;
+    if (!MakeFolderPath(out)) {
+        ExportLine("export: cannot make the folder " + out);
+        return wxString();
+    }
+    return out;
+}
+
 bool CImageExport::Build()
 {
     CLadderDoc* doc = frame_.Document();
@@ -65,16 +78,9 @@ std::string CImageExport::Image() const
 
 void CImageExport::OnExportImage()
 {
-    const wxString folder = ChooseFolder(imageFolder_);
-    if (folder.empty())
-        return;
-    const wxString out = folder + "image/";
-    if (!MakeFolderPath(out)) {
-        ExportLine("export: cannot make the folder " + out);
-        return;
-    }
+    const wxString out = ChooseOutputFolder(imageFolder_, "image/");
     CLadderDoc* doc = frame_.Document();
-    if (!doc)
+    if (out.empty() || !doc)
         return;
     ExportPrgAndSrc(out, wxFileName(doc->GetFilePath()).GetName());
 }
@@ -97,16 +103,9 @@ bool CImageExport::ExportPrgAndSrc(const wxString& folder, const wxString& baseN
 
 void CImageExport::OnExportHex()
 {
-    const wxString folder = ChooseFolder(hexFolder_);
-    if (folder.empty())
-        return;
-    const wxString out = folder + "hexOut/";
-    if (!MakeFolderPath(out)) {
-        ExportLine("export: cannot make the folder " + out);
-        return;
-    }
+    const wxString out = ChooseOutputFolder(hexFolder_, "hexOut/");
     CLadderDoc* doc = frame_.Document();
-    if (!doc)
+    if (out.empty() || !doc)
         return;
     WritePrgAndHex(out, doc->GetBaseName());
 }

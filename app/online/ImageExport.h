@@ -40,6 +40,9 @@ private:
     // Asks for a folder starting at `remembered`, which keeps the answer; the
     // chosen folder with its trailing separator, "" when cancelled.
     wxString ChooseFolder(wxString& remembered);
+    // The chosen folder's subfolder `sub`, made where missing; "" when cancelled
+    // or when it cannot be made (reported).
+    wxString ChooseOutputFolder(wxString& remembered, const wxString& sub);
     // Source image and compile; false (reported) when either fails.
     bool Build();
     // Program image then source image.

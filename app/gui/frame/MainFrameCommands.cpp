@@ -124,15 +124,7 @@ void CMainFrame::OnCloseProject(wxCommandEvent& /*event*/)
 void CMainFrame::ShowNoProject()
 {
     SetDocument(nullptr);
-    SetTitle(wxString());
-    m_device.cfgTypeName.clear();
-    m_device.plcCoreName.clear();
-    if (m_statusBar) {
-        m_statusBar->SetDevice(wxString());
-        m_statusBar->SetPlcCore(wxString());
-    }
-    if (m_workspace)
-        m_workspace->RefreshTree();
+    RefreshWorkspace();
     wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, Cmd::WelcomePage));
 }
 

@@ -323,40 +323,35 @@ CElement* SameColumn(const CRungRow* row, int column)
     return e ? e : row->Last();
 }
 
+// The element in `element`'s column on the row below it (`down`) or above it,
+// in the next or previous rung where its rung ends.
+CElement* ElementInColumnBeside(const CNetworkList& list, const CElement* element, bool down)
+{
+    if (!element || !element->GetParentRow() || !element->GetRung())
+        return nullptr;
+    const CRungRow* row = element->GetParentRow();
+    const int column = row->IndexOf(element);
+    if (column < 0)
+        return nullptr;
+    const CRung* rung = element->GetRung();
+    const CRungRow* beside = down ? rung->NextRow(row) : rung->PrevRow(row);
+    if (!beside) {
+        const CRung* other = down ? list.NextRung(rung) : list.PrevRung(rung);
+        beside = !other ? nullptr : down ? other->GetFirstRow() : other->GetLastRow();
+    }
+    return SameColumn(beside, column);
+}
+
 } // namespace
 
 CElement* CNetworkList::NextElement(const CElement* element) const
 {
-    if (!element || !element->GetParentRow() || !element->GetRung())
-        return nullptr;
-    const CRungRow* row = element->GetParentRow();
-    const int column = row->IndexOf(element);
-    if (column < 0)
-        return nullptr;
-    const CRung* rung = element->GetRung();
-    const CRungRow* below = rung->NextRow(row);
-    if (!below) {
-        const CRung* next = NextRung(rung);
-        below = next ? next->GetFirstRow() : nullptr;
-    }
-    return SameColumn(below, column);
+    return ElementInColumnBeside(*this, element, true);
 }
 
 CElement* CNetworkList::PrevElement(const CElement* element) const
 {
-    if (!element || !element->GetParentRow() || !element->GetRung())
-        return nullptr;
-    const CRungRow* row = element->GetParentRow();
-    const int column = row->IndexOf(element);
-    if (column < 0)
-        return nullptr;
-    const CRung* rung = element->GetRung();
-    const CRungRow* above = rung->PrevRow(row);
-    if (!above) {
-        const CRung* prev = PrevRung(rung);
-        above = prev ? prev->GetLastRow() : nullptr;
-    }
-    return SameColumn(above, column);
+    return ElementInColumnBeside(*this, element, false);
 }
 
 int CNetworkList::LayoutRungs()
