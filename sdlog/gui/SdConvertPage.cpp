@@ -167,16 +167,7 @@ void SysSdFileConvert::OnReadPage(wxCommandEvent&)
 void SysSdFileConvert::OnPageSpin(wxSpinEvent& event)
 {
     // Each step as the button's new value, as in the viewer frame.
-    switch (SdFile_PageSpinSide(event.GetPosition())) {
-    case 1:
-        OnNextPage(event);
-        break;
-    case -1:
-        OnPrevPage(event);
-        break;
-    default:
-        event.Skip();
-    }
+    SdFile_TakePageStep(this, event, &SysSdFileConvert::OnNextPage, &SysSdFileConvert::OnPrevPage);
 }
 
 void SysSdFileConvert::OnNextPage(wxSpinEvent& event)

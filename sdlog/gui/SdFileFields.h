@@ -58,6 +58,19 @@ private:
 // side, -1 the "pre<<" side, 0 none (the button at rest).
 int SdFile_PageSpinSide(int value);
 
+// Takes a step of the page spin button to the window's `next` or `prev`
+// handler by the side it came from; a step to the middle goes on unhandled.
+template <class Window>
+void SdFile_TakePageStep(Window* window, wxSpinEvent& event, void (Window::*next)(wxSpinEvent&),
+                         void (Window::*prev)(wxSpinEvent&))
+{
+    const int side = SdFile_PageSpinSide(event.GetPosition());
+    if (side == 0)
+        event.Skip();
+    else
+        (window->*(side > 0 ? next : prev))(event);
+}
+
 // A step of the page spin button: the button back to its middle, then, when
 // `allowed`, the offset field one page of `n` records forward (or back) and
 // `show` called with the new start; nothing more when the field holds no

@@ -274,16 +274,7 @@ void sdfilefram::OnPageSpin(wxSpinEvent& event)
     // Each step arrives with the value it went to, once the button has taken it:
     // reset to the middle inside its up and down events, the button would report
     // the reset as a step the other way.
-    switch (SdFile_PageSpinSide(event.GetPosition())) {
-    case 1:
-        OnNextPage(event);
-        break;
-    case -1:
-        OnPrevPage(event);
-        break;
-    default:
-        event.Skip();
-    }
+    SdFile_TakePageStep(this, event, &sdfilefram::OnNextPage, &sdfilefram::OnPrevPage);
 }
 
 void sdfilefram::OnNextPage(wxSpinEvent& event)

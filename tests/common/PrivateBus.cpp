@@ -192,52 +192,50 @@ GVariant* PrivateBus::CallControl(const char* method, GVariant* parameters, cons
     return reply;
 }
 
-std::vector<BusInhibitor> PrivateBus::Held()
+namespace {
+
+// The texts of each tuple of the array a reply holds as its only value; the
+// reply is freed.
+std::vector<std::vector<std::string>> TupleTexts(GVariant* reply)
 {
-    std::vector<BusInhibitor> out;
-    GVariant* reply = CallControl("Held", nullptr, "(a(sssss))");
+    std::vector<std::vector<std::string>> rows;
     if (!reply)
-        return out;
+        return rows;
     GVariant* list = g_variant_get_child_value(reply, 0);
     for (gsize i = 0; i < g_variant_n_children(list); ++i) {
         GVariant* item = g_variant_get_child_value(list, i);
-        BusInhibitor b;
-        std::string* fields[] = {&b.service, &b.what, &b.mode, &b.who, &b.reason};
-        for (gsize f = 0; f < 5; ++f) {
+        std::vector<std::string>& row = rows.emplace_back();
+        for (gsize f = 0; f < g_variant_n_children(item); ++f) {
             GVariant* v = g_variant_get_child_value(item, f);
-            *fields[f] = Text(v);
+            row.push_back(Text(v));
             g_variant_unref(v);
         }
-        out.push_back(b);
         g_variant_unref(item);
     }
     g_variant_unref(list);
     g_variant_unref(reply);
+    return rows;
+}
+
+} // namespace
+
+std::vector<BusInhibitor> PrivateBus::Held()
+{
+    std::vector<BusInhibitor> out;
+    for (const std::vector<std::string>& r : TupleTexts(CallControl("Held", nullptr, "(a(sssss))")))
+        out.push_back(BusInhibitor{r[0], r[1], r[2], r[3], r[4]});
     return out;
 }
 
 std::vector<BusInhibitorEvent> PrivateBus::Events()
 {
     std::vector<BusInhibitorEvent> out;
-    GVariant* reply = CallControl("Events", nullptr, "(a(ssssss))");
-    if (!reply)
-        return out;
-    GVariant* list = g_variant_get_child_value(reply, 0);
-    for (gsize i = 0; i < g_variant_n_children(list); ++i) {
-        GVariant* item = g_variant_get_child_value(list, i);
+    for (const std::vector<std::string>& r : TupleTexts(CallControl("Events", nullptr, "(a(ssssss))"))) {
         BusInhibitorEvent e;
-        std::string* fields[] = {&e.event, &e.inhibitor.service, &e.inhibitor.what, &e.inhibitor.mode,
-                                 &e.inhibitor.who, &e.inhibitor.reason};
-        for (gsize f = 0; f < 6; ++f) {
-            GVariant* v = g_variant_get_child_value(item, f);
-            *fields[f] = Text(v);
-            g_variant_unref(v);
-        }
+        e.event = r[0];
+        e.inhibitor = BusInhibitor{r[1], r[2], r[3], r[4], r[5]};
         out.push_back(e);
-        g_variant_unref(item);
     }
-    g_variant_unref(list);
-    g_variant_unref(reply);
     return out;
 }
 

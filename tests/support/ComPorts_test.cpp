@@ -193,7 +193,7 @@ TEST(ComPorts, BusyTellsAHeldPortFromAFreeOne)
     EXPECT_FALSE(ComPort_IsBusy(pair.a));
 }
 
-// A port whose permissions refuse this user: busy for the Part's busy test, marked as
+// A port whose permissions refuse this user: busy by the port lists' busy test, marked as
 // refused in the list, and its group named; the user's other port stays free.
 TEST(ComPorts, APortThePermissionsRefuseIsDeniedAndNamesItsGroup)
 {

@@ -173,6 +173,6 @@ private:
     std::unique_ptr<CDcTextMeasure> measure_;
 };
 
-// The application's style (Part of the application object); null until one is made.
+// The application's style (a part of the application object); null until one is made.
 CLadderViewStyle* GetLadderViewStyle();
 // Installed with InstallLadderViewStyle (editor/InstallPoints.h).
