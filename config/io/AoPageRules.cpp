@@ -16,6 +16,7 @@ std::vector<DamRun> DamAo_DebugRuns()
 
 bool DamAo_OnDebugReply(int first, uint16_t count, const uint8_t* words)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     bool changed = false;
     for (int k = 0; k < count && first + k >= 0 && first + k < DamAo_ChnCount(); ++k) {
         const int32_t v = static_cast<int16_t>(words[2 * k] | words[2 * k + 1] << 8);
@@ -32,27 +33,28 @@ uint32_t DamAo_WriteValue(int n)
 {
     if (n < 0 || n >= DamAo_ChnCount())
         return 0;
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     return static_cast<uint32_t>(DamAo_Channels()[n].dac) & 0xFFFF;
 }
 
-void DamAo_MakeWriteReq(DamRequest& request, int n, void* owner)
+void DamAo_MakeWriteReq(DamRequest& request, int n, int32_t dac, void* owner)
 {
     const _damAoChn& c = DamAo_Channels()[n];
     request.read = 0;
     request.area = c.area;
     request.address = static_cast<uint16_t>(c.address);
     request.count = 1;
-    request.value = DamAo_WriteValue(n);
+    request.value = static_cast<uint32_t>(dac) & 0xFFFF;
     request.first = n;
     request.owner = owner;
-    const int32_t sent = c.dac;
-    request.onReply = [n, sent](DamRequest&, const uint8_t*) { DamAo_OnWriteReply(n, sent); };
+    request.onReply = [n, dac](DamRequest&, const uint8_t*) { DamAo_OnWriteReply(n, dac); };
 }
 
 void DamAo_OnWriteReply(int n, int32_t dac)
 {
     if (n < 0 || n >= DamAo_ChnCount())
         return;
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     _damAoChn& c = DamAo_Channels()[n];
     if (dac != c.dac)
         DamAo_SetDacValue(c, dac);
@@ -62,6 +64,7 @@ void DamAo_OnWriteFailed(int n, int32_t lastRead)
 {
     if (n < 0 || n >= DamAo_ChnCount())
         return;
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     DamAo_SetDacValue(DamAo_Channels()[n], lastRead);
 }
 
@@ -77,6 +80,7 @@ void DamAo_ApplyRecords(uint8_t* image)
 
 void DamAo_ClearLive()
 {
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     for (int n = 0; n < DamAo_ChannelRoom; ++n) {
         _damAoChn& c = DamAo_Channels()[n];
         c.dac = 0;

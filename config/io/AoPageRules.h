@@ -16,9 +16,9 @@ std::vector<DamRun> DamAo_DebugRuns();
 bool DamAo_OnDebugReply(int first, uint16_t count, const uint8_t* words);
 // The data word of the one-unit write of channel n's DAC value.
 uint32_t DamAo_WriteValue(int n);
-// The one-unit write of channel n (which must exist) from `owner`; its reply
-// handler is DamAo_OnWriteReply with the DAC value sent.
-void DamAo_MakeWriteReq(DamRequest& request, int n, void* owner);
+// The one-unit write of DAC value `dac` to channel n (which must exist) from
+// `owner`; its reply handler is DamAo_OnWriteReply with that value.
+void DamAo_MakeWriteReq(DamRequest& request, int n, int32_t dac, void* owner);
 // The write was answered: the channel shows the written value.
 void DamAo_OnWriteReply(int n, int32_t dac);
 // The write failed: the channel goes back to the DAC value last read.

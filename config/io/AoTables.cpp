@@ -145,6 +145,12 @@ wxString DamAo_DacFormatName(int32_t code)
     return DamAo_DacFormatFind(code).name;
 }
 
+std::recursive_mutex& DamAo_ChannelsLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 _damAoChn* DamAo_Channels()
 {
     return Channels();
@@ -204,6 +210,7 @@ bool DamAo_SetNewValue(int n, double value)
 {
     if (n < 0 || n >= DamAo_ChannelRoom || !std::isfinite(value))
         return false;
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     _damAoChn& c = Channels()[n];
     if (c.high == c.low || !std::isfinite(c.high - c.low))
         return false;
@@ -223,6 +230,7 @@ void DamAo_SetFormat(int n, int32_t newCode, int32_t oldCode)
     const _damAoDacFormat& to = DamAo_DacFormatFind(newCode);
     if (&to == &DamAo_DacFormatFind(oldCode))
         return;
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     _damAoChn& c = Channels()[n];
     c.format = newCode;
     SetRange(c, to);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <wx/string.h>
 
@@ -53,6 +54,10 @@ wxString DamAo_DacFormatName(int32_t code);
 
 _damAoChn* DamAo_Channels();
 int DamAo_ChnCount();
+// Held around every change and every multi-field read of a channel while a
+// page monitors: the debug thread's replies change dac, real and newValue while
+// the GUI thread paints, converts typed values and changes formats.
+std::recursive_mutex& DamAo_ChannelsLock();
 // Rebuilds the channel table from the model's output channel descriptions and
 // writes a zero BaseIO.ao record for every channel.
 void DamAo_ChannelsBuild();

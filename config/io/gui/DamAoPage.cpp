@@ -54,6 +54,7 @@ wxString DamAoTable::GetValue(int row, int col)
     const _damAoChn* c = AoChannel(row);
     if (!c)
         return wxString();
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     switch (col) {
     case DamAoCol_Dac:
         return wxString::Format("%d", c->dac);
@@ -72,8 +73,10 @@ wxString DamAoTable::GetValue(int row, int col)
 
 void DamAoTable::SetValue(int row, int col, const wxString& value)
 {
-    if (_damAoChn* c = AoChannel(row); c && col == DamAoCol_Format)
+    if (_damAoChn* c = AoChannel(row); c && col == DamAoCol_Format) {
+        std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
         c->format = DamAo_DacFormatCode(value);
+    }
 }
 
 wxString DamAoTable::GetTypeName(int, int col)
@@ -94,6 +97,7 @@ bool DamAoTable::CanSetValueAs(int, int col, const wxString& type)
 double DamAoTable::GetValueAsDouble(int row, int col)
 {
     const _damAoChn* c = AoChannel(row);
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     return c && col == DamAoCol_NewValue ? c->newValue : -1;
 }
 
@@ -102,12 +106,17 @@ void DamAoTable::SetValueAsDouble(int row, int col, double value)
     _damAoChn* c = AoChannel(row);
     if (!c || col != DamAoCol_NewValue)
         return;
-    if (lastRead.size() < static_cast<size_t>(DamAo_ChnCount())) {
-        lastRead.resize(static_cast<size_t>(DamAo_ChnCount()));
-        unconverted.resize(static_cast<size_t>(DamAo_ChnCount()));
+    const size_t rows = static_cast<size_t>(DamAo_ChnCount());
+    if (lastRead.size() < rows) {
+        lastRead.resize(rows);
+        unconverted.resize(rows);
+        typed.resize(rows);
     }
-    lastRead[static_cast<size_t>(row)] = c->dac;
-    unconverted[static_cast<size_t>(row)] = !DamAo_SetNewValue(row, value);
+    const size_t n = static_cast<size_t>(row);
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
+    lastRead[n] = c->dac;
+    unconverted[n] = !DamAo_SetNewValue(row, value);
+    typed[n] = c->dac;
 }
 
 wxString DamAoTable::GetRowLabelValue(int row)
@@ -248,8 +257,10 @@ void DamAo::WriteNewValue(int row)
         m_grid->ForceRefresh();
         return;
     }
+    if (n >= m_table->typed.size())
+        return;
     DamRequest write;
-    DamAo_MakeWriteReq(write, row, this);
+    DamAo_MakeWriteReq(write, row, m_table->typed[n], this);
     if (!Link().Ask(write)) {
         const int32_t last = n < m_table->lastRead.size() ? m_table->lastRead[n] : 0;
         wxLogWarning(_("%s: the new output value was not written."), c->label);

@@ -33,6 +33,9 @@ public:
     std::vector<int32_t> lastRead;
     // Rows whose typed value could not be converted (empty range).
     std::vector<bool> unconverted;
+    // The DAC value a typed value was converted to: what the write sends, even
+    // when a reply of the debug thread has changed the channel since.
+    std::vector<int32_t> typed;
 };
 
 class DamAo : public DamPage

@@ -202,8 +202,12 @@ void DamDiCntGridTable::SetValueAsLong(int row, int col, long value)
 {
     _damDiCnt* c = Counter(row);
     wxCHECK_RET(col == 1, "unexpected column");
-    if (c)
-        c->live = static_cast<int32_t>(value);
+    if (!c)
+        return;
+    c->live = static_cast<int32_t>(value);
+    if (typed.size() <= static_cast<size_t>(row))
+        typed.resize(static_cast<size_t>(row) + 1);
+    typed[static_cast<size_t>(row)] = c->live;
 }
 
 wxString DamDiCntGridTable::GetRowLabelValue(int row)
@@ -472,10 +476,12 @@ void DamDi::OnLabelClick(wxGridEvent& event)
 void DamDi::WriteCounter(int row)
 {
     _damDiCnt* c = Counter(row);
-    if (!c)
+    auto* table = static_cast<DamDiCntGridTable*>(m_cntGrid->GetTable());
+    if (!c || static_cast<size_t>(row) >= table->typed.size())
         return;
+    const int32_t sent = table->typed[static_cast<size_t>(row)];
     uint8_t data[4];
-    DamDi_CntWriteData(c->live, data);
+    DamDi_CntWriteData(sent, data);
     DamRequest write;
     write.read = 0;
     write.area = c->area;
@@ -484,7 +490,6 @@ void DamDi::WriteCounter(int row)
     write.value = static_cast<uint32_t>(data[0] | data[1] << 8 | data[2] << 16) | static_cast<uint32_t>(data[3]) << 24;
     write.first = row;
     write.owner = this;
-    const int32_t sent = c->live;
     write.onReply = [this, row, sent](DamRequest&, const uint8_t*) {
         if (_damDiCnt* k = Counter(row); k && k->live != sent) {
             k->live = sent;

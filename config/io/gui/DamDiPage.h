@@ -4,6 +4,7 @@
 // monitoring.
 #pragma once
 
+#include <vector>
 #include <wx/grid.h>
 
 #include "config/io/gui/DamPage.h"
@@ -65,6 +66,10 @@ public:
     int GetCellIcon(int row, int col) override;
     bool GetCellFlag(int row, int col, int kind) override;
     int ApplyCellFlag(int row, int col, bool value, int kind) override;
+
+    // The value typed into each counter row: what its write sends, even when a
+    // reply of the debug thread has changed the counter since.
+    std::vector<int32_t> typed;
 };
 
 class DamDi : public DamPage

@@ -36,21 +36,6 @@ protected:
         DamPageTest::SetUp();
         ASSERT_TRUE(LoadBaseIo(kAnalogue));
     }
-    // Types `text` into a cell through its editor, as the user would.
-    static void Type(wxGrid* grid, int row, int col, const wxString& text)
-    {
-        grid->SetGridCursor(row, col);
-        ASSERT_TRUE(grid->CanEnableCellControl());
-        grid->EnableCellEditControl();
-        wxGridCellEditor* editor = grid->GetCellEditor(row, col);
-        if (auto* t = dynamic_cast<wxTextCtrl*>(editor->GetControl()))
-            t->SetValue(text);
-        else if (auto* c = dynamic_cast<wxComboBox*>(editor->GetControl()))
-            c->SetValue(text);
-        editor->DecRef();
-        grid->SaveEditControlValue();
-        grid->DisableCellEditControl();
-    }
 };
 
 } // namespace
@@ -78,7 +63,7 @@ TEST_F(AnaloguePages, OutputValuesAreWrittenOnlyWhileMonitoring)
     EXPECT_EQ(read.area, DamArea::AQ);
     EXPECT_EQ(read.address, 0);
     EXPECT_EQ(read.count, 3);
-    guitest::Yield(50);
+    EXPECT_TRUE(guitest::YieldUntil([&] { return grid->GetCellValue(1, DamAoCol_Dac) == "4660"; }));
     EXPECT_EQ(grid->GetCellValue(0, DamAoCol_Dac), "1024");
     EXPECT_EQ(grid->GetCellValue(1, DamAoCol_Dac), "4660");
 
@@ -98,8 +83,9 @@ TEST_F(AnaloguePages, OutputValuesAreWrittenOnlyWhileMonitoring)
     EXPECT_EQ(writes[0].address, 2);
     EXPECT_EQ(writes[0].count, 1);
     EXPECT_EQ(writes[0].value, 0x0800u);
-    EXPECT_EQ(grid->GetCellValue(2, DamAoCol_Dac), "2048");
-    EXPECT_EQ(grid->GetCellValue(2, DamAoCol_Real), "12mA");
+    // A read the worker made before the write may show the old value for one cycle.
+    auto shown = [&] { return grid->GetCellValue(2, DamAoCol_Dac) + " " + grid->GetCellValue(2, DamAoCol_Real); };
+    EXPECT_TRUE(guitest::YieldUntil([&] { return shown() == "2048 12mA"; })) << shown();
 
     page->StopMonitor();
     EXPECT_FALSE(page->HasWorker());
@@ -110,6 +96,27 @@ TEST_F(AnaloguePages, OutputValuesAreWrittenOnlyWhileMonitoring)
         EXPECT_EQ(DamAo_Channels()[n].newValue, 0);
     }
     Screenshot(page, "analog-output-page");
+}
+
+TEST_F(AnaloguePages, ATypedOutputValueIsWrittenWhenAReadAnswersBeforeTheWrite)
+{
+    auto* page = Open<DamAo>(0x90400);
+    ASSERT_NE(page, nullptr);
+    wxGrid* grid = page->Grid();
+    page->StartMonitor();
+    ASSERT_TRUE(WaitAsks(1));
+    AnswerBeforeTheWrite(page, grid, 0, std::vector<uint8_t>(6, 0));
+    link.Clear();
+    Type(grid, 2, DamAoCol_NewValue, "12");
+    std::vector<Asked> writes;
+    for (const Asked& a : link.Asks())
+        if (!a.read)
+            writes.push_back(a);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].value, 0x0800u) << "the value typed, not the one the read brought";
+    auto shown = [&] { return grid->GetCellValue(2, DamAoCol_Dac) + " " + grid->GetCellValue(2, DamAoCol_Real); };
+    EXPECT_TRUE(guitest::YieldUntil([&] { return shown() == "2048 12mA"; })) << shown();
+    page->StopMonitor();
 }
 
 TEST_F(AnaloguePages, OutputWritesThatCannotBeSentOrFail)

@@ -8,8 +8,10 @@
 #include <mutex>
 #include <vector>
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include "config/InstallPoints.h"
@@ -144,6 +146,32 @@ protected:
     static std::string Image(size_t offset, size_t n)
     {
         return std::string(reinterpret_cast<const char*>(DevParam_LiveImage()) + offset, n);
+    }
+    // Types `text` into a cell through its editor, as the user would.
+    static void Type(wxGrid* grid, int row, int col, const wxString& text)
+    {
+        grid->SetGridCursor(row, col);
+        ASSERT_TRUE(grid->CanEnableCellControl());
+        grid->EnableCellEditControl();
+        wxGridCellEditor* editor = grid->GetCellEditor(row, col);
+        if (auto* t = dynamic_cast<wxTextCtrl*>(editor->GetControl()))
+            t->SetValue(text);
+        else if (auto* c = dynamic_cast<wxComboBox*>(editor->GetControl()))
+            c->SetValue(text);
+        editor->DecRef();
+        grid->SaveEditControlValue();
+        grid->DisableCellEditControl();
+    }
+    // Before the page handles the next changed cell of `grid`, request `at`
+    // of the page's reads is answered with `data`, as a reply of the debug
+    // thread may land after a typed value is converted and before it is written.
+    static void AnswerBeforeTheWrite(DamPage* page, wxGrid* grid, size_t at, std::vector<uint8_t> data)
+    {
+        grid->Bind(wxEVT_GRID_CELL_CHANGED, [page, at, data](wxGridEvent& event) {
+            DamRequest& read = *page->Requests().at(at);
+            read.onReply(read, data.data());
+            event.Skip();
+        });
     }
     // Waits until the worker asked at least `n` times.
     bool WaitAsks(size_t n)

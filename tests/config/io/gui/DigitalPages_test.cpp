@@ -159,15 +159,14 @@ TEST_F(DigitalPages, InputMonitoringRunsRepliesAndCounterWrites)
     EXPECT_EQ(reads[1].area, DamArea::Counter);
     EXPECT_EQ(reads[1].address, 0);
     EXPECT_EQ(reads[1].count, 16);
-    guitest::Yield(50);
+    EXPECT_TRUE(guitest::YieldUntil([&] { return page->CounterGrid()->GetCellValue(3, 1) == "16"; }));
     EXPECT_EQ(page->Grid()->GetCellValue(0, 8), "0101-1010 (0x5A)");
     EXPECT_EQ(page->CounterGrid()->GetCellValue(3, 1), "16");
     EXPECT_FALSE(page->CounterGrid()->IsReadOnly(3, 1));
 
     // 1234 typed into counter 2 is written as one "cc" unit.
     link.Clear();
-    DamDi_Cnts()[2].live = 1234;
-    page->WriteCounter(2);
+    Type(page->CounterGrid(), 2, 1, "1234");
     const std::vector<Asked> writes = Writes();
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].area, DamArea::Counter);
@@ -179,6 +178,25 @@ TEST_F(DigitalPages, InputMonitoringRunsRepliesAndCounterWrites)
     EXPECT_EQ(DamDi_Cards()[0].live, 0);
     EXPECT_EQ(DamDi_Cnts()[3].live, 0);
     EXPECT_TRUE(page->CounterGrid()->IsReadOnly(3, 1));
+}
+
+TEST_F(DigitalPages, ATypedCounterIsWrittenWhenAReadAnswersBeforeTheWrite)
+{
+    DamDi* page = Inputs("DICards=2\nDICard0=IB0,FF,00,FF\nDICard1=IB1,FF,00,FF\n");
+    ASSERT_NE(page, nullptr);
+    page->StartMonitor();
+    ASSERT_TRUE(page->Monitoring());
+    ASSERT_TRUE(WaitAsks(2));
+    ASSERT_EQ(page->Requests().size(), 2u);
+    AnswerBeforeTheWrite(page, page->CounterGrid(), 1, std::vector<uint8_t>(4 * 16, 0));
+    link.Clear();
+    Type(page->CounterGrid(), 2, 1, "1234");
+    const std::vector<Asked> writes = Writes();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].address, 2);
+    EXPECT_EQ(writes[0].value, 0x04D2u) << "the value typed, not the one the read brought";
+    EXPECT_TRUE(guitest::YieldUntil([&] { return page->CounterGrid()->GetCellValue(2, 1) == "1234"; }));
+    page->StopMonitor();
 }
 
 TEST_F(DigitalPages, InputRunsBreakAtAreasAndAddresses)
