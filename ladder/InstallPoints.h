@@ -40,10 +40,6 @@ IPlcMemImage* InstallCurrentMemImage(IPlcMemImage* image);
 // default: an empty type name.
 const IConfigDocInfo* InstallConfigDocInfo(const IConfigDocInfo* info);
 
-// The code-generation target of the open project (ladder/model/catalogue/CodeGenTarget.h),
-// a CodeGen value; default: CodeGen::Default. Answers the target it replaces.
-int InstallCodeGenTarget(int target);
-
 // The compile's view of the program around it (ladder/compiler/CompileHost.h);
 // default: a host without a project.
 ICompileHost* InstallCompileHost(ICompileHost* host);

@@ -100,7 +100,7 @@ void CDownloadCommand::LadderRoad(DownloadObjSelRec& sel)
             sel.plcSrc = 0;
         }
         if (sel.plcParam || sel.plcRunPrg) {
-            if (CompileProject(CodeGenTarget()) != 0) {
+            if (CompileProject(doc ? doc->CodeGenTarget() : CodeGen::Default) != 0) {
                 // The device parameters may still go.
                 Online_Line("梯形图有错误，请检查！");
                 ClearProjectObjects(sel);

@@ -3,6 +3,7 @@
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/compiler/ParamHead.h"
+#include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProjectRecords.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/operands/LadderContext.h"
@@ -53,5 +54,7 @@ IDevParamImage& CCompileSession::Device() const
 
 int CCompileSession::TargetNumber() const
 {
-    return setup_.target ? *setup_.target : CodeGenTarget();
+    if (setup_.target)
+        return *setup_.target;
+    return doc ? doc->CodeGenTarget() : CodeGen::Default;
 }

@@ -35,12 +35,13 @@ struct CompileDumps {
     void Clear();
 };
 
-// What a session is bound to; each left empty means the installed one.
+// What a session is bound to; each left empty means the installed one, and an
+// empty target the one of the project the session is bound to.
 struct CompileSessionSetup {
     ICompileHost* host = nullptr;       // the open project and the compile settings
     IHost* out = nullptr;               // output pane and message boxes
     IDevParamImage* device = nullptr;   // device parameter blocks and their hash
-    std::optional<int> target;          // code-generation target (the project's)
+    std::optional<int> target;          // code-generation target
 };
 
 class CCompileSession
@@ -52,7 +53,8 @@ public:
 
     ICompileHost& ProjectHost() const;
     IDevParamImage& Device() const;
-    // The target number the compile selects first.
+    // The target number the compile selects first: the setup's, or that of the
+    // bound project; CodeGen::Default without either.
     int TargetNumber() const;
 
     LDCopileUtilites compiler;

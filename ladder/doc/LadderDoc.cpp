@@ -42,7 +42,6 @@ CLadderDoc::CLadderDoc(ILadderDocHost* host)
     crossRef_ = host_->CreateCrossReference(*this);
     if (!crossRef_)
         crossRef_ = std::make_unique<CNullCrossReference>();
-    InstallCodeGenTarget(CodeGen::Default);
     InstallLadderContext(this);
 }
 
@@ -51,7 +50,6 @@ CLadderDoc::~CLadderDoc()
     ClearContents();
     ReplaceMemImage(nullptr);
     crossRef_.reset();
-    InstallCodeGenTarget(CodeGen::Default);
     blocks_.reset();
     if (&LadderContext() == this)
         InstallLadderContext(nullptr);
@@ -150,7 +148,7 @@ bool CLadderDoc::CloseProject()
         saved_ = false;
         open_ = false;
         locked_ = false;
-        InstallCodeGenTarget(CodeGen::Default);
+        codeGenTarget_ = CodeGen::Default;
         UpdateFrameTitle();
     }
     return result;

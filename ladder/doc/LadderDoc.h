@@ -13,6 +13,7 @@
 #include <wx/string.h>
 
 #include "ladder/doc/ProjectRecords.h"
+#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/rungs/CrossRefEntry.h"
 #include "ladder/model/operands/LadderContext.h"
@@ -161,6 +162,12 @@ public:
     // parsed again and the project is modified; true.
     bool SetTargetType(uint32_t model);
 
+    // Code-generation target (a CodeGen value): what a compile of the project
+    // selects unless it is given another, and what its header carries when
+    // saved. CodeGen::Default for a new document and after CloseProject.
+    int CodeGenTarget() const { return codeGenTarget_; }
+    void SetCodeGenTarget(int target) { codeGenTarget_ = target; }
+
     // Records.
     ProjectHeaderRec& Header() { return header_; }
     const ProjectHeaderRec& Header() const { return header_; }
@@ -231,6 +238,7 @@ private:
 
     ILadderDocHost* host_;
     uint32_t model_ = PlcModule_IdNotSet();
+    int codeGenTarget_ = CodeGen::Default;
     bool open_ = false;
     bool locked_ = false;
     wxString path_;

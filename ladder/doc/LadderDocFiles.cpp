@@ -1,6 +1,5 @@
 // The document's project files: opening, saving, importing and exporting .devx,
 // .dev6 and .dev files, and the packed forms of the project.
-#include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 
 #include <vector>
@@ -254,7 +253,7 @@ bool CLadderDoc::OpenKeepViews(const wxString& path)
 bool CLadderDoc::LoadKeepViews(const std::string& bytes)
 {
     const uint32_t model = model_;
-    const int target = CodeGenTarget();
+    const int target = codeGenTarget_;
 
     NotifyIoConfig(IoConfigCode::Cleared);
     crossRef_->Detach();
@@ -277,7 +276,7 @@ bool CLadderDoc::LoadKeepViews(const std::string& bytes)
         return false;
 
     model_ = model;
-    InstallCodeGenTarget(target);
+    codeGenTarget_ = target;
     SetTargetType(model);
     SetModified(true);
     saved_ = false;
@@ -303,11 +302,11 @@ bool CLadderDoc::ExportDev()
     const wxString path = host_->ChooseSaveFile(wxGetTranslation("Export as"), folder, name, "dev", kDevFilter);
     if (path.empty())
         return false;
-    const int target = CodeGenTarget();
-    InstallCodeGenTarget(CodeGen::Default);
+    const int target = codeGenTarget_;
+    codeGenTarget_ = CodeGen::Default;
     std::string bytes;
     const bool packed = PackV5(bytes);
-    InstallCodeGenTarget(target);
+    codeGenTarget_ = target;
     if (!packed) {
         FileError(wxTRANSLATE("Could not save %s."), path);
         return false;

@@ -3,11 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlocks.h"
 #include "ladder/doc/RamResDoc.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/symbols/MemoryTables.h"
 #include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/operands/PlcMemImage.h"
@@ -118,7 +116,7 @@ bool CLadderDoc::WriteHeader(ByteWriter& out)
     header_.SetSavedTime(ProjectClock_Now());
     header_.SetPlcType(static_cast<uint16_t>(model_));
     header_.bytes[ProjectHeaderRec::OffZero] = 0;
-    header_.SetCodeGenTarget(static_cast<uint8_t>(CodeGenTarget()));
+    header_.SetCodeGenTarget(static_cast<uint8_t>(codeGenTarget_));
     header_.SetVersion(ProjectHeaderRec::CurrentVersion);
     header_.SetFormat(ProjectHeaderRec::FormatWord);
     // A password of an old file in text form is stored hashed from now on.
@@ -140,7 +138,7 @@ bool CLadderDoc::ReadHeader(ByteReader& in)
     if (!in.bytes(header_.bytes.data(), ProjectHeaderRec::Size))
         return false;
     model_ = header_.PlcType();
-    InstallCodeGenTarget(header_.CodeGenTarget());
+    codeGenTarget_ = header_.CodeGenTarget();
     locked_ = ProjectPassword_IsSet(header_.Field(ProjectHeaderRec::OffPassword), header_.PasswordForm());
     c_plc_RamRes_updata_formDoc(*this);
     return true;

@@ -3,7 +3,7 @@
 //
 //     RecordingHost host;                         // installs itself
 //     ScopedInstall limits(InstallPlcModelLimits, &table);
-//     ScopedInstall target(InstallCodeGenTarget, CodeGen::C);
+//     ScopedInstall store(InstallProjectConfigStore, &ownStore);
 //     ScopedInstall<PkgMsgReceiver> slot1([](PkgMsgReceiver r) { return InstallPkgMsgReceiver(1, r); }, Keep);
 //
 // Scopes nest: the inner one gives the outer one's fake back.

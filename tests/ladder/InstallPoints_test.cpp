@@ -9,7 +9,6 @@
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/doc/ProjectConfig.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/catalogue/PlcModelLimits.h"
 #include "ladder/model/operands/LadderContext.h"
 #include "ladder/model/operands/PlcMemImage.h"
@@ -143,14 +142,6 @@ TEST(LadderInstallPoints, EachAnswersTheOneItReplacesAndNullRestoresTheDefault)
     CheckPoint<IProjectConfigStore*>(
         "configuration store", InstallProjectConfigStore, &store, [&] { return &ProjectConfig_Store() == &store; },
         [&] { return &ProjectConfig_Store() != &store; });
-}
-
-TEST(LadderInstallPoints, CodeGenTargetAnswersTheOneItReplaces)
-{
-    ScopedInstall target(InstallCodeGenTarget, CodeGen::C);
-    EXPECT_EQ(CodeGenTarget(), CodeGen::C);
-    EXPECT_EQ(InstallCodeGenTarget(CodeGen::Mcs51), CodeGen::C);
-    EXPECT_EQ(CodeGenTarget(), CodeGen::Mcs51);
 }
 
 TEST(LadderInstallPoints, ProjectTimesComeFromTheWallClock)

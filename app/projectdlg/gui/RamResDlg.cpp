@@ -9,7 +9,6 @@
 #include <wx/textctrl.h>
 
 #include "app/projectdlg/ProjectDialogRules.h"
-#include "ladder/InstallPoints.h"
 #include "ladder/codegen/plccore/gui/InstFilesDialogs.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/RamResDoc.h"
@@ -125,7 +124,7 @@ void dlg_RamRes::CreateControls()
     m_choice->SetSelection(0);
 
     // Opening.
-    m_target = CodeGenTarget();
+    m_target = m_doc->CodeGenTarget();
     wxCommandEvent none;
     OnReadCommentClick(none);
     if (static_cast<int>(m_doc->GetPlcType()) == PlcModule_UserModelType) {
@@ -313,7 +312,7 @@ void dlg_RamRes::OnOkClick(wxCommandEvent& event)
         return;
     }
     plc_RamResApply(text, static_cast<int>(m_doc->GetPlcType()));
-    InstallCodeGenTarget(COut() ? CodeGen::Default : m_target);
+    m_doc->SetCodeGenTarget(COut() ? CodeGen::Default : m_target);
     event.Skip();
 }
 

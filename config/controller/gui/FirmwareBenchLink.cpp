@@ -8,9 +8,10 @@
 #include "comm/link/VirtualPlc.h"
 #include "config/shell/ConfigShell.h"
 #include "config/gui/WidgetsPage.h"
-#include "ladder/InstallPoints.h"
 #include "ladder/codegen/ImageBuffers.h"
 #include "ladder/compiler/CompileDriver.h"
+#include "ladder/compiler/CompileHost.h"
+#include "ladder/doc/LadderDoc.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "support/time/Clock.h"
 
@@ -21,12 +22,14 @@ constexpr int FirmwareFromPage = 8888;
 
 void CFirmwareBenchLink::SetCompileTarget(int target)
 {
-    InstallCodeGenTarget(target);
+    if (CLadderDoc* doc = CompileHost().OpenDocument())
+        doc->SetCodeGenTarget(target);
 }
 
 int CFirmwareBenchLink::CompileTarget() const
 {
-    return CodeGenTarget();
+    const CLadderDoc* doc = CompileHost().OpenDocument();
+    return doc ? doc->CodeGenTarget() : CodeGen::Default;
 }
 
 bool CFirmwareBenchLink::OpenLink()

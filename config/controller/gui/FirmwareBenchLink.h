@@ -7,6 +7,8 @@
 class CFirmwareBenchLink : public IFirmwareBench
 {
 public:
+    // The target of the open project (the compile host's); without one nothing
+    // is set and CodeGen::Default is read.
     void SetCompileTarget(int target) override;
     int CompileTarget() const override;
     bool OpenLink() override;

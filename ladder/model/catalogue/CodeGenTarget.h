@@ -1,5 +1,5 @@
-// The code-generation target of the open project, as its header carries it;
-// 0 while no project is open.
+// The code-generation targets a project selects (CLadderDoc::CodeGenTarget)
+// and its header carries.
 #pragma once
 
 namespace CodeGen {
@@ -12,7 +12,5 @@ enum : int {
 };
 }
 
-// Installed with InstallCodeGenTarget (ladder/InstallPoints.h).
-int CodeGenTarget();
 // "compile_default" .. "compile_c"; "" for other values.
 const char* CodeGenTarget_Name(int target);

@@ -3,7 +3,6 @@
 // run, and what a compile error or a source that cannot be built leave out.
 #include "app/online/DownloadCommand.h"
 
-#include "ladder/InstallPoints.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "tests/app/online/OnlineTestEnv.h"
 
@@ -205,12 +204,12 @@ TEST_F(Download, InformationBlockRoad)
         c.linkMode = 3;
         std::memcpy(c.info, "KV-M20", 6);
     });
-    InstallCodeGenTarget(CodeGen::Stm32);
+    env.doc->SetCodeGenTarget(CodeGen::Stm32);
     command.OnPlcDownload();
     EXPECT_TRUE(Logged("plc_compile_normal, KV-M20"));
     EXPECT_EQ(frame.offered.sysParamAvail, 0);
     EXPECT_EQ(command.compileTargets, (std::vector<int> {CodeGen::Normal}));
-    EXPECT_EQ(CodeGenTarget(), CodeGen::Stm32) << "the previous target is back";
+    EXPECT_EQ(env.doc->CodeGenTarget(), CodeGen::Stm32) << "the previous target is back";
     const ctrlsim::ControllerState s = sim.device().State();
     EXPECT_EQ(s.areas.at(0).bytes, Bytes(GetPrgBuf()));
     EXPECT_EQ(s.tags.front(), "Inii");
@@ -225,8 +224,7 @@ TEST_F(Download, InformationBlockRoad)
     command.compileTargets.clear();
     command.OnPlcDownload();
     EXPECT_EQ(command.compileTargets, (std::vector<int> {CodeGen::Normal}));
-    EXPECT_EQ(CodeGenTarget(), CodeGen::Stm32);
+    EXPECT_EQ(env.doc->CodeGenTarget(), CodeGen::Stm32);
     EXPECT_TRUE(Logged("梯形图有错误，请检查！"));
     EXPECT_TRUE(Questions().empty());
-    InstallCodeGenTarget(CodeGen::Default);
 }

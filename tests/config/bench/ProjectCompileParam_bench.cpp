@@ -33,7 +33,6 @@
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/rungs/NetworkList.h"
 #include "support/file/SafeFile.h"
 #include "support/pack/Datz.h"
@@ -133,7 +132,7 @@ struct Project {
             rung.ClearGrid();
             compilertest::FillRung(rung, RungText(i));
         }
-        InstallCodeGenTarget(CompileTargetId::Normal);
+        doc->SetCodeGenTarget(CompileTargetId::Normal);
     }
     ~Project()
     {

@@ -24,7 +24,6 @@
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "tests/config/doc/ModelEnv.h"
@@ -92,7 +91,7 @@ protected:
         compileHost.doc = doc.get();
         compileHost.folder = wxString::FromUTF8(dir.path());
         InstallCompileHost(&compileHost);
-        InstallCodeGenTarget(0);
+        doc->SetCodeGenTarget(0);
         CNetworkList& list = *doc->GetBlocks()->MainList().front()->GetNetworks();
         if (list.GetRungCount() < 1)
             list.AppendRungs(1);

@@ -16,7 +16,6 @@
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/project/ProjectClock.h"
 #include "tests/common/FixedClock.h"
 #include "tests/common/RecordingHost.h"
@@ -93,7 +92,7 @@ public:
     // A whole-project compile; 0 on success.
     int Compile()
     {
-        InstallCodeGenTarget(0);
+        doc->SetCodeGenTarget(0);
         out.lines.clear();
         return g_Copile_x_all(0);
     }

@@ -27,7 +27,6 @@
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/NetworkList.h"
@@ -162,7 +161,7 @@ struct Project {
             rung.ClearGrid();
             FillTypical(rung, rng);
         }
-        InstallCodeGenTarget(kTargets[which]);
+        doc->SetCodeGenTarget(kTargets[which]);
     }
     ~Project()
     {

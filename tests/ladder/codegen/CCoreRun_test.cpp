@@ -21,7 +21,6 @@
 #include "ladder/compiler/CompileHost.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/catalogue/RamResText.h"
 #include "ladder/model/codes/OperandTypes.h"
@@ -107,7 +106,7 @@ public:
     }
     int Compile(std::vector<std::string>& lines)
     {
-        InstallCodeGenTarget(CompileTargetId::Default);
+        doc->SetCodeGenTarget(CompileTargetId::Default);
         out.lines.clear();
         const int result = g_Copile_x_all(0);
         lines.clear();

@@ -18,7 +18,6 @@
 #include "ladder/compiler/CompileSession.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/codes/OperandTypes.h"
 #include "ladder/model/project/ProjectClock.h"
@@ -84,7 +83,7 @@ public:
     // A whole compile of the open project with target `target`; the lines it printed.
     int Compile(int target, std::vector<std::string>& lines)
     {
-        InstallCodeGenTarget(target);
+        doc->SetCodeGenTarget(target);
         out.lines.clear();
         const int result = g_Copile_x_all(0);
         lines.clear();

@@ -25,7 +25,6 @@
 #include "ladder/compiler/LDCompileUtilities.h"
 #include "ladder/compiler/ParamHead.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/codes/ElemTypes.h"
 #include "support/bytes/ByteIO.h"
 #include "tests/common/LogRecorder.h"
@@ -167,7 +166,7 @@ public:
         ASSERT_TRUE(doc->InitNew());
         host.doc = doc.get();
         InstallCompileHost(&host);
-        InstallCodeGenTarget(0);
+        doc->SetCodeGenTarget(0);
         SetRung(Main(), 0, {"||:I0.0 OUT:Q0.0"});
     }
     void TearDown() override

@@ -19,7 +19,6 @@
 #include "ladder/compiler/CompileSession.h"
 #include "ladder/compiler/DevParamAccess.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/project/ProjectClock.h"
 #include "support/host/Host.h"
@@ -282,7 +281,7 @@ TEST_F(SessionTest, WholeCompileEntryPublishesItsImagesAndTheBlockEntryLeavesThe
     SessionProject a(5, CompileTargetId::Normal, 0xA1);
     a.Block(a.Main(), {{"||:I0.0 OUT:Q0.0"}});
     // The project's target travels in its source image.
-    InstallCodeGenTarget(CompileTargetId::Normal);
+    a.doc->SetCodeGenTarget(CompileTargetId::Normal);
     const SessionOutcome alone = a.Compile();
     ASSERT_EQ(alone.result, 0);
 

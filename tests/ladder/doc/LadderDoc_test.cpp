@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ladder/InstallPoints.h"
+#include "ladder/compiler/CompileSession.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
@@ -336,20 +337,20 @@ TEST(LadderDoc, CloseProjectAndDiscard)
 {
     DocFixture f;
     f.NewProject();
-    InstallCodeGenTarget(CodeGen::C);
+    f.doc.SetCodeGenTarget(CodeGen::C);
     f.doc.SetModified(true);
     f.doc.SetLocked(true);
 
     f.messages.answers = {IHost::Cancel};
     EXPECT_FALSE(f.doc.CloseProject());
     EXPECT_EQ(f.doc.GetBlocks()->AllBlocks().size(), 3u);
-    EXPECT_EQ(CodeGenTarget(), CodeGen::C);
+    EXPECT_EQ(f.doc.CodeGenTarget(), CodeGen::C);
 
     f.messages.answers = {IHost::No};
     EXPECT_TRUE(f.doc.CloseProject());
     EXPECT_TRUE(f.doc.GetBlocks()->AllBlocks().empty());
     EXPECT_FALSE(f.doc.IsModified() || f.doc.IsSaved() || f.doc.IsOpen() || f.doc.IsLocked());
-    EXPECT_EQ(CodeGenTarget(), CodeGen::Default);
+    EXPECT_EQ(f.doc.CodeGenTarget(), CodeGen::Default);
 
     f.NewProject();
     EXPECT_TRUE(f.doc.Discard());
@@ -360,6 +361,21 @@ TEST(LadderDoc, CloseProjectAndDiscard)
     f.doc.GetDisplayName(name);
     EXPECT_FALSE(name.empty()) << "the title stays";
     EXPECT_FALSE(f.doc.Revert());
+}
+
+// A document made or gone leaves the target of another as it is.
+TEST(LadderDoc, EachDocumentHoldsItsOwnCodeGenTarget)
+{
+    CLadderDoc first;
+    EXPECT_EQ(first.CodeGenTarget(), CodeGen::Default);
+    first.SetCodeGenTarget(CodeGen::Mcs51);
+    {
+        CLadderDoc second;
+        EXPECT_EQ(second.CodeGenTarget(), CodeGen::Default);
+        second.SetCodeGenTarget(CodeGen::C);
+        EXPECT_EQ(first.CodeGenTarget(), CodeGen::Mcs51);
+    }
+    EXPECT_EQ(first.CodeGenTarget(), CodeGen::Mcs51);
 }
 
 TEST(LadderDoc, DisplayName)
@@ -459,11 +475,11 @@ TEST(LadderDoc, DestructionDropsWhatItPublished)
         ScriptedDoc doc(&host);
         doc.SetPlcType(Model);
         doc.InitNew();
-        InstallCodeGenTarget(CodeGen::Stm32);
+        doc.SetCodeGenTarget(CodeGen::Stm32);
         ASSERT_NE(CurrentMemImage(), nullptr);
     }
     EXPECT_EQ(CurrentMemImage(), nullptr);
-    EXPECT_EQ(CodeGenTarget(), CodeGen::Default);
+    EXPECT_EQ(CCompileSession().TargetNumber(), CodeGen::Default) << "a compile without a project";
     EXPECT_EQ(LadderContext().CurPlcType(), 8) << "the no-project answer";
     EXPECT_EQ(LadderContext().SymbolTables(), nullptr);
 }

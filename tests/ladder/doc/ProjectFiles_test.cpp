@@ -569,7 +569,7 @@ TEST(ProjectFiles, ImportKeepsTheControllerAndExportTheDocument)
     auto doc = env.NewDoc(7);
     const std::string own = env.dir.file("own.devx");
     ASSERT_TRUE(doc->SaveFile(own));
-    InstallCodeGenTarget(CodeGen::Normal);
+    doc->SetCodeGenTarget(CodeGen::Normal);
     env.host.openViews = {"symbol", "memory", "ld"};
     env.host.openAnswer = dev;
     env.host.Take();
@@ -577,7 +577,7 @@ TEST(ProjectFiles, ImportKeepsTheControllerAndExportTheDocument)
     const auto calls = env.host.Take();
     EXPECT_EQ(calls.front(), "choose open import Rungbench文件|||dev|Rungbench(*.dev)|*.dev");
     EXPECT_EQ(doc->GetPlcType(), 7u);
-    EXPECT_EQ(CodeGenTarget(), CodeGen::Normal);
+    EXPECT_EQ(doc->CodeGenTarget(), CodeGen::Normal);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(doc->IsSaved());
     EXPECT_TRUE(doc->IsOpen());
@@ -594,7 +594,7 @@ TEST(ProjectFiles, ImportKeepsTheControllerAndExportTheDocument)
     const std::string exported = env.dir.file("export.dev");
     env.host.saveAnswer = exported;
     ASSERT_TRUE(doc->ExportDev());
-    EXPECT_EQ(CodeGenTarget(), CodeGen::Normal);
+    EXPECT_EQ(doc->CodeGenTarget(), CodeGen::Normal);
     EXPECT_EQ(doc->GetFilePath(), own);
     EXPECT_TRUE(doc->IsModified());
     const std::string bytes = env.Read(exported);
@@ -618,7 +618,6 @@ TEST(ProjectFiles, ImportKeepsTheControllerAndExportTheDocument)
     EXPECT_FALSE(doc->OpenKeepViews(junk));
     EXPECT_FALSE(doc->IsOpen());
     EXPECT_EQ(doc->GetPlcType(), 9999u);
-    InstallCodeGenTarget(CodeGen::Default);
 }
 
 TEST(ProjectFiles, NamesAndSavePaths)

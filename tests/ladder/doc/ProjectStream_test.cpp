@@ -156,8 +156,6 @@ TEST(ProjectStream, WriteReadWriteIsIdenticalInBothVersions)
     ProjectEnv env;
     auto doc = ProjectEnv::NewProject();
     doctest::FillRichProject(*doc);
-    // The code-generation target is process-wide: every document resets it, so
-    // both streams are written before any is read.
     const std::string streams[] = {StreamOf(*doc, 6), StreamOf(*doc, 5)};
     for (int version : {6, 5}) {
         SCOPED_TRACE(version);
@@ -168,7 +166,7 @@ TEST(ProjectStream, WriteReadWriteIsIdenticalInBothVersions)
 
         // What the project holds after the read.
         EXPECT_EQ(back.GetPlcType(), 8u);
-        EXPECT_EQ(CodeGenTarget(), CodeGen::Stm32);
+        EXPECT_EQ(back.CodeGenTarget(), CodeGen::Stm32);
         EXPECT_TRUE(back.IsLocked());
         EXPECT_TRUE(back.CheckPassword("pw"));
         CProgramBlocks& blocks = *back.GetBlocks();
@@ -250,7 +248,7 @@ TEST(ProjectStream, OldSectionsBlocksAndRecordsFromTheDecoder)
     CLadderDoc doc;
     ASSERT_TRUE(ReadStreamInto(doc, stream, 6));
     EXPECT_EQ(doc.GetPlcType(), 7u);
-    EXPECT_EQ(CodeGenTarget(), 3);
+    EXPECT_EQ(doc.CodeGenTarget(), 3);
     EXPECT_FALSE(doc.IsLocked());
     EXPECT_EQ(doc.Header().Format(), 2u);
     const CProgramBlocks& blocks = *doc.GetBlocks();

@@ -114,7 +114,7 @@ inline void FillRichProject(CLadderDoc& doc)
     doc.SetRamResText("RamRes={\nacc,4\n}\n");
     doc.SetIoConfigText("io");
     doc.SetPassword("pw");
-    InstallCodeGenTarget(CodeGen::Stm32);
+    doc.SetCodeGenTarget(CodeGen::Stm32);
     doc.PlcParam().bytes[PlcParamRec::OffFillMark] = 5;
     doc.PlcParam().bytes[PlcParamRec::OffMcu] = 0x42;
 }

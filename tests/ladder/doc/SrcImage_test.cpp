@@ -173,6 +173,8 @@ TEST(SrcImage, DownloadAndUploadAProject)
     EXPECT_EQ(uploaded, dev);
 
     auto target = doctest::ProjectEnv::NewProject(7);
+    // The load keeps the project's own code-generation target: the source's here.
+    target->SetCodeGenTarget(doc->CodeGenTarget());
     ASSERT_TRUE(target->LoadKeepViews(uploaded));
     EXPECT_EQ(target->GetPlcType(), 7u);
     EXPECT_EQ(target->GetBlocks()->AllBlocks().size(), doc->GetBlocks()->AllBlocks().size());

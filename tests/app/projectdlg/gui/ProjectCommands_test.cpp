@@ -18,7 +18,6 @@
 #include "app/shell/CommandIds.h"
 #include "editor/InstallPoints.h"
 #include "editor/gui/views/LockedFrame.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/catalogue/PlcModule.h"
 #include "ladder/model/catalogue/RamResText.h"
 #include "support/gui/PasswordTextCtrl.h"
@@ -225,5 +224,5 @@ TEST_F(ProjectCommands, RamResourceCommandStoresWhatTheDialogGives)
     });
     EXPECT_NE(edited, RamRes_DefaultText());
     EXPECT_EQ(wxString(doc->GetRamResText()), edited);
-    EXPECT_EQ(CodeGenTarget(), 0) << "C output on the C-core controller";
+    EXPECT_EQ(doc->CodeGenTarget(), 0) << "C output on the C-core controller";
 }

@@ -10,7 +10,6 @@
 #include <wx/frame.h>
 
 #include "app/projectdlg/gui/RamResDlg.h"
-#include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 #include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/catalogue/PlcModule.h"
@@ -19,7 +18,6 @@
 #include "tests/app/projectdlg/gui/ProjectDialogsGuiEnv.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/RecordingHost.h"
-#include "tests/common/ScopedInstall.h"
 #include "tests/ladder/model/ModuleTestEnv.h"
 
 namespace {
@@ -120,8 +118,8 @@ TEST_F(RamResDlgTest, CCoreControllerOpensWithCOutputOn)
 TEST_F(RamResDlgTest, OtherControllerWithoutBlockShowsTheModelsBlockReadOnly)
 {
     Project(8, "");
-    // The target last used (a new project starts with target 0).
-    ScopedInstall<int> target(InstallCodeGenTarget, CodeGen::Stm32);
+    // The project's target (a new project starts with target 0).
+    doc->SetCodeGenTarget(CodeGen::Stm32);
     Open();
     wxString model;
     plc_RamResBlockText(model, 8);
@@ -184,12 +182,12 @@ TEST_F(RamResDlgTest, ChipFamilyLineIsWrittenInPlaceOrBeforeCpathOrTheEnd)
 TEST_F(RamResDlgTest, OkSetsTheTargetAndStoresTheBlock)
 {
     Project(8, "");
-    ScopedInstall<int> target(InstallCodeGenTarget, CodeGen::Stm32);
+    doc->SetCodeGenTarget(CodeGen::Stm32);
     Open();
     EXPECT_EQ(Chosen(), "compile_stm32");
     Choose("compile_normal");
     ASSERT_TRUE(PressOk());
-    EXPECT_EQ(CodeGenTarget(), CodeGen::Normal);
+    EXPECT_EQ(doc->CodeGenTarget(), CodeGen::Normal);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(wxString(doc->GetRamResText()), Text());
 
@@ -198,20 +196,20 @@ TEST_F(RamResDlgTest, OkSetsTheTargetAndStoresTheBlock)
     Open();
     ui.ClickCheck(dlg->LinkBox(6));
     ASSERT_TRUE(PressOk());
-    EXPECT_EQ(CodeGenTarget(), CodeGen::Default);
+    EXPECT_EQ(doc->CodeGenTarget(), CodeGen::Default);
     EXPECT_TRUE(RamRes_IsCOut(doc->GetRamResText()));
 }
 
 TEST_F(RamResDlgTest, DemoThenOkStoresTheDefaultBlock)
 {
     Project(PlcModule_UserModelType, Replaced("vb,256", "vb,300"));
-    ScopedInstall<int> target(InstallCodeGenTarget, CodeGen::Mcs51);
+    doc->SetCodeGenTarget(CodeGen::Mcs51);
     Open();
     ui.ClickButton(*dlg, dlg_RamRes::ID_Demo);
     EXPECT_EQ(Text(), RamRes_DefaultText());
     ASSERT_TRUE(PressOk());
     EXPECT_EQ(wxString(doc->GetRamResText()), RamRes_DefaultText());
-    EXPECT_EQ(CodeGenTarget(), CodeGen::Default);
+    EXPECT_EQ(doc->CodeGenTarget(), CodeGen::Default);
 }
 
 TEST_F(RamResDlgTest, OkNeedsACompleteTextAndANumericPartTheModelCanRead)

@@ -15,9 +15,9 @@
 #include "config/shell/ConfigShell.h"
 #include "ladder/InstallPoints.h"
 #include "ladder/codegen/ImageBuffers.h"
+#include "ladder/doc/LadderDoc.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
-#include "ladder/model/catalogue/CodeGenTarget.h"
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "tests/comm/sim/Simulator.h"
@@ -38,15 +38,17 @@ const std::vector<std::string> kAllThree = {"Plc_romx_1700000000.image", "romx_1
                                            "romx_1700000000_print.txt"};
 
 // The open project, and what the simulator had been asked when the compile
-// began.
+// began: the workbench asks for the project too, the compile alone for its
+// C output.
 struct WatchedProject : ICompileHost {
     CLadderDoc* doc = nullptr;
     std::function<void()> compileBegins;
-    CLadderDoc* OpenDocument() override
+    CLadderDoc* OpenDocument() override { return doc; }
+    bool WantsCOutput(CLadderDoc& project, RamResCfg& ramRes) override
     {
         if (compileBegins)
             compileBegins();
-        return doc;
+        return ICompileHost::WantsCOutput(project, ramRes);
     }
 };
 
@@ -81,7 +83,7 @@ protected:
                 asked = Wire();
         };
         InstallCompileHost(&watched);
-        InstallCodeGenTarget(1);
+        project->SetCodeGenTarget(1);
 
         firmware = files.file("Fw.romx");
         ASSERT_TRUE(WriteFirmwarePackage(firmware, AppImage().Make(), "K1,ETH"));
@@ -103,7 +105,6 @@ protected:
         SetPlcOnLine(false);
         link().Settings() = LinkSettings();
         ConfigShellRecord() = CConfigShellRecord();
-        InstallCodeGenTarget(0);
         ProjectPageTest::TearDown();
     }
     static CRS232& link() { return GetRS232(); }
@@ -116,7 +117,7 @@ protected:
     // Presses "Firmware &Upgrad..." with the target set to something else first.
     void Press()
     {
-        InstallCodeGenTarget(1);
+        project->SetCodeGenTarget(1);
         asked.clear();
         host.lines.clear();
         Click(page, EthPageId::FirmwareUpgrade);
@@ -166,7 +167,7 @@ TEST_F(FirmwareBenchAtSimulator, NoControllerOrCompileErrorsWriteNothing)
     EXPECT_EQ(host.lines.back(), "Communication Error");
     EXPECT_TRUE(TempFiles().empty());
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(CodeGenTarget(), 3);
+    EXPECT_EQ(project->CodeGenTarget(), 3);
     EXPECT_TRUE(asked.empty()) << "no compile";
 
     sim.DropReplies(0);
@@ -178,7 +179,7 @@ TEST_F(FirmwareBenchAtSimulator, NoControllerOrCompileErrorsWriteNothing)
     EXPECT_FALSE(asked.empty()) << "compiled";
     EXPECT_TRUE(TempFiles().empty());
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(CodeGenTarget(), 3);
+    EXPECT_EQ(project->CodeGenTarget(), 3);
 }
 
 TEST_F(FirmwareBenchAtSimulator, ModeThreeAsksTheInformationBlockBeforeTheCompile)
@@ -202,7 +203,7 @@ TEST_F(FirmwareBenchAtSimulator, ModeThreeAsksTheInformationBlockBeforeTheCompil
     EXPECT_EQ(infoReads(asked), 2);
     EXPECT_EQ(asked.back(), "45 0A");
     EXPECT_EQ(GetVirtualPlc().GetPlcMode(), 3);
-    EXPECT_EQ(CodeGenTarget(), 3);
+    EXPECT_EQ(project->CodeGenTarget(), 3);
     EXPECT_EQ(posted.size(), 2u) << Lines(host.lines);
 }
 
@@ -212,7 +213,7 @@ TEST_F(FirmwareBenchAtSimulator, PackageHoldsTheFirmwareWithTheWebDataAndTheProg
     ASSERT_EQ(posted.size(), 1u) << Lines(host.lines);
     EXPECT_EQ(posted[0].first, 8888);
     EXPECT_EQ(posted[0].second, wxString::FromUTF8(Tmp("romx_1700000000.romx")));
-    EXPECT_EQ(CodeGenTarget(), 3);
+    EXPECT_EQ(project->CodeGenTarget(), 3);
     EXPECT_EQ(TempFiles(), kAllThree);
     struct stat st {};
     ASSERT_EQ(stat(files.file("tmp").c_str(), &st), 0);
@@ -275,5 +276,5 @@ TEST_F(FirmwareBenchAtSimulator, TwoPressesInOneSecondReplaceTheFilesWhole)
     fwcheck::Fields package = fwcheck::Decode("romx-decode", Tmp("romx_1700000000.romx"), &rc);
     ASSERT_EQ(rc, 0) << package["error"];
     EXPECT_EQ(package["section1"].substr(package["section1"].rfind(',') + 1), HexOf(program));
-    EXPECT_EQ(CodeGenTarget(), 3);
+    EXPECT_EQ(project->CodeGenTarget(), 3);
 }
