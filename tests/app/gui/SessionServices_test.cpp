@@ -162,8 +162,13 @@ TEST_F(SessionFrame, SuspendOnLineClosesTheLinkBeforeTheSleepDelayGoesAndResumeR
     bus.EmitPrepareForSleep(false);
     ASSERT_TRUE(guitest::YieldUntil([&] { return GetRS232().IsLinkOpen() && sim.TcpClients() == 1; }));
     EXPECT_FALSE(f->ReconnectPending());
+    // An off-line report the status scan made before the link came back may
+    // still clear the state once; its next read shows it again.
     wxString runState;
-    GetVirtualPlc().GetRunStateText(runState);
+    EXPECT_TRUE(guitest::YieldUntil([&] {
+        GetVirtualPlc().GetRunStateText(runState);
+        return !runState.empty() && f->GetMainStatusBar()->GetStatusText(StatusField::RunState) == runState;
+    }));
     EXPECT_FALSE(runState.empty());
     EXPECT_EQ(f->GetMainStatusBar()->GetStatusText(StatusField::RunState), runState);
     // On line again: the delay is held again.
