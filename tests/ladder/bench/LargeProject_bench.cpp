@@ -22,23 +22,11 @@
 #include "ladder/model/rungs/NetworkList.h"
 #include "ladder/model/rungs/Rung.h"
 #include "tests/common/TestUtil.h"
+#include "tests/ladder/bench/SampleRungs.h"
 #include "tests/ladder/doc/DocTestEnv.h"
 #include "tests/ladder/doc/ProjectTestEnv.h"
 
 namespace {
-
-struct Sample {
-    std::vector<std::string> rows;
-    std::vector<wxString> operands;
-    const char* comment;
-};
-
-// A counter with a parallel branch, a set coil and a two-branch output.
-const Sample kSamples[] = {
-    {{"K H D", "K F P", "C Hv P", "F F^ O"}, {"I0.0", "C5", "10", "I0.1", "I0.2", "Q0.3"}, "counter C5"},
-    {{"K H S", "C H P"}, {"I1.0", "M2.0", "I1.1"}, ""},
-    {{"E Hv O", "F K^ O"}, {"I2.0", "Q1.0", "M0.0", "Q1.1"}, "line 1\r\nline 2"},
-};
 
 struct Env : doctest::ProjectEnv {
     doctest::RecordingDocHost host;
@@ -61,15 +49,7 @@ struct Env : doctest::ProjectEnv {
     {
         auto doc = NewDoc();
         CNetworkList& list = MainList(*doc);
-        list.AppendRungs(rungs - list.GetRungCount());
-        for (int i = 0; i < rungs; ++i) {
-            const Sample& s = kSamples[i % std::size(kSamples)];
-            CRung& rung = *list.GetRung(i);
-            rung.ClearGrid();
-            streamtest::FillSample(rung, s.rows, s.operands, s.comment);
-        }
-        list.Renumber();
-        list.LayoutRungs();
+        benchrungs::FillSampleRungs(list, rungs);
         const std::string path = dir.file("large" + std::to_string(rungs) + ".dev6");
         if (!doc->SaveFile(path))
             return std::string();

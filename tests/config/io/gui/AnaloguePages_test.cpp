@@ -36,6 +36,11 @@ protected:
         DamPageTest::SetUp();
         ASSERT_TRUE(LoadBaseIo(kAnalogue));
     }
+    // Row `row` of the output page: its DAC value and its output value.
+    static wxString DacAndReal(wxGrid* grid, int row)
+    {
+        return grid->GetCellValue(row, DamAoCol_Dac) + " " + grid->GetCellValue(row, DamAoCol_Real);
+    }
 };
 
 } // namespace
@@ -74,18 +79,14 @@ TEST_F(AnaloguePages, OutputValuesAreWrittenOnlyWhileMonitoring)
     guitest::Yield(30);
     link.Clear();
     Type(grid, 2, DamAoCol_NewValue, "12");
-    std::vector<Asked> writes;
-    for (const Asked& a : link.Asks())
-        if (!a.read)
-            writes.push_back(a);
+    const std::vector<Asked> writes = Writes();
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].area, DamArea::AQ);
     EXPECT_EQ(writes[0].address, 2);
     EXPECT_EQ(writes[0].count, 1);
     EXPECT_EQ(writes[0].value, 0x0800u);
     // A read the worker made before the write may show the old value for one cycle.
-    auto shown = [&] { return grid->GetCellValue(2, DamAoCol_Dac) + " " + grid->GetCellValue(2, DamAoCol_Real); };
-    EXPECT_TRUE(guitest::YieldUntil([&] { return shown() == "2048 12mA"; })) << shown();
+    EXPECT_TRUE(guitest::YieldUntil([&] { return DacAndReal(grid, 2) == "2048 12mA"; })) << DacAndReal(grid, 2);
 
     page->StopMonitor();
     EXPECT_FALSE(page->HasWorker());
@@ -108,14 +109,10 @@ TEST_F(AnaloguePages, ATypedOutputValueIsWrittenWhenAReadAnswersBeforeTheWrite)
     AnswerBeforeTheWrite(page, grid, 0, std::vector<uint8_t>(6, 0));
     link.Clear();
     Type(grid, 2, DamAoCol_NewValue, "12");
-    std::vector<Asked> writes;
-    for (const Asked& a : link.Asks())
-        if (!a.read)
-            writes.push_back(a);
+    const std::vector<Asked> writes = Writes();
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].value, 0x0800u) << "the value typed, not the one the read brought";
-    auto shown = [&] { return grid->GetCellValue(2, DamAoCol_Dac) + " " + grid->GetCellValue(2, DamAoCol_Real); };
-    EXPECT_TRUE(guitest::YieldUntil([&] { return shown() == "2048 12mA"; })) << shown();
+    EXPECT_TRUE(guitest::YieldUntil([&] { return DacAndReal(grid, 2) == "2048 12mA"; })) << DacAndReal(grid, 2);
     page->StopMonitor();
 }
 

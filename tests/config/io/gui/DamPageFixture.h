@@ -147,6 +147,17 @@ protected:
     {
         return std::string(reinterpret_cast<const char*>(DevParam_LiveImage()) + offset, n);
     }
+    // What the pages asked so far: the reads, and the writes.
+    std::vector<Asked> Reads() { return AskedOfKind(true); }
+    std::vector<Asked> Writes() { return AskedOfKind(false); }
+    std::vector<Asked> AskedOfKind(bool reads)
+    {
+        std::vector<Asked> out;
+        for (const Asked& a : link.Asks())
+            if (a.read == reads)
+                out.push_back(a);
+        return out;
+    }
     // Types `text` into a cell through its editor, as the user would.
     static void Type(wxGrid* grid, int row, int col, const wxString& text)
     {

@@ -31,22 +31,6 @@ protected:
         EXPECT_TRUE(LoadBaseIo(cards));
         return Open<DamDo>(0x90100);
     }
-    std::vector<Asked> Reads()
-    {
-        std::vector<Asked> out;
-        for (const Asked& a : link.Asks())
-            if (a.read)
-                out.push_back(a);
-        return out;
-    }
-    std::vector<Asked> Writes()
-    {
-        std::vector<Asked> out;
-        for (const Asked& a : link.Asks())
-            if (!a.read)
-                out.push_back(a);
-        return out;
-    }
 };
 
 } // namespace
