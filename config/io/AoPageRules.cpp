@@ -29,14 +29,6 @@ bool DamAo_OnDebugReply(int first, uint16_t count, const uint8_t* words)
     return changed;
 }
 
-uint32_t DamAo_WriteValue(int n)
-{
-    if (n < 0 || n >= DamAo_ChnCount())
-        return 0;
-    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
-    return static_cast<uint32_t>(DamAo_Channels()[n].dac) & 0xFFFF;
-}
-
 void DamAo_MakeWriteReq(DamRequest& request, int n, int32_t dac, void* owner)
 {
     const _damAoChn& c = DamAo_Channels()[n];

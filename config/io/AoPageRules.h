@@ -14,8 +14,6 @@ std::vector<DamRun> DamAo_DebugRuns();
 // One signed 16-bit little-endian word per channel of a run; true when a DAC
 // value changed.
 bool DamAo_OnDebugReply(int first, uint16_t count, const uint8_t* words);
-// The data word of the one-unit write of channel n's DAC value.
-uint32_t DamAo_WriteValue(int n);
 // The one-unit write of DAC value `dac` to channel n (which must exist) from
 // `owner`; its reply handler is DamAo_OnWriteReply with that value.
 void DamAo_MakeWriteReq(DamRequest& request, int n, int32_t dac, void* owner);

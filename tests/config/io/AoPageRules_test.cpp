@@ -8,6 +8,7 @@
 #include "config/doc/image/DevParam.h"
 #include "config/io/AoPageRules.h"
 #include "config/io/AoTables.h"
+#include "config/io/DamDebugThread.h"
 #include "config/io/DamIoModel.h"
 #include "tests/config/doc/ModelEnv.h"
 
@@ -31,6 +32,14 @@ protected:
     }
 };
 
+// The data word of the write of channel n's DAC value.
+uint32_t WriteWord(int n)
+{
+    DamRequest write;
+    DamAo_MakeWriteReq(write, n, DamAo_Channels()[n].dac, nullptr);
+    return write.value;
+}
+
 } // namespace
 
 TEST_F(AoPageRulesTest, RunsRepliesAndWrites)
@@ -52,12 +61,12 @@ TEST_F(AoPageRulesTest, RunsRepliesAndWrites)
 
     // A new value 12 on 4..20 is written as 00 08.
     ASSERT_TRUE(DamAo_SetNewValue(2, 12));
-    EXPECT_EQ(DamAo_WriteValue(2), 0x0800u);
+    EXPECT_EQ(WriteWord(2), 0x0800u);
     DamAo_OnWriteReply(2, 2048);
     EXPECT_DOUBLE_EQ(c[2].real, 12);
     // Over the DAC range: trunc(-32768 + 32766 / 65535 * 65536) = trunc(-1.5) = -1.
     ASSERT_TRUE(DamAo_SetNewValue(1, -2));
-    EXPECT_EQ(DamAo_WriteValue(1), 0xFFFFu);
+    EXPECT_EQ(WriteWord(1), 0xFFFFu);
     // A failed write shows the value last read again.
     ASSERT_TRUE(DamAo_SetNewValue(0, 20));
     EXPECT_EQ(c[0].dac, 4095);
