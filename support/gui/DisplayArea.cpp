@@ -1,10 +1,44 @@
 #include "support/gui/DisplayArea.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <wx/display.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+namespace {
+
+// The top-level windows whose least size is kept inside the display's client
+// area from now on.
+std::unordered_set<const wxWindow*>& KeptWindows()
+{
+    static std::unordered_set<const wxWindow*> kept;
+    return kept;
+}
+
+// GTK adds the window manager's frame to a window's least size once the
+// manager tells its size, where the window was at its least size then: the
+// least size is cut again whenever the window's size changes.
+void KeepInsideTheDisplay(wxWindow* window)
+{
+    if (!KeptWindows().insert(window).second)
+        return;
+    window->Bind(wxEVT_SIZE, [window](wxSizeEvent& event) {
+        event.Skip();
+        const wxSize least = window->GetMinSize();
+        const wxSize fitted = DisplayArea_LeastSize(window, least);
+        if (fitted != least)
+            window->SetMinSize(fitted);
+    });
+    window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetWindow() == window)
+            KeptWindows().erase(window);
+    });
+}
+
+} // namespace
 
 wxRect DisplayArea_Client(const wxWindow* window)
 {
@@ -40,8 +74,11 @@ wxSize DisplayArea_LeastSize(const wxWindow* window, const wxSize& least)
 
 void DisplayArea_SetLeastSize(wxWindow* window, const wxSize& least)
 {
-    if (window)
-        window->SetMinSize(DisplayArea_LeastSize(window, least));
+    if (!window)
+        return;
+    window->SetMinSize(DisplayArea_LeastSize(window, least));
+    if (window->IsTopLevel())
+        KeepInsideTheDisplay(window);
 }
 
 void DisplayArea_SetLeastClientSize(wxWindow* window, const wxSize& leastClient)
@@ -54,7 +91,7 @@ void DisplayArea_SetLeastClientSize(wxWindow* window, const wxSize& leastClient)
         least.x += around.x;
     if (least.y != wxDefaultCoord)
         least.y += around.y;
-    window->SetMinSize(DisplayArea_LeastSize(window, least));
+    DisplayArea_SetLeastSize(window, least);
 }
 
 wxSize DisplayArea_ClientSizeWithin(const wxWindow* window, const wxSize& client)

@@ -26,7 +26,8 @@ constexpr int DisplayArea_PanelRoom = 64;
 wxSize DisplayArea_LeastSize(const wxWindow* window, const wxSize& least);
 
 // The window's least size becomes `least`, a whole window's size, as far as
-// the display's client area has room for it.
+// the display's client area has room for it; a top-level window's stays so
+// when the toolkit grows it later (by the window manager's frame).
 void DisplayArea_SetLeastSize(wxWindow* window, const wxSize& least);
 
 // The same for a least client size (the window's decorations, menu, tool and

@@ -1,6 +1,6 @@
 // KavelStudio on screens narrower than its status bar's fields: maximised by a
-// window manager on a 1024 x 768 X server, its window lies inside the screen;
-// on a 1024 x 640 Wayland output it starts and runs.
+// window manager on a small X screen, its window lies inside the screen; on a
+// small Wayland output it starts and runs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,38 +22,55 @@ std::string Shown(const wxRect& r)
            std::to_string(r.y);
 }
 
+class KavelStudioOnXScreen : public ::testing::TestWithParam<const char*>
+{
+};
+
+class KavelStudioOnWaylandOutput : public ::testing::TestWithParam<wxSize>
+{
+};
+
 } // namespace
 
-TEST(KavelStudioOnSmallScreens, LiesInsideA1024x768ScreenWithAWindowManager)
+// Each case runs the test below on a display of its own of that size.
+TEST_P(KavelStudioOnXScreen, LiesInsideTheScreenWithAWindowManager)
 {
     std::string out;
-    const int rc = guitest::RunSelfOnScreen("1024x768x24", "KavelStudioOnSmallScreens.LiesInsideTheScreenItIsOn",
-                                            "KAVEL_TEST_SMALL_SCREEN=1", out);
+    const std::string screen = GetParam();
+    const int rc = guitest::RunSelfOnScreen(screen + "x24", "KavelStudioOnSmallScreens.LiesInsideTheScreenItIsOn",
+                                            "KAVEL_TEST_SMALL_SCREEN=" + screen, out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
 }
 
-// Run by the case above on its display; skipped on its own.
+INSTANTIATE_TEST_SUITE_P(KavelStudioOnSmallScreens, KavelStudioOnXScreen, ::testing::Values("1024x768", "800x600"),
+                         [](const auto& info) { return std::string("Screen") + info.param; });
+
+// Run by the cases above on their display; skipped on its own.
 TEST(KavelStudioOnSmallScreens, LiesInsideTheScreenItIsOn)
 {
-    if (!std::getenv("KAVEL_TEST_SMALL_SCREEN"))
-        GTEST_SKIP() << "run by LiesInsideA1024x768ScreenWithAWindowManager on a display of that size";
+    const char* screen = std::getenv("KAVEL_TEST_SMALL_SCREEN");
+    if (!screen)
+        GTEST_SKIP() << "run by KavelStudioOnXScreen on a display of a given size";
     shelltest::ShellHome home;
-    const guitest::ScreenPlacement placed =
-        guitest::PlaceMaximisedWithWindowManager(KavelStudioCommand(home), "KavelStudio", "KavelStudioOn1024x768");
+    const guitest::ScreenPlacement placed = guitest::PlaceMaximisedWithWindowManager(
+        KavelStudioCommand(home), "KavelStudio", std::string("KavelStudioOn") + screen);
     ASSERT_TRUE(placed.maximised) << placed.errors;
     EXPECT_TRUE(placed.screen.Contains(placed.frame))
         << "the window with its frame is " << Shown(placed.frame) << " on a screen of " << Shown(placed.screen)
         << "; " << placed.screenshot;
-    EXPECT_EQ(placed.frame, placed.workArea) << placed.screenshot;
+    EXPECT_EQ(placed.frame, placed.workArea)
+        << Shown(placed.frame) << " in a work area of " << Shown(placed.workArea) << "; " << placed.screenshot;
     EXPECT_EQ(placed.exitStatus, 0) << placed.errors;
 }
 
-TEST(KavelStudioOnSmallScreens, StartsAndRunsOnA1024x640WaylandOutput)
+TEST_P(KavelStudioOnWaylandOutput, StartsAndRuns)
 {
+    const wxSize output = GetParam();
     shelltest::ShellHome home;
     const guitest::WaylandRun run =
-        guitest::RunOnWaylandOutput(KavelStudioCommand(home), "KavelStudio", 1024, 640, "KavelStudioOnWayland1024x640");
+        guitest::RunOnWaylandOutput(KavelStudioCommand(home), "KavelStudio", output.x, output.y,
+                                    "KavelStudioOnWayland" + std::to_string(output.x) + "x" + std::to_string(output.y));
     ASSERT_TRUE(run.compositor) << run.compositorLog;
     EXPECT_TRUE(run.shown) << "the window is " << Shown(run.window) << "\n" << run.errors << run.compositorLog;
     EXPECT_TRUE(run.runningWhenShown) << run.errors;
@@ -61,3 +78,8 @@ TEST(KavelStudioOnSmallScreens, StartsAndRunsOnA1024x640WaylandOutput)
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(run.errors.find("Protocol error"), std::string::npos) << run.errors;
 }
+
+INSTANTIATE_TEST_SUITE_P(KavelStudioOnSmallScreens, KavelStudioOnWaylandOutput,
+                         ::testing::Values(wxSize(1024, 640), wxSize(800, 600)), [](const auto& info) {
+                             return "Output" + std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });

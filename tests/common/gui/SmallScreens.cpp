@@ -129,12 +129,14 @@ private:
     int status_ = -1;
 };
 
-// Takes screenshots until two in a row are alike (the program has drawn what
-// it shows; at most ten seconds), and saves the last as `shot`.
+// Takes screenshots until five in a row are alike (the program has drawn what
+// it shows and stays so for half a second; at most ten seconds), and saves the
+// last as `shot`. For the eye only: no check depends on it.
 std::string SaveSettledScreenshot(const std::function<wxImage()>& take, const std::string& shot)
 {
     wxImage last = take();
-    for (int i = 0; i < 100 && last.IsOk(); ++i) {
+    int alike = 1;
+    for (int i = 0; i < 100 && last.IsOk() && alike < 5; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         wxImage next = take();
         if (!next.IsOk())
@@ -142,9 +144,8 @@ std::string SaveSettledScreenshot(const std::function<wxImage()>& take, const st
         const bool same = next.GetSize() == last.GetSize() &&
                           std::equal(next.GetData(), next.GetData() + 3 * next.GetWidth() * next.GetHeight(),
                                      last.GetData());
+        alike = same ? alike + 1 : 1;
         last = next;
-        if (same)
-            break;
     }
     return last.IsOk() ? SaveScreenshot(wxBitmap(last), shot) : std::string();
 }

@@ -1,6 +1,6 @@
-// KavelSdView on small screens: maximised by a window manager on a 1024 x 768
-// X server, its window lies inside the screen; on a 1024 x 640 Wayland output
-// it starts and runs.
+// KavelSdView on screens narrower than its controls: maximised by a window
+// manager on a small X screen, its window lies inside the screen; on a small
+// Wayland output it starts and runs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,38 +24,55 @@ std::string Placed(const wxRect& r)
            std::to_string(r.y);
 }
 
+class KavelSdViewOnXScreen : public ::testing::TestWithParam<const char*>
+{
+};
+
+class KavelSdViewOnWaylandOutput : public ::testing::TestWithParam<wxSize>
+{
+};
+
 } // namespace
 
-TEST(KavelSdViewOnSmallScreens, LiesInsideA1024x768ScreenWithAWindowManager)
+// Each case runs the test below on a display of its own of that size.
+TEST_P(KavelSdViewOnXScreen, LiesInsideTheScreenWithAWindowManager)
 {
     std::string out;
-    const int rc = guitest::RunSelfOnScreen("1024x768x24", "KavelSdViewOnSmallScreens.LiesInsideTheScreenItIsOn",
-                                            "KAVEL_TEST_SMALL_SCREEN=1", out);
+    const std::string screen = GetParam();
+    const int rc = guitest::RunSelfOnScreen(screen + "x24", "KavelSdViewOnSmallScreens.LiesInsideTheScreenItIsOn",
+                                            "KAVEL_TEST_SMALL_SCREEN=" + screen, out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
 }
 
-// Run by the case above on its display; skipped on its own.
+INSTANTIATE_TEST_SUITE_P(KavelSdViewOnSmallScreens, KavelSdViewOnXScreen, ::testing::Values("1024x768", "800x600"),
+                         [](const auto& info) { return std::string("Screen") + info.param; });
+
+// Run by the cases above on their display; skipped on its own.
 TEST(KavelSdViewOnSmallScreens, LiesInsideTheScreenItIsOn)
 {
-    if (!std::getenv("KAVEL_TEST_SMALL_SCREEN"))
-        GTEST_SKIP() << "run by LiesInsideA1024x768ScreenWithAWindowManager on a display of that size";
+    const char* screen = std::getenv("KAVEL_TEST_SMALL_SCREEN");
+    if (!screen)
+        GTEST_SKIP() << "run by KavelSdViewOnXScreen on a display of a given size";
     testutil::TempDir home;
-    const guitest::ScreenPlacement placed =
-        guitest::PlaceMaximisedWithWindowManager(SdViewCommand(home), "sdfilefram", "KavelSdViewOn1024x768");
+    const guitest::ScreenPlacement placed = guitest::PlaceMaximisedWithWindowManager(
+        SdViewCommand(home), "sdfilefram", std::string("KavelSdViewOn") + screen);
     ASSERT_TRUE(placed.maximised) << placed.errors;
     EXPECT_TRUE(placed.screen.Contains(placed.frame))
         << "the window with its frame is " << Placed(placed.frame) << " on a screen of " << Placed(placed.screen)
         << "; " << placed.screenshot;
-    EXPECT_EQ(placed.frame, placed.workArea) << placed.screenshot;
+    EXPECT_EQ(placed.frame, placed.workArea)
+        << Placed(placed.frame) << " in a work area of " << Placed(placed.workArea) << "; " << placed.screenshot;
     EXPECT_EQ(placed.exitStatus, 0) << placed.errors;
 }
 
-TEST(KavelSdViewOnSmallScreens, StartsAndRunsOnA1024x640WaylandOutput)
+TEST_P(KavelSdViewOnWaylandOutput, StartsAndRuns)
 {
+    const wxSize output = GetParam();
     testutil::TempDir home;
     const guitest::WaylandRun run =
-        guitest::RunOnWaylandOutput(SdViewCommand(home), "sdfilefram", 1024, 640, "KavelSdViewOnWayland1024x640");
+        guitest::RunOnWaylandOutput(SdViewCommand(home), "sdfilefram", output.x, output.y,
+                                    "KavelSdViewOnWayland" + std::to_string(output.x) + "x" + std::to_string(output.y));
     ASSERT_TRUE(run.compositor) << run.compositorLog;
     EXPECT_TRUE(run.shown) << "the window is " << Placed(run.window) << "\n" << run.errors << run.compositorLog;
     EXPECT_TRUE(run.runningWhenShown) << run.errors;
@@ -63,3 +80,8 @@ TEST(KavelSdViewOnSmallScreens, StartsAndRunsOnA1024x640WaylandOutput)
     EXPECT_EQ(run.exitStatus, -1) << run.errors;
     EXPECT_EQ(run.errors.find("Protocol error"), std::string::npos) << run.errors;
 }
+
+INSTANTIATE_TEST_SUITE_P(KavelSdViewOnSmallScreens, KavelSdViewOnWaylandOutput,
+                         ::testing::Values(wxSize(1024, 640), wxSize(800, 600)), [](const auto& info) {
+                             return "Output" + std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
