@@ -116,28 +116,31 @@ TEST(FitToSizer, FitsAgainWhenFirstShownGrowingOnly)
     guitest::Yield();
 }
 
-// A sizer that needs more than the display: the dialog's least size and size
-// are the display's client area at most, and it lies inside the screen once
-// shown, its own fit on the first show included.
+// A start size or a sizer that needs more than the display: the dialog's least
+// size and size are the display's client area at most, and it lies inside the
+// screen once shown, its own fit on the first show included.
 TEST(FitToSizer, NeverLargerThanTheDisplay)
 {
     const wxRect area = DisplayArea_Client(nullptr);
     ASSERT_FALSE(area.IsEmpty());
+    const wxSize larger = area.GetSize() + wxSize(400, 300);
     const struct {
         const char* what;
+        wxSize start;
         wxSize need;
         wxSize needOnShow;
     } cases[] = {
-        {"wider and higher", {area.width + 400, area.height + 300}, {area.width + 400, area.height + 300}},
-        {"wider only", {area.width + 400, 90}, {area.width + 400, 90}},
-        {"larger once shown", {160, 90}, {area.width + 50, area.height + 50}},
+        {"started larger", larger, {160, 90}, {160, 90}},
+        {"started wider", {larger.x, wxDefaultCoord}, {160, 90}, {160, 90}},
+        {"needs more", wxDefaultSize, larger, larger},
+        {"needs more once shown", wxDefaultSize, {160, 90}, larger},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto* dialog = new wxDialog(nullptr, wxID_ANY, "large", wxDefaultPosition, wxDefaultSize,
                                     wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
         wxWindow* child = AddNeed(dialog, c.need);
-        FitToSizerAndCentre(dialog);
+        FitToSizerAndCentre(dialog, c.start);
         EXPECT_LE(dialog->GetMinSize().x, area.width);
         EXPECT_LE(dialog->GetMinSize().y, area.height);
         EXPECT_LE(dialog->GetSize().x, area.width);
