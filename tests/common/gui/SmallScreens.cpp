@@ -297,6 +297,8 @@ ScreenPlacement PlaceMaximisedWithWindowManager(const std::string& program, cons
     placed.screen = wxRect(0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)));
     ProgramThread run("", program);
     Window client = 0;
+    // Until the window fills the work area: on the way GTK may ask for more
+    // for a moment, before it knows the manager's frame.
     Poll(
         [&] {
             if (run.Ended())
@@ -311,9 +313,9 @@ ScreenPlacement PlaceMaximisedWithWindowManager(const std::string& program, cons
             placed.frame = FrameOf(d, client);
             placed.maximised = placed.frame.width >= placed.workArea.width &&
                                placed.frame.height >= placed.workArea.height;
-            return placed.maximised;
+            return placed.frame == placed.workArea;
         },
-        120);
+        60);
     if (placed.maximised)
         placed.screenshot = SaveSettledScreenshot([&] { return ScreenImage(placed.screen.GetSize()); }, shot);
     if (client && run.Running())

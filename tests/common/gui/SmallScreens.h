@@ -27,9 +27,10 @@ struct ScreenPlacement {
 };
 
 // Starts openbox on the test display, then `program` (what the shell's `env`
-// runs: settings, the path and arguments), waits for its top-level window `title` to
-// be maximised, takes a screenshot named `shot`, closes the window and waits
-// for the program's end.
+// runs: settings, the path and arguments), waits (up to a minute) until its
+// top-level window `title` is maximised and fills the manager's work area,
+// takes a screenshot named `shot`, closes the window and waits for the
+// program's end.
 ScreenPlacement PlaceMaximisedWithWindowManager(const std::string& program, const std::string& title,
                                                 const std::string& shot);
 
