@@ -59,6 +59,8 @@ TEST(KavelStudioOnSmallScreens, LiesInsideTheScreenItIsOn)
     EXPECT_TRUE(placed.screen.Contains(placed.frame))
         << "the window with its frame is " << Shown(placed.frame) << " on a screen of " << Shown(placed.screen)
         << "; " << placed.screenshot;
+    EXPECT_TRUE(placed.frame.Contains(placed.window))
+        << "the window is " << Shown(placed.window) << " in a frame of " << Shown(placed.frame) << "; " << placed.screenshot;
     EXPECT_EQ(placed.frame, placed.workArea)
         << Shown(placed.frame) << " in a work area of " << Shown(placed.workArea) << "; " << placed.screenshot;
     EXPECT_EQ(placed.exitStatus, 0) << placed.errors;

@@ -215,6 +215,17 @@ wxRect FrameOf(::Display* d, Window w)
     return wxRect(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width);
 }
 
+// The window itself (without the manager's frame), in the root's coordinates.
+wxRect PlaceOf(::Display* d, Window w)
+{
+    XWindowAttributes a;
+    int x = 0, y = 0;
+    Window child;
+    if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return wxRect();
+    return wxRect(x, y, a.width, a.height);
+}
+
 bool Maximised(::Display* d, Window w)
 {
     const std::vector<unsigned long> state = Items(d, w, "_NET_WM_STATE", XA_ATOM);
@@ -298,7 +309,8 @@ ScreenPlacement PlaceMaximisedWithWindowManager(const std::string& program, cons
     ProgramThread run("", program);
     Window client = 0;
     // Until the window fills the work area: on the way GTK may ask for more
-    // for a moment, before it knows the manager's frame.
+    // for a moment, before it knows the manager's frame (which then holds
+    // more of the window than it shows).
     Poll(
         [&] {
             if (run.Ended())
@@ -311,9 +323,10 @@ ScreenPlacement PlaceMaximisedWithWindowManager(const std::string& program, cons
             placed.workArea = area.size() >= 4 ? wxRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]))
                                                : placed.screen;
             placed.frame = FrameOf(d, client);
+            placed.window = PlaceOf(d, client);
             placed.maximised = placed.frame.width >= placed.workArea.width &&
                                placed.frame.height >= placed.workArea.height;
-            return placed.frame == placed.workArea;
+            return placed.frame == placed.workArea && placed.frame.Contains(placed.window);
         },
         60);
     if (placed.maximised)

@@ -21,6 +21,7 @@ struct ScreenPlacement {
     wxRect screen;           // the root window
     wxRect workArea;         // the manager's work area
     wxRect frame;            // the window with the manager's frame, in the root's coordinates
+    wxRect window;           // the window itself, in the root's coordinates
     std::string screenshot;  // the screen then: a png in the screenshot folder
     int exitStatus = -1;     // once closed as the manager's close button does
     std::string errors;      // the program's standard error
@@ -28,7 +29,8 @@ struct ScreenPlacement {
 
 // Starts openbox on the test display, then `program` (what the shell's `env`
 // runs: settings, the path and arguments), waits (up to a minute) until its
-// top-level window `title` is maximised and fills the manager's work area,
+// top-level window `title` is maximised and fills the manager's work area
+// (the window inside its frame),
 // takes a screenshot named `shot`, closes the window and waits for the
 // program's end.
 ScreenPlacement PlaceMaximisedWithWindowManager(const std::string& program, const std::string& title,

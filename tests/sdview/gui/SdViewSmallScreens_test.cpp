@@ -61,6 +61,8 @@ TEST(KavelSdViewOnSmallScreens, LiesInsideTheScreenItIsOn)
     EXPECT_TRUE(placed.screen.Contains(placed.frame))
         << "the window with its frame is " << Placed(placed.frame) << " on a screen of " << Placed(placed.screen)
         << "; " << placed.screenshot;
+    EXPECT_TRUE(placed.frame.Contains(placed.window))
+        << "the window is " << Placed(placed.window) << " in a frame of " << Placed(placed.frame) << "; " << placed.screenshot;
     EXPECT_EQ(placed.frame, placed.workArea)
         << Placed(placed.frame) << " in a work area of " << Placed(placed.workArea) << "; " << placed.screenshot;
     EXPECT_EQ(placed.exitStatus, 0) << placed.errors;
