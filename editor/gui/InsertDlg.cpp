@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include "support/gui/DisplayArea.h"
 #include "support/gui/FitSize.h"
 
 namespace {
@@ -72,7 +73,7 @@ void CInsertDlg::CreateControls()
     // 250 by 190 is the least it takes.
     wxSize least = GetSize();
     least.IncTo(FromDIP(wxSize(250, 190)));
-    SetMinSize(least);
+    DisplayArea_SetLeastSize(this, least);
     SetSize(GetMinSize());
     SetDefaultItem(insert);
     SetEscapeId(wxID_CANCEL);

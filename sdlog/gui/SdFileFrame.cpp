@@ -26,6 +26,7 @@
 #include "sdlog/gui/images/SdViewerIcon.h"
 #include "sdlog/view/SdRecordPage.h"
 #include "support/gui/AboutDialog.h"
+#include "support/gui/DisplayArea.h"
 #include "support/host/Host.h"
 #include "support/version/ProductSettings.h"
 #include "support/version/VsVersionInfo.h"
@@ -56,7 +57,7 @@ void sdfilefram_Open()
     frame->SetSlot(&g_SdFrame);
     wxSize least = frame->GetMinSize();
     least.IncTo(frame->FromDIP(wxSize(800, 600)));
-    frame->SetMinSize(least);
+    DisplayArea_SetLeastSize(frame, least);
     frame->Maximize();
     frame->Show();
 }
@@ -119,13 +120,14 @@ bool sdfilefram::Create(wxWindow* parent, wxWindowID id, const wxString& title, 
         return false;
     SetIcon(SdViewerIcon(32, this));
     CreateControls();
-    // The frame is never smaller than its controls need.
+    // The frame is never smaller than its controls need, where the display
+    // has room for them.
     if (wxWindow* panel = FindWindow(SdFrame_IdPanel)) {
         const wxSize least = panel->GetBestSize();
-        SetMinClientSize(least);
+        DisplayArea_SetLeastClientSize(this, least);
         wxSize client = GetClientSize();
         client.IncTo(least);
-        SetClientSize(client);
+        SetClientSize(DisplayArea_ClientSizeWithin(this, client));
     }
 
     wxMenuBar* bar = GetMenuBar();

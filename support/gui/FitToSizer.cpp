@@ -6,6 +6,8 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include "support/gui/DisplayArea.h"
+
 namespace {
 
 // Under GTK some controls (a read-only combo box) report their whole best
@@ -32,8 +34,9 @@ void RefitWhenShown(wxWindow* window, const wxSize& given, int centreDirection)
             client.IncTo(given);
             if (needed.x <= client.x && needed.y <= client.y)
                 return;
-            alive->SetMinClientSize(needed);
-            alive->SetClientSize(wxSize(std::max(needed.x, client.x), std::max(needed.y, client.y)));
+            DisplayArea_SetLeastClientSize(alive, needed);
+            alive->SetClientSize(DisplayArea_ClientSizeWithin(
+                alive, wxSize(std::max(needed.x, client.x), std::max(needed.y, client.y))));
             if (centreDirection != 0)
                 alive->Centre(centreDirection);
         });
@@ -45,7 +48,7 @@ wxSize Fit(wxWindow* window, const wxSize& startSize)
 {
     wxSizer* sizer = window->GetSizer();
     const wxSize needed = sizer->ComputeFittingClientSize(window);
-    window->SetMinClientSize(needed);
+    DisplayArea_SetLeastClientSize(window, needed);
     // The start size is the whole window's; the sizer's need is its client area's.
     const wxSize decorations = window->GetSize() - window->GetClientSize();
     wxSize client = needed;
@@ -53,6 +56,7 @@ wxSize Fit(wxWindow* window, const wxSize& startSize)
         client.x = std::max(client.x, startSize.x - decorations.x);
     if (startSize.y != wxDefaultCoord)
         client.y = std::max(client.y, startSize.y - decorations.y);
+    client = DisplayArea_ClientSizeWithin(window, client);
     window->SetClientSize(client);
     return client;
 }

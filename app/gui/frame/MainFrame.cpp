@@ -1,6 +1,5 @@
 #include "app/gui/frame/MainFrame.h"
 
-#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -46,6 +45,7 @@
 #include "ladder/model/symbols/MemoryTables.h"
 #include "support/InstallPoints.h"
 #include "support/gui/ClipboardOffers.h"
+#include "support/gui/DisplayArea.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/gui/OpenFileDialogs.h"
 #include "support/resources/ImageSets.h"
@@ -129,12 +129,11 @@ const ViewRow* RowOf(const wxString& key)
 
 // Pane names.
 const char* const kPaneOutput = "OUT";
-// The frame's least width in device-independent pixels, the room a tool bar
-// pane takes beside its tools (gripper and border) and the least width of
-// the status bar's text field.
+// The frame's least size in device-independent pixels and the room a tool
+// bar pane takes beside its tools (gripper and border).
 constexpr int kLeastWidth = 800;
+constexpr int kLeastHeight = 600;
 constexpr int kToolBarPaneFrame = 16;
-constexpr int kLeastTextField = 100;
 const char* const kPaneWorkspace = "BROW";
 const char* const kWelcomeKey = "wel";
 
@@ -365,7 +364,7 @@ void CMainFrame::AddToolbarPanes(wxToolBar* standard)
     const wxAuiPaneInfo bar = wxAuiPaneInfo().ToolbarPane().Top().Layer(10).LeftDockable(false).RightDockable(false);
     // The bars fill rows of the frame's least width one after the other,
     // so that each shows all its tools (GTK's tools are wider than 16 pixels).
-    const int rowWidth = FromDIP(kLeastWidth);
+    const int rowWidth = DisplayArea_LeastSize(this, FromDIP(wxSize(kLeastWidth, kLeastHeight))).x;
     int row = 0;
     int used = 0;
     auto addBar = [&](wxWindow* toolBar, const char* name) {
@@ -432,15 +431,9 @@ void CMainFrame::AddWorkspacePane()
 
 void CMainFrame::SetLeastSize()
 {
-    // 800 by 600 at least, and wide enough for the status bar's fixed fields.
-    wxSize least = FromDIP(wxSize(kLeastWidth, 600));
-    if (m_statusBar) {
-        int fields = FromDIP(kLeastTextField);
-        for (int i = 0; i < m_statusBar->GetFieldsCount(); ++i)
-            fields += std::max(0, m_statusBar->GetStatusWidth(i)) + 2 * m_statusBar->GetBorderX();
-        least.x = std::max(least.x, fields);
-    }
-    SetMinSize(least);
+    // 800 by 600, where the display has room for it: the status bar's fields
+    // give way to a narrower frame.
+    DisplayArea_SetLeastSize(this, FromDIP(wxSize(kLeastWidth, kLeastHeight)));
 }
 
 void CMainFrame::OnChildDestroyed(wxWindowDestroyEvent& event)

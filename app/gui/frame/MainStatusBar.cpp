@@ -1,11 +1,37 @@
 #include "app/gui/frame/MainStatusBar.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 
 #include "app/gui/frame/StandInWindows.h"
 
 int g_StatusWidths[StatusField::Count] = {-1, 0, 0, 0, 0, 0, 30, 0};
+
+namespace {
+// The least width of the text field, in device-independent pixels, that the
+// other fields give way to.
+constexpr int kLeastTextWidth = 100;
+} // namespace
+
+StatusWidthList StatusWidths_ForBar(const StatusWidthList& measured, int barWidth, int leastText)
+{
+    int texts = 0;
+    for (int i = 0; i < StatusField::Count; ++i)
+        if (i != StatusField::Text && i != StatusField::Led)
+            texts += std::max(0, measured[i]);
+    const int led = std::max(0, measured[StatusField::Led]);
+    if (texts == 0 || texts + led + leastText <= barWidth)
+        return measured;
+    const int room = std::max(0, barWidth - led - leastText);
+    StatusWidthList fitted = measured;
+    for (int i = 0; i < StatusField::Count; ++i)
+        if (i != StatusField::Text && i != StatusField::Led)
+            fitted[i] = int(int64_t(std::max(0, measured[i])) * room / texts);
+    return fitted;
+}
 
 wxBEGIN_EVENT_TABLE(CMainStatusBar, wxStatusBar)
     EVT_SIZE(CMainStatusBar::OnSize)
@@ -46,6 +72,7 @@ CMainStatusBar::CMainStatusBar(wxFrame* frame)
         }
         SetMinHeight(led.y + 2 * GetBorderY());
     }
+    FitFields();
 }
 
 CMainStatusBar::~CMainStatusBar() = default;
@@ -106,8 +133,23 @@ void CMainStatusBar::CentreLed()
                     wxSIZE_ALLOW_MINUS_ONE);
 }
 
+void CMainStatusBar::FitFields()
+{
+    StatusWidthList measured;
+    std::copy(std::begin(g_StatusWidths), std::end(g_StatusWidths), measured.begin());
+    // The library lays the fields out beside the size grip, where it shows one.
+    const int width = GetClientSize().x - (ShowsSizeGrip() ? GetSizeGripRect().width : 0);
+    const StatusWidthList fitted = StatusWidths_ForBar(measured, width, FromDIP(kLeastTextWidth));
+    for (int i = 0; i < StatusField::Count; ++i)
+        if (GetStatusWidth(i) != fitted[i]) {
+            SetStatusWidths(StatusField::Count, fitted.data());
+            return;
+        }
+}
+
 void CMainStatusBar::OnSize(wxSizeEvent& event)
 {
+    FitFields();
     CentreLed();
     event.Skip();
 }

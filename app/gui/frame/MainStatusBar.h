@@ -3,6 +3,8 @@
 // link's traffic counters, the link LED and the controller's run state.
 #pragma once
 
+#include <array>
+
 #include <wx/statusbr.h>
 
 class IStatusLed;
@@ -25,6 +27,14 @@ enum : int {
 
 // The field widths, measured once when the bar is made.
 extern int g_StatusWidths[StatusField::Count];
+
+using StatusWidthList = std::array<int, StatusField::Count>;
+
+// The widths the fields take in a bar `barWidth` pixels wide. Where the
+// measured fields and `leastText` pixels of the text field fit, the measured
+// widths; otherwise the fields of texts shrink alike to what is left beside
+// the LED's field, which keeps its width, and the text field's least.
+StatusWidthList StatusWidths_ForBar(const StatusWidthList& measured, int barWidth, int leastText);
 
 class CMainStatusBar : public wxStatusBar
 {
@@ -50,6 +60,8 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnLedClick(wxCommandEvent& event);
     void CentreLed();
+    // The fields take the bar's width as StatusWidths_ForBar gives it.
+    void FitFields();
 
     IStatusLed* m_led = nullptr;
 

@@ -126,14 +126,10 @@ TEST_F(MainFrameTest, FileBrowserModeHasNoToolbars)
 TEST_F(MainFrameTest, CannotBeMadeSmallerThanItsMinimum)
 {
     CMainFrame* f = env.MakeFrame();
-    // 800 by 600, wider where the status bar's fixed fields need it.
+    // 800 by 600 on a display with room for it: the status bar's fields give
+    // way, not the frame.
     const wxSize min = f->GetMinSize();
-    EXPECT_GE(min.x, f->FromDIP(800));
-    EXPECT_EQ(min.y, f->FromDIP(600));
-    int fields = 0;
-    for (int i = 0; i < f->GetMainStatusBar()->GetFieldsCount(); ++i)
-        fields += std::max(0, f->GetMainStatusBar()->GetStatusWidth(i));
-    EXPECT_GT(min.x, fields);
+    EXPECT_EQ(min, f->FromDIP(wxSize(800, 600)));
     const wxSize made = f->GetSize();
     EXPECT_GE(made.x, min.x);
     EXPECT_GE(made.y, min.y);

@@ -33,6 +33,9 @@ protected:
 
 TEST_F(StatusBar, FieldsAndMeasuredWidths)
 {
+    // Wide enough for every field at its measured width.
+    frame->SetSize(frame->FromDIP(wxSize(1400, 700)));
+    guitest::Yield(100);
     EXPECT_EQ(frame->GetStatusBar(), bar);
     EXPECT_EQ(bar->GetName(), "statusBar");
     ASSERT_EQ(bar->GetFieldsCount(), 8);
@@ -55,6 +58,71 @@ TEST_F(StatusBar, FieldsAndMeasuredWidths)
         EXPECT_EQ(g_StatusWidths[s.field], bar->GetStatusWidth(s.field));
     }
     EXPECT_EQ(Field(0), wxString::FromUTF8("欢迎使用本软件，给你新的体验！"));
+}
+
+// A bar narrower than the measured fields: the fields of texts shrink alike,
+// the LED's field and the text field's least stay, and every field lies inside
+// the bar; a wider bar gives them their measured widths back.
+TEST_F(StatusBar, FieldsGiveWayToANarrowBar)
+{
+    const int leastText = bar->FromDIP(100);
+    int measured = 0;
+    for (int i = 1; i < StatusField::Count; ++i)
+        measured += g_StatusWidths[i];
+    const struct {
+        int width;
+        bool fits;
+    } cases[] = {{1600, true}, {1000, false}, {800, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        frame->SetSize(frame->FromDIP(wxSize(c.width, 600)));
+        guitest::Yield(100);
+        const int barWidth = bar->GetClientSize().x;
+        // (The size grip, as wide as the bar is high, takes room of its own.)
+        if (c.fits)
+            ASSERT_LE(measured + leastText + bar->GetClientSize().y, barWidth);
+        else
+            ASSERT_GT(measured + leastText, barWidth);
+        EXPECT_EQ(bar->GetStatusWidth(StatusField::Led), g_StatusWidths[StatusField::Led]);
+        EXPECT_EQ(bar->GetStatusWidth(StatusField::Text), -1);
+        for (int i = 0; i < StatusField::Count; ++i) {
+            wxRect field;
+            ASSERT_TRUE(bar->GetFieldRect(i, field)) << i;
+            EXPECT_LE(field.GetRight(), barWidth) << "field " << i << " of a bar " << barWidth << " wide";
+            if (i != StatusField::Text && i != StatusField::Led) {
+                if (c.fits)
+                    EXPECT_EQ(bar->GetStatusWidth(i), g_StatusWidths[i]) << i;
+                else
+                    EXPECT_LT(bar->GetStatusWidth(i), g_StatusWidths[i]) << i;
+            }
+        }
+        wxRect text;
+        ASSERT_TRUE(bar->GetFieldRect(StatusField::Text, text));
+        EXPECT_GE(text.width + 2 * bar->GetBorderX(), leastText);
+        const wxRect led = LedWindow()->GetRect();
+        EXPECT_TRUE(wxRect(bar->GetClientSize()).Contains(led)) << "the LED at " << led.x;
+    }
+    // For review: the bar at the frame's least width.
+    guitest::SaveScreenshot(guitest::Capture(bar), "StatusBarGivesWay800");
+}
+
+TEST(StatusWidths, ForBar)
+{
+    const StatusWidthList measured{-1, 200, 100, 60, 60, 200, 30, 150};
+    const struct {
+        const char* what;
+        int bar;
+        StatusWidthList widths;
+    } cases[] = {
+        {"room for all and more", 1200, measured},
+        {"room for all and the text's least exactly", 900, measured},
+        {"a pixel short: the texts shrink alike", 899, {-1, 199, 99, 59, 59, 199, 30, 149}},
+        {"half the room", 130 + 385, {-1, 100, 50, 30, 30, 100, 30, 75}},
+        {"room only for the LED and the text", 130, {-1, 0, 0, 0, 0, 0, 30, 0}},
+        {"not even that", 50, {-1, 0, 0, 0, 0, 0, 30, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatusWidths_ForBar(measured, c.bar, 100), c.widths) << c.what;
 }
 
 TEST_F(StatusBar, SetterTexts)

@@ -3,19 +3,16 @@
 // writes no GTK critical or warning on standard error.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "tests/app/common/ShellHome.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/LayoutCheck.h"
 #include "tests/common/gui/ProgramWindows.h"
+#include "tests/common/gui/SmallScreens.h"
+#include "tests/common/gui/WindowManager.h"
 
 namespace {
 
@@ -31,35 +28,6 @@ std::string CaseName(const ::testing::TestParamInfo<StartScreen>& info)
     return "Screen" + name + (info.param.windowManager ? "WithWindowManager" : "WithoutWindowManager");
 }
 
-// True once a window manager has announced itself on the display's root.
-bool WindowManagerRuns()
-{
-    ::Display* d = XOpenDisplay(nullptr);
-    if (!d)
-        return false;
-    Atom type;
-    int format;
-    unsigned long items = 0, after;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0,
-                                          1, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
-                       items == 1;
-    if (data)
-        XFree(data);
-    XCloseDisplay(d);
-    return found;
-}
-
-std::string SelfPath()
-{
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return {};
-    self[n] = 0;
-    return self;
-}
-
 class StartUpOnScreen : public ::testing::TestWithParam<StartScreen>
 {
 };
@@ -71,12 +39,11 @@ TEST_P(StartUpOnScreen, NoToolkitMessages)
 {
     const StartScreen& screen = GetParam();
     std::string out;
-    const int rc = testutil::Run(
-        std::string("KAVEL_XVFB_SCREEN=") + screen.size + " KAVEL_TEST_START_SCREEN=" + screen.size +
-            (screen.windowManager ? " KAVEL_TEST_WINDOW_MANAGER=openbox" : "") + " " +
-            testutil::ShellQuote(testutil::TestsDir() + "/common/gui/run-on-xvfb.sh") + " " +
-            testutil::ShellQuote(SelfPath()) + " --gtest_filter=KavelStudioProgram.StartsWithoutToolkitMessages 2>&1",
-        &out);
+    const int rc = guitest::RunSelfOnScreen(
+        screen.size, "KavelStudioProgram.StartsWithoutToolkitMessages",
+        std::string("KAVEL_TEST_START_SCREEN=") + screen.size +
+            (screen.windowManager ? " KAVEL_TEST_WINDOW_MANAGER=openbox" : ""),
+        out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
 }
@@ -95,16 +62,9 @@ TEST(KavelStudioProgram, StartsWithoutToolkitMessages)
     ASSERT_TRUE(display.ok());
     const bool withManager = std::getenv("KAVEL_TEST_WINDOW_MANAGER") != nullptr;
     shelltest::ShellHome home;
-    std::thread manager;
-    const std::string managerPid = home.path() + "/openbox.pid";
-    if (withManager) {
-        manager = std::thread(
-            [&] { testutil::Run("echo $$ >" + testutil::ShellQuote(managerPid) + "; exec openbox >/dev/null 2>&1"); });
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!WindowManagerRuns() && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(WindowManagerRuns()) << "openbox did not start";
-    }
+    guitest::WindowManager manager;
+    if (withManager)
+        ASSERT_TRUE(manager.Start()) << "openbox did not start";
 
     const std::string err = home.path() + "/stderr";
     const std::string programPid = home.path() + "/program.pid";
@@ -128,10 +88,7 @@ TEST(KavelStudioProgram, StartsWithoutToolkitMessages)
         stop(programPid);
     run.join();
     EXPECT_EQ(rc, 0);
-    if (withManager) {
-        stop(managerPid);
-        manager.join();
-    }
+    manager.Stop();
 
     std::string text;
     ASSERT_TRUE(testutil::ReadFile(err, text));

@@ -1,6 +1,6 @@
 // A Wayland compositor of the test's own (weston's headless backend), for tests of
-// what the programs do on a Wayland desktop that also has an X server: its socket
-// in a runtime folder of its own, ended with the object.
+// what the programs do on a Wayland desktop (one that also has an X server, or a
+// small output): its socket in a runtime folder of its own, ended with the object.
 #pragma once
 
 #include <signal.h>
@@ -19,10 +19,19 @@ extern char** environ;
 
 namespace guitest {
 
+// The compositor's one output, and whether weston's debug clients may ask it
+// (its screenshots then show what the clients drew).
+struct WaylandOutput {
+    int width = 1024;
+    int height = 640;
+    bool debugClients = false;
+};
+
 class WaylandCompositor
 {
 public:
     WaylandCompositor() = default;
+    explicit WaylandCompositor(const WaylandOutput& output) : output_(output) {}
     ~WaylandCompositor() { Stop(); }
     WaylandCompositor(const WaylandCompositor&) = delete;
     WaylandCompositor& operator=(const WaylandCompositor&) = delete;
@@ -31,9 +40,12 @@ public:
     bool Start()
     {
         chmod(runtime_.path().c_str(), 0700);
-        const std::string command = "XDG_RUNTIME_DIR=" + testutil::ShellQuote(runtime_.path()) +
-                                    " exec weston --backend=headless-backend.so --socket=" + socket_ +
-                                    " --idle-time=0 >" + testutil::ShellQuote(runtime_.file("weston.log")) + " 2>&1";
+        const std::string command =
+            "XDG_RUNTIME_DIR=" + testutil::ShellQuote(runtime_.path()) +
+            " exec weston --backend=headless-backend.so --socket=" + socket_ +
+            " --width=" + std::to_string(output_.width) + " --height=" + std::to_string(output_.height) +
+            (output_.debugClients ? " --use-pixman --debug" : "") + " --idle-time=0 >" +
+            testutil::ShellQuote(runtime_.file("weston.log")) + " 2>&1";
         const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
         if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             pid_ = -1;
@@ -68,6 +80,26 @@ public:
     {
         return "XDG_RUNTIME_DIR=" + testutil::ShellQuote(runtime_.path()) + " WAYLAND_DISPLAY=" + socket_ + " ";
     }
+    // Saves what the output shows as a png at `path` (a compositor open to
+    // debug clients); false when the screenshooter made none.
+    bool Screenshot(const std::string& path) const
+    {
+        const testutil::TempDir dir;
+        return testutil::Run("cd " + testutil::ShellQuote(dir.path()) + " && " + Environment() +
+                             "weston-screenshooter >/dev/null 2>&1 && mv -f wayland-screenshot-*.png " +
+                             testutil::ShellQuote(path)) == 0;
+    }
+
+    // weston's account of its scene (outputs, layers, the views of the clients'
+    // windows with their titles, programs and places); empty where the
+    // compositor is not open to debug clients.
+    std::string SceneGraph() const
+    {
+        std::string graph;
+        testutil::Run(Environment() + "timeout 30 weston-debug scene-graph 2>/dev/null", &graph);
+        return graph;
+    }
+
     // What weston said, for a failure's message.
     std::string Log() const
     {
@@ -77,6 +109,7 @@ public:
     }
 
 private:
+    WaylandOutput output_;
     testutil::TempDir runtime_;
     std::string socket_ = "wayland-kavel-test";
     pid_t pid_ = -1;

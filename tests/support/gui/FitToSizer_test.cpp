@@ -1,5 +1,5 @@
 // Windows laid out from their sizers: the given size is where the window
-// starts, the sizer's need is its least size.
+// starts, the sizer's need is its least size, as far as the display has room.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 
 #include "support/gui/DialogBase.h"
+#include "support/gui/DisplayArea.h"
 #include "support/gui/FitToSizer.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
@@ -112,6 +113,78 @@ TEST(FitToSizer, FitsAgainWhenFirstShownGrowingOnly)
         EXPECT_EQ(dialog->GetClientSize(), c.client);
         dialog->Destroy();
     }
+    guitest::Yield();
+}
+
+// A start size or a sizer that needs more than the display: the dialog's least
+// size and size are the display's client area at most, and it lies inside the
+// screen once shown, its own fit on the first show included.
+TEST(FitToSizer, NeverLargerThanTheDisplay)
+{
+    const wxRect area = DisplayArea_Client(nullptr);
+    ASSERT_FALSE(area.IsEmpty());
+    const wxSize larger = area.GetSize() + wxSize(400, 300);
+    const struct {
+        const char* what;
+        wxSize start;
+        wxSize need;
+        wxSize needOnShow;
+    } cases[] = {
+        {"started larger", larger, {160, 90}, {160, 90}},
+        {"started wider", {larger.x, wxDefaultCoord}, {160, 90}, {160, 90}},
+        {"needs more", wxDefaultSize, larger, larger},
+        {"needs more once shown", wxDefaultSize, {160, 90}, larger},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, "large", wxDefaultPosition, wxDefaultSize,
+                                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+        wxWindow* child = AddNeed(dialog, c.need);
+        FitToSizerAndCentre(dialog, c.start);
+        EXPECT_LE(dialog->GetMinSize().x, area.width);
+        EXPECT_LE(dialog->GetMinSize().y, area.height);
+        EXPECT_LE(dialog->GetSize().x, area.width);
+        EXPECT_LE(dialog->GetSize().y, area.height);
+        child->SetMinSize(c.needOnShow);
+        dialog->Show();
+        ASSERT_TRUE(guitest::YieldUntil([&] { return dialog->IsShownOnScreen(); }));
+        guitest::Yield(50);
+        EXPECT_LE(dialog->GetMinSize().x, area.width);
+        EXPECT_LE(dialog->GetMinSize().y, area.height);
+        EXPECT_TRUE(area.Contains(dialog->GetScreenRect()))
+            << dialog->GetScreenRect().x << "," << dialog->GetScreenRect().y << " "
+            << dialog->GetScreenRect().width << "x" << dialog->GetScreenRect().height;
+        dialog->Destroy();
+    }
+    guitest::Yield();
+}
+
+// The least size of a top-level window is cut to the display's client area;
+// a child window's is left as given.
+TEST(DisplayArea, CutsTheLeastSizeOfTopLevelWindowsOnly)
+{
+    const wxRect area = DisplayArea_Client(nullptr);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "least");
+    auto* child = new wxWindow(frame, wxID_ANY);
+    const struct {
+        wxSize least;
+        wxSize topLevel;
+    } cases[] = {
+        {{300, 200}, {300, 200}},
+        {{area.width + 1, 200}, {area.width, 200}},
+        {{300, area.height * 2}, {300, area.height}},
+        {{wxDefaultCoord, area.height + 5}, {wxDefaultCoord, area.height}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DisplayArea_LeastSize(frame, c.least), c.topLevel) << c.least.x << "x" << c.least.y;
+        EXPECT_EQ(DisplayArea_LeastSize(child, c.least), c.least) << c.least.x << "x" << c.least.y;
+    }
+    DisplayArea_SetLeastSize(frame, wxSize(area.width * 2, area.height * 2));
+    EXPECT_EQ(frame->GetMinSize(), area.GetSize());
+    DisplayArea_SetLeastClientSize(frame, wxSize(area.width * 2, 100));
+    EXPECT_EQ(frame->GetMinSize().x, area.width);
+    EXPECT_EQ(frame->GetMinSize().y, 100 + frame->GetSize().y - frame->GetClientSize().y);
+    frame->Destroy();
     guitest::Yield();
 }
 

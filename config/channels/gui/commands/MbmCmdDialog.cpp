@@ -156,7 +156,7 @@ void dlg_mbmcmd::UpdateLayout()
         top->Insert(1, grid_, 0, wxALL, 5);
     }
     Layout();
-    top->SetSizeHints(this);
+    FitToSizer(this);
 }
 
 void dlg_mbmcmd::ShowRecord()
