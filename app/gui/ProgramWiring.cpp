@@ -4,11 +4,11 @@
 
 #include "app/InstallPoints.h"
 #include "app/gui/ProjectDialogWindows.h"
-#include "app/gui/menus/MenuBuilders.h"
 #include "app/gui/frame/MainFrame.h"
 #include "app/gui/frame/MainFrameHost.h"
 #include "app/gui/frame/ShellHosts.h"
 #include "app/gui/frame/ShellPrintData.h"
+#include "app/gui/menus/MenuBuilders.h"
 #include "app/gui/views/ProjectViewFrames.h"
 #include "app/gui/views/SysBlockFrame.h"
 #include "app/gui/views/WorkspaceTreePanel.h"
@@ -141,6 +141,7 @@ void ProgramWiring_Construct(ProgramParts& parts)
     // InstallCompileHost, InstallConfigShell, InstallFsUploadFolderSettings,
     // InstallFirmwareLink, InstallWidgetsPageMainWindow).
     parts.hosts = std::make_unique<ShellHosts>();
+    // comm and sdlog: what answers through whichever main frame stands.
     ProgramWiring_InstallFramePoints();
 }
 
