@@ -22,7 +22,7 @@ class wxWindow;
 IReplyStore* InstallReplyStore(IReplyStore* store);
 
 // The main window's events of the link (comm/link/LinkEvents.h); default: dropped.
-// KavelStudio's main frame installs its poster.
+// KavelStudio's wiring installs the main frame's sink (MainFrame_EventSink).
 IMainWindowEvents* InstallMainWindowEvents(IMainWindowEvents* sink);
 
 // Key texts of parameter block ids (comm/link/LinkServices.h); default: the id in hex.

@@ -60,7 +60,7 @@ WidgetsPageMainWindow InstallWidgetsPageMainWindow(WidgetsPageMainWindow getter)
 
 // Opens the route edit dialog of a gateway table's row `index` (uids 32 * index + 1
 // to 32 * index + 32) over `rowText` with `parent` as its parent; on OK it answers
-// true with the dialog's row text in `result` (config/channels/gui/fields/RouteChoice.h).
+// true with the dialog's row text in `result` (config/channels/gui/RouteChoice.h).
 // Default: the route edit dialog (RouteEditDialog_Open).
 using RouteEditOpener = std::function<bool(int index, const wxString& rowText, wxWindow* parent, wxString& result)>;
 RouteEditOpener InstallRouteEditOpener(RouteEditOpener opener);

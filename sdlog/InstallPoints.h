@@ -22,12 +22,12 @@ SdFrameOptionHandler InstallSdFrameOptionHandler(SdFrameOptionHandler handler);
 bool InstallFormatEditorDirectFinish(bool direct);
 
 // The menu bars of the converter and browser pages; default: the plain bars of
-// sdlog/gui/SdPages.h. KavelStudio's main frame installs its own.
+// sdlog/gui/SdPages.h. KavelStudio's wiring installs the program's own.
 using SdPageMenuBarMaker = wxMenuBar* (*)();
 SdPageMenuBarMaker InstallSdFileMenuBar(SdPageMenuBarMaker maker);
 SdPageMenuBarMaker InstallSdBrowserMenuBar(SdPageMenuBarMaker maker);
 
 // What empties the main frame's output pane (the converter page's open step);
-// default: nothing. KavelStudio's main frame installs it; KavelSdView has no pane.
+// default: nothing. KavelStudio's wiring installs it; KavelSdView has no pane.
 using SdOutputClear = void (*)();
 SdOutputClear InstallSdOutputClear(SdOutputClear clear);

@@ -5,26 +5,28 @@
 #include "app/InstallPoints.h"
 #include "app/gui/ProjectDialogWindows.h"
 #include "app/gui/frame/MainFrame.h"
+#include "app/gui/frame/MainFrameHost.h"
 #include "app/gui/frame/ShellHosts.h"
 #include "app/gui/frame/ShellPrintData.h"
+#include "app/gui/menus/MenuBuilders.h"
 #include "app/gui/views/ProjectViewFrames.h"
 #include "app/gui/views/SysBlockFrame.h"
 #include "app/gui/views/WorkspaceTreePanel.h"
 #include "app/online/OnlinePasswordPrompt.h"
+#include "comm/InstallPoints.h"
 #include "comm/modbus/ParamPassword.h"
 #include "config/InstallPoints.h"
+#include "config/datalog/FsHostNames.h"
 #include "config/gui/ConfigDocDialogs.h"
 #include "config/io/DamIoModel.h"
 #include "editor/InstallPoints.h"
 #include "editor/gui/views/LockedFrame.h"
 #include "editor/gui/views/WelcomeFrame.h"
 #include "ladder/doc/LadderDoc.h"
+#include "sdlog/InstallPoints.h"
+#include "support/InstallPoints.h"
 
 // The points KavelStudio installs in other places, for the life of what answers:
-// - the main frame, while it stands: the host (InstallHost), the link's window
-//   events (InstallMainWindowEvents), the SD pages' menu bars and output pane
-//   (InstallSdFileMenuBar, InstallSdBrowserMenuBar, InstallSdOutputClear) and the
-//   upload folder's host names (InstallFsHostNameSource);
 // - the device catalogue's load (SysBlock_LoadMachineConfig): the live parameter
 //   image and the configuration document's services (InstallDevParamImage,
 //   InstallProjectConfigStore, InstallDevParamConfig, InstallBlockKeyText,
@@ -139,6 +141,30 @@ void ProgramWiring_Construct(ProgramParts& parts)
     // InstallCompileHost, InstallConfigShell, InstallFsUploadFolderSettings,
     // InstallFirmwareLink, InstallWidgetsPageMainWindow).
     parts.hosts = std::make_unique<ShellHosts>();
+    // comm and sdlog: what answers through whichever main frame stands.
+    ProgramWiring_InstallFramePoints();
+}
+
+void ProgramWiring_InstallFramePoints()
+{
+    // comm: the link's, the status scan's and the monitor's events go to the main frame.
+    InstallMainWindowEvents(&MainFrame_EventSink());
+    // sdlog: the SD pages clear the main frame's output pane and take its menu bars.
+    InstallSdOutputClear(&OutBarClear);
+    InstallSdFileMenuBar(&MakeMenuBar_SdFile);
+    InstallSdBrowserMenuBar(&MakeMenuBar_SdBrowser);
+    // comm: the default upload folder's host names, from the configuration
+    // (InstallFsHostNameSource).
+    FsHostNames_InstallFromConfig();
+}
+
+void ProgramWiring_ReleaseFramePoints()
+{
+    InstallMainWindowEvents(nullptr);
+    InstallSdOutputClear(nullptr);
+    InstallSdFileMenuBar(nullptr);
+    InstallSdBrowserMenuBar(nullptr);
+    InstallFsHostNameSource(nullptr);
 }
 
 void ProgramWiring_Start(ProgramParts& parts)
@@ -149,6 +175,12 @@ void ProgramWiring_Start(ProgramParts& parts)
     // editor and config: what the views ask of the main frame and its project.
     InstallLadderStatusBar(&parts.statusBar);
     InstallTagPrintProjectTitle(&OpenProjectTitle);
+}
+
+void ProgramWiring_FrameMade(CMainFrame& frame)
+{
+    // support: what core code shows the user, over the main frame.
+    InstallHost(&frame.UserHost());
 }
 
 void ProgramWiring_Exit(ProgramParts& parts)
@@ -164,6 +196,7 @@ void ProgramWiring_Release(ProgramParts& parts)
 {
     if (&ShellWindows() == &parts.windows)
         InstallShellWindows(nullptr);
+    ProgramWiring_ReleaseFramePoints();
     parts.hosts.reset();
     if (parts.style) {
         CLadderViewStyle::Uninstall();

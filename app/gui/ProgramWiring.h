@@ -9,6 +9,7 @@
 #include "editor/canvas/LadderStatusBar.h"
 #include "editor/gui/drawing/LadderViewStyle.h"
 
+class CMainFrame;
 struct ShellHosts;
 
 // The display style's answers: the main frame is its window, the show flags
@@ -80,6 +81,16 @@ void ProgramWiring_ReportLine(const wxString& text);
 void ProgramWiring_Construct(ProgramParts& parts);
 // At start-up, before the main frame: the points of the run's settings and windows.
 void ProgramWiring_Start(ProgramParts& parts);
-// At exit and at the release: the points of the two steps above taken back.
+// Once the main frame is made: the frame's user host, which the frame takes
+// back when it goes.
+void ProgramWiring_FrameMade(CMainFrame& frame);
+// At exit and at the release: the points of the steps above taken back.
 void ProgramWiring_Exit(ProgramParts& parts);
 void ProgramWiring_Release(ProgramParts& parts);
+
+// Of ProgramWiring_Construct and _Release, also for tests that make a main
+// frame of their own: the points that answer through whichever main frame
+// stands, for the whole run (the link's window events, the SD pages' output
+// pane and menu bars, the upload folder's host names), and their release.
+void ProgramWiring_InstallFramePoints();
+void ProgramWiring_ReleaseFramePoints();

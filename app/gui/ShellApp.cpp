@@ -127,6 +127,7 @@ CMainFrame* ShellApp_Start(bool splash)
 
     auto* frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxDefaultPosition, wxSize(780, 450),
                                  wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+    ProgramWiring_FrameMade(*frame);
     frame->Maximize();
     // The bar the frame made for itself goes; the recent list forgets its menus first.
     if (CRecentFiles* recent = RecentFiles())

@@ -74,7 +74,7 @@ McuLowPowerRange McuBlock_LowPowerRange(const McuCfg& model)
     return r;
 }
 
-const wxArrayString& InputFilter_Texts()
+const wxArrayString& FilterCode_Texts()
 {
     static const wxArrayString texts = [] {
         wxArrayString a;
@@ -96,18 +96,14 @@ const wxArrayString& InputFilter_Labels()
     return labels;
 }
 
-void InputFilter_Write(const std::array<int, InputFilterBytes>& selections, const uint8_t* stored,
-                       uint8_t* block)
+int FilterCode_Selection(FilterCode code)
 {
-    for (size_t i = 0; i < InputFilterBytes; ++i) {
-        const int s = selections[i];
-        block[i] = s >= 0 && s < InputFilterCodes ? static_cast<uint8_t>(s) : stored[i];
-    }
+    return code < FilterCode_Count ? code : -1;
 }
 
-int InputFilter_Selection(uint8_t code)
+FilterCode FilterCode_OfSelection(int selection, FilterCode shown)
 {
-    return code < InputFilterCodes ? code : -1;
+    return selection >= 0 && selection < FilterCode_Count ? static_cast<FilterCode>(selection) : shown;
 }
 
 TcpHwValues TcpHw_Read(const uint8_t* block)

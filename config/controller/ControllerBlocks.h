@@ -33,19 +33,25 @@ struct McuLowPowerRange {
 };
 McuLowPowerRange McuBlock_LowPowerRange(const McuCfg& model);
 
-// mcu.InFillter: one filter code per group of four inputs.
+// mcu.InFillter: one FilterCode per group of four inputs, in the order of
+// InputFilter_Labels().
 constexpr size_t InputFilterBytes = 8;
-constexpr int InputFilterCodes = 8;
-// "0.0" to "12.8", the code being the index.
-const wxArrayString& InputFilter_Texts();
+// A group's byte: the index of its filter time in FilterCode_Texts(); code 0
+// filters nothing, as a new parameter image holds.
+using FilterCode = uint8_t;
+constexpr int FilterCode_Count = 8;
+constexpr FilterCode FilterCode_None = 0;
+using InputFilterBlock = std::array<FilterCode, InputFilterBytes>;
+// The filter times of the codes, "0.0" to "12.8" (ms), as the choices show them.
+const wxArrayString& FilterCode_Texts();
+// The choice's selection that shows a stored code: the code, or -1 (none) for
+// a code the list does not have.
+int FilterCode_Selection(FilterCode code);
+// The code a choice's selection stands for; no selection (-1) keeps `shown`,
+// the code the choice was set from.
+FilterCode FilterCode_OfSelection(int selection, FilterCode shown);
 // The group labels "I0.0 - 3" to "I3.4 - 7" in block order.
 const wxArrayString& InputFilter_Labels();
-// The block from the choices' selections; a choice without a selection (a stored
-// code the list does not have) writes back the byte it was loaded from.
-void InputFilter_Write(const std::array<int, InputFilterBytes>& selections, const uint8_t* stored,
-                       uint8_t* block);
-// The selection that shows a stored byte: its code, or -1 for none.
-int InputFilter_Selection(uint8_t code);
 
 // com.TcpHw.
 constexpr size_t TcpHwBytes = 54;

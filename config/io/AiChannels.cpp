@@ -215,6 +215,7 @@ int32_t DamAi_ChannelParse(int ch, const std::string& text)
 
 void DamAi_ChannelCountSet(int n)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamAi_ConversionLock());
     DamAiModel().channelCount = std::clamp(n, 0, DamAi_ChannelRoom);
 }
 
@@ -251,6 +252,7 @@ int32_t DamAi_NtcDataParse(int index, const wxString& text)
 
 void DamAi_ChannelsBuild()
 {
+    std::lock_guard<std::recursive_mutex> lock(DamAi_ConversionLock());
     DamAiModelRec& m = DamAiModel();
     for (int n = 0; n < DamAi_ChannelRoom; ++n) {
         DamAiChannel& c = m.channels[n];
@@ -298,6 +300,12 @@ void DamAiChannel::ClearReadings()
 {
     std::lock_guard<std::mutex> lock(readingsLock_);
     readings_ = DamAiReadings();
+}
+
+void DamAiChannel::UpdateRange()
+{
+    std::lock_guard<std::recursive_mutex> lock(DamAi_ConversionLock());
+    range = FindSTypeSub(typeCode, subCode);
 }
 
 wxString DamAiChannel::Label() const

@@ -133,6 +133,8 @@ struct DamAiChannel {
     DamAiReadings Readings() const;
     // Back to zero readings (monitoring stopped).
     void ClearReadings();
+    // The range item of the type and sub-type codes (under DamAi_ConversionLock).
+    void UpdateRange();
     wxString Label() const;
 
 private:

@@ -105,12 +105,13 @@ bool DamAi_SetCellText(int ch, int col, const wxString& text)
     default:
         return false;
     }
-    c.range = FindSTypeSub(c.typeCode, c.subCode);
+    c.UpdateRange();
     return true;
 }
 
 int DamAi_LoadRecords(uint8_t* image)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamAi_ConversionLock());
     DamAiModelRec& m = DamAiModel();
     int first = 0;
     uint8_t record[DamAiNtc_Bytes] = {};
@@ -183,6 +184,7 @@ std::vector<DamRun> DamAi_DebugRuns()
 
 bool DamAi_OnDebugReply(int first, uint16_t count, const uint8_t* words)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamAi_ConversionLock());
     DamAiModelRec& m = DamAiModel();
     bool changed = false;
     for (int k = 0; k < count; ++k) {

@@ -44,9 +44,9 @@ void DamAo_MakeWriteReq(DamRequest& request, int n, int32_t dac, void* owner)
 
 void DamAo_OnWriteReply(int n, int32_t dac)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     if (n < 0 || n >= DamAo_ChnCount())
         return;
-    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     _damAoChn& c = DamAo_Channels()[n];
     if (dac != c.dac)
         DamAo_SetDacValue(c, dac);
@@ -54,9 +54,9 @@ void DamAo_OnWriteReply(int n, int32_t dac)
 
 void DamAo_OnWriteFailed(int n, int32_t lastRead)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     if (n < 0 || n >= DamAo_ChnCount())
         return;
-    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     DamAo_SetDacValue(DamAo_Channels()[n], lastRead);
 }
 

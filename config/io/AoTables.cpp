@@ -80,6 +80,7 @@ _damAoDacFormat* DamAo_DacFormats()
 
 void DamAo_DacFormatClear()
 {
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     _damAoDacFormat* t = Formats();
     for (int i = 0; i < DamAo_FormatRoom; ++i)
         t[i] = _damAoDacFormat();
@@ -90,6 +91,7 @@ bool DamAo_DacFormatAdd(int32_t code, const std::string& name, double min, doubl
 {
     if (code < 0 || code >= DamAo_EndCode)
         return false;
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     _damAoDacFormat* t = Formats();
     for (int i = 0; i < DamAo_FormatRoom; ++i) {
         _damAoDacFormat& f = t[i];
@@ -163,6 +165,7 @@ int DamAo_ChnCount()
 
 void DamAo_ChannelsBuild()
 {
+    std::lock_guard<std::recursive_mutex> lock(DamAo_ChannelsLock());
     _damAoChn* t = Channels();
     for (int n = 0; n < DamAo_ChannelRoom; ++n) {
         t[n] = _damAoChn();

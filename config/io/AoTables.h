@@ -55,8 +55,10 @@ wxString DamAo_DacFormatName(int32_t code);
 _damAoChn* DamAo_Channels();
 int DamAo_ChnCount();
 // Held around every change and every multi-field read of a channel while a
-// page monitors: the debug thread's replies change dac, real and newValue while
-// the GUI thread paints, converts typed values and changes formats.
+// page monitors, and around every change of what the debug thread's replies
+// read (the channel table and its count, the format table): the replies change
+// dac, real and newValue while the GUI thread paints, converts typed values,
+// changes formats and rebuilds the tables at a device-model load.
 std::recursive_mutex& DamAo_ChannelsLock();
 // Rebuilds the channel table from the model's output channel descriptions and
 // writes a zero BaseIO.ao record for every channel.

@@ -1,9 +1,10 @@
 // The live polling of an I/O module page: one worker asks the page's requests
 // in turn, one per cycle (10 ms apart), idles 200 ms while the link is off
 // line or there is nothing to ask, and checks for its end after every 1 ms.
-// Reply handlers run on the worker and may change only value fields; a page
-// repaints on its own thread. Stop returns once the worker has ended, and no
-// handler runs after it.
+// Reply handlers run on the worker and may change only value fields, under the
+// lock of their module's fields (DamDi_CardsLock, DamDo_CardsLock,
+// DamAo_ChannelsLock, DamAi_ConversionLock); a page repaints on its own
+// thread. Stop returns once the worker has ended, and no handler runs after it.
 #pragma once
 
 #include <atomic>

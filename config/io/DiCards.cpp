@@ -70,6 +70,12 @@ _damDiCnt* DamDi_Cnts()
     return DiModelStore().cnts;
 }
 
+std::recursive_mutex& DamDi_CardsLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 int DamDi_CardCount()
 {
     return DiModelStore().cardCount;
@@ -108,6 +114,7 @@ int DamDi_CardParse(int k, const wxString& text)
         return 0;
     wxArrayString f;
     StrSplitTrim(f, text, ",");
+    std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
     _damDiCard& c = DiModelStore().cards[k];
     std::memset(static_cast<void*>(&c), 0, sizeof(c));
     Cp936_ToField(f.empty() ? wxString() : f[0], c.address, sizeof(c.address));
@@ -123,11 +130,13 @@ int DamDi_CardParse(int k, const wxString& text)
 
 void DamDi_CardCountSet(int n)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
     DiModelStore().cardCount = std::clamp(n, 0, DamDi_CardRoom);
 }
 
 void DamDi_ChannelsBuild()
 {
+    std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
     DiModel& m = DiModelStore();
     for (int i = m.cardCount; i < DamDi_CardRoom; ++i)
         std::memset(static_cast<void*>(&m.cards[i]), 0, sizeof(m.cards[i]));
@@ -185,6 +194,7 @@ bool DamDi_GetBit(int card, int col, int kind)
 {
     if (!Card(card) || col < 0 || col > 7 || kind < DamDiBit_Live || kind > DamDiBit_Countable)
         return false;
+    std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
     return (DiModelStore().cards[card].Byte(kind) >> (7 - col) & 1) != 0;
 }
 
@@ -192,6 +202,7 @@ int DamDi_SetBit(int card, int col, bool value, int kind)
 {
     if (!Card(card) || col < 0 || col > 7)
         return 0;
+    std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
     _damDiCard& c = DiModelStore().cards[card];
     uint8_t guard;
     switch (kind) {

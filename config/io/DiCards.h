@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <wx/string.h>
 
 constexpr int DamDi_CardRoom = 32;
@@ -48,6 +49,11 @@ struct _damDiCnt {
 
 _damDiCard* DamDi_Cards();
 _damDiCnt* DamDi_Cnts();
+// Held around every read and change of the live values (a card's live byte, a
+// counter's value) and every change of what the debug thread's replies read
+// (the counts, the present masks): the replies change the live values on the
+// worker while the page's thread paints, edits and rebuilds the cards.
+std::recursive_mutex& DamDi_CardsLock();
 int DamDi_CardCount();
 int DamDi_CntCount();
 int DamDi_ChnCount();

@@ -127,6 +127,7 @@ std::vector<DamRun> DamDo_CardRuns()
 
 bool DamDi_OnCardBytes(int first, uint16_t count, const uint8_t* data)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
     bool changed = false;
     for (int k = 0; k < count && first + k >= 0 && first + k < DamDi_CardCount(); ++k) {
         _damDiCard& c = DamDi_Cards()[first + k];
@@ -141,6 +142,7 @@ bool DamDi_OnCardBytes(int first, uint16_t count, const uint8_t* data)
 
 bool DamDo_OnReadReply(int first, uint16_t count, const uint8_t* data)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamDo_CardsLock());
     bool changed = false;
     for (int k = 0; k < count && first + k >= 0 && first + k < DamDo_CardCount(); ++k) {
         _damDoCard& c = DamDo_Cards()[first + k];
@@ -155,6 +157,7 @@ bool DamDo_OnReadReply(int first, uint16_t count, const uint8_t* data)
 
 bool DamDi_OnCntValues(int first, uint16_t count, const uint8_t* data)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
     bool changed = false;
     for (int k = 0; k < count && first + k >= 0 && first + k < DamDi_CntCount(); ++k) {
         const uint8_t* p = data + 4 * k;
@@ -171,6 +174,7 @@ bool DamDi_OnCntValues(int first, uint16_t count, const uint8_t* data)
 
 void DamDi_ClearLive()
 {
+    std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
     for (int i = 0; i < DamDi_CardRoom; ++i)
         DamDi_Cards()[i].live = 0;
     for (int i = 0; i < DamDi_CntRoom; ++i)
@@ -179,6 +183,7 @@ void DamDi_ClearLive()
 
 void DamDo_ClearLive()
 {
+    std::lock_guard<std::recursive_mutex> lock(DamDo_CardsLock());
     for (int i = 0; i < DamDo_CardRoom; ++i)
         DamDo_Cards()[i].current = 0;
 }
@@ -194,6 +199,7 @@ bool DamDo_ForceOf(int card, int bit, DamDoForce& force)
 {
     if (card < 0 || card >= DamDo_CardCount() || bit < 0 || bit > 7)
         return false;
+    std::lock_guard<std::recursive_mutex> lock(DamDo_CardsLock());
     const _damDoCard& c = DamDo_Cards()[card];
     const uint16_t area = damArea_ByteToBit(c.area);
     const int64_t address = int64_t(c.address) * 8 + bit;
@@ -223,6 +229,7 @@ bool DamDo_MakeWriteReq(DamRequest& request, int card, int bit, void* owner)
 
 void DamDo_OnWriteReply(int card, const DamDoForce& force)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamDo_CardsLock());
     if (card < 0 || card >= DamDo_CardCount())
         return;
     _damDoCard& c = DamDo_Cards()[card];

@@ -44,6 +44,12 @@ _damDoCard* DamDo_Cards()
     return DoModelStore().cards;
 }
 
+std::recursive_mutex& DamDo_CardsLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 int DamDo_CardCount()
 {
     return DoModelStore().cardCount;
@@ -67,6 +73,7 @@ int DamDo_CardParse(int index, const wxString& text)
         return 0;
     wxArrayString f;
     StrSplitTrim(f, text, ",");
+    std::lock_guard<std::recursive_mutex> lock(DamDo_CardsLock());
     _damDoCard& c = DoModelStore().cards[index];
     std::memset(static_cast<void*>(&c), 0, sizeof(c));
     Cp936_ToField(f.empty() ? wxString() : f[0], c.name, sizeof(c.name));
@@ -80,11 +87,13 @@ int DamDo_CardParse(int index, const wxString& text)
 
 void DamDo_CardCountSet(int n)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamDo_CardsLock());
     DoModelStore().cardCount = std::clamp(n, 0, DamDo_CardRoom);
 }
 
 void DamDo_ChannelsBuild()
 {
+    std::lock_guard<std::recursive_mutex> lock(DamDo_CardsLock());
     DoModel& m = DoModelStore();
     for (int i = m.cardCount; i < DamDo_CardRoom; ++i)
         std::memset(static_cast<void*>(&m.cards[i]), 0, sizeof(m.cards[i]));

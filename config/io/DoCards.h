@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <wx/string.h>
 
 constexpr int DamDo_CardRoom = 32;
@@ -24,6 +25,11 @@ struct _damDoCard {
 };
 
 _damDoCard* DamDo_Cards();
+// Held around every read and change of a card's current byte and every change
+// of what the debug thread's replies read (the count, the present masks): the
+// replies change the current bytes on the worker while the page's thread
+// paints, forces outputs and rebuilds the cards.
+std::recursive_mutex& DamDo_CardsLock();
 int DamDo_CardCount();
 uint8_t DamDo_HasPowerOn();
 int DamDo_ChannelCount();

@@ -181,8 +181,15 @@ int STypeSubCount(const STypeItem* array)
     return end < 0 ? SType_SubRoom : end;
 }
 
+std::recursive_mutex& DamAi_ConversionLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 void STypeInit()
 {
+    std::lock_guard<std::recursive_mutex> lock(DamAi_ConversionLock());
     Catalogue& c = Cat();
     c.poolUsed = 0;
     ClearItem(c.unknown);
@@ -216,6 +223,7 @@ int32_t STypeInsert(const std::string& name, int32_t code, const std::string& cl
 {
     if (code == 0)
         return SType_CodeZero;
+    std::lock_guard<std::recursive_mutex> lock(DamAi_ConversionLock());
     Catalogue& c = Cat();
     int end = -1;
     for (int i = 0; i < SType_TableRoom; ++i) {
@@ -289,6 +297,7 @@ int32_t STypeSubAdd(const std::string& text)
 
 STypeItem* STypeSubPut(const std::string& typeName, const STypeItem& item)
 {
+    std::lock_guard<std::recursive_mutex> lock(DamAi_ConversionLock());
     STypeItem* array = FindSTypeSubArrayByName(typeName);
     if (array == &Cat().unknown)
         return nullptr;

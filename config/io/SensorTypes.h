@@ -2,7 +2,8 @@
 // measure and the ranges, curves and tables each offers (its sub-types).
 // Rebuilt at every device-model load from the built-in tables and the
 // description's "STypeAdd%d" / "STypeSubAdd%d" texts. Process-wide, used on
-// the GUI thread; the debug thread only reads range items of loaded channels.
+// the GUI thread; the debug thread only reads range items of loaded channels,
+// under DamAi_ConversionLock.
 //
 // Names and units are CP936 bytes in fixed fields; a text that fills its field
 // has no zero, so every read is bounded by the field size. Display names are
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <wx/string.h>
 
@@ -46,6 +48,12 @@ enum : int32_t {
     SType_TableFull = -103,
     SType_PoolFull = -104,
 };
+
+// Held around the debug thread's conversions of analogue input readings and
+// around every change of what they read: the sensor types' items (here) and
+// the channels' count, ranges, value formats and converter widths
+// (AiChannels.h), which the page's thread changes on edits, loads and rebuilds.
+std::recursive_mutex& DamAi_ConversionLock();
 
 void STypeInit();
 // name,code[,cloneFrom] (CP936 bytes).

@@ -25,7 +25,6 @@
 #include "app/shell/CommandRules.h"
 #include "app/shell/ConfigDocAccess.h"
 #include "app/shell/ShellGlobals.h"
-#include "comm/InstallPoints.h"
 #include "comm/image/PlcMemImage.h"
 #include "comm/link/CommandSet.h"
 #include "comm/link/LinkEvents.h"
@@ -206,6 +205,11 @@ IShellDialogs* InstallShellDialogs(IShellDialogs* dialogs)
     return std::exchange(g_shellDialogs, dialogs);
 }
 
+IMainWindowEvents& MainFrame_EventSink()
+{
+    return Poster();
+}
+
 bool IShellDialogs::OpenInBrowser(const wxString& path)
 {
     return wxLaunchDefaultBrowser(wxFileName(path).GetFullPath());
@@ -265,9 +269,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
 
     // The link's and the scan's events come here from now on.
     Poster().SetTarget(this);
-    InstallMainWindowEvents(&Poster());
     m_host = std::make_unique<CMainFrameHost>();
-    InstallHost(m_host.get());
     CreatPlcMsgScanThread();
 
     if (!g_FileBrowserMode)

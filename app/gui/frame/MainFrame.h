@@ -20,6 +20,7 @@ class CLadderSrcMrg;
 class CMainFrameHost;
 class CMainFrameOnline;
 class CMainStatusBar;
+class IMainWindowEvents;
 class COutputListBox;
 class IWorkspacePanel;
 class MainLogTarget;
@@ -49,6 +50,10 @@ public:
     CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
                long style);
     ~CMainFrame() override;
+
+    // The user host over this frame, which the program's wiring installs
+    // (ProgramWiring_FrameMade); the frame takes it back when it goes.
+    CMainFrameHost& UserHost() { return *m_host; }
 
     // "KavelStudio", or "KavelStudio - " and the text.
     void SetTitle(const wxString& text) override;
@@ -250,6 +255,9 @@ int GetCurPlcType();
 wxString GetProjectPath();
 // The output pane's clear for code without a frame pointer.
 void OutBarClear();
+// Where the link's, the status scan's and the monitor's events go: queued to the
+// main frame from any thread, dropped while there is none. Lives for the run.
+IMainWindowEvents& MainFrame_EventSink();
 struct PlcParamRec;
 // The controller type and the controller parameter record of the main frame's
 // project; only while there is one.

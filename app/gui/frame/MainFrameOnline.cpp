@@ -15,7 +15,6 @@
 #include "comm/gui/ComSelDlg.h"
 #include "comm/link/Rs232.h"
 #include "editor/gui/drawing/LadderViewStyle.h"
-#include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 #include "support/gui/AboutDialog.h"
 #include "support/gui/images/ImageBitmaps.h"
@@ -24,18 +23,11 @@
 #include "support/version/VsVersionInfo.h"
 
 CMainFrameOnline::CMainFrameOnline(CMainFrame& frame)
-    : frame_(frame), compileHost_(frame), online_(*this), download_(*this), transfers_(*this), export_(*this)
+    : frame_(frame), online_(*this), download_(*this), transfers_(*this), export_(*this)
 {
-    InstallCompileHost(&compileHost_);
 }
 
-CMainFrameOnline::~CMainFrameOnline()
-{
-    if (&CompileHost() == &compileHost_)
-        InstallCompileHost(nullptr);
-}
-
-CLadderDoc* CMainFrameOnline::FrameCompileHost::OpenDocument() { return frame_.GetDocument(); }
+CMainFrameOnline::~CMainFrameOnline() = default;
 
 CLadderDoc* CMainFrameOnline::Document() { return frame_.GetDocument(); }
 

@@ -3,8 +3,6 @@
 // commands' interface, and the command handlers bound onto the frame.
 #pragma once
 
-#include "app/gui/frame/ShellHosts.h"
-
 #include <memory>
 
 #include "app/online/DownloadCommand.h"
@@ -12,7 +10,6 @@
 #include "app/online/OnlineCommands.h"
 #include "app/online/OnlineFrame.h"
 #include "app/online/PlcTransfers.h"
-#include "ladder/compiler/CompileHost.h"
 
 class CMainFrame;
 class wxAboutDialogInfo;
@@ -45,20 +42,7 @@ public:
     CImageExport& Export() { return export_; }
 
 private:
-    // The compiles of the program work on the frame's project, with the
-    // shell's debug level, developer mode and developer folder.
-    class FrameCompileHost : public CShellCompileHost
-    {
-    public:
-        explicit FrameCompileHost(CMainFrame& frame) : frame_(frame) {}
-        CLadderDoc* OpenDocument() override;
-
-    private:
-        CMainFrame& frame_;
-    };
-
     CMainFrame& frame_;
-    FrameCompileHost compileHost_;
     COnlineCommands online_;
     CDownloadCommand download_;
     CPlcTransfers transfers_;

@@ -3,11 +3,8 @@
 #include "app/gui/frame/MainFrame.h"
 #include "app/gui/frame/StandInWindows.h"
 #include "app/gui/windows/ShellWindows.h"
-#include "app/gui/menus/MenuBuilders.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/CommandIds.h"
-#include "config/datalog/FsHostNames.h"
-#include "sdlog/InstallPoints.h"
 #include "sdlog/gui/SdFileFrame.h"
 #include "sdlog/gui/SdPages.h"
 #include "tools/gui/IOConfigIds.h"
@@ -19,10 +16,6 @@ void BindSdAndToolCommands(CMainFrame& frame)
     // of a page that has gone.
     if (!frame.GetMenuBar())
         frame.SetMenuBar(ShellWindows().makeMenuBar(g_FileBrowserMode ? ShellMenuBar::FileMode : ShellMenuBar::NoDoc));
-    InstallSdOutputClear(&OutBarClear);
-    InstallSdFileMenuBar(&MakeMenuBar_SdFile);
-    InstallSdBrowserMenuBar(&MakeMenuBar_SdBrowser);
-    FsHostNames_InstallFromConfig();
     frame.Bind(
         wxEVT_MENU,
         [&frame](wxCommandEvent& event) {

@@ -16,8 +16,7 @@
 
 CLadderDoc* CShellCompileHost::OpenDocument()
 {
-    CLadderDoc* doc = GetLadderDoc();
-    return doc && doc->IsOpen() ? doc : nullptr;
+    return GetLadderDoc();
 }
 
 bool CShellCompileHost::DeveloperMode() const

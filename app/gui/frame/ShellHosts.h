@@ -14,6 +14,7 @@
 class CShellCompileHost : public ICompileHost
 {
 public:
+    // The main frame's document, also while an upload fills it.
     CLadderDoc* OpenDocument() override;
     bool DeveloperMode() const override;
     int DebugLevel() const override;

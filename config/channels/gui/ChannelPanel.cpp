@@ -9,7 +9,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "config/channels/gui/fields/RouteChoice.h"
+#include "config/channels/gui/RouteChoice.h"
 #include "config/doc/model/ChnLookup.h"
 #include "config/doc/model/MachineComm.h"
 #include "support/gui/FitSize.h"

@@ -10,7 +10,7 @@
 
 #include "config/channels/ChnRecords.h"
 #include "config/channels/gui/ProtocolPanel.h"
-#include "config/channels/gui/fields/RouteChoice.h"
+#include "config/channels/gui/RouteChoice.h"
 #include "config/doc/model/ChnLookup.h"
 #include "support/gui/EnterPressesOk.h"
 

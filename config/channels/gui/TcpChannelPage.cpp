@@ -16,10 +16,10 @@
 
 #include "config/channels/gui/ChannelPanel.h"
 #include "config/channels/gui/ProtocolPanel.h"
+#include "config/channels/gui/RouteChoice.h"
 #include "config/channels/gui/TcpPanels.h"
 #include "config/channels/gui/commands/CmdListCtrls.h"
 #include "config/channels/gui/fields/HostChoice.h"
-#include "config/channels/gui/fields/RouteChoice.h"
 #include "config/doc/model/ChnLookup.h"
 #include "config/doc/model/MachineComm.h"
 #include "config/doc/model/TextFields.h"

@@ -18,10 +18,10 @@
 
 #include "config/channels/ChnRecords.h"
 #include "config/channels/TcpForms.h"
+#include "config/channels/gui/RouteChoice.h"
 #include "config/channels/gui/TcpChannelPage.h"
 #include "config/channels/gui/commands/CmdListCtrls.h"
 #include "config/channels/gui/fields/HostChoice.h"
-#include "config/channels/gui/fields/RouteChoice.h"
 #include "config/doc/model/ChnLookup.h"
 #include "config/doc/model/MachineComm.h"
 #include "config/gui/ChnChoiceFill.h"

@@ -15,10 +15,10 @@
 
 #include "config/channels/gui/ChannelPanel.h"
 #include "config/channels/gui/ProtocolPanel.h"
+#include "config/channels/gui/RouteChoice.h"
 #include "config/channels/gui/UartPanels.h"
 #include "config/channels/gui/commands/CmdListCtrls.h"
 #include "config/channels/gui/fields/GprsTextCtrl.h"
-#include "config/channels/gui/fields/RouteChoice.h"
 #include "config/doc/model/ChnLookup.h"
 #include "config/doc/model/CommModel.h"
 #include "config/doc/model/MachineComm.h"

@@ -28,7 +28,7 @@ _WidgetsPage* inputfillter::CreatePage(wxWindow* parent, int32_t id, int32_t blo
 
 void inputfillter::CreateControls()
 {
-    const wxArrayString& texts = InputFilter_Texts();
+    const wxArrayString& texts = FilterCode_Texts();
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(TitleRow(_("Input fillter set."), 320,
                       {{wxID_DEFAULT, wxTRANSLATE("Default")}, {wxID_APPLY, wxTRANSLATE("&Apply")}}));
@@ -49,7 +49,7 @@ void inputfillter::CreateControls()
                     wxALIGN_CENTER_VERTICAL | wxALL, 5);
         auto* choice = new wxChoice(box, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(150, -1)), texts, 0,
                                     wxDefaultValidator, "choice");
-        choice->SetSelection(0);
+        choice->SetSelection(FilterCode_None);
         m_grid->Add(choice, 0, wxALL, 5);
     }
     group->Add(m_grid);
@@ -69,38 +69,41 @@ void inputfillter::CollectChoices()
     }
 }
 
+void inputfillter::GetChoices(InputFilterBlock& block) const
+{
+    for (size_t i = 0; i < InputFilterBytes; ++i)
+        block[i] = FilterCode_OfSelection(m_choices[i]->GetSelection(), m_shown[i]);
+}
+
+void inputfillter::SetChoices(const InputFilterBlock& block)
+{
+    m_shown = block;
+    for (size_t i = 0; i < InputFilterBytes; ++i)
+        m_choices[i]->SetSelection(FilterCode_Selection(block[i]));
+}
+
 void inputfillter::ResetChoices()
 {
     for (wxChoice* c : m_choices)
-        c->SetSelection(0);
+        c->SetSelection(FilterCode_None);
 }
 
 void inputfillter::LoadFromDoc()
 {
-    uint8_t block[InputFilterBytes] = {};
-    if (!m_choices[0] || !ReadBlock(block))
+    InputFilterBlock block{};
+    if (!m_choices[0] || !ReadBlock(block.data()))
         return;
-    Reload([&] {
-        for (size_t i = 0; i < InputFilterBytes; ++i) {
-            m_loaded[i] = block[i];
-            m_choices[i]->SetSelection(InputFilter_Selection(block[i]));
-        }
-    });
+    Reload([&] { SetChoices(block); });
 }
 
 bool inputfillter::Apply()
 {
     if (!m_choices[0])
         return false;
-    std::array<int, InputFilterBytes> selections{};
-    for (size_t i = 0; i < InputFilterBytes; ++i)
-        selections[i] = m_choices[i]->GetSelection();
-    uint8_t block[InputFilterBytes];
-    InputFilter_Write(selections, m_loaded.data(), block);
-    const bool written = WriteBlock(block);
+    InputFilterBlock block;
+    GetChoices(block);
+    const bool written = WriteBlock(block.data());
     compile_FillDevParamHead();
-    if (written)
-        m_loaded = std::to_array(block);
     return written;
 }
 

@@ -23,6 +23,13 @@ public:
     void OnChoiceChanged(wxCommandEvent& event);
     void OnDefaultClick(wxCommandEvent& event);
 
+    // The eight choices in block order as a block: the code each selects; a
+    // choice without a selection gives the code it was set from.
+    void GetChoices(InputFilterBlock& block) const;
+    // Each choice selects its byte's code; a code the list lacks leaves it
+    // without a selection.
+    void SetChoices(const InputFilterBlock& block);
+    // "0.0" (code 0) in all eight.
     void ResetChoices();
     // The eight choices in block order.
     wxChoice* Choice(size_t i) const { return m_choices[i]; }
@@ -33,9 +40,9 @@ private:
     wxFlexGridSizer* m_grid = nullptr;
     wxButton* m_apply = nullptr;
     std::array<wxChoice*, InputFilterBytes> m_choices{};
-    // The bytes the choices were last loaded from: a code the list lacks is
-    // written back as it stood.
-    std::array<uint8_t, InputFilterBytes> m_loaded{};
+    // The codes SetChoices last showed: a code the list lacks is written back
+    // as it stood.
+    InputFilterBlock m_shown{};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -188,7 +188,7 @@ void DamAi::SetRowEditors(int row)
     DamAiChannel* c = AiChannel(row);
     if (!c)
         return;
-    c->range = FindSTypeSub(c->typeCode, c->subCode);
+    c->UpdateRange();
     m_grid->SetAttr(row, DamAiCol_Type, ChoiceAttr(DamAi_TypeChoices(row)));
     SetRangeEditor(row);
 }
@@ -201,7 +201,7 @@ void DamAi::SetRangeEditor(int row)
     const wxArrayString list = DamAi_RangeChoices(row, c->typeCode);
     m_rangeLists[static_cast<size_t>(row)] = list;
     m_grid->SetAttr(row, DamAiCol_Range, ChoiceAttr(list));
-    c->range = FindSTypeSub(c->typeCode, c->subCode);
+    c->UpdateRange();
 }
 
 void DamAi::SelectFormat(int format)
@@ -293,6 +293,7 @@ void DamAi::OnFormatSelected(wxCommandEvent&)
     if (sel == wxNOT_FOUND)
         return;
     const int format = static_cast<int>(reinterpret_cast<intptr_t>(m_format->GetClientData(static_cast<unsigned>(sel))));
+    std::lock_guard<std::recursive_mutex> lock(DamAi_ConversionLock());
     for (int row = 0; row < DamAiModel().channelCount; ++row) {
         DamAiChannel& c = DamAiModel().channels[row];
         c.valueFormat = c.typeCode == DamAi_CjcType ? DamAiFormat_Engineering : format;
@@ -308,7 +309,7 @@ void DamAi::OnCellChanged(wxGridEvent& event)
         bool offered = false;
         const wxArrayString list = DamAi_RangeChoices(row, c->typeCode, &offered);
         if (offered && list == m_rangeLists[static_cast<size_t>(row)]) {
-            c->range = FindSTypeSub(c->typeCode, c->subCode);
+            c->UpdateRange();
         } else {
             // Keep the range when the new type offers it under the same name.
             if (offered && !DamAi_ChannelSubOffered(row, c->typeCode, m_table->previousRange))
@@ -319,7 +320,7 @@ void DamAi::OnCellChanged(wxGridEvent& event)
         }
         GridRedrawRow(m_grid, row);
     } else if (c && event.GetCol() == DamAiCol_Range) {
-        c->range = FindSTypeSub(c->typeCode, c->subCode);
+        c->UpdateRange();
     }
     // Every edited column marks the page, the custom value too.
     if (event.GetCol() <= DamAiCol_Disable)

@@ -75,6 +75,7 @@ wxString DamDiGridTable::GetValue(int row, int col)
     const _damDiCard* c = DiCard(row);
     if (!c || col < 8)
         return wxString();
+    std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
     if (col == 8)
         return DamDio_ByteText(c->live);
     if (col == 9 && reversible_)
@@ -158,6 +159,7 @@ int DamDiCntGridTable::GetNumberRows()
 wxString DamDiCntGridTable::GetValue(int row, int col)
 {
     const _damDiCnt* c = Counter(row);
+    std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
     return c && col == 1 ? wxString::Format("%d", c->live) : wxString();
 }
 
@@ -195,6 +197,7 @@ void DamDiCntGridTable::SetValueAsBool(int row, int col, bool value)
 long DamDiCntGridTable::GetValueAsLong(int row, int col)
 {
     const _damDiCnt* c = Counter(row);
+    std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
     return c && col == 1 ? c->live : -1;
 }
 
@@ -204,10 +207,11 @@ void DamDiCntGridTable::SetValueAsLong(int row, int col, long value)
     wxCHECK_RET(col == 1, "unexpected column");
     if (!c)
         return;
-    c->live = static_cast<int32_t>(value);
     if (typed.size() <= static_cast<size_t>(row))
         typed.resize(static_cast<size_t>(row) + 1);
-    typed[static_cast<size_t>(row)] = c->live;
+    typed[static_cast<size_t>(row)] = static_cast<int32_t>(value);
+    std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
+    c->live = static_cast<int32_t>(value);
 }
 
 wxString DamDiCntGridTable::GetRowLabelValue(int row)
@@ -491,10 +495,14 @@ void DamDi::WriteCounter(int row)
     write.first = row;
     write.owner = this;
     write.onReply = [this, row, sent](DamRequest&, const uint8_t*) {
-        if (_damDiCnt* k = Counter(row); k && k->live != sent) {
+        bool changed = false;
+        if (_damDiCnt* k = Counter(row)) {
+            std::lock_guard<std::recursive_mutex> lock(DamDi_CardsLock());
+            changed = k->live != sent;
             k->live = sent;
-            m_cntGrid->ForceRefresh();
         }
+        if (changed)
+            m_cntGrid->ForceRefresh();
     };
     Link().Ask(write);
 }

@@ -62,6 +62,7 @@ wxString DamDoGridTable::GetValue(int row, int col)
     const _damDoCard* c = DoCard(row);
     if (!c)
         return wxString();
+    std::lock_guard<std::recursive_mutex> lock(DamDo_CardsLock());
     if (col == 8)
         return DamDio_ByteText(c->current);
     if (col == 9)
@@ -126,6 +127,7 @@ bool DamDoGridTable::GetBit(int row, int col, int kind)
 {
     _damDoCard* c = DoCard(row);
     const uint8_t* byte = c && col >= 0 && col <= 7 ? ByteOf(*c, kind) : nullptr;
+    std::lock_guard<std::recursive_mutex> lock(DamDo_CardsLock());
     return byte && (*byte >> (7 - col) & 1);
 }
 
@@ -138,8 +140,11 @@ void DamDoGridTable::SetBit(int row, int col, bool value, int kind)
     const uint8_t bit = static_cast<uint8_t>(1u << (7 - col));
     if (!(mask & bit))
         return;
-    uint8_t& target = *ByteOf(*c, kind);
-    target = value ? (target | bit) : static_cast<uint8_t>(target & ~bit);
+    {
+        std::lock_guard<std::recursive_mutex> lock(DamDo_CardsLock());
+        uint8_t& target = *ByteOf(*c, kind);
+        target = value ? (target | bit) : static_cast<uint8_t>(target & ~bit);
+    }
     if (wxGrid* grid = GetView()) {
         GridRedrawRow(grid, row);
         if (kind == DamDoBit_PowerOn)

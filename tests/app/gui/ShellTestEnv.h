@@ -1,6 +1,7 @@
 // What the shell's window tests share: the shipped controller models, the
-// display style made as the application makes it, a main frame in either mode,
-// and a few small helpers.
+// display style made as the application makes it, a main frame in either mode
+// with the points the program's wiring installs for it (its host, its events,
+// the SD pages' pane and bars, the compiler's project), and a few small helpers.
 #pragma once
 
 #include <memory>
@@ -17,12 +18,14 @@
 #include "app/InstallPoints.h"
 #include "app/gui/ProgramWiring.h"
 #include "app/gui/frame/MainFrame.h"
+#include "app/gui/frame/ShellHosts.h"
 #include "app/gui/frame/StandInWindows.h"
 #include "app/gui/windows/ShellWindows.h"
 #include "app/shell/ConfigDocAccess.h"
 #include "app/shell/ShellGlobals.h"
 #include "editor/InstallPoints.h"
 #include "editor/gui/drawing/LadderViewStyle.h"
+#include "ladder/InstallPoints.h"
 #include "ladder/doc/LadderDoc.h"
 #include "tests/comm/ShippedModels.h"
 #include "tests/common/gui/GuiTestUtil.h"
@@ -79,10 +82,14 @@ public:
     ShellEnv()
     {
         InstallLadderViewStyle(&style);
+        InstallCompileHost(&compileHost);
+        ProgramWiring_InstallFramePoints();
     }
     ~ShellEnv()
     {
         DestroyFrame();
+        ProgramWiring_ReleaseFramePoints();
+        InstallCompileHost(nullptr);
         InstallLadderViewStyle(nullptr);
         g_FileBrowserMode = false;
         InstallShellWindows(nullptr);
@@ -102,6 +109,7 @@ public:
         g_FileBrowserMode = fileBrowser;
         frame = new CMainFrame(nullptr, wxID_ANY, "KavelStudio", wxPoint(0, 0), wxSize(780, 450),
                                wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+        ProgramWiring_FrameMade(*frame);
         alive = frame;
         frame->Show();
         guitest::Yield(100);
@@ -129,6 +137,7 @@ public:
     ShippedModels models;
     StyleHost styleHost;
     CLadderViewStyle style{&styleHost};
+    CShellCompileHost compileHost;
     unsigned windowParts = 0;
     std::unique_ptr<CProgramWindows> windows;
     CMainFrame* frame = nullptr;

@@ -59,28 +59,32 @@ TEST(McuBlock, LowPowerRangeHeldToAByte)
     }
 }
 
-TEST(InputFilter, TextsLabelsAndWriteBack)
+TEST(InputFilter, FilterCodesTheirTimesAndSelections)
 {
-    ASSERT_EQ(InputFilter_Texts().size(), 8u);
-    EXPECT_EQ(InputFilter_Texts()[0], "0.0");
-    EXPECT_EQ(InputFilter_Texts()[7], "12.8");
+    const char* times[] = {"0.0", "0.2", "0.4", "0.8", "1.6", "3.2", "6.4", "12.8"};
+    ASSERT_EQ(FilterCode_Texts().size(), 8u);
+    for (int code = 0; code < FilterCode_Count; ++code)
+        EXPECT_EQ(FilterCode_Texts()[code], times[code]);
+    EXPECT_EQ(FilterCode_Texts()[FilterCode_None], "0.0");
     const char* labels[] = {"I0.0 - 3", "I0.4 - 7", "I1.0 - 3", "I1.4 - 7",
                             "I2.0 - 3", "I2.4 - 7", "I3.0 - 3", "I3.4 - 7"};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(InputFilter_Labels()[i], labels[i]);
 
-    // A stored code the list does not have shows no selection and is written back as it was.
-    const uint8_t stored[InputFilterBytes] = {0, 1, 2, 3, 9, 0xFF, 6, 7};
-    std::array<int, InputFilterBytes> sel{};
-    for (size_t i = 0; i < InputFilterBytes; ++i)
-        sel[i] = InputFilter_Selection(stored[i]);
-    EXPECT_EQ(sel[4], -1);
-    EXPECT_EQ(sel[5], -1);
-    sel[5] = 7;  // "12.8" for "I2.4 - 7"
-    uint8_t out[InputFilterBytes];
-    InputFilter_Write(sel, stored, out);
-    const uint8_t want[InputFilterBytes] = {0, 1, 2, 3, 9, 7, 6, 7};
-    EXPECT_EQ(0, std::memcmp(out, want, sizeof out));
+    // A stored code selects its own index; one the list does not have selects
+    // nothing and is kept when written back without a pick.
+    const struct {
+        FilterCode stored;
+        int selection;
+        int picked;
+        FilterCode written;
+    } cases[] = {{0, 0, -1, 0}, {7, 7, -1, 7}, {3, 3, 5, 5}, {8, -1, -1, 8}, {0xFF, -1, -1, 0xFF}, {9, -1, 7, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.stored));
+        const int selection = FilterCode_Selection(c.stored);
+        EXPECT_EQ(selection, c.selection);
+        EXPECT_EQ(FilterCode_OfSelection(c.picked < 0 ? selection : c.picked, c.stored), c.written);
+    }
 }
 
 TEST(TcpHw, ReadShowsPageOrderAndBoundedNames)

@@ -4,7 +4,8 @@
 // tag editor page, the broker dialogs "Broker Set" creates by class name and
 // the other windows created by name must be among them, and every
 // configuration page registered as its descriptor and catalogue record say;
-// and every installation point whose default does nothing is installed.
+// and every installation point whose default does nothing is installed, those
+// that answer through the main frame by the program's wiring, once.
 #include <cxxabi.h>
 #include <cstdlib>
 #include <map>
@@ -17,7 +18,13 @@
 #include <wx/object.h>
 
 #include "app/InstallPoints.h"
+#include "app/gui/frame/MainFrameHost.h"
+#include "app/gui/frame/OutputListBox.h"
+#include "app/gui/frame/ShellHosts.h"
+#include "app/gui/menus/MenuBuilders.h"
 #include "comm/InstallPoints.h"
+#include "comm/device/FsFetch.h"
+#include "comm/link/LinkEvents.h"
 #include "config/InstallPoints.h"
 #include "config/doc/catalogue/ConfigPages.h"
 #include "config/doc/catalogue/DocCatPage.h"
@@ -28,7 +35,9 @@
 #include "ladder/InstallPoints.h"
 #include "sdlog/InstallPoints.h"
 #include "support/InstallPoints.h"
+#include "support/host/Host.h"
 #include "tests/app/gui/AppRunFixture.h"
+#include "tests/common/ScopedInstall.h"
 #include "tests/config/gui/MqttBrokerTestEnv.h"
 
 namespace {
@@ -44,6 +53,15 @@ std::string TypeName(const std::type_info& type)
 class KavelStudioStartUp : public AppRun
 {
 };
+
+// What is installed at the point of `install` (put back at once).
+template <class T>
+T InstalledAt(T (*install)(T))
+{
+    T current = install(T{});
+    install(current);
+    return current;
+}
 
 const std::vector<const ConfigPageDesc*>& EveryPageDescriptor()
 {
@@ -192,4 +210,84 @@ TEST_F(KavelStudioStartUp, EveryPointWhoseDefaultDoesNothingIsInstalled)
     // KavelSdView's own: the format editor's direct finish and the frame's options.
     EXPECT_FALSE(InstallPoint_Installed(InstallFormatEditorDirectFinish));
     EXPECT_FALSE(InstallPoint_Installed(InstallSdFrameOptionHandler));
+}
+
+// The points that answer through the main frame, installed by the program's
+// wiring: the host is the frame's and writes into its output pane, the SD
+// pages' clear empties that pane and their bars are the program's, the link's
+// events reach the frame and the compiler works on the frame's project. The
+// host goes with the frame; the others hold until the release.
+TEST_F(KavelStudioStartUp, ThePointsOfTheMainFrameAnswerThroughIt)
+{
+    const std::string path = home.path() + "/p.devx";
+    MakeProject(path);
+    ASSERT_NE(Start({path}), nullptr);
+    ASSERT_NE(frame->GetDocument(), nullptr);
+
+    EXPECT_EQ(InstalledAt(InstallHost), static_cast<IHost*>(&frame->UserHost()));
+    COutputListBox* pane = frame->GetOutputPane();
+    ASSERT_NE(pane, nullptr);
+    Host().OutputLine("a line of the host");
+    EXPECT_NE(pane->FindString("a line of the host"), wxNOT_FOUND);
+    EXPECT_EQ(InstalledAt(InstallSdOutputClear), &OutBarClear);
+    InstalledAt(InstallSdOutputClear)();
+    EXPECT_EQ(pane->FindString("a line of the host"), wxNOT_FOUND);
+    EXPECT_EQ(InstalledAt(InstallSdFileMenuBar), &MakeMenuBar_SdFile);
+    EXPECT_EQ(InstalledAt(InstallSdBrowserMenuBar), &MakeMenuBar_SdBrowser);
+
+    const int id = wxWindow::NewControlId();
+    std::vector<int> posted;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent& event) { posted.push_back(event.GetInt()); }, id);
+    MainWindowEvents().Post(id, 7);
+    EXPECT_TRUE(guitest::YieldUntil([&] { return !posted.empty(); }));
+    EXPECT_EQ(posted, std::vector<int>{7});
+
+    EXPECT_NE(dynamic_cast<CShellCompileHost*>(&CompileHost()), nullptr);
+    EXPECT_EQ(CompileHost().OpenDocument(), frame->GetDocument());
+
+    alive->Close(true);
+    EXPECT_TRUE(guitest::YieldUntil([&] { return !alive; }));
+    EXPECT_FALSE(InstallPoint_Installed(InstallHost)) << "the host went with the frame";
+    EXPECT_EQ(CompileHost().OpenDocument(), nullptr);
+    for (const auto& [point, installed] :
+         {std::pair{"InstallCompileHost", InstallPoint_Installed(InstallCompileHost)},
+          std::pair{"InstallMainWindowEvents", InstallPoint_Installed(InstallMainWindowEvents)},
+          std::pair{"InstallSdOutputClear", InstallPoint_Installed(InstallSdOutputClear)},
+          std::pair{"InstallSdFileMenuBar", InstallPoint_Installed(InstallSdFileMenuBar)},
+          std::pair{"InstallSdBrowserMenuBar", InstallPoint_Installed(InstallSdBrowserMenuBar)},
+          std::pair{"InstallFsHostNameSource", InstallPoint_Installed(InstallFsHostNameSource)}})
+        EXPECT_TRUE(installed) << point << " went with the frame";
+}
+
+// The main frame installs none of them itself: what stands at those points
+// when it is made stays there, and only its host is installed, once it is made.
+TEST_F(KavelStudioStartUp, TheMainFrameInstallsNoPointItself)
+{
+    struct Events : IMainWindowEvents {
+        void Post(int, int) override {}
+    } events;
+    struct Compile : ICompileHost {
+        CLadderDoc* OpenDocument() override { return nullptr; }
+    } compile;
+    struct HostNames : IFsHostNameSource {
+        bool HasEthernet() override { return false; }
+        wxString EthernetHostName() override { return wxString(); }
+    } names;
+    const SdOutputClear clear = [] {};
+    const SdPageMenuBarMaker bar = []() -> wxMenuBar* { return nullptr; };
+    ScopedInstall<IMainWindowEvents*> eventsAt(InstallMainWindowEvents, &events);
+    ScopedInstall<ICompileHost*> compileAt(InstallCompileHost, &compile);
+    ScopedInstall<IFsHostNameSource*> namesAt(InstallFsHostNameSource, &names);
+    ScopedInstall<SdOutputClear> clearAt(InstallSdOutputClear, clear);
+    ScopedInstall<SdPageMenuBarMaker> fileBarAt(InstallSdFileMenuBar, bar);
+    ScopedInstall<SdPageMenuBarMaker> browserBarAt(InstallSdBrowserMenuBar, bar);
+
+    ASSERT_NE(Start({}), nullptr);
+    EXPECT_EQ(InstalledAt(InstallMainWindowEvents), &events);
+    EXPECT_EQ(InstalledAt(InstallCompileHost), &compile);
+    EXPECT_EQ(InstalledAt(InstallFsHostNameSource), &names);
+    EXPECT_EQ(InstalledAt(InstallSdOutputClear), clear);
+    EXPECT_EQ(InstalledAt(InstallSdFileMenuBar), bar);
+    EXPECT_EQ(InstalledAt(InstallSdBrowserMenuBar), bar);
+    EXPECT_EQ(InstalledAt(InstallHost), static_cast<IHost*>(&frame->UserHost()));
 }

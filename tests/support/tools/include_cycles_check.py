@@ -9,9 +9,10 @@ file that includes the header directly or through others. A folder's
 InstallPoints.h is declared below and installed from above by design, so its
 definitions are not counted; SPLITS_BY_DESIGN names the one other split.
 
-Folders count by their first three path components (ladder/model/rungs,
-editor/gui/views), a file deeper down with that ancestor, and again by their
-first two (app/gui, app/projectdlg). An include is resolved against the
+Folders count at every depth of the tree: by their first two path components
+(app/gui, app/projectdlg), a file deeper down with that ancestor, again by their
+first three (ladder/model/rungs, editor/gui/views), and so on down to the
+deepest folder (config/channels/gui/fields). An include is resolved against the
 including file's folder first, then against the source root. Includes across
 top folders are the libraries' layering and are left out.
 
@@ -29,7 +30,6 @@ HEADER_SUFFIXES = (".h", ".hpp")
 INSTALL_POINTS = "InstallPoints.h"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 DEFAULT_TOPS = ("support", "ladder", "editor", "comm", "config", "sdlog", "app", "sdview", "tools")
-LEVELS = (3, 2)
 # (header folder, folder of its bodies) split by design. The ladder model's
 # elements draw themselves: their Draw members are declared with them and
 # defined with the editor's drawing.
@@ -55,6 +55,13 @@ TYPE_WORDS = {"bool", "char", "short", "int", "long", "unsigned", "signed", "flo
 
 def folder_unit(path, level=3):
     return "/".join(os.path.dirname(path).split("/")[:level])
+
+
+def levels(files):
+    """The depths folders count at, deepest first: every depth of the files'
+    folders down to two (a top folder's subfolders)."""
+    deepest = max((len(os.path.dirname(path).split("/")) for path in files), default=2)
+    return range(max(deepest, 2), 1, -1)
 
 
 def source_files(root, tops):
@@ -276,10 +283,10 @@ def report(root, tops):
     includes = resolved_includes(texts)
     defined = header_definitions(texts, includes)
     lines, reported = [], []
-    for level in LEVELS:
+    for level in levels(texts):
         edges = dependency_edges(texts, includes, defined, level)
         for group in cycles(edges):
-            # Folders of one or two levels are the same at both levels.
+            # A cycle of shallow folders is the same at every deeper level.
             if group in reported:
                 continue
             reported.append(group)

@@ -68,6 +68,16 @@ class IncludeCyclesCheck(unittest.TestCase):
                 "lib/code/Gen.h": ["lib/code/gen/G.h"],
                 "lib/code/gen/G.h": [],
             }, 2),
+            "a fourth-level folder and its parent": ({
+                "lib/chn/gui/Page.cpp": ["lib/chn/gui/fields/Choice.h"],
+                "lib/chn/gui/Dialog.h": [],
+                "lib/chn/gui/fields/Choice.h": [],
+                "lib/chn/gui/fields/Choice.cpp": ["Choice.h", "lib/chn/gui/Dialog.h"],
+            }, 2),
+            "two fifth-level folders": ({
+                "lib/a/b/c/d/D.h": ["lib/a/b/c/e/E.h"],
+                "lib/a/b/c/e/E.h": ["lib/a/b/c/d/D.h"],
+            }, 2),
             "relative include": ({
                 "lib/a/A.h": ["../b/B.h"],
                 "lib/b/B.h": ["lib/a/A.h"],

@@ -7,7 +7,7 @@
 
 #include "config/InstallPoints.h"
 #include "config/channels/ChnRecords.h"
-#include "config/channels/gui/fields/RouteChoice.h"
+#include "config/channels/gui/RouteChoice.h"
 #include "tests/common/ScopedInstall.h"
 #include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"

@@ -14,15 +14,15 @@
 #include <wx/textctrl.h>
 
 #include "config/channels/ChnRecords.h"
-#include "config/channels/gui/commands/CmdListCtrls.h"
-#include "config/channels/gui/fields/GprsTextCtrl.h"
-#include "config/channels/gui/fields/RouteChoice.h"
+#include "config/channels/gui/RouteChoice.h"
 #include "config/channels/gui/UartChannelPage.h"
 #include "config/channels/gui/UartPanels.h"
-#include "tests/common/gui/Clipboard.h"
+#include "config/channels/gui/commands/CmdListCtrls.h"
+#include "config/channels/gui/fields/GprsTextCtrl.h"
 #include "tests/common/FixedClock.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/gui/Clipboard.h"
 #include "tests/config/channels/gui/ChnPageFixture.h"
 #include "tests/config/channels/gui/FocusWalk.h"
 

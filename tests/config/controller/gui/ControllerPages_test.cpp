@@ -164,6 +164,46 @@ TEST_F(ControllerPageTest, InputFilterChoicesDefaultAndUnknownCodes)
     EXPECT_EQ(Block(0x10200, 8), (BlockBytes{3, 2, 3, 4, 5, 6, 9, 0xFF}));
 }
 
+// The page's operations on its eight choices: a block's codes select their
+// filter times and read back as they stood, a code beyond the list included;
+// the reset selects "0.0" in all. None of them marks the page.
+TEST_F(ControllerPageTest, InputFilterGetSetAndResetChoices)
+{
+    auto* page = Make<inputfillter>(0x10200);
+    const InputFilterBlock codes{7, 6, 5, 4, 3, 2, 1, 0};
+    const char* shown[] = {"12.8", "6.4", "3.2", "1.6", "0.8", "0.4", "0.2", "0.0"};
+    page->SetChoices(codes);
+    InputFilterBlock read{};
+    page->GetChoices(read);
+    EXPECT_EQ(read, codes);
+    for (size_t i = 0; i < InputFilterBytes; ++i)
+        EXPECT_EQ(page->Choice(i)->GetStringSelection(), shown[i]) << "byte " << i;
+
+    // Codes the list lacks show no selection and read back as they stood
+    // until a pick replaces them.
+    page->SetChoices({8, 0xFF, 1, 1, 1, 1, 1, 1});
+    EXPECT_EQ(page->Choice(0)->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(page->Choice(1)->GetSelection(), wxNOT_FOUND);
+    page->Choice(1)->SetSelection(4);
+    page->GetChoices(read);
+    EXPECT_EQ(read, (InputFilterBlock{8, 4, 1, 1, 1, 1, 1, 1}));
+
+    page->ResetChoices();
+    page->GetChoices(read);
+    EXPECT_EQ(read, InputFilterBlock{});
+    for (size_t i = 0; i < InputFilterBytes; ++i)
+        EXPECT_EQ(page->Choice(i)->GetStringSelection(), "0.0") << "byte " << i;
+    EXPECT_FALSE(Enabled(page, wxID_APPLY));
+
+    // Loading is SetChoices of the block, Apply writes GetChoices'.
+    Put(0x10200, {0, 9, 2, 3, 4, 5, 6, 7});
+    page->LoadFromDoc();
+    page->GetChoices(read);
+    EXPECT_EQ(read, (InputFilterBlock{0, 9, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(page->Apply());
+    EXPECT_EQ(Block(0x10200, 8), (BlockBytes{0, 9, 2, 3, 4, 5, 6, 7}));
+}
+
 TEST_F(ProjectPageTest, InputFilterApplyFillsTheProjectsRecord)
 {
     OpenProject(kV1000);

@@ -1,4 +1,4 @@
-#include "config/channels/gui/fields/RouteChoice.h"
+#include "config/channels/gui/RouteChoice.h"
 
 #include <utility>
 #include <wx/dcscreen.h>
