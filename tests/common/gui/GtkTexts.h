@@ -7,10 +7,8 @@
 
 #include <dlfcn.h>
 
-#include <functional>
 #include <map>
 #include <string>
-#include <utility>
 
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -127,19 +125,19 @@ private:
     bool answered_ = false;
 };
 
-// Waits (every 50 ms while it lives) for GTK's message dialog, keeps its
-// texts as MessageDialogAnswer does, runs `shown` once, and clicks the button
-// of `answer` through the display, as a hand does.
+// Waits (every 50 ms while it lives) for GTK's message dialogs, keeps the
+// texts of the first as MessageDialogAnswer does, and clicks the button of
+// `answer` through the display, as a hand does.
 class MessageDialogClick
 {
 public:
-    explicit MessageDialogClick(int answer, std::function<void()> shown = {})
-        : answer_(answer), shown_(std::move(shown))
+    explicit MessageDialogClick(int answer) : answer_(answer)
     {
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
         timer_.Start(50);
     }
     bool Clicked() const { return clicked_; }
+    // How many dialogs it clicked.
     int Seen() const { return seen_; }
     const std::string& Text() const { return text_; }
     const std::string& Title() const { return title_; }
@@ -172,7 +170,9 @@ private:
                 pending_ = false;
             return;
         }
-        if (pending_)
+        // A click the dialog did not take (it was still being placed) is
+        // given again after a second.
+        if (pending_ && ++sinceClick_ < 20)
             return;
         void* b = button(dialog, answer_);
         void* window = b ? windowOf(b) : nullptr;
@@ -183,25 +183,24 @@ private:
         if (!window || a.width <= 1 || !mapped(b))
             return;
         origin(window, &x, &y);
-        if (!seen_++) {
+        if (!pending_ && !seen_++) {
             text_ = LabelsIn(dialog);
             const char* shown = title ? title(dialog) : nullptr;
             title_ = shown ? shown : "";
-            if (shown_)
-                shown_();
         }
         sim_.MouseMove(x + a.x + a.width / 2, y + a.y + a.height / 2);
         sim_.MouseClick();
         clicked_ = true;
         pending_ = true;
+        sinceClick_ = 0;
     }
     int answer_;
-    std::function<void()> shown_;
     wxTimer timer_;
     wxUIActionSimulator sim_;
     std::string text_;
     std::string title_;
     int seen_ = 0;
+    int sinceClick_ = 0;
     bool clicked_ = false;
     bool pending_ = false;
 };
