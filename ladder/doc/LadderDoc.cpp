@@ -126,17 +126,40 @@ bool CLadderDoc::SaveAs()
     wxString folder, name, ext;
     if (!path_.empty())
         wxFileName::SplitPath(path_, &folder, &name, &ext);
-    const wxString path = host_->ChooseSaveFile(wxGetTranslation("Save as"), folder, name, ext, GetSaveFileFilter());
-    if (path.empty())
+    const wxString chosen =
+        host_->ChooseSaveFile(wxGetTranslation("Save as"), folder, name, ext, GetSaveFileFilter());
+    if (chosen.empty())
         return false;
+    // A name typed without an extension is saved as .devx, as Save does; the
+    // selector asked about the name as typed, so the question is asked again
+    // for the name saved to.
+    wxString path = chosen;
+    if (wxFileName(chosen).GetExt().empty()) {
+        path = MakeSavePath(chosen);
+        if (wxFileName::Exists(path) &&
+            Host().Message(wxString::Format(wxGetTranslation("%s already exists.\nDo you want to replace it?"), path),
+                           wxGetTranslation("Save as"), IHost::StyleYesNo | IHost::IconQuestion) != IHost::Yes)
+            return false;
+    } else if (ProjectFile_KindOf(chosen) == ProjectFileKind::Other) {
+        Host().Message(
+            wxString::Format(wxGetTranslation("Could not save %s: a project is saved as a .devx, .dev6 or .dev file."),
+                             chosen),
+            wxGetTranslation("file error"), IHost::StyleOk | IHost::IconWarning);
+        return false;
+    }
+    const wxString oldPath = path_;
+    const wxString oldTitle = title_;
     SetFileName(path);
     SetTitle(wxFileName(path).GetFullName());
-    const bool result = SaveFile(path);
-    if (result) {
-        saved_ = true;
-        host_->AddRecentFile(path);
+    if (!SaveFile(path)) {
+        // Nothing was written: the project keeps the name it had.
+        SetFileName(oldPath);
+        SetTitle(oldTitle);
+        return false;
     }
-    return result;
+    saved_ = true;
+    host_->AddRecentFile(path);
+    return true;
 }
 
 bool CLadderDoc::CloseProject()
@@ -149,13 +172,18 @@ bool CLadderDoc::CloseProject()
         open_ = false;
         locked_ = false;
         codeGenTarget_ = CodeGen::Default;
-        UpdateFrameTitle();
+        // The closed project's name goes with it: the frame keeps the title of
+        // no project while a file is read into the document, and after.
+        title_.clear();
+        SetFileName(wxString());
     }
     return result;
 }
 
 bool CLadderDoc::InitNew()
 {
+    // The new project's record: created now, whatever the document held before.
+    header_.Reset(ProjectClock_Now());
     const wxString name = MakeUntitledName();
     SetFileName(name);
     SetTitle(name);

@@ -854,7 +854,7 @@ void CMainFrame::DestroyView(const wxString& key)
 
 void CMainFrame::DestroyViewPages(const wxString& key)
 {
-    if (auto* view = dynamic_cast<IBlockPagesView*>(FindChildView(key)))
+    if (auto* view = dynamic_cast<IPagesView*>(FindChildView(key)))
         view->DestroyPages();
 }
 

@@ -68,8 +68,10 @@ CSysBlockFrame::CSysBlockFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const
 
 CSysBlockFrame::~CSysBlockFrame()
 {
-    if (ConfigDoc* doc = ConfigDoc_Get())
-        doc->DetachViews();
+    // The frame goes after the current event: by then its document may be
+    // gone, and another one shown by a frame of its own.
+    if (document_ && document_ == ConfigDoc_Get())
+        document_->DetachViews();
     RemovePages();
     content_ = nullptr;
     // The book goes while the frame is whole: its last events find their handlers.
@@ -162,6 +164,7 @@ void CSysBlockFrame::DestroyPages()
 {
     RemovePages();
     content_ = nullptr;
+    document_ = nullptr;
     Close(true);
 }
 

@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/aui/tabmdi.h>
 
+#include "app/gui/windows/ShellWindows.h"
 #include "editor/views/SysBlockPlan.h"
 #include "support/gui/aui/ChildViewFrame.h"
 
@@ -26,7 +27,7 @@ struct SysBlockPageSource {
     std::function<_WidgetsPage*(wxWindow* book, uint32_t code, uint32_t blockId)> create;
 };
 
-class CSysBlockFrame : public ChildViewFrame
+class CSysBlockFrame : public ChildViewFrame, public IPagesView
 {
 public:
     CSysBlockFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
@@ -37,7 +38,7 @@ public:
     // The page of the selected node; null for none or a category node.
     _WidgetsPage* GetCurrentPage() const;
     // Before the configuration document goes: the pages go and the frame closes.
-    void DestroyPages();
+    void DestroyPages() override;
     void RemovePages();
 
     CSysBlockTreebook* Book() const { return book_; }

@@ -51,16 +51,23 @@ public:
     virtual void RetitleNodeOf(const void* /*object*/, const wxString& /*title*/) {}
 };
 
-// A view child frame that shows program blocks in pages ("ld", "stlv").
-class IBlockPagesView
+// A view child frame whose pages go before the objects they show: the
+// program blocks ("ld"), the configuration document ("sysblock").
+class IPagesView
 {
 public:
-    virtual ~IBlockPagesView() = default;
+    virtual ~IPagesView() = default;
+    virtual void DestroyPages() = 0;
+};
+
+// A view child frame that shows program blocks in pages ("ld", "stlv").
+class IBlockPagesView : public IPagesView
+{
+public:
     // Adds the block's page when it has none; selects it when asked.
     virtual void AddBlockPage(CProgramBlock& block, bool select) = 0;
     // The block of the current page; null when none.
     virtual CProgramBlock* ShownBlock() const = 0;
-    virtual void DestroyPages() = 0;
     // A code for the frame itself (ViewCode::RefreshFind, ViewCode::CloseFind).
     virtual void SendViewCode(int code) = 0;
 };

@@ -44,6 +44,7 @@
 #include "tests/app/gui/ShellTestEnv.h"
 #include "tests/app/gui/online/LampRungs.h"
 #include "tests/comm/sim/Simulator.h"
+#include "tests/common/FixedClock.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
@@ -199,7 +200,14 @@ protected:
         shelltest::ShellEnv env;
         env.MakeFrame();
         ASSERT_NE(ConfigDoc_Create("KV-M20"), nullptr);
-        CLadderDoc* doc = env.NewProject();
+        // Made long before the download: the packed source the test compiles
+        // and the one the program compiles carry a creation time unlike either
+        // save time, and pack to the same length.
+        CLadderDoc* doc = nullptr;
+        {
+            FixedClock made(1700000000);
+            doc = env.NewProject();
+        }
         onlinetest::FillLampRungs(*doc);
         ASSERT_TRUE(doc->SaveFile(wxString::FromUTF8(projectPath)));
         wxCommandEvent compile(wxEVT_MENU, Cmd::CompileProject);

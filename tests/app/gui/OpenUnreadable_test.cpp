@@ -1,7 +1,8 @@
 // Files that are no project, or a damaged one, opened with File > Open (Ctrl+O
 // through the display) and from the command line: a message box names the
 // file and why it could not be read, the new-project dialog follows, and its
-// Cancel leaves the frame as File > Close leaves it. The message box and the
+// Cancel leaves the frame as File > Close leaves it; the title names no
+// project from the moment the open project closed. The message box and the
 // dialog are the real windows, answered with keys and clicks on the display.
 #include <gtest/gtest.h>
 
@@ -48,11 +49,17 @@ public:
     std::vector<wxString> messages;
     std::vector<wxString> captions;
     int newProjectDialogs = 0;
+    // The main frame's title while the message shows and while the new-project
+    // dialog does, when a frame is given.
+    wxTopLevelWindow* frame = nullptr;
+    std::vector<wxString> titles;
     bool Done() const { return stage_ == Stage::Done; }
 
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (frame && (dynamic_cast<wxMessageDialog*>(dialog) || dynamic_cast<dlgFileNew*>(dialog)))
+            titles.push_back(frame->GetTitle());
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(box->GetMessage());
             captions.push_back(box->GetCaption());
@@ -189,6 +196,7 @@ TEST_P(OpenUnreadable, FromTheFileMenu)
     IShellDialogs* before = InstallShellDialogs(&chooser);
 
     UnreadableAnswer answer;
+    answer.frame = frame;
     wxUIActionSimulator sim;
     sim.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(frame->GetSize().x / 2, 60));
     sim.KeyDown('O', wxMOD_CONTROL);
@@ -199,6 +207,9 @@ TEST_P(OpenUnreadable, FromTheFileMenu)
     EXPECT_EQ(answer.messages[0], Expected(chooser.path.utf8_string(), file.damaged));
     EXPECT_EQ(answer.captions[0], "file error");
     EXPECT_EQ(answer.newProjectDialogs, 1);
+    // The closed project is named nowhere: not while the message shows, nor
+    // while the new-project dialog does.
+    EXPECT_EQ(answer.titles, (std::vector<wxString>{"KavelStudio", "KavelStudio"}));
     guitest::Yield();
     ExpectNoProject();
     // The recent files do not take it.

@@ -240,11 +240,14 @@ TEST_F(Transfers, UploadOpensTheControllersProjectUntitled)
     const std::vector<uint8_t> program = Bytes(GetPrgBuf());
     const std::string source = SrcImageBuffer();
     env.doc->SetModified(false);
+    const uint32_t made = env.doc->Header().CreatedTime();
+    EXPECT_EQ(made, 1700000000u) << "the project was made while the clock stood there";
 
     GetRS232().Close();
     EXPECT_TRUE(transfers.file_upload_open());
     CLadderDoc* doc = env.doc.get();
     ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Header().CreatedTime(), made) << "the upload carries the time the project was made";
     const wxString first = doc->GetTitle();
     EXPECT_TRUE(first.StartsWith(wxString::FromUTF8("上载Untitled-"))) << Str(first);
     EXPECT_TRUE(first.EndsWith(".devx"));
@@ -264,9 +267,12 @@ TEST_F(Transfers, UploadOpensTheControllersProjectUntitled)
     ASSERT_EQ(env.Compile(), 0) << env.LastLine();
     EXPECT_EQ(Bytes(GetPrgBuf()), program);
 
-    // The next upload is the next upload name.
+    // The next upload, a day later, is the next upload name; the project in
+    // the controller was still made when it was.
     GetRS232().Close();
+    env.clock.Set(1700086400);
     EXPECT_TRUE(transfers.file_upload_open());
+    EXPECT_EQ(env.doc->Header().CreatedTime(), made);
     const wxString second = env.doc->GetTitle();
     EXPECT_NE(second, first);
     EXPECT_TRUE(second.StartsWith(wxString::FromUTF8("上载Untitled-")));

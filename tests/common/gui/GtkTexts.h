@@ -1,5 +1,6 @@
 // What GTK itself shows: the texts of a widget's labels (a button's text as
-// drawn, stock or not) and the buttons of GTK's message dialog while it runs.
+// drawn, stock or not) and the buttons of GTK's message dialog while it runs,
+// pressed from the program or clicked through the display.
 // The GTK calls are looked up in the running program (the toolkit is there
 // under wx).
 #pragma once
@@ -10,6 +11,7 @@
 #include <string>
 
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 namespace gtktexts {
@@ -121,6 +123,86 @@ private:
     std::string text_;
     std::string title_;
     bool answered_ = false;
+};
+
+// Waits (every 50 ms while it lives) for GTK's message dialogs, keeps the
+// texts of the first as MessageDialogAnswer does, and clicks the button of
+// `answer` through the display, as a hand does.
+class MessageDialogClick
+{
+public:
+    explicit MessageDialogClick(int answer) : answer_(answer)
+    {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
+        timer_.Start(50);
+    }
+    bool Clicked() const { return clicked_; }
+    // How many dialogs it clicked.
+    int Seen() const { return seen_; }
+    const std::string& Text() const { return text_; }
+    const std::string& Title() const { return title_; }
+
+private:
+    struct Allocation {
+        int x, y, width, height;
+    };
+    void Look()
+    {
+        auto toplevels = Function<List* (*)()>("gtk_window_list_toplevels");
+        auto freeList = Function<void (*)(List*)>("g_list_free");
+        auto mapped = Function<int (*)(void*)>("gtk_widget_get_mapped");
+        auto button = Function<void* (*)(void*, int)>("gtk_dialog_get_widget_for_response");
+        auto windowOf = Function<void* (*)(void*)>("gtk_widget_get_window");
+        auto origin = Function<int (*)(void*, int*, int*)>("gdk_window_get_origin");
+        auto allocation = Function<void (*)(void*, Allocation*)>("gtk_widget_get_allocation");
+        auto title = Function<const char* (*)(void*)>("gtk_window_get_title");
+        if (!toplevels || !freeList || !mapped || !button || !windowOf || !origin || !allocation)
+            return;
+        List* windows = toplevels();
+        void* dialog = nullptr;
+        for (List* w = windows; w && !dialog; w = w->next)
+            if (IsA(w->data, "gtk_message_dialog_get_type") && mapped(w->data))
+                dialog = w->data;
+        freeList(windows);
+        if (!dialog) {
+            // The dialog clicked has gone: the next one may come.
+            if (clicked_)
+                pending_ = false;
+            return;
+        }
+        // A click the dialog did not take (it was still being placed) is
+        // given again after a second.
+        if (pending_ && ++sinceClick_ < 20)
+            return;
+        void* b = button(dialog, answer_);
+        void* window = b ? windowOf(b) : nullptr;
+        Allocation a {};
+        if (b)
+            allocation(b, &a);
+        int x = 0, y = 0;
+        if (!window || a.width <= 1 || !mapped(b))
+            return;
+        origin(window, &x, &y);
+        if (!pending_ && !seen_++) {
+            text_ = LabelsIn(dialog);
+            const char* shown = title ? title(dialog) : nullptr;
+            title_ = shown ? shown : "";
+        }
+        sim_.MouseMove(x + a.x + a.width / 2, y + a.y + a.height / 2);
+        sim_.MouseClick();
+        clicked_ = true;
+        pending_ = true;
+        sinceClick_ = 0;
+    }
+    int answer_;
+    wxTimer timer_;
+    wxUIActionSimulator sim_;
+    std::string text_;
+    std::string title_;
+    int seen_ = 0;
+    int sinceClick_ = 0;
+    bool clicked_ = false;
+    bool pending_ = false;
 };
 
 } // namespace gtktexts

@@ -28,6 +28,7 @@
 #include "ladder/model/symbols/Symbol.h"
 #include "ladder/model/symbols/SymbolTable.h"
 #include "support/host/Host.h"
+#include "tests/common/FixedClock.h"
 #include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/TextBytes.h"
@@ -295,6 +296,87 @@ TEST(LadderDoc, SaveOfANewProjectGoesToSaveAs)
     EXPECT_EQ(f.doc.saved.size(), 1u);
 }
 
+// The name typed in the Save-as selector: without an extension it is saved as
+// .devx (asking again when that file exists, which the selector did not ask
+// about); with one no project file has, it is refused with a message and the
+// project keeps its name; a failed write keeps it too.
+TEST(LadderDoc, SaveAsSavesATypedNameAsAProjectFileOrKeepsTheOldName)
+{
+    testutil::TempDir dir;
+    ASSERT_TRUE(testutil::WriteFile(dir.file("taken.devx"), "old"));
+    const std::string d = dir.path() + "/";
+    struct Case {
+        std::string typed;
+        std::vector<int> answers; // to the replace question
+        bool writes;              // the file is written
+        std::string savedTo;
+        const char* message;      // the caption of a message box, "" for none
+    };
+    const Case cases[] = {
+        {d + "pump2", {}, true, d + "pump2.devx", ""},
+        {d + "pump2.", {}, true, d + "pump2.devx", ""},
+        {d + "pump2.devx", {}, true, d + "pump2.devx", ""},
+        {d + "pump2.DEV6", {}, true, d + "pump2.DEV6", ""},
+        {d + "pump2.dev", {}, true, d + "pump2.dev", ""},
+        {d + "taken", {IHost::Yes}, true, d + "taken.devx", "Save as"},
+        {d + "taken", {IHost::No}, false, "", "Save as"},
+        {d + "pump2.txt", {}, false, "", "file error"},
+        {d + "pump2.devx.bak", {}, false, "", "file error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        DocFixture f;
+        f.NewProject();
+        f.doc.SetModified(true);
+        const wxString path = f.doc.GetFilePath();
+        const wxString title = f.doc.GetTitle();
+        f.host.saveAnswer = c.typed;
+        f.messages.answers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(f.doc.SaveAs(), c.writes);
+        if (c.writes) {
+            EXPECT_EQ(f.doc.saved, (std::vector<std::string>{c.savedTo}));
+            EXPECT_EQ(Str(f.doc.GetFrameTitle()), c.savedTo);
+            EXPECT_TRUE(f.host.Called("recent " + c.savedTo));
+            EXPECT_TRUE(f.doc.IsSaved());
+        } else {
+            EXPECT_TRUE(f.doc.saved.empty());
+            EXPECT_EQ(f.doc.GetFilePath(), path);
+            EXPECT_EQ(f.doc.GetTitle(), title);
+            EXPECT_EQ(f.doc.GetFrameTitle(), title + "*");
+            EXPECT_TRUE(f.doc.IsModified());
+            EXPECT_FALSE(f.doc.IsSaved());
+        }
+        if (*c.message == 0) {
+            EXPECT_TRUE(f.messages.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(f.messages.messages.size(), 1u);
+        const RecordingHost::MessageCall& m = f.messages.messages[0];
+        EXPECT_EQ(Str(m.caption), c.message);
+        if (std::string(c.message) == "Save as") {
+            EXPECT_EQ(Str(m.text), d + "taken.devx already exists.\nDo you want to replace it?");
+            EXPECT_EQ(m.style, IHost::StyleYesNo | IHost::IconQuestion);
+        } else {
+            EXPECT_EQ(Str(m.text), "Could not save " + c.typed + ": a project is saved as a .devx, .dev6 or .dev file.");
+            EXPECT_EQ(m.style, IHost::StyleOk | IHost::IconWarning);
+        }
+    }
+
+    // A write that fails keeps the name the project had.
+    DocFixture f;
+    f.NewProject();
+    f.doc.SetModified(true);
+    const wxString title = f.doc.GetTitle();
+    f.doc.saveOk = false;
+    f.host.saveAnswer = d + "pump3";
+    EXPECT_FALSE(f.doc.SaveAs());
+    EXPECT_EQ(f.doc.saved, (std::vector<std::string>{d + "pump3.devx"}));
+    EXPECT_EQ(f.doc.GetTitle(), title);
+    EXPECT_TRUE(f.doc.GetFilePath() == title);
+    EXPECT_EQ(f.doc.GetFrameTitle(), title + "*");
+    EXPECT_FALSE(f.host.Called("recent " + d + "pump3.devx"));
+}
+
 TEST(LadderDoc, SaveOfASavedProjectKeepsOrFixesItsExtension)
 {
     struct Case {
@@ -361,6 +443,65 @@ TEST(LadderDoc, CloseProjectAndDiscard)
     f.doc.GetDisplayName(name);
     EXPECT_FALSE(name.empty()) << "the title stays";
     EXPECT_FALSE(f.doc.Revert());
+}
+
+// The closed project's name goes with it: the last title the frame is given
+// is that of no project, and a project read into the document after names it.
+TEST(LadderDoc, CloseProjectLeavesTheTitleOfNoProject)
+{
+    DocFixture f;
+    f.NewProject();
+    f.doc.SetFileName("/p/Plant.devx");
+    f.doc.SetTitle("Plant.devx");
+    f.doc.SetModified(true);
+    f.host.Take();
+    f.messages.answers = {IHost::No};
+    ASSERT_TRUE(f.doc.CloseProject());
+    std::vector<std::string> titles;
+    for (const std::string& call : f.host.Take())
+        if (call.rfind("title", 0) == 0)
+            titles.push_back(call);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), "title ");
+    EXPECT_EQ(Str(f.doc.GetFrameTitle()), "");
+    // Anything that refreshes the title before the next project shows none.
+    f.doc.SetModified(false);
+    EXPECT_EQ(f.host.Take().back(), "title ");
+    f.NewProject();
+    EXPECT_TRUE(f.doc.GetFrameTitle().StartsWith("Untitled-"));
+}
+
+// A new project is created when it is made: the first of a document that held
+// none before, and one made after another was closed.
+TEST(LadderDoc, NewProjectCarriesTheTimeItWasMade)
+{
+    FixedClock clock(1700000000);
+    DocFixture f;
+    clock.Set(1710000000);
+    f.NewProject();
+    EXPECT_EQ(f.doc.Header().CreatedTime(), 1710000000u);
+    EXPECT_EQ(f.doc.Header().Version(), ProjectHeaderRec::CurrentVersion);
+    EXPECT_EQ(f.doc.Header().Format(), ProjectHeaderRec::FormatWord);
+
+    clock.Set(1720000000);
+    ASSERT_TRUE(f.doc.CloseProject());
+    clock.Set(1720003600);
+    f.NewProject();
+    EXPECT_EQ(f.doc.Header().CreatedTime(), 1720003600u);
+
+    // Saved and read again later, it keeps that time.
+    testutil::TempDir dir;
+    const wxString path = wxString::FromUTF8(dir.file("made.dev"));
+    CLadderDoc writer;
+    clock.Set(1730000000);
+    writer.SetPlcType(Model);
+    ASSERT_TRUE(writer.InitNew());
+    clock.Set(1740000000);
+    ASSERT_TRUE(writer.SaveFile(path));
+    CLadderDoc reader;
+    ASSERT_TRUE(reader.OpenFile(path));
+    EXPECT_EQ(reader.Header().CreatedTime(), 1730000000u);
+    EXPECT_EQ(reader.Header().SavedTime(), 1740000000u);
 }
 
 // A document made or gone leaves the target of another as it is.
