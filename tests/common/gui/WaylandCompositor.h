@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/common/TestUtil.h"
 
@@ -23,6 +24,9 @@ class WaylandCompositor
 {
 public:
     WaylandCompositor() = default;
+    // With weston's own options as well: "--debug" opens its debug protocol
+    // (SceneGraph, Screenshot), "--use-pixman" draws the screen for screenshots.
+    explicit WaylandCompositor(std::string options) : options_(std::move(options)) {}
     ~WaylandCompositor() { Stop(); }
     WaylandCompositor(const WaylandCompositor&) = delete;
     WaylandCompositor& operator=(const WaylandCompositor&) = delete;
@@ -33,7 +37,7 @@ public:
         chmod(runtime_.path().c_str(), 0700);
         const std::string command = "XDG_RUNTIME_DIR=" + testutil::ShellQuote(runtime_.path()) +
                                     " exec weston --backend=headless-backend.so --socket=" + socket_ +
-                                    " --idle-time=0 >" + testutil::ShellQuote(runtime_.file("weston.log")) + " 2>&1";
+                                    " --idle-time=0 " + options_ + " >" + testutil::ShellQuote(runtime_.file("weston.log")) + " 2>&1";
         const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
         if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             pid_ = -1;
@@ -68,6 +72,9 @@ public:
     {
         return "XDG_RUNTIME_DIR=" + testutil::ShellQuote(runtime_.path()) + " WAYLAND_DISPLAY=" + socket_ + " ";
     }
+    // Its runtime folder and socket name, for XDG_RUNTIME_DIR and WAYLAND_DISPLAY.
+    const std::string& RuntimeDir() const { return runtime_.path(); }
+    const std::string& SocketName() const { return socket_; }
     // What weston said, for a failure's message.
     std::string Log() const
     {
@@ -76,7 +83,40 @@ public:
         return text;
     }
 
+    // What weston's debug protocol tells of its scene: outputs, layers and their
+    // views ("top-level window 'title' of app, PID n"); "" without --debug.
+    std::string SceneGraph() const
+    {
+        std::string out;
+        testutil::Run("env " + Environment() + "timeout 30 weston-debug scene-graph 2>/dev/null", &out);
+        return out;
+    }
+    // Whether the scene shows a top-level window of the process `pid`, of the title
+    // `title` when one is given.
+    bool ShowsTopLevelOf(pid_t pid, const std::string& title = "") const
+    {
+        const std::string graph = SceneGraph();
+        const std::string mark = "(role xdg_toplevel, PID " + std::to_string(pid) + ",";
+        for (size_t at = graph.find(mark); at != std::string::npos; at = graph.find(mark, at + 1)) {
+            const std::string line = graph.substr(at, graph.find('\n', at) - at);
+            if (title.empty() || line.find("top-level window '" + title + "'") != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    // Saves the screen as a PNG at `path` (needs --debug and --use-pixman).
+    bool Screenshot(const std::string& path) const
+    {
+        const testutil::TempDir dir;
+        if (testutil::Run("cd " + testutil::ShellQuote(dir.path()) + " && env " + Environment() +
+                          "timeout 30 weston-screenshooter >/dev/null 2>&1") != 0)
+            return false;
+        return testutil::Run("mv " + testutil::ShellQuote(dir.path()) + "/wayland-screenshot-*.png " +
+                             testutil::ShellQuote(path)) == 0;
+    }
+
 private:
+    std::string options_;
     testutil::TempDir runtime_;
     std::string socket_ = "wayland-kavel-test";
     pid_t pid_ = -1;
