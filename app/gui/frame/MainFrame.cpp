@@ -48,6 +48,7 @@
 #include "support/gui/ClipboardOffers.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/gui/OpenFileDialogs.h"
+#include "support/platform/UserLaunch.h"
 #include "support/resources/ImageSets.h"
 #include "tools/gui/IOConfigFrame.h"
 
@@ -209,7 +210,7 @@ IShellDialogs* InstallShellDialogs(IShellDialogs* dialogs)
 
 bool IShellDialogs::OpenInBrowser(const wxString& path)
 {
-    return wxLaunchDefaultBrowser(wxFileName(path).GetFullPath());
+    return UserLaunch_Browser(wxFileName(path).GetFullPath());
 }
 
 IShellDialogs& CMainFrame::Dialogs()
