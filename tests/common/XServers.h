@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -39,6 +40,7 @@ public:
         mkdir("/tmp/.X11-unix", 01777);
         for (int n = 600; n < 1000 && number_ < 0; ++n) {
             const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            ReleaseIfStale(lock, SocketPath(n));
             struct stat st;
             if (stat(SocketPath(n).c_str(), &st) == 0)
                 continue;
@@ -70,6 +72,21 @@ public:
 
 private:
     static std::string SocketPath(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
+    // A lock whose process has ended (a test that was killed) goes, with its socket.
+    static void ReleaseIfStale(const std::string& lock, const std::string& socket)
+    {
+        const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        char text[32] = {};
+        const ssize_t n = read(fd, text, sizeof text - 1);
+        close(fd);
+        const int pid = n > 0 ? std::atoi(text) : 0;
+        if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) {
+            unlink(socket.c_str());
+            unlink(lock.c_str());
+        }
+    }
     int number_ = -1;
 };
 
