@@ -332,7 +332,8 @@ bool XServerReachable(const std::string& display)
     const size_t colon = display.rfind(':');
     if (display[0] == '/') {
         const Socket s(ConnectUnix(display, false));
-        return s.fd() >= 0 && ServerTakesClient(s.fd(), colon == std::string::npos ? "" : DisplayNumber(display, colon));
+        const std::string number = colon == std::string::npos ? "" : DisplayNumber(display, colon);
+        return s.fd() >= 0 && ServerTakesClient(s.fd(), number);
     }
     if (colon == std::string::npos)
         return false;

@@ -133,7 +133,8 @@ TEST_F(LinkOpen, PortThePermissionsRefuse)
         std::string advice;
     };
     std::vector<Case> cases = {{st.st_mode & 07777, "The port belongs to the group " + group +
-                                                        ": add your user to the group " + group + " and log in again."}};
+                                                         ": add your user to the group " + group +
+                                                         " and log in again."}};
     if (geteuid() == 0) {
         cases.push_back({0600, "The port's mode 0600 lets only its owner root open it."});
         cases.push_back({0620, "The port's mode 0620 lets only its owner root open it."});

@@ -37,7 +37,8 @@ public:
         chmod(runtime_.path().c_str(), 0700);
         const std::string command = "XDG_RUNTIME_DIR=" + testutil::ShellQuote(runtime_.path()) +
                                     " exec weston --backend=headless-backend.so --socket=" + socket_ +
-                                    " --idle-time=0 " + options_ + " >" + testutil::ShellQuote(runtime_.file("weston.log")) + " 2>&1";
+                                    " --idle-time=0 " + options_ + " >" +
+                                    testutil::ShellQuote(runtime_.file("weston.log")) + " 2>&1";
         const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
         if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             pid_ = -1;

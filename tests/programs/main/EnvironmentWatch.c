@@ -40,8 +40,8 @@ static void watch_record(const char* call, const char* name)
     const int fd = open(watch_log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    if (write(fd, line, (size_t)n) != n) {
-    }
+    const ssize_t written = write(fd, line, (size_t)n);
+    (void)written;
     close(fd);
 }
 
