@@ -98,6 +98,7 @@ public:
         FullQueue,  // a listen queue that is full and never taken from
         Silent,     // takes every connection, reads, never answers
         Answer,     // answers each connection setup with `answer` as its first byte, then closes
+        AnswerOnce, // answers the first one so, then goes away (an X server that ends)
     };
 
     FakeXServer() = default;
@@ -228,7 +229,7 @@ private:
                     requests_.push_back(c.read.substr(0, length));
                 }
                 c.answered = true;
-                if (behaviour_ == Behaviour::Answer) {
+                if (behaviour_ == Behaviour::Answer || behaviour_ == Behaviour::AnswerOnce) {
                     // The answer's fixed part: status, a reason's length, protocol 11.0,
                     // the length of what follows in 4-byte units; then the reason.
                     const std::string reason = "stand-in";
@@ -238,6 +239,12 @@ private:
                     (void)send(c.fd, reply.data(), reply.size(), MSG_NOSIGNAL);
                     close(c.fd);
                     c.fd = -1;
+                }
+                if (behaviour_ == Behaviour::AnswerOnce && listener_ >= 0) {
+                    close(listener_);
+                    listener_ = -1;
+                    unlink(display_.socketPath().c_str());
+                    bound_ = false;
                 }
             }
             std::vector<Client> open;

@@ -2,8 +2,9 @@
 // compositor (weston's headless backend): with an X server that cannot serve (a
 // socket whose listen queue is full, a server that takes the connection and never
 // answers, an Xvfb that refuses the client), each runs on Wayland within seconds:
-// its window is on weston. With a working X server it runs on X11: its window is on
-// the X server and not on weston.
+// its window is on weston; and so it does where the X server took the choice's
+// client but is gone when GTK comes (X11 first, then Wayland). With a working X
+// server it runs on X11: its window is on the X server and not on weston.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,7 +28,7 @@ struct ChoiceProgram {
 };
 const ChoiceProgram kChoicePrograms[] = {{"KavelStudio", "KavelStudio"}, {"KavelSdView", "sdfilefram"}};
 
-enum class XServerKind { FullQueue, Silent, Refusing, Working };
+enum class XServerKind { FullQueue, Silent, Refusing, GoneAfterTheAnswer, Working };
 
 struct DisplayCase {
     XServerKind kind;
@@ -36,6 +37,7 @@ struct DisplayCase {
 const DisplayCase kDisplayCases[] = {{XServerKind::FullQueue, "FullListenQueue"},
                                      {XServerKind::Silent, "NeverAnswers"},
                                      {XServerKind::Refusing, "RefusesTheClient"},
+                                     {XServerKind::GoneAfterTheAnswer, "GoneAfterItAnswered"},
                                      {XServerKind::Working, "Working"}};
 
 void PrintTo(const ChoiceProgram& program, std::ostream* os)
@@ -92,6 +94,12 @@ TEST_P(DisplayChoice, RunsWhereTheDisplayCanServe)
         set["XAUTHORITY"] = dir.file("client");
         break;
     }
+    case XServerKind::GoneAfterTheAnswer:
+        // Takes the display choice's client, then ends before GTK opens it: GTK
+        // goes on to Wayland.
+        ASSERT_TRUE(fake.Start(xtest::FakeXServer::Behaviour::AnswerOnce, 1));
+        set["DISPLAY"] = fake.display();
+        break;
     case XServerKind::Working:
         ASSERT_FALSE(testDisplay.empty());
         set["DISPLAY"] = testDisplay;
