@@ -17,7 +17,8 @@ pkgs=(g++ cmake ninja-build pkg-config ccache python3 gettext
 # sdcc, sdcc-ucsim, srecord, python3-intelhex and binutils (objcopy) check the 8051 code
 # and the HEX files; desktop-file-utils checks the desktop entries, shared-mime-info,
 # xdg-utils and GLib's gio the project file type; weston is the Wayland desktop beside
-# the X server of the display backend's test; the printouts
+# the X server of the display backend's tests (weston-debug shows its windows,
+# weston-screenshooter its screen), and xauth writes their X authority files; the printouts
 # are rendered to PDF through cairo and read with poppler-utils; jq reads the tag JSON;
 # node's URLSearchParams checks the MQTT sign-in's URL encoding; the session tests run a
 # private dbus-daemon with stand-ins of the login manager and the portal (python3-dbus, python3-gi);

@@ -5,13 +5,16 @@
 #include "app/shell/AppLanguage.h"
 #include "support/platform/GtkBackend.h"
 #include "support/platform/ToolkitLocale.h"
+#include "support/platform/UserEnvironment.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CRungworks);
 
 int main(int argc, char** argv)
 {
     wxDISABLE_DEBUG_SUPPORT();
+    // The toolkit's environment first (the image may start again with it), then
+    // the display, chosen where GTK will run.
+    UserEnvironment_EnterToolkit(argv, ToolkitLocale_Environment(AppLanguage_Stored()));
     GtkBackend_Choose();
-    ToolkitLocale_Prepare(AppLanguage_Stored());
     return wxEntry(argc, argv);
 }

@@ -89,11 +89,21 @@ wxString CRS232::SerialOpenCause() const
         return wxString();
     wxString cause = " (" + wxString::FromUTF8(error) + ")";
     const std::string path = LastOpenPath();
-    const wxString group = path.empty() ? wxString() : ComPort_RefusingGroup(wxString::FromUTF8(path));
-    if (!group.empty())
+    const ComPortRefusal refusal =
+        path.empty() ? ComPortRefusal() : ComPort_Refusal(wxString::FromUTF8(path));
+    switch (refusal.kind) {
+    case ComPortRefusal::Kind::Group:
         cause += " " + wxString::Format(Tr("The port belongs to the group %s: add your user to the group %s and "
                                            "log in again."),
-                                        group, group);
+                                        refusal.group, refusal.group);
+        break;
+    case ComPortRefusal::Kind::OwnerOnly:
+        cause += " " + wxString::Format(Tr("The port's mode %04o lets only its owner %s open it."), refusal.mode,
+                                        refusal.owner);
+        break;
+    case ComPortRefusal::Kind::None:
+        break;
+    }
     return cause;
 }
 

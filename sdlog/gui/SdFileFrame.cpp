@@ -28,6 +28,7 @@
 #include "support/gui/AboutDialog.h"
 #include "support/gui/DisplayArea.h"
 #include "support/host/Host.h"
+#include "support/platform/UserLaunch.h"
 #include "support/version/ProductSettings.h"
 #include "support/version/VsVersionInfo.h"
 
@@ -404,7 +405,7 @@ void sdfilefram::OnHelpManual(wxCommandEvent&)
                        _("user manual"), IHost::StyleOk | IHost::IconWarning);
         return;
     }
-    if (!wxLaunchDefaultApplication(path))
+    if (!UserLaunch_Document(path))
         Host().Message(wxString::Format(_("No program could open the user manual %s."), path), _("user manual"),
                        IHost::StyleOk | IHost::IconWarning);
 }

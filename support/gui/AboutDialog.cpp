@@ -13,6 +13,7 @@
 
 #include "support/gui/FitToSizer.h"
 #include "support/gui/OwnLabelButton.h"
+#include "support/platform/UserLaunch.h"
 
 namespace {
 
@@ -89,9 +90,12 @@ bool wxGenericAboutDialog_my::Create(const wxAboutDialogInfo& info, wxWindow* pa
 
     AddTextLine(info.GetCopyrightToDisplay());
     AddTextLine(info.GetDescription());
-    if (info.HasWebSite())
-        m_text->Add(new wxHyperlinkCtrl(this, wxID_ANY, info.GetWebSiteDescription(), info.GetWebSiteURL()),
-                    wxSizerFlags().Border(wxDOWN).Centre());
+    if (info.HasWebSite()) {
+        auto* link = new wxHyperlinkCtrl(this, wxID_ANY, info.GetWebSiteDescription(), info.GetWebSiteURL());
+        // The browser in the user's own environment, not the toolkit's.
+        link->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent& event) { UserLaunch_Browser(event.GetURL()); });
+        m_text->Add(link, wxSizerFlags().Border(wxDOWN).Centre());
+    }
     if (info.HasLicence())
         AddPane(_("License"), info.GetLicence());
     if (info.HasDevelopers())

@@ -56,20 +56,18 @@ std::string ToolkitLocale_Chinese()
     return std::string();
 }
 
-std::string ToolkitLocale_Prepare(int language)
+std::vector<EnvironmentChange> ToolkitLocale_Environment(int language)
 {
     if (LanguageIs(language, "zh")) {
         // The program's Chinese is Simplified: GTK's catalogue for it whatever the locale.
-        setenv("LANGUAGE", "zh_CN", 1);
         std::string locale = ToolkitLocale_Chinese();
         if (locale.empty())
             locale = HasUtf8Locale("C.UTF-8") ? "C.UTF-8" : "C";
-        setenv("LC_ALL", locale.c_str(), 1);
-        return locale;
+        return {{"LANGUAGE", "zh_CN"}, {"LC_ALL", locale}};
     }
     if (LanguageIs(language, "en"))
-        setenv("LANGUAGE", "en_GB:en", 1);
-    return std::string();
+        return {{"LANGUAGE", "en_GB:en"}};
+    return {};
 }
 
 EnvironmentCharset::EnvironmentCharset()

@@ -1,18 +1,21 @@
 // The locale of the toolkit's own texts (file chooser, its questions, stock
-// buttons), set from the interface language before the toolkit starts: GTK takes
+// buttons), chosen from the interface language before the toolkit starts: GTK takes
 // the C library's locale from the environment when it starts and its texts
 // through gettext, which follows LANGUAGE before the locale.
 #pragma once
 
 #include <string>
+#include <vector>
 
-// For Chinese (a Chinese wxLanguage): LC_ALL names the system's Chinese locale
-// (zh_CN.UTF-8, else another zh_* locale in UTF-8), or C.UTF-8 where there is
-// none, and LANGUAGE names zh_CN, so GTK's Simplified Chinese catalogue is used
-// either way. For English: LANGUAGE names English, the locale stays the
-// system's. For the system default: nothing changes. Call before the toolkit
-// starts; answers the locale LC_ALL was set to ("" when it was left alone).
-std::string ToolkitLocale_Prepare(int language);
+#include "support/platform/UserEnvironment.h"
+
+// The environment the toolkit needs for `language` (a wxLanguage), which main
+// gives it with UserEnvironment_EnterToolkit. For Chinese: LC_ALL names the
+// system's Chinese locale (zh_CN.UTF-8, else another zh_* locale in UTF-8), or
+// C.UTF-8 where there is none, and LANGUAGE names zh_CN, so GTK's Simplified
+// Chinese catalogue is used either way. For English: LANGUAGE names English, the
+// locale stays the system's. For the system default: nothing.
+std::vector<EnvironmentChange> ToolkitLocale_Environment(int language);
 
 // The system's Chinese locale in UTF-8 ("" when it has none): the environment's
 // own when it is one, else zh_CN.UTF-8, zh_SG.UTF-8, zh_TW.UTF-8, zh_HK.UTF-8 or

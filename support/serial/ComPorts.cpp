@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -273,6 +274,59 @@ bool BusyWith(const std::string& path, const std::set<dev_t>& held)
     return StateOf(path, held) != PortState::Free;
 }
 
+// Calls `lookup(buffer, size, &name)` (a getgrgid_r or getpwuid_r) with a buffer that
+// grows while the entry does not fit (ERANGE: a group of many members); the name it
+// found, else "".
+template <typename Lookup> std::string LookUpName(long sizeHint, Lookup lookup)
+{
+    constexpr size_t kMostBytes = size_t(64) << 20;
+    size_t size = sizeHint > 0 ? static_cast<size_t>(sizeHint) : 1024;
+    for (;;) {
+        std::vector<char> buf(size);
+        const char* name = nullptr;
+        const int error = lookup(buf.data(), buf.size(), &name);
+        if (error == 0)
+            return name ? std::string(name) : std::string();
+        if (error != ERANGE || size >= kMostBytes)
+            return std::string();
+        size *= 2;
+    }
+}
+
+// A database name, else the number.
+wxString NameOrNumber(const std::string& name, unsigned id)
+{
+    return name.empty() ? wxString::Format("%u", id) : wxString(name.c_str(), *wxConvFileName);
+}
+
+wxString GroupName(gid_t gid)
+{
+    return NameOrNumber(LookUpName(sysconf(_SC_GETGR_R_SIZE_MAX),
+                                   [gid](char* buf, size_t size, const char** name) {
+                                       group entry;
+                                       group* found = nullptr;
+                                       const int error = getgrgid_r(gid, &entry, buf, size, &found);
+                                       if (error == 0 && found)
+                                           *name = found->gr_name;
+                                       return error;
+                                   }),
+                        static_cast<unsigned>(gid));
+}
+
+wxString UserName(uid_t uid)
+{
+    return NameOrNumber(LookUpName(sysconf(_SC_GETPW_R_SIZE_MAX),
+                                   [uid](char* buf, size_t size, const char** name) {
+                                       passwd entry;
+                                       passwd* found = nullptr;
+                                       const int error = getpwuid_r(uid, &entry, buf, size, &found);
+                                       if (error == 0 && found)
+                                           *name = found->pw_name;
+                                       return error;
+                                   }),
+                        static_cast<unsigned>(uid));
+}
+
 } // namespace
 
 bool ComPorts_PathLess(const std::string& a, const std::string& b)
@@ -368,20 +422,24 @@ bool ComPort_IsBusy(const wxString& path)
     return BusyWith(ToFs(path), HeldDevices());
 }
 
-wxString ComPort_RefusingGroup(const wxString& path)
+ComPortRefusal ComPort_Refusal(const wxString& path)
 {
+    ComPortRefusal refusal;
     const std::string fsPath = ToFs(path);
     struct stat st;
     if (fsPath.empty() || stat(fsPath.c_str(), &st) != 0)
-        return wxString();
+        return refusal;
     if (faccessat(AT_FDCWD, fsPath.c_str(), R_OK | W_OK, AT_EACCESS) == 0 || (errno != EACCES && errno != EPERM))
-        return wxString();
-    std::vector<char> buf(16384);
-    group entry;
-    group* found = nullptr;
-    if (getgrgid_r(st.st_gid, &entry, buf.data(), buf.size(), &found) == 0 && found && found->gr_name)
-        return wxString(found->gr_name, *wxConvFileName);
-    return wxString::Format("%u", static_cast<unsigned>(st.st_gid));
+        return refusal;
+    refusal.mode = static_cast<unsigned>(st.st_mode & 07777);
+    if ((st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP)) {
+        refusal.kind = ComPortRefusal::Kind::Group;
+        refusal.group = GroupName(st.st_gid);
+    } else {
+        refusal.kind = ComPortRefusal::Kind::OwnerOnly;
+        refusal.owner = UserName(st.st_uid);
+    }
+    return refusal;
 }
 
 bool IsComPortBusy(int number)

@@ -40,9 +40,20 @@ std::vector<wxString> ComPorts_ExtraPaths();
 // flock, or named in a lock file of a live process (/run/lock/LCK..name).
 bool ComPort_IsBusy(const wxString& path);
 
-// The group that owns the device when the permissions refuse this process reading and
-// writing it (its name, else its number); "" when they allow it or there is no device.
-wxString ComPort_RefusingGroup(const wxString& path);
+// Why the permissions refuse this process reading and writing a device.
+struct ComPortRefusal
+{
+    enum class Kind {
+        None,       // they allow it, or there is no device
+        Group,      // the device's group may read and write it: `group` names it
+        OwnerOnly,  // its mode lets only its owner read and write it: `owner` names them
+    };
+    Kind kind = Kind::None;
+    wxString group;    // the group's name, else its number
+    wxString owner;    // the owner's name, else their number
+    unsigned mode = 0;  // the permission bits, e.g. 0600
+};
+ComPortRefusal ComPort_Refusal(const wxString& path);
 
 // Busy test of port `number`; true also when there is no such port.
 bool IsComPortBusy(int number);

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <sstream>
 
 #include "support/InstallPoints.h"
@@ -210,12 +212,13 @@ TEST(ComPorts, APortThePermissionsRefuseIsDeniedAndNamesItsGroup)
     const std::string group = owner->gr_name;
     if (geteuid() == 0)
         EXPECT_EQ(group, "dialout");
-    EXPECT_EQ(ComPort_RefusingGroup(pair.a), "") << "the test's own user may open it";
+    EXPECT_EQ(ComPort_Refusal(pair.a).kind, ComPortRefusal::Kind::None) << "the test's own user may open it";
     {
         ptytest::AsUnprivilegedUser user;
         ASSERT_TRUE(user.ok());
-        EXPECT_EQ(ComPort_RefusingGroup(pair.a), wxString(group));
-        EXPECT_EQ(ComPort_RefusingGroup(pair.b), "");
+        EXPECT_EQ(ComPort_Refusal(pair.a).kind, ComPortRefusal::Kind::Group);
+        EXPECT_EQ(ComPort_Refusal(pair.a).group, wxString(group));
+        EXPECT_EQ(ComPort_Refusal(pair.b).kind, ComPortRefusal::Kind::None);
         EXPECT_TRUE(ComPort_IsBusy(pair.a));
         EXPECT_FALSE(ComPort_IsBusy(pair.b));
         int listed = 0;
@@ -232,9 +235,97 @@ TEST(ComPorts, APortThePermissionsRefuseIsDeniedAndNamesItsGroup)
             }
         }
         EXPECT_EQ(listed, 2);
-        EXPECT_EQ(ComPort_RefusingGroup("/nonexistent/ttyX"), "") << "no device, no group";
+        EXPECT_EQ(ComPort_Refusal("/nonexistent/ttyX").kind, ComPortRefusal::Kind::None) << "no device, no group";
     }
     EXPECT_FALSE(ComPort_IsBusy(pair.a)) << "the user the test runs as again";
+}
+
+// The group is named only where its bits let it read and write the port; a mode
+// that lets only the owner do both says so, whoever the group is (a terminal's
+// 0620 root:tty, a port of 0600).
+TEST(ComPorts, ThePortsModeDecidesWhetherItsGroupIsNamed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "gives the port to root and the group dialout: needs root";
+    ptytest::SocatPair pair;
+    ASSERT_TRUE(pair.Start());
+    ASSERT_TRUE(ptytest::DenyPort(pair.a));  // root:dialout
+    using Kind = ComPortRefusal::Kind;
+    struct Case {
+        mode_t mode;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {0660, Kind::Group},     {0664, Kind::Group},     {0670, Kind::Group},
+        {0600, Kind::OwnerOnly}, {0620, Kind::OwnerOnly}, {0640, Kind::OwnerOnly},
+        {0460, Kind::Group},     {0000, Kind::OwnerOnly}, {0666, Kind::None},
+        {0606, Kind::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.mode);
+        ASSERT_EQ(chmod(pair.a.c_str(), c.mode), 0);
+        ptytest::AsUnprivilegedUser user;
+        ASSERT_TRUE(user.ok());
+        const ComPortRefusal refusal = ComPort_Refusal(pair.a);
+        EXPECT_EQ(refusal.kind, c.kind);
+        if (c.kind == Kind::Group) {
+            EXPECT_EQ(refusal.group, "dialout");
+        }
+        if (c.kind == Kind::OwnerOnly) {
+            EXPECT_EQ(refusal.owner, "root");
+            EXPECT_EQ(refusal.mode, static_cast<unsigned>(c.mode));
+            EXPECT_EQ(refusal.group, "") << "a group that may not read and write is not named";
+        }
+        EXPECT_EQ(ComPort_IsBusy(pair.a), c.kind != Kind::None);
+    }
+}
+
+// A group of many members does not fit the lookup's first buffer: its name is found
+// all the same. Run in a mount namespace of its own whose /etc/group holds such a
+// group, by the test below.
+TEST(ComPorts, TheGroupOfManyMembersIsNamed)
+{
+    const char* gid = std::getenv("KAVEL_TEST_WIDE_GROUP");
+    if (!gid)
+        GTEST_SKIP() << "run by AGroupOfManyMembersIsNamedByName";
+    ptytest::SocatPair pair;
+    ASSERT_TRUE(pair.Start());
+    ASSERT_EQ(chown(pair.a.c_str(), 0, static_cast<gid_t>(std::atoi(gid))), 0);
+    ASSERT_EQ(chmod(pair.a.c_str(), 0660), 0);
+    ptytest::AsUnprivilegedUser user;
+    ASSERT_TRUE(user.ok());
+    const ComPortRefusal refusal = ComPort_Refusal(pair.a);
+    EXPECT_EQ(refusal.kind, ComPortRefusal::Kind::Group);
+    EXPECT_EQ(refusal.group, "kavelwide");
+}
+
+TEST(ComPorts, AGroupOfManyMembersIsNamedByName)
+{
+    if (geteuid() != 0 || testutil::Run("unshare --mount true") != 0)
+        GTEST_SKIP() << "needs root and a mount namespace of its own";
+    testutil::TempDir dir;
+    std::string groups;
+    ASSERT_TRUE(testutil::ReadFile("/etc/group", groups));
+    const unsigned gid = 64321;
+    ASSERT_EQ(groups.find(":" + std::to_string(gid) + ":"), std::string::npos);
+    std::string line = "kavelwide:x:" + std::to_string(gid) + ":";
+    for (int i = 0; i < 20000; ++i)
+        line += (i ? "," : "") + std::string("kavelmember") + std::to_string(i);
+    ASSERT_GT(line.size(), 16384u * 8) << "larger than the lookup's usual buffer";
+    ASSERT_TRUE(testutil::WriteFile(dir.file("group"), groups + line + "\n"));
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = '\0';
+    std::string out;
+    const int rc = testutil::Run("KAVEL_TEST_WIDE_GROUP=" + std::to_string(gid) +
+                                     " unshare --mount sh -c 'mount --bind \"$1\" /etc/group && exec \"$2\" "
+                                     "--gtest_filter=ComPorts.TheGroupOfManyMembersIsNamed' sh " +
+                                     testutil::ShellQuote(dir.file("group")) + " " + testutil::ShellQuote(self) +
+                                     " 2>&1",
+                                 &out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
 
 TEST(ComPorts, LockFileOfALiveProcessMakesAPortBusy)

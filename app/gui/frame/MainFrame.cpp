@@ -47,6 +47,7 @@
 #include "support/gui/DisplayArea.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/gui/OpenFileDialogs.h"
+#include "support/platform/UserLaunch.h"
 #include "support/resources/ImageSets.h"
 #include "tools/gui/IOConfigFrame.h"
 
@@ -212,7 +213,7 @@ IMainWindowEvents& MainFrame_EventSink()
 
 bool IShellDialogs::OpenInBrowser(const wxString& path)
 {
-    return wxLaunchDefaultBrowser(wxFileName(path).GetFullPath());
+    return UserLaunch_Browser(wxFileName(path).GetFullPath());
 }
 
 IShellDialogs& CMainFrame::Dialogs()

@@ -11,6 +11,7 @@
 
 #include "editor/InstallPoints.h"
 #include "support/file/AppPaths.h"
+#include "support/platform/UserLaunch.h"
 #include "support/text/InterfaceLanguage.h"
 
 namespace {
@@ -53,7 +54,7 @@ wxString IWelcomePageHost::AboutHtml() const
 
 void IWelcomePageHost::OpenOutside(const wxString& url)
 {
-    wxLaunchDefaultBrowser(url);
+    UserLaunch_Browser(url);
 }
 
 bool IWelcomePageHost::UseWebView() const

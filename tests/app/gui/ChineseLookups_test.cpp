@@ -39,6 +39,7 @@
 #include "support/host/Host.h"
 #include "support/platform/ToolkitLocale.h"
 #include "tests/app/gui/AppRunFixture.h"
+#include "tests/common/EnvironmentInPlace.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/WxText.h"
@@ -136,10 +137,10 @@ protected:
         if (locales.empty())
             return;
         testutil::WithLocalePath(locales, [] {
-            // As the program's main does before the toolkit starts; the programs
-            // this one starts later see the test's own environment.
+            // As the program's main gives the toolkit its environment, here in
+            // place; the programs this one starts later see the test's own.
             const ToolkitEnvironment environment;
-            ToolkitLocale_Prepare(AppLanguage_Stored());
+            testutil::SetEnvironmentInPlace(ToolkitLocale_Environment(AppLanguage_Stored()));
             ShellApp_Construct();
         });
         constructed = true;

@@ -112,7 +112,9 @@ TEST_F(LinkOpen, PortThatCannotBeOpened)
 
 // A serial port whose group the user is not in, as a desktop user meets
 // /dev/ttyUSB0 of the group dialout: the message gives the cause, the group and
-// what to do, and the link stays closed.
+// what to do, and the link stays closed. Where the mode lets the group not read and
+// write the port (0600, a terminal's 0620), joining the group would not help: the
+// message says that only the owner may open it.
 TEST_F(LinkOpen, PortThePermissionsRefuse)
 {
     ptytest::SocatPair pair;
@@ -123,24 +125,38 @@ TEST_F(LinkOpen, PortThePermissionsRefuse)
     const group* owner = getgrgid(st.st_gid);
     ASSERT_NE(owner, nullptr);
     const std::string group = owner->gr_name;
-    LinkSettings& s = link().Settings();
-    s.eMode = MB_MODE_RTU;
-    s.ucPort = 1;
-    std::strcpy(s.m_sComPath, pair.a.c_str());
-    host.lines.clear();
-    {
-        ptytest::AsUnprivilegedUser user;
-        ASSERT_TRUE(user.ok());
-        EXPECT_FALSE(link().TryOpen());
+    const std::string opening = "Unable to open the " + pair.a +
+                                ", serial port in use or does not exist, change the communication settings and try "
+                                "again. (" + pair.a + ": Permission denied) ";
+    struct Case {
+        mode_t mode;
+        std::string advice;
+    };
+    std::vector<Case> cases = {{st.st_mode & 07777, "The port belongs to the group " + group +
+                                                         ": add your user to the group " + group +
+                                                         " and log in again."}};
+    if (geteuid() == 0) {
+        cases.push_back({0600, "The port's mode 0600 lets only its owner root open it."});
+        cases.push_back({0620, "The port's mode 0620 lets only its owner root open it."});
     }
-    ASSERT_EQ(host.lines.size(), 1u);
-    EXPECT_EQ(host.lines[0].utf8_string(),
-              "Unable to open the " + pair.a +
-                  ", serial port in use or does not exist, change the communication settings and try again. (" +
-                  pair.a + ": Permission denied) The port belongs to the group " + group +
-                  ": add your user to the group " + group + " and log in again.");
-    EXPECT_FALSE(link().IsLinkOpen());
-    EXPECT_TRUE(events.Events().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.mode);
+        ASSERT_EQ(chmod(pair.a.c_str(), c.mode), 0);
+        LinkSettings& s = link().Settings();
+        s.eMode = MB_MODE_RTU;
+        s.ucPort = 1;
+        std::strcpy(s.m_sComPath, pair.a.c_str());
+        host.lines.clear();
+        {
+            ptytest::AsUnprivilegedUser user;
+            ASSERT_TRUE(user.ok());
+            EXPECT_FALSE(link().TryOpen());
+        }
+        ASSERT_EQ(host.lines.size(), 1u);
+        EXPECT_EQ(host.lines[0].utf8_string(), opening + c.advice);
+        EXPECT_FALSE(link().IsLinkOpen());
+        EXPECT_TRUE(events.Events().empty());
+    }
 }
 
 TEST_F(LinkOpen, ControllerThatDoesNotGreetBack)

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/common/TestUtil.h"
 
@@ -80,32 +81,47 @@ public:
     {
         return "XDG_RUNTIME_DIR=" + testutil::ShellQuote(runtime_.path()) + " WAYLAND_DISPLAY=" + socket_ + " ";
     }
-    // Saves what the output shows as a png at `path` (a compositor open to
-    // debug clients); false when the screenshooter made none.
-    bool Screenshot(const std::string& path) const
-    {
-        const testutil::TempDir dir;
-        return testutil::Run("cd " + testutil::ShellQuote(dir.path()) + " && " + Environment() +
-                             "weston-screenshooter >/dev/null 2>&1 && mv -f wayland-screenshot-*.png " +
-                             testutil::ShellQuote(path)) == 0;
-    }
-
-    // weston's account of its scene (outputs, layers, the views of the clients'
-    // windows with their titles, programs and places); empty where the
-    // compositor is not open to debug clients.
-    std::string SceneGraph() const
-    {
-        std::string graph;
-        testutil::Run(Environment() + "timeout 30 weston-debug scene-graph 2>/dev/null", &graph);
-        return graph;
-    }
-
+    // Its runtime folder and socket name, for XDG_RUNTIME_DIR and WAYLAND_DISPLAY.
+    const std::string& RuntimeDir() const { return runtime_.path(); }
+    const std::string& SocketName() const { return socket_; }
     // What weston said, for a failure's message.
     std::string Log() const
     {
         std::string text;
         testutil::ReadFile(runtime_.file("weston.log"), text);
         return text;
+    }
+
+    // What weston's debug protocol tells of its scene: outputs, layers and their
+    // views ("top-level window 'title' of app, PID n"); "" without --debug.
+    std::string SceneGraph() const
+    {
+        std::string out;
+        testutil::Run("env " + Environment() + "timeout 30 weston-debug scene-graph 2>/dev/null", &out);
+        return out;
+    }
+    // Whether the scene shows a top-level window of the process `pid`, of the title
+    // `title` when one is given.
+    bool ShowsTopLevelOf(pid_t pid, const std::string& title = "") const
+    {
+        const std::string graph = SceneGraph();
+        const std::string mark = "(role xdg_toplevel, PID " + std::to_string(pid) + ",";
+        for (size_t at = graph.find(mark); at != std::string::npos; at = graph.find(mark, at + 1)) {
+            const std::string line = graph.substr(at, graph.find('\n', at) - at);
+            if (title.empty() || line.find("top-level window '" + title + "'") != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    // Saves the screen as a PNG at `path` (needs --debug and --use-pixman).
+    bool Screenshot(const std::string& path) const
+    {
+        const testutil::TempDir dir;
+        if (testutil::Run("cd " + testutil::ShellQuote(dir.path()) + " && env " + Environment() +
+                          "timeout 30 weston-screenshooter >/dev/null 2>&1") != 0)
+            return false;
+        return testutil::Run("mv " + testutil::ShellQuote(dir.path()) + "/wayland-screenshot-*.png " +
+                             testutil::ShellQuote(path)) == 0;
     }
 
 private:

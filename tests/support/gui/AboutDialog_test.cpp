@@ -1,10 +1,15 @@
 // The about dialog: the library's generic dialog, fixed in size, with an optional banner.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include <wx/button.h>
 #include <wx/collpane.h>
@@ -16,6 +21,7 @@
 #include <wx/uiaction.h>
 
 #include "support/gui/AboutDialog.h"
+#include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/common/gui/LayoutCheck.h"
 
@@ -248,4 +254,66 @@ TEST(AboutDialog, ShowsModallyAndClosesWithOk)
     guitest::Yield(50);
     for (wxWindow* w : wxTopLevelWindows)
         EXPECT_EQ(dynamic_cast<wxGenericAboutDialog_my*>(w), nullptr);
+}
+
+// A click on the web site starts the browser in the user's own environment, not
+// in the one set for the toolkit: here the desktop has no handler of the address
+// (empty XDG folders), so xdg-open, first on PATH, records what it was given.
+TEST(AboutDialog, TheWebSiteOpensInTheUsersOwnEnvironment)
+{
+    testutil::TempDir dir;
+    const std::string record = dir.file("xdg-open.env");
+    ASSERT_TRUE(testutil::WriteFile(dir.file("xdg-open"), "#!/bin/sh\nenv > " + testutil::ShellQuote(record + ".new") +
+                                                               " && mv " + testutil::ShellQuote(record + ".new") +
+                                                               " " + testutil::ShellQuote(record) + "\n"));
+    ASSERT_EQ(chmod(dir.file("xdg-open").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("empty").c_str(), 0700), 0);
+    const char* path = std::getenv("PATH");
+    // As a program in Chinese runs: the toolkit's values, the user's kept aside.
+    const std::vector<std::pair<const char*, std::string>> values = {
+        {"PATH", dir.path() + ":" + (path ? path : "/usr/bin:/bin")},
+        {"XDG_DATA_DIRS", dir.file("empty")},
+        {"XDG_DATA_HOME", dir.file("empty")},
+        {"XDG_CONFIG_DIRS", dir.file("empty")},
+        {"XDG_CONFIG_HOME", dir.file("empty")},
+        {"LANGUAGE", "zh_CN"},
+        {"LC_ALL", "C.UTF-8"},
+        {"KAVEL_USER_ENVIRONMENT", "LANGUAGE=de_DE:de\nLC_ALL"}};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const auto& [name, value] : values) {
+        const char* was = std::getenv(name);
+        saved.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        setenv(name, value.c_str(), 1);
+    }
+
+    wxGenericAboutDialog_my* dlg = new wxGenericAboutDialog_my;
+    ASSERT_TRUE(dlg->Create(Info(), nullptr, nullptr));
+    dlg->Show();
+    guitest::WaitLaidOut(dlg);
+    wxHyperlinkCtrl* link = nullptr;
+    for (wxWindow* w : dlg->GetChildren())
+        if (auto* l = dynamic_cast<wxHyperlinkCtrl*>(w))
+            link = l;
+    ASSERT_NE(link, nullptr);
+    wxUIActionSimulator sim;
+    sim.MouseMove(link->GetScreenRect().GetPosition() + link->GetSize() / 2);
+    ASSERT_TRUE(guitest::SettleInput(sim));
+    sim.MouseClick();
+    ASSERT_TRUE(guitest::SettleInput(sim));
+    struct stat st;
+    EXPECT_TRUE(guitest::YieldUntil([&] { return stat(record.c_str(), &st) == 0; }));
+    dlg->Destroy();
+    for (const auto& [name, value] : saved) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+
+    std::string text;
+    ASSERT_TRUE(testutil::ReadFile(record, text));
+    text = "\n" + text;
+    EXPECT_NE(text.find("\nLANGUAGE=de_DE:de\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\nLC_ALL="), std::string::npos) << text;
+    EXPECT_EQ(text.find("KAVEL_USER_ENVIRONMENT"), std::string::npos) << text;
 }

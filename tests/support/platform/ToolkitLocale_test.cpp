@@ -15,6 +15,7 @@
 #include <wx/language.h>
 
 #include "support/platform/ToolkitLocale.h"
+#include "tests/common/EnvironmentInPlace.h"
 #include "tests/common/TestUtil.h"
 
 namespace {
@@ -62,6 +63,11 @@ protected:
         });
         return out;
     }
+    // As the program's main gives the toolkit its environment, here in place.
+    static std::string Prepare(int language)
+    {
+        return testutil::SetEnvironmentInPlace(ToolkitLocale_Environment(language));
+    }
     static bool HasToolkitChinese()
     {
         return std::filesystem::exists("/usr/share/locale/zh_CN/LC_MESSAGES/gtk30.mo");
@@ -80,7 +86,7 @@ TEST_F(ToolkitLocaleTest, ChineseWithoutTheSystemLocaleUsesCUtf8AndTheToolkitsCh
         SCOPED_TRACE(language);
         setenv("LOCPATH", noLocales.path().c_str(), 1);
         setenv("LANG", "zh_CN.UTF-8", 1);
-        const std::string set = ToolkitLocale_Prepare(language);
+        const std::string set = Prepare(language);
         EXPECT_EQ(set, "C.UTF-8");
         EXPECT_EQ(Env("LC_ALL"), "C.UTF-8");
         EXPECT_EQ(Env("LANGUAGE"), "zh_CN");
@@ -101,7 +107,7 @@ TEST_F(ToolkitLocaleTest, ChineseWithTheSystemLocaleUsesIt)
     setenv("LOCPATH", folder.c_str(), 1);
     // The environment names another locale: the system's Chinese one is found.
     setenv("LANG", "en_US.UTF-8", 1);
-    EXPECT_EQ(ToolkitLocale_Prepare(wxLANGUAGE_CHINESE), "zh_CN.UTF-8");
+    EXPECT_EQ(Prepare(wxLANGUAGE_CHINESE), "zh_CN.UTF-8");
     EXPECT_EQ(Env("LC_ALL"), "zh_CN.UTF-8");
     EXPECT_EQ(Env("LANGUAGE"), "zh_CN");
     if (HasToolkitChinese()) {
@@ -114,7 +120,7 @@ TEST_F(ToolkitLocaleTest, EnglishNamesTheToolkitsEnglishAndKeepsTheSystemLocale)
 {
     setenv("LOCPATH", noLocales.path().c_str(), 1);
     setenv("LANG", "zh_CN.UTF-8", 1);
-    EXPECT_EQ(ToolkitLocale_Prepare(wxLANGUAGE_ENGLISH_UK), "");
+    EXPECT_EQ(Prepare(wxLANGUAGE_ENGLISH_UK), "");
     EXPECT_EQ(Env("LANGUAGE"), "en_GB:en");
     EXPECT_EQ(Env("LC_ALL"), "(unset)");
     EXPECT_EQ(Env("LANG"), "zh_CN.UTF-8");
@@ -124,7 +130,7 @@ TEST_F(ToolkitLocaleTest, TheSystemDefaultLeavesTheEnvironmentAlone)
 {
     setenv("LANG", "zh_CN.UTF-8", 1);
     for (int language : {wxLANGUAGE_DEFAULT, wxLANGUAGE_UNKNOWN}) {
-        EXPECT_EQ(ToolkitLocale_Prepare(language), "");
+        EXPECT_EQ(Prepare(language), "");
         EXPECT_EQ(Env("LANGUAGE"), "(unset)");
         EXPECT_EQ(Env("LC_ALL"), "(unset)");
         EXPECT_EQ(Env("LANG"), "zh_CN.UTF-8");

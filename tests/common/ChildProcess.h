@@ -1,0 +1,129 @@
+// A program the test starts directly (its process id is the program's), with the
+// test's environment changed as the test says and its output into a file; ended by
+// force with the object.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/common/TestUtil.h"
+
+extern char** environ;
+
+namespace testutil {
+
+class ChildProcess
+{
+public:
+    // `set`: a variable's value, or "" to unset it; `log` takes standard output and error.
+    ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
+                 const std::map<std::string, std::string>& set, const std::string& log)
+        : log_(log)
+    {
+        std::vector<std::string> entries;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (!set.count(entry.substr(0, entry.find('='))))
+                entries.push_back(entry);
+        }
+        for (const auto& [name, value] : set)
+            if (!value.empty())
+                entries.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& e : entries)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> args = {path};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~ChildProcess()
+    {
+        if (Running()) {
+            kill(pid_, SIGKILL);
+            int status;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool Running()
+    {
+        if (pid_ <= 0 || ended_)
+            return false;
+        int status;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            ended_ = true;
+            return false;
+        }
+        return true;
+    }
+    // Waits (up to `seconds`: a start that hangs never gets there) until `state`
+    // holds or the program has ended.
+    template <typename State> bool WaitWhileRunning(State state, int seconds = 60)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < limit) {
+            if (state())
+                return true;
+            if (!Running())
+                return state();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    // What the program wrote, for a failure's message.
+    std::string Output() const
+    {
+        std::string text;
+        ReadFile(log_, text);
+        return "\nThe program's output:\n" + text;
+    }
+    // The program's environment now, by name.
+    std::map<std::string, std::string> Environment() const
+    {
+        std::map<std::string, std::string> env;
+        std::string text;
+        ReadFile("/proc/" + std::to_string(pid_) + "/environ", text);
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find('\0', at);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string entry = text.substr(at, end - at);
+            const size_t equals = entry.find('=');
+            if (equals != std::string::npos)
+                env[entry.substr(0, equals)] = entry.substr(equals + 1);
+            at = end + 1;
+        }
+        return env;
+    }
+
+private:
+    std::string log_;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+};
+
+} // namespace testutil
