@@ -1,9 +1,11 @@
 // The session services against stand-ins of the login manager and the desktop
 // portal on a private D-Bus daemon: the inhibitors each takes and lets go, the
 // order of the suspend and shut-down handlers against their delays, grants
-// that come when nothing wants them any more, and what each does without its
-// bus or service.
+// that come when nothing wants them any more, what each does without its
+// bus or service, and the termination signals' action once the watch is gone.
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/log.h>
 
 #include "support/platform/KeepAwake.h"
@@ -202,6 +205,34 @@ TEST_F(SessionServices, KeepAwakeHoldsThePortalsSuspendInhibitorOrElseTheLoginMa
             EXPECT_EQ(bus.Held().front().reason, "monitoring and transfers");
         }
         ASSERT_TRUE(Until([&] { return bus.Held().empty(); }));
+    }
+}
+
+// The action the process takes on a signal now: true for the default one.
+bool SignalHasDefaultAction(int signal)
+{
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    return !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_DFL;
+}
+
+TEST_F(SessionServices, OnceTheWatchIsGoneTheTerminationSignalsHaveTheirDefaultActionAgain)
+{
+    ASSERT_NE(wxTheApp, nullptr);
+    for (const bool keptFirst : {false, true}) {
+        SCOPED_TRACE(keptFirst ? "kept before the watch" : "taken by the watch");
+        if (keptFirst) {
+            SessionEnd_KeepSignals();
+            EXPECT_FALSE(SignalHasDefaultAction(SIGTERM));
+            EXPECT_FALSE(SignalHasDefaultAction(SIGHUP));
+        }
+        {
+            SessionEndWatch watch("KavelStudio", {});
+            EXPECT_FALSE(SignalHasDefaultAction(SIGTERM));
+            EXPECT_FALSE(SignalHasDefaultAction(SIGHUP));
+        }
+        EXPECT_TRUE(SignalHasDefaultAction(SIGTERM));
+        EXPECT_TRUE(SignalHasDefaultAction(SIGHUP));
     }
 }
 
