@@ -121,8 +121,12 @@ void SessionServicesTerminate(bool nested)
     for (wxWindow* window : wxTopLevelWindows)
         if (!window->GetParent() && window != GetMainFrame())
             windows.push_back(window);
-    for (wxWindow* window : windows)
+    for (wxWindow* window : windows) {
+        // A close that comes meanwhile (the desktop closes the windows too)
+        // asks nothing: the window goes already.
+        window->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent&) {});
         window->Destroy();
+    }
     if (windows.empty() && wxTheApp)
         wxTheApp->ExitMainLoop();
     wxWakeUpIdle();

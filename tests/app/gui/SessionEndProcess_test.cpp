@@ -3,7 +3,8 @@
 // desktop portal) and the controller simulator: SIGTERM and SIGHUP end it
 // without a question, with its settings written, its link closed and its
 // project not saved, also while its save question is open or its start-up
-// splash is up; the keep-awake inhibitor is held from its start to its end;
+// splash is up; its inhibitors are held again when the bus comes back; the
+// keep-awake inhibitor is held from its start to its end;
 // once its session services have stopped, the signals end it as they end any
 // program.
 #include <gtest/gtest.h>
@@ -227,10 +228,11 @@ TEST_F(SessionEndProcess, TerminationSignalsWhileTheSplashIsUpEndTheProgramAsAtA
             display.Mapped();
             Child program(Command(Scripted(), ""));
             ASSERT_NE(display.WaitForMap([&](const XWatch::TopLevel& t) { return IsSplash(t); }, 120), 0u) << Log();
-            if (m.atMainWindow)
+            if (m.atMainWindow) {
                 ASSERT_NE(display.WaitForMap(IsMain, 120), 0u) << Log();
-            else
+            } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(m.intoSplashMs));
+            }
             program.Signal(signal);
             EXPECT_EQ(program.Wait(120), 0) << Log();
             EXPECT_EQ(Log().find("runtime error"), std::string::npos) << Log();
@@ -275,8 +277,44 @@ TEST_F(SessionEndProcess, ATerminationSignalWhileTheSaveQuestionIsOpenEndsThePro
     // The window's close asks whether to save the project.
     display.Close(main);
     const Window question = display.WaitFor(
-        [&](const XWatch::TopLevel& t) { return t.id != main && t.title.find("KavelStudio") == 0; }, 120);
+        [&](const XWatch::TopLevel& t) {
+            return t.title.find("KavelStudio") == 0 && display.TypeOf(t.id) == "_NET_WM_WINDOW_TYPE_DIALOG";
+        },
+        120);
     ASSERT_NE(question, 0u) << Log();
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(60), 0) << Log();
+    ExpectEndedCleanly();
+}
+
+TEST_F(SessionEndProcess, ACloseOfTheWindowRightAfterATerminationSignalAsksNothing)
+{
+    // The desktop ends the session and closes the windows: the close comes
+    // while the signal's shut-down runs, or after it.
+    Child program(Command(Scripted(), "online,modify"));
+    const Window main = MainWindow();
+    ASSERT_NE(main, 0u) << Log();
+    ASSERT_TRUE(Running()) << Log();
+    program.Signal(SIGTERM);
+    display.Close(main);
+    EXPECT_EQ(program.Wait(60), 0) << Log();
+    ExpectEndedCleanly();
+}
+
+TEST_F(SessionEndProcess, WhenTheBusComesBackTheProgramHoldsItsInhibitorsAgainAndFollowsTheSessionAsBefore)
+{
+    Child program(Command(Scripted(), "online,modify"));
+    ASSERT_NE(MainWindow(), 0u) << Log();
+    ASSERT_TRUE(Running()) << Log();
+    bus.StopDaemon();
+    ASSERT_TRUE(bus.StartDaemon());
+    ASSERT_TRUE(bus.StartStandIns(true, true));
+    ASSERT_TRUE(Running()) << Log();
+    // Suspend and resume close the link and open it again.
+    bus.EmitPrepareForSleep(true);
+    EXPECT_TRUE(WaitUntil([&] { return sim.TcpClients() == 0 && bus.HeldCount("logind", "sleep") == 0; })) << Log();
+    bus.EmitPrepareForSleep(false);
+    EXPECT_TRUE(WaitUntil([&] { return sim.TcpClients() == 1 && bus.HeldCount("logind", "sleep") == 1; })) << Log();
     program.Signal(SIGTERM);
     EXPECT_EQ(program.Wait(60), 0) << Log();
     ExpectEndedCleanly();
