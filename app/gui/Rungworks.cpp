@@ -25,11 +25,12 @@ bool CRungworks::OnInit()
 {
     // What the constructor of the application prepares needs the toolkit
     // (fonts and pens of the display style), which is up only from here.
+    // A session's end from the first window on waits for the services.
+    SessionServices_TakeSignals();
     ShellApp_Construct();
     if (!wxApp::OnInit())
         return false;
-    ShellApp_Start(true);
-    SessionServices_Start();
+    ShellApp_Start(true, SessionServices_Start);
     return true;
 }
 

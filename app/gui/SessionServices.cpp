@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <wx/app.h>
+#include <wx/toplevel.h>
 
 #include "app/gui/ShellApp.h"
 #include "app/gui/frame/MainFrame.h"
@@ -110,15 +112,32 @@ void SessionServicesTerminate(bool nested)
         std::fflush(nullptr);
         _exit(0);
     }
-    // The frame goes without its close questions, and the program ends.
+    // The windows go without their close questions, the main frame first (the
+    // splash and the other windows it owns go with it); the program ends when
+    // the last has gone, as after a close.
+    std::vector<wxWindow*> windows;
     if (CMainFrame* frame = GetMainFrame())
-        frame->Destroy();
-    if (wxTheApp)
+        windows.push_back(frame);
+    for (wxWindow* window : wxTopLevelWindows)
+        if (!window->GetParent() && window != GetMainFrame())
+            windows.push_back(window);
+    for (wxWindow* window : windows) {
+        // A close that comes meanwhile (the desktop closes the windows too)
+        // asks nothing: the window goes already.
+        window->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent&) {});
+        window->Destroy();
+    }
+    if (windows.empty() && wxTheApp)
         wxTheApp->ExitMainLoop();
     wxWakeUpIdle();
 }
 
 } // namespace
+
+void SessionServices_TakeSignals()
+{
+    SessionEnd_KeepSignals();
+}
 
 void SessionServices_Start()
 {

@@ -6,7 +6,12 @@
 // of it, the program runs as without it.
 #pragma once
 
-// Started once the main frame exists; stopped before the settings are written at exit.
+// From here on SIGTERM and SIGHUP end the program cleanly: one that comes
+// before the services start is answered once they have. Called before the
+// first window.
+void SessionServices_TakeSignals();
+// Started once the main frame is built; stopped before the settings are
+// written at exit. Once stopped, SIGTERM and SIGHUP have their default action.
 void SessionServices_Start();
 void SessionServices_Stop();
 

@@ -93,7 +93,7 @@ void ShellApp_Construct()
     s.constructed = true;
 }
 
-CMainFrame* ShellApp_Start(bool splash)
+CMainFrame* ShellApp_Start(bool splash, const std::function<void()>& frameBuilt)
 {
     AppState& s = State();
     if (g_FileBrowserMode)
@@ -138,6 +138,8 @@ CMainFrame* ShellApp_Start(bool splash)
     frame->Centre(wxBOTH);
     if (wxTheApp)
         wxTheApp->SetTopWindow(frame);
+    if (frameBuilt)
+        frameBuilt();
     if (!splash)
         frame->Show();
     if (!g_FileBrowserMode)

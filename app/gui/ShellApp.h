@@ -5,6 +5,8 @@
 // the command-line project), exit (settings written) and the release.
 #pragma once
 
+#include <functional>
+
 #include <wx/string.h>
 
 #include "editor/style/LadderStyleSettings.h"
@@ -20,7 +22,8 @@ void ShellApp_Construct();
 // Start-up after the command line was applied (CommandLine_Apply): the main
 // frame, hidden and maximised, behind the splash (when `splash`), with its
 // start-up menu bar and the command-line project or the welcome page.
-CMainFrame* ShellApp_Start(bool splash = true);
+// `frameBuilt` runs once the frame is whole, before its first page opens.
+CMainFrame* ShellApp_Start(bool splash = true, const std::function<void()>& frameBuilt = {});
 // Exit: Edit_Unicode.dat then Run.dat written; print data and the recent list go.
 void ShellApp_Exit();
 // The release of what construction took.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
@@ -31,7 +32,9 @@ CSplashLogo::CSplashLogo(const wxBitmap& bitmap, long splashStyle, int milliseco
 
 CSplashLogo::~CSplashLogo()
 {
-    if (wxWindow* parent = GetParent()) {
+    // A parent that goes (the splash goes with it) is not shown again.
+    wxWindow* parent = GetParent();
+    if (parent && !parent->IsBeingDeleted() && !wxPendingDelete.Member(parent)) {
         parent->Enable();
         parent->Show();
         parent->Raise();

@@ -15,7 +15,9 @@
 // longer wanted (or for the reason given before) is let go at once; so is one
 // that arrives after the object is gone. A missing bus or service, or a
 // refusal, is told once through the failure handler, and the inhibitor is not
-// asked for again.
+// asked for again. When a bus or service that was there goes away, what it
+// held is let go with it, and what is wanted then is asked for again once
+// both are back.
 class SessionInhibitor
 {
 public:
@@ -48,8 +50,9 @@ private:
 };
 
 // A login manager signal that carries one boolean (PrepareForSleep,
-// PrepareForShutdown), received while the object lives; `missing` is told
-// once when there is no system bus.
+// PrepareForShutdown), received while the object lives, also after the system
+// bus went away and came back; `missing` is told once when there is no
+// system bus.
 class LoginManagerSignal
 {
 public:

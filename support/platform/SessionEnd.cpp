@@ -1,9 +1,11 @@
 #include "support/platform/SessionEnd.h"
 
 #include <csignal>
+#include <utility>
 
 #include <glib.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/log.h>
 
 #include "support/platform/DbusServices.h"
@@ -14,8 +16,36 @@ namespace {
 constexpr unsigned kPortalLogout = 1;
 
 SessionEndWatch::Impl* g_signalledWatch = nullptr;
+// A signal that came while they were kept and no watch had them.
+int g_keptSignal = 0;
 
 void SessionEndSignalled(int signal);
+
+void SessionEndKept(int signal)
+{
+    if (!g_keptSignal)
+        g_keptSignal = signal;
+}
+
+// The handler runs below a loop it cannot leave: a modal dialog's, or any loop
+// that runs before the main one does.
+bool SessionEndNested()
+{
+    if (g_main_depth() > 1)
+        return true;
+    wxEventLoopBase* main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
+    return !main || !main->IsRunning();
+}
+
+// The application object catches the signal and calls the handler from its
+// event loop, not from the signal itself.
+void SessionEndCatch(void (*handler)(int))
+{
+    if (!wxTheApp)
+        return;
+    for (const int signal : {SIGTERM, SIGHUP})
+        wxTheApp->SetSignalHandler(signal, handler);
+}
 
 } // namespace
 
@@ -69,7 +99,7 @@ struct SessionEndWatch::Impl {
     {
         wxLogVerbose("Signal %d: the program ends", signal);
         if (handlers.terminate)
-            handlers.terminate(g_main_depth() > 1);
+            handlers.terminate(SessionEndNested());
     }
 };
 
@@ -91,23 +121,30 @@ SessionEndWatch::SessionEndWatch(const wxString& who, Handlers handlers)
         "PrepareForShutdown", [impl](bool start) { impl->PrepareForShutdown(start); },
         [impl](const wxString& why) { impl->NoteShutdown(why); });
     g_signalledWatch = impl;
-    // The application object calls the handler from its event loop, not from
-    // the signal itself.
-    if (wxTheApp) {
-        wxTheApp->SetSignalHandler(SIGTERM, SessionEndSignalled);
-        wxTheApp->SetSignalHandler(SIGHUP, SessionEndSignalled);
-    }
+    SessionEndCatch(SessionEndSignalled);
+    // A request kept before the watch comes again, through the event loop.
+    if (const int kept = std::exchange(g_keptSignal, 0); kept && wxTheApp)
+        std::raise(kept);
 }
 
 SessionEndWatch::~SessionEndWatch()
 {
-    if (g_signalledWatch == impl_.get()) {
-        g_signalledWatch = nullptr;
-        if (wxTheApp) {
-            wxTheApp->SetSignalHandler(SIGTERM, SIG_DFL);
-            wxTheApp->SetSignalHandler(SIGHUP, SIG_DFL);
-        }
-    }
+    if (g_signalledWatch != impl_.get())
+        return;
+    g_signalledWatch = nullptr;
+    g_keptSignal = 0;
+    // The library's SIG_DFL only forgets the handler: its own catcher stays
+    // and would drop the signals from here on.
+    SessionEndCatch(SIG_DFL);
+    for (const int signal : {SIGTERM, SIGHUP})
+        std::signal(signal, SIG_DFL);
+}
+
+void SessionEnd_KeepSignals()
+{
+    if (g_signalledWatch)
+        return;
+    SessionEndCatch(SessionEndKept);
 }
 
 void SessionEndWatch::HoldShutdownDelay(bool hold, const wxString& why)

@@ -4,7 +4,8 @@
 // the desktop asks the user about first while something is not saved (the
 // desktop portal's log-out inhibitor). Handlers run on the GUI thread and do
 // not destroy the watch. Without a bus, login manager or portal that part does
-// nothing, and one diagnostic line says why.
+// nothing, and one diagnostic line says why. Once the watch is gone, SIGTERM
+// and SIGHUP have their default action again.
 #pragma once
 
 #include <functional>
@@ -26,7 +27,8 @@ public:
         std::function<void()> shutdownCancelled;
     };
     // `who`: the program's name, as the system lists the delay. One watch at a
-    // time takes the signals.
+    // time takes the signals; one kept before it (SessionEnd_KeepSignals)
+    // reaches it from the event loop.
     SessionEndWatch(const wxString& who, Handlers handlers);
     ~SessionEndWatch();
     SessionEndWatch(const SessionEndWatch&) = delete;
@@ -44,3 +46,9 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
+
+// From here until a SessionEndWatch takes them, SIGTERM and SIGHUP do not end
+// the process: the first that comes is kept for the next watch. A program
+// calls it before its first window, so that a request during its start is
+// answered once it can end cleanly.
+void SessionEnd_KeepSignals();

@@ -95,6 +95,13 @@ std::string Text(GVariant* v)
 
 PrivateBus::PrivateBus()
 {
+    StartDaemon();
+}
+
+bool PrivateBus::StartDaemon()
+{
+    if (connection_)
+        return true;
     const std::string config = dir_.file("bus.conf");
     WriteFile(config,
               "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
@@ -111,15 +118,18 @@ PrivateBus::PrivateBus()
               "</busconfig>\n");
     int pipe_[2];
     if (pipe(pipe_) != 0)
-        return;
+        return false;
     daemonPid_ = Spawn({"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile",
                         "--print-address=" + std::to_string(pipe_[1])},
                        -1, dir_.file("daemon.log"));
     close(pipe_[1]);
     address_ = ReadLine(pipe_[0], 60);
     close(pipe_[0]);
+    // A client that names the guid would not take the next daemon's.
+    if (const auto guid = address_.find(",guid="); guid != std::string::npos)
+        address_.erase(guid);
     if (address_.empty())
-        return;
+        return false;
     GError* error = nullptr;
     connection_ = g_dbus_connection_new_for_address_sync(
         address_.c_str(),
@@ -130,16 +140,24 @@ PrivateBus::PrivateBus()
         g_error_free(error);
     if (connection_)
         g_dbus_connection_set_exit_on_close(connection_, FALSE);
+    return connection_ != nullptr;
 }
 
 PrivateBus::~PrivateBus()
 {
+    StopDaemon();
+}
+
+void PrivateBus::StopDaemon()
+{
+    // The daemon goes first: its clients see the bus go, not the services.
+    End(daemonPid_);
     StopStandIns();
     if (connection_) {
         g_dbus_connection_close_sync(connection_, nullptr, nullptr);
         g_object_unref(connection_);
+        connection_ = nullptr;
     }
-    End(daemonPid_);
 }
 
 bool PrivateBus::StartStandIns(bool logind, bool portal)

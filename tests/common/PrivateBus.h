@@ -38,7 +38,13 @@ public:
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     bool ok() const { return connection_ != nullptr; }
+    // Its address, without the daemon's guid: the same for a daemon started again.
     const std::string& address() const { return address_; }
+
+    // The daemon ends, and the stand-ins with it, as a bus that goes away.
+    void StopDaemon();
+    // It starts again at the same address (without stand-ins); true once it answers.
+    bool StartDaemon();
 
     // Starts the stand-ins on the bus; true once they answer.
     bool StartStandIns(bool logind, bool portal);

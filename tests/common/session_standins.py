@@ -232,6 +232,11 @@ def main():
     bus.call_on_disconnection(lambda connection: loop.quit())
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, 15, loop.quit)
     loop.run()
+    if not bus.get_is_connected():
+        # The bus went first: the names went with it, and letting them go
+        # again at exit would only fail.
+        sys.stdout.flush()
+        os._exit(0)
     return 0
 
 

@@ -2,8 +2,11 @@
 // session on a private D-Bus daemon (stand-ins of the login manager and the
 // desktop portal) and the controller simulator: SIGTERM and SIGHUP end it
 // without a question, with its settings written, its link closed and its
-// project not saved, also while its save question is open; the keep-awake
-// inhibitor is held from its start to its end.
+// project not saved, also while its save question is open or its start-up
+// splash is up; its inhibitors are held again when the bus comes back; the
+// keep-awake inhibitor is held from its start to its end;
+// once its session services have stopped, the signals end it as they end any
+// program.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -144,6 +147,8 @@ protected:
     {
         return display.WaitFor([&](const XWatch::TopLevel& t) { return t.title.find("KavelStudio - ") == 0; }, 120);
     }
+    bool IsSplash(const XWatch::TopLevel& t) { return display.TypeOf(t.id) == "_NET_WM_WINDOW_TYPE_SPLASH"; }
+    static bool IsMain(const XWatch::TopLevel& t) { return t.title.find("KavelStudio - ") == 0; }
 
     // On line, the project modified, every inhibitor of a running program held.
     bool Running()
@@ -203,6 +208,66 @@ TEST_F(SessionEndProcess, TerminationSignalsEndTheProgramWithoutAQuestionAndWith
     }
 }
 
+TEST_F(SessionEndProcess, TerminationSignalsWhileTheSplashIsUpEndTheProgramAsAtAnyOtherTime)
+{
+    // The moments, seen on the display: the splash's map, a while into its
+    // 1200 ms, and the main window's map when the splash goes.
+    struct Moment {
+        const char* name;
+        int intoSplashMs;
+        bool atMainWindow;
+    };
+    const Moment moments[] = {{"as the splash is mapped", 0, false},
+                              {"300 ms into the splash", 300, false},
+                              {"800 ms into the splash", 800, false},
+                              {"as the main window is mapped", 0, true}};
+    for (const Moment& m : moments) {
+        for (const int signal : {SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::string(m.name) + (signal == SIGTERM ? ", SIGTERM" : ", SIGHUP"));
+            WriteSettings();
+            display.Mapped();
+            Child program(Command(Scripted(), ""));
+            ASSERT_NE(display.WaitForMap([&](const XWatch::TopLevel& t) { return IsSplash(t); }, 120), 0u) << Log();
+            if (m.atMainWindow) {
+                ASSERT_NE(display.WaitForMap(IsMain, 120), 0u) << Log();
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(m.intoSplashMs));
+            }
+            program.Signal(signal);
+            EXPECT_EQ(program.Wait(120), 0) << Log();
+            EXPECT_EQ(Log().find("runtime error"), std::string::npos) << Log();
+            ExpectEndedCleanly();
+        }
+    }
+}
+
+TEST_F(SessionEndProcess, OnceItsServicesHaveStoppedASignalEndsAnExitThatHangs)
+{
+    // Its exit hangs once KavelStudio's own is done: after a termination
+    // signal, and after a close of its window.
+    struct Case {
+        const char* name;
+        bool closeWindow;
+        int signal;
+    };
+    for (const Case c : {Case{"ended by SIGTERM, then SIGTERM", false, SIGTERM},
+                         Case{"closed by its window, then SIGHUP", true, SIGHUP}}) {
+        SCOPED_TRACE(c.name);
+        WriteSettings();
+        Child program(Command(Scripted(), "hang-at-exit"));
+        const Window main = MainWindow();
+        ASSERT_NE(main, 0u) << Log();
+        ASSERT_TRUE(WaitUntil([&] { return bus.HeldCount("portal", "4") == 1; }, 120)) << Log();
+        if (c.closeWindow)
+            display.Close(main);
+        else
+            program.Signal(SIGTERM);
+        ASSERT_TRUE(WaitUntil([&] { return Log().find("exit hangs") != std::string::npos; }, 120)) << Log();
+        program.Signal(c.signal);
+        EXPECT_EQ(program.Wait(30), 128 + c.signal) << "the signal did not end the program";
+    }
+}
+
 TEST_F(SessionEndProcess, ATerminationSignalWhileTheSaveQuestionIsOpenEndsTheProgramAsWell)
 {
     Child program(Command(Scripted(), "online,modify"));
@@ -212,8 +277,44 @@ TEST_F(SessionEndProcess, ATerminationSignalWhileTheSaveQuestionIsOpenEndsThePro
     // The window's close asks whether to save the project.
     display.Close(main);
     const Window question = display.WaitFor(
-        [&](const XWatch::TopLevel& t) { return t.id != main && t.title.find("KavelStudio") == 0; }, 120);
+        [&](const XWatch::TopLevel& t) {
+            return t.title.find("KavelStudio") == 0 && display.TypeOf(t.id) == "_NET_WM_WINDOW_TYPE_DIALOG";
+        },
+        120);
     ASSERT_NE(question, 0u) << Log();
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(60), 0) << Log();
+    ExpectEndedCleanly();
+}
+
+TEST_F(SessionEndProcess, ACloseOfTheWindowRightAfterATerminationSignalAsksNothing)
+{
+    // The desktop ends the session and closes the windows: the close comes
+    // while the signal's shut-down runs, or after it.
+    Child program(Command(Scripted(), "online,modify"));
+    const Window main = MainWindow();
+    ASSERT_NE(main, 0u) << Log();
+    ASSERT_TRUE(Running()) << Log();
+    program.Signal(SIGTERM);
+    display.Close(main);
+    EXPECT_EQ(program.Wait(60), 0) << Log();
+    ExpectEndedCleanly();
+}
+
+TEST_F(SessionEndProcess, WhenTheBusComesBackTheProgramHoldsItsInhibitorsAgainAndFollowsTheSessionAsBefore)
+{
+    Child program(Command(Scripted(), "online,modify"));
+    ASSERT_NE(MainWindow(), 0u) << Log();
+    ASSERT_TRUE(Running()) << Log();
+    bus.StopDaemon();
+    ASSERT_TRUE(bus.StartDaemon());
+    ASSERT_TRUE(bus.StartStandIns(true, true));
+    ASSERT_TRUE(Running()) << Log();
+    // Suspend and resume close the link and open it again.
+    bus.EmitPrepareForSleep(true);
+    EXPECT_TRUE(WaitUntil([&] { return sim.TcpClients() == 0 && bus.HeldCount("logind", "sleep") == 0; })) << Log();
+    bus.EmitPrepareForSleep(false);
+    EXPECT_TRUE(WaitUntil([&] { return sim.TcpClients() == 1 && bus.HeldCount("logind", "sleep") == 1; })) << Log();
     program.Signal(SIGTERM);
     EXPECT_EQ(program.Wait(60), 0) << Log();
     ExpectEndedCleanly();

@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cstring>
@@ -151,6 +152,49 @@ public:
         e.xbutton.state = Button1Mask;
         XSendEvent(d_, w, True, ButtonReleaseMask, &e);
         XFlush(d_);
+    }
+    // The window's type as its program gives it (_NET_WM_WINDOW_TYPE: "_NET_WM_WINDOW_TYPE_SPLASH",
+    // "_NET_WM_WINDOW_TYPE_NORMAL"...); "" without one.
+    std::string TypeOf(Window w)
+    {
+        std::string name;
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d_, w, XInternAtom(d_, "_NET_WM_WINDOW_TYPE", False), 0, 1, False, XA_ATOM, &type,
+                               &format, &items, &after, &data) == Success &&
+            data) {
+            if (items > 0)
+                if (char* atom = XGetAtomName(d_, *reinterpret_cast<Atom*>(data))) {
+                    name = atom;
+                    XFree(atom);
+                }
+            XFree(data);
+        }
+        return name;
+    }
+    // Waits up to `seconds` for a top-level window the test accepts to be
+    // mapped, and answers it as soon as the server tells; the maps are taken
+    // from those Mapped() counts.
+    Window WaitForMap(const std::function<bool(const TopLevel&)>& match, int seconds)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            while (XPending(d_)) {
+                XEvent e;
+                XNextEvent(d_, &e);
+                if (e.type != MapNotify)
+                    continue;
+                const TopLevel t = Geometry(e.xmap.window);
+                if (t.id && match(t))
+                    return t.id;
+            }
+            if (std::chrono::steady_clock::now() >= limit)
+                return 0;
+            pollfd p{ConnectionNumber(d_), POLLIN, 0};
+            poll(&p, 1, 20);
+        }
     }
     // Asks the window to close, as a window manager's close button does.
     void Close(Window w)

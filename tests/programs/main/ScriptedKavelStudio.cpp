@@ -1,8 +1,13 @@
 // KavelStudio's own application object, with steps a test asks for once the
 // main window is up (KAVEL_SCRIPT, comma-separated): "online" goes on line as
 // the controller menu's "On line" does, "modify" marks the project modified
-// as an edit does. The session-service tests run it as a child process to end
-// it with a signal; its command line and everything else are KavelStudio's.
+// as an edit does, "hang-at-exit" makes its exit hang once KavelStudio's own
+// exit is done (it prints "exit hangs" then). The session-service tests run it
+// as a child process to end it with a signal; its command line and everything
+// else are KavelStudio's.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include <wx/app.h>
@@ -29,11 +34,24 @@ public:
         return true;
     }
 
+    int OnExit() override
+    {
+        const int status = CRungworks::OnExit();
+        if (hangAtExit_) {
+            std::puts("exit hangs");
+            std::fflush(stdout);
+            for (;;)
+                pause();
+        }
+        return status;
+    }
+
 private:
     void RunSteps()
     {
         CMainFrame* frame = GetMainFrame();
-        if (!frame)
+        // Not on a frame that a session's end has closed already.
+        if (!frame || wxPendingDelete.Member(frame))
             return;
         for (const wxString& step : steps_) {
             if (step == "online") {
@@ -42,12 +60,15 @@ private:
             } else if (step == "modify") {
                 if (CLadderDoc* doc = frame->GetDocument())
                     doc->SetModified(true);
+            } else if (step == "hang-at-exit") {
+                hangAtExit_ = true;
             }
         }
         wxWakeUpIdle();
     }
 
     wxArrayString steps_;
+    bool hangAtExit_ = false;
 };
 
 } // namespace

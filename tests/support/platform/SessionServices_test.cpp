@@ -1,9 +1,12 @@
 // The session services against stand-ins of the login manager and the desktop
 // portal on a private D-Bus daemon: the inhibitors each takes and lets go, the
 // order of the suspend and shut-down handlers against their delays, grants
-// that come when nothing wants them any more, and what each does without its
-// bus or service.
+// that come when nothing wants them any more, what each does without its
+// bus or service and when the bus or the services go away and come back, and
+// the termination signals' action once the watch is gone.
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <memory>
@@ -11,8 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/log.h>
 
+#include "support/platform/DbusServices.h"
 #include "support/platform/KeepAwake.h"
 #include "support/platform/PowerEvents.h"
 #include "support/platform/SessionBus.h"
@@ -202,6 +207,84 @@ TEST_F(SessionServices, KeepAwakeHoldsThePortalsSuspendInhibitorOrElseTheLoginMa
             EXPECT_EQ(bus.Held().front().reason, "monitoring and transfers");
         }
         ASSERT_TRUE(Until([&] { return bus.Held().empty(); }));
+    }
+}
+
+TEST_F(SessionServices, WhatAServiceThatWentAwayHeldIsLetGoAndWhatIsWantedIsTakenAgainOnceItIsBack)
+{
+    // The whole bus goes and comes back, or only the services on it.
+    for (const bool wholeBus : {true, false}) {
+        SCOPED_TRACE(wholeBus ? "the bus restarts" : "the services restart");
+        SessionBus_Reset();
+        ASSERT_TRUE(bus.StartStandIns(true, true));
+        testutil::LogRecorder log;
+        int suspends = 0;
+        SleepWatch sleep("KavelStudio", {[&] { ++suspends; }, nullptr});
+        SessionEndWatch end("KavelStudio", {});
+        KeepAwake awake("KavelStudio", "monitoring");
+        SessionInhibitor lid = SessionInhibitor::Logind("handle-lid-switch", "block", "KavelStudio", nullptr);
+        SessionInhibitor idle = SessionInhibitor::Portal(8, nullptr);
+        sleep.HoldSleepDelay(true, "on line");
+        end.HoldShutdownDelay(true, "settings");
+        end.HoldLogout(true, "A.devx not saved");
+        lid.Hold(true, "lid");
+        idle.Hold(true, "idle");
+        ASSERT_TRUE(Until([&] { return bus.Held().size() == 6 && lid.Held() && idle.Held(); }));
+
+        if (wholeBus)
+            bus.StopDaemon();
+        else
+            bus.StopStandIns();
+        ASSERT_TRUE(Until([&] { return !lid.Held() && !idle.Held(); })) << "still held with the service gone";
+        // Changes meanwhile hold for their return.
+        end.HoldLogout(true, "B.devx not saved");
+        idle.Hold(false, wxString());
+        if (wholeBus) {
+            ASSERT_TRUE(bus.StartDaemon());
+        }
+        ASSERT_TRUE(bus.StartStandIns(true, true));
+
+        ASSERT_TRUE(Until([&] { return bus.Held().size() == 5 && lid.Held(); }));
+        EXPECT_EQ(bus.HeldCount("logind", "sleep"), 1);
+        EXPECT_EQ(bus.HeldCount("logind", "shutdown"), 1);
+        EXPECT_EQ(bus.HeldCount("logind", "handle-lid-switch"), 1);
+        EXPECT_EQ(bus.HeldCount("portal", "4"), 1);
+        EXPECT_EQ(EventsOf(bus, "portal", "1"), (std::vector<std::string>{"take B.devx not saved"}));
+        EXPECT_EQ(bus.HeldCount("portal", "8"), 0);
+        EXPECT_FALSE(idle.HasFailed());
+        // The login manager's announcements come through again.
+        bus.EmitPrepareForSleep(true);
+        ASSERT_TRUE(Until([&] { return suspends == 1 && bus.HeldCount("logind", "sleep") == 0; }));
+        EXPECT_EQ(LinesWith(log, "not followed") + LinesWith(log, "not held") + LinesWith(log, "not kept awake"), 0)
+            << log.lines.back();
+    }
+}
+
+// The action the process takes on a signal now: true for the default one.
+bool SignalHasDefaultAction(int signal)
+{
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    return !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_DFL;
+}
+
+TEST_F(SessionServices, OnceTheWatchIsGoneTheTerminationSignalsHaveTheirDefaultActionAgain)
+{
+    ASSERT_NE(wxTheApp, nullptr);
+    for (const bool keptFirst : {false, true}) {
+        SCOPED_TRACE(keptFirst ? "kept before the watch" : "taken by the watch");
+        if (keptFirst) {
+            SessionEnd_KeepSignals();
+            EXPECT_FALSE(SignalHasDefaultAction(SIGTERM));
+            EXPECT_FALSE(SignalHasDefaultAction(SIGHUP));
+        }
+        {
+            SessionEndWatch watch("KavelStudio", {});
+            EXPECT_FALSE(SignalHasDefaultAction(SIGTERM));
+            EXPECT_FALSE(SignalHasDefaultAction(SIGHUP));
+        }
+        EXPECT_TRUE(SignalHasDefaultAction(SIGTERM));
+        EXPECT_TRUE(SignalHasDefaultAction(SIGHUP));
     }
 }
 
