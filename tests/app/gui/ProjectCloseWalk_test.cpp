@@ -229,15 +229,20 @@ protected:
         })) << "the page " << label << " did not show";
         return page;
     }
-    // The page scrolled so that its control shows at its top.
+    // The page scrolled so that its control shows at its top, and at its left
+    // where the page is narrower than its content.
     static void ScrollTo(_WidgetsPage* page, wxWindow* control)
     {
         int unitX = 1, unitY = 1;
         page->GetScrollPixelsPerUnit(&unitX, &unitY);
         const wxPoint at = page->CalcUnscrolledPosition(
             page->ScreenToClient(control->GetScreenRect().GetPosition()));
-        page->Scroll(-1, std::max(0, at.y - 8) / std::max(1, unitY));
-        guitest::Yield(20);
+        const bool across = at.x + control->GetSize().x > page->GetClientSize().x;
+        page->Scroll(across && unitX > 0 ? std::max(0, at.x - 8) / unitX : -1,
+                     std::max(0, at.y - 8) / std::max(1, unitY));
+        guitest::YieldUntil([&] {
+            return page->GetClientRect().Contains(page->ScreenToClient(control->GetScreenRect().GetPosition()));
+        });
     }
     // The unit id the COM1 page shows for its stored protocol.
     static wxSpinCtrl* UnitId(_WidgetsPage* page)
