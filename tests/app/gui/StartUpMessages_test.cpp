@@ -3,11 +3,8 @@
 // writes no GTK critical or warning on standard error.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
-#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -15,6 +12,8 @@
 #include "tests/app/common/ShellHome.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/LayoutCheck.h"
+#include "tests/common/gui/WindowManager.h"
+// Xlib last: its macros would change the names of the headers above.
 #include "tests/common/gui/ProgramWindows.h"
 
 namespace {
@@ -29,25 +28,6 @@ std::string CaseName(const ::testing::TestParamInfo<StartScreen>& info)
     std::string name = info.param.size;
     name = name.substr(0, name.rfind('x'));
     return "Screen" + name + (info.param.windowManager ? "WithWindowManager" : "WithoutWindowManager");
-}
-
-// True once a window manager has announced itself on the display's root.
-bool WindowManagerRuns()
-{
-    ::Display* d = XOpenDisplay(nullptr);
-    if (!d)
-        return false;
-    Atom type;
-    int format;
-    unsigned long items = 0, after;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0,
-                                          1, False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
-                       items == 1;
-    if (data)
-        XFree(data);
-    XCloseDisplay(d);
-    return found;
 }
 
 std::string SelfPath()
@@ -95,15 +75,10 @@ TEST(KavelStudioProgram, StartsWithoutToolkitMessages)
     ASSERT_TRUE(display.ok());
     const bool withManager = std::getenv("KAVEL_TEST_WINDOW_MANAGER") != nullptr;
     shelltest::ShellHome home;
-    std::thread manager;
-    const std::string managerPid = home.path() + "/openbox.pid";
+    std::optional<guitest::WindowManager> manager;
     if (withManager) {
-        manager = std::thread(
-            [&] { testutil::Run("echo $$ >" + testutil::ShellQuote(managerPid) + "; exec openbox >/dev/null 2>&1"); });
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!WindowManagerRuns() && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(WindowManagerRuns()) << "openbox did not start";
+        manager.emplace();
+        ASSERT_TRUE(manager->Runs()) << "openbox did not start";
     }
 
     const std::string err = home.path() + "/stderr";
@@ -128,10 +103,7 @@ TEST(KavelStudioProgram, StartsWithoutToolkitMessages)
         stop(programPid);
     run.join();
     EXPECT_EQ(rc, 0);
-    if (withManager) {
-        stop(managerPid);
-        manager.join();
-    }
+    manager.reset();
 
     std::string text;
     ASSERT_TRUE(testutil::ReadFile(err, text));
