@@ -124,7 +124,12 @@ bool CLadderPrintout::OnPrintPage(int page)
     }
     style_->SetPrintMode(true);
     dc->SetFont(style_->GetTextFont());
-    dc->SetUserScale(scale_, scale_);
+    // The page is laid out in the page's pixels and drawn in the device's:
+    // a preview's bitmap is smaller than the printer's page.
+    const double f = PrintoutDeviceFactor(*this);
+    const PrintRect area = Print_OnDevice(printRect_, f);
+    const double scale = scale_ * f;
+    dc->SetUserScale(scale, scale);
     const int pageHeight = LadderPrint_PageHeight(printRect_.height, scale_);
     const int g = ViewTextHeight();
 
@@ -135,7 +140,7 @@ bool CLadderPrintout::OnPrintPage(int page)
     if (!LadderPrint_FindPage(counts, page, index, inBlock)) {
         // An empty program prints one empty page.
         if (page == 1 && counts.empty()) {
-            dc->SetDeviceOrigin(printRect_.x, printRect_.y);
+            dc->SetDeviceOrigin(area.x, area.y);
             dc->DrawText(wxString::Format("Page: %d", page), style_->LeftMargin(), pageHeight + g / 2);
             return true;
         }
@@ -151,7 +156,7 @@ bool CLadderPrintout::OnPrintPage(int page)
     }
     CRung* rung = networks->GetRung(first);
     const int t = rung->GetTop();
-    dc->SetDeviceOrigin(printRect_.x, printRect_.y - static_cast<int>(t * scale_));
+    dc->SetDeviceOrigin(area.x, area.y - static_cast<int>(t * scale));
     int limit = t + pageHeight;
     dc->DrawText(obj.title, style_->LeftMargin(), t - g * 3 / 2);
     dc->DrawText(wxString::Format("Page: %d", page), style_->LeftMargin(), t + pageHeight + g / 2);
@@ -159,8 +164,7 @@ bool CLadderPrintout::OnPrintPage(int page)
     if (first == 0 && obj.grid) {
         obj.grid->Print(*dc, style_, wxPoint(style_->LeftMargin(), t));
         limit -= obj.gridHeight;
-        dc->SetDeviceOrigin(printRect_.x, printRect_.y - static_cast<int>(t * scale_) +
-                                              static_cast<int>(obj.gridHeight * scale_));
+        dc->SetDeviceOrigin(area.x, area.y - static_cast<int>(t * scale) + static_cast<int>(obj.gridHeight * scale));
     }
     // Nothing is drawn below the page: a rung taller than the page is cut.
     // The clip is set in device pixels, where it stays.
@@ -168,10 +172,10 @@ bool CLadderPrintout::OnPrintPage(int page)
         const wxPoint origin = dc->GetDeviceOrigin();
         dc->SetDeviceOrigin(0, 0);
         dc->SetUserScale(1, 1);
-        const int top = origin.y + static_cast<int>(t * scale_);
-        const int bottom = printRect_.y + printRect_.height;
-        dc->SetClippingRegion(printRect_.x, top, printRect_.width, std::max(1, bottom - top));
-        dc->SetUserScale(scale_, scale_);
+        const int top = origin.y + static_cast<int>(t * scale);
+        const int bottom = area.y + area.height;
+        dc->SetClippingRegion(area.x, top, area.width, std::max(1, bottom - top));
+        dc->SetUserScale(scale, scale);
         dc->SetDeviceOrigin(origin.x, origin.y);
     }
     const int leftMargin = style_->LeftMargin();

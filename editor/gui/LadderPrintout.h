@@ -38,6 +38,8 @@ public:
     bool OnPrintPage(int page) override;
 
     int GetPageCount() const { return pageCount_; }
+    // The scale and the printable rectangle are of the page's pixels (the
+    // printer's); a page is drawn in the pixels of the device in use.
     double GetScale() const { return scale_; }
     const PrintRect& GetPrintRect() const { return printRect_; }
     const std::vector<std::unique_ptr<LadderPrintOjb>>& GetObjects() const { return objects_; }

@@ -15,6 +15,21 @@ PrintRect Print_PrintableRect(const PrintRect& paper, double paperWidthMm, doubl
     return p;
 }
 
+double Print_DeviceFactor(int pageWidth, int deviceWidth)
+{
+    if (pageWidth <= 0 || deviceWidth <= 0)
+        return 1.0;
+    return static_cast<double>(deviceWidth) / pageWidth;
+}
+
+PrintRect Print_OnDevice(const PrintRect& rect, double factor)
+{
+    const int x = static_cast<int>(rect.x * factor);
+    const int y = static_cast<int>(rect.y * factor);
+    return {x, y, std::max(1, static_cast<int>((rect.x + rect.width) * factor) - x),
+            std::max(1, static_cast<int>((rect.y + rect.height) * factor) - y)};
+}
+
 double Print_FitScale(int printableWidth, int referenceWidth, const std::function<int(double scale)>& tableWidth)
 {
     double span = std::max(1, referenceWidth);

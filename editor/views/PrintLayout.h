@@ -26,6 +26,14 @@ struct PrintRowRange {
 PrintRect Print_PrintableRect(const PrintRect& paper, double paperWidthMm, double paperHeightMm,
                               const PrintMargins& margins);
 
+// Pixels of the device drawn on per pixel of the page laid out `pageWidth`
+// pixels wide: 1 on the printer, less on a preview's bitmap at a small zoom.
+// A device that tells no width is taken as the page.
+double Print_DeviceFactor(int pageWidth, int deviceWidth);
+
+// A rectangle of page pixels in the pixels of a device, `factor` to one.
+PrintRect Print_OnDevice(const PrintRect& rect, double factor);
+
 // The scale (device pixels per screen pixel) that fits `width` screen pixels
 // into the printable width. `tableWidth` answers the measured width of the
 // widest table at a scale; the printout spans the larger of the reference

@@ -265,11 +265,7 @@ void tagedit::OnPrintPreview(wxCommandEvent&)
                            _("Previewing"), wxOK, this);
         return;
     }
-    auto* frame = new wxPreviewFrame(preview, this, title, FromDIP(wxPoint(100, 100)), FromDIP(wxSize(600, 650)),
-                                     wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
-    frame->Centre(wxBOTH);
-    frame->Initialize();
-    frame->Show(true);
+    ShowViewPreviewFrame(preview, this, title);
 }
 
 void tagedit::OnGridChanged(wxCommandEvent&)

@@ -66,10 +66,12 @@ void CTagPrintout::GetPageInfo(int* minPage, int* maxPage, int* firstPage, int* 
     double scaleX = 1, scaleY = 1;
     if (dc)
         dc->GetUserScale(&scaleX, &scaleY);
+    // Texts are measured at the scale they are drawn at on this device.
+    const double f = PrintoutDeviceFactor(*this);
     auto measured = [&](double scale) {
         if (!dc || !m_Grid)
             return 0;
-        dc->SetUserScale(scale, scale);
+        dc->SetUserScale(scale * f, scale * f);
         return m_Grid->MeasuredPrintWidth(*dc);
     };
     m_Scale = static_cast<float>(Print_FitScale(m_Printable.width, TagPrint_LadderPageWidth(), measured));
@@ -81,7 +83,7 @@ void CTagPrintout::GetPageInfo(int* minPage, int* maxPage, int* firstPage, int* 
     m_Page.slices = TagPrint_Slices(m_Grid ? m_Grid->PrintRowCount() : 0, rows);
     m_PageCount = TagPrint_PageCount(m_Page.slices);
     if (dc)
-        dc->SetUserScale(m_Scale, m_Scale);
+        dc->SetUserScale(m_Scale * f, m_Scale * f);
     *minPage = *firstPage = 1;
     *maxPage = *lastPage = m_PageCount;
 }
@@ -106,11 +108,16 @@ bool CTagPrintout::OnPrintPage(int page)
     if (style)
         style->SetPrintMode(true);
     dc->SetFont(PrintFont(style));
-    dc->SetUserScale(m_Scale, m_Scale);
+    // Laid out in the page's pixels, drawn in the device's (a preview's
+    // bitmap is smaller than the printer's page).
+    const double f = PrintoutDeviceFactor(*this);
+    const PrintRect area =
+        Print_OnDevice({m_Printable.x, m_Printable.y, m_Printable.width, m_Printable.height}, f);
+    dc->SetUserScale(m_Scale * f, m_Scale * f);
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc->SetBrush(*wxTRANSPARENT_BRUSH);
     const int logicalHeight = static_cast<int>(static_cast<float>(m_Printable.height) / m_Scale);
-    dc->SetDeviceOrigin(m_Printable.x, m_Printable.y);
+    dc->SetDeviceOrigin(area.x, area.y);
     const int t = TagPrint_TextHeight();
     dc->DrawText(object->title, 0, -(3 * t) / 2);
     dc->DrawText(wxString::Format("Page: %d", page), 0, t / 2 + logicalHeight);

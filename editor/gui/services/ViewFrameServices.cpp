@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <wx/cmndata.h>
+#include <wx/dc.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/aui/auibook.h>
@@ -73,6 +74,16 @@ wxPrintData* InstallViewPrintData(wxPrintData* printData)
 wxPageSetupDialogData* InstallViewPageSetupData(wxPageSetupDialogData* pageSetup)
 {
     return std::exchange(S().installedPage, pageSetup);
+}
+
+double PrintoutDeviceFactor(const wxPrintout& printout)
+{
+    wxDC* dc = printout.GetDC();
+    if (!dc)
+        return 1.0;
+    int pageWidth = 0, pageHeight = 0;
+    printout.GetPageSizePixels(&pageWidth, &pageHeight);
+    return Print_DeviceFactor(pageWidth, dc->GetSize().x);
 }
 
 int ViewTextHeight()
@@ -167,11 +178,21 @@ wxFrame* OpenViewPreview(wxWindow* parent, wxPrintout* view, wxPrintout* print, 
                        "Previewing", IHost::StyleOk);
         return nullptr;
     }
+    return ShowViewPreviewFrame(preview, parent, title);
+}
+
+wxPreviewFrame* ShowViewPreviewFrame(wxPrintPreview* preview, wxWindow* parent, const wxString& title)
+{
     auto* frame = new wxPreviewFrame(preview, parent, title, parent->FromDIP(wxPoint(100, 100)),
                                      parent->FromDIP(wxSize(600, 650)),
                                      wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
-    frame->Centre(wxBOTH);
     frame->Initialize();
+    // The size is given again as the client area's. Given only as the whole
+    // window's, GTK holds the program's first such window back until the
+    // window manager tells the size of its frame, and then shrinks it to
+    // the sizer's least size: a strip with squeezed buttons.
+    frame->SetClientSize(frame->GetClientSize());
+    frame->Centre(wxBOTH);
     frame->Show();
     return frame;
 }

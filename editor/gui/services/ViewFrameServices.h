@@ -17,6 +17,12 @@ struct PrintMargins;
 // The page setup's margins in millimetres.
 PrintMargins ViewPrintMargins();
 
+class wxPrintout;
+// Pixels of the device `printout` draws on now per pixel of its page: 1 on
+// the printer, the preview's zoom on a preview's bitmap. The pages are laid
+// out in the page's pixels and drawn at this factor.
+double PrintoutDeviceFactor(const wxPrintout& printout);
+
 // The line height of printed text: the main frame's measured text height, else
 // that of the display style's text font, else 16.
 int ViewTextHeight();
@@ -50,6 +56,13 @@ enum class ViewPrintResult { Printed, Cancelled, PrinterError };
 // the views' print settings and returns it, or tells the user that no preview
 // can be made (null).
 wxFrame* OpenViewPreview(wxWindow* parent, wxPrintout* view, wxPrintout* print, const wxString& title);
+
+class wxPreviewFrame;
+class wxPrintPreview;
+// The frame of `preview` (which it owns) over `parent`, as the views open
+// it: at (100, 100), 600 by 650 device-independent pixels (the client area's
+// size), floating on the parent, centred, initialised and shown.
+wxPreviewFrame* ShowViewPreviewFrame(wxPrintPreview* preview, wxWindow* parent, const wxString& title);
 
 class wxAuiNotebook;
 class wxAuiNotebookEvent;

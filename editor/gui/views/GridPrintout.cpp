@@ -39,11 +39,13 @@ void CGridPrintout::Paginate()
     }
     const std::vector<PrintedGrid> grids = PrintedGrids();
     const int reference = style_ ? style_->Metrics().pageWidth + style_->Metrics().leftMargin : 740;
+    // Texts are measured at the scale they are drawn at on this device.
+    const double f = PrintoutDeviceFactor(*this);
     auto measure = [&](double scale) {
         int widest = 0;
         if (!dc)
             return widest;
-        dc->SetUserScale(scale, scale);
+        dc->SetUserScale(scale * f, scale * f);
         for (const PrintedGrid& g : grids)
             if (g.grid)
                 widest = std::max(widest, g.grid->MeasuredPrintWidth(*dc));
@@ -71,7 +73,7 @@ void CGridPrintout::Paginate()
     if (!records_.empty() && records_.front()->ranges.empty())
         records_.front()->ranges = pages_.Tables().front();
     if (dc)
-        dc->SetUserScale(printScale_, printScale_);
+        dc->SetUserScale(printScale_ * f, printScale_ * f);
     pageCount_ = std::max(1, pages_.PageCount());
 }
 
@@ -113,7 +115,11 @@ bool CGridPrintout::OnPrintPage(int page)
         style_->SetPrintMode(true);
         dc->SetFont(style_->GetTextFont());
     }
-    dc->SetUserScale(printScale_, printScale_);
+    // Laid out in the page's pixels, drawn in the device's (a preview's
+    // bitmap is smaller than the printer's page).
+    const double f = PrintoutDeviceFactor(*this);
+    const PrintRect area = Print_OnDevice(printable_, f);
+    dc->SetUserScale(printScale_ * f, printScale_ * f);
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc->SetBackground(*wxTRANSPARENT_BRUSH);
     const int pageHeight = static_cast<int>(printable_.height / printScale_);
@@ -122,7 +128,7 @@ bool CGridPrintout::OnPrintPage(int page)
         pageFailed_ = true;
         return false;
     }
-    dc->SetDeviceOrigin(printable_.x, printable_.y);
+    dc->SetDeviceOrigin(area.x, area.y);
     const int g = ViewTextHeight();
     dc->DrawText(rec->header, 0, -(3 * g) / 2);
     dc->DrawText(wxString::Format("Page: %d", page), 0, pageHeight + g / 2);

@@ -25,7 +25,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/common/gui/LayoutCheck.h"
-#include "tests/config/gui/GtkPrintToFile.h"
+#include "tests/common/gui/GtkPrintToFile.h"
 
 namespace {
 

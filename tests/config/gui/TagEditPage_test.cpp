@@ -4,9 +4,7 @@
 // printed pages.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include <wx/app.h>
@@ -44,7 +42,8 @@
 #include "tests/common/gui/ControlEvents.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/config/doc/ModelEnv.h"
-#include "tests/config/gui/GtkPrintToFile.h"
+#include "tests/common/gui/GtkPrintToFile.h"
+#include "tests/common/gui/PrintPreviewPages.h"
 #include "tests/config/gui/PageTestEnv.h"
 
 namespace {
@@ -462,66 +461,6 @@ TEST_F(TagEditTest, PrintedToAPostScriptFile)
     }
 }
 
-namespace {
-
-// A word of a PDF page as pdftotext places it, in points from the top left.
-struct PdfWord {
-    std::string text;
-    double x0, y0, x1, y1;
-};
-struct PdfPage {
-    double width = 0;
-    std::vector<PdfWord> words;
-    const PdfWord* Find(const std::string& text, int nth = 0) const
-    {
-        for (const PdfWord& w : words)
-            if (w.text == text && nth-- == 0)
-                return &w;
-        return nullptr;
-    }
-};
-
-std::vector<PdfPage> PdfWords(const std::string& pdf, const std::string& html)
-{
-    std::vector<PdfPage> pages;
-    if (testutil::Run("pdftotext -bbox " + testutil::ShellQuote(pdf) + " " + testutil::ShellQuote(html)) != 0)
-        return pages;
-    std::string text;
-    testutil::ReadFile(html, text);
-    const std::regex page("<page width=\"([0-9.]+)\"");
-    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-    std::istringstream lines(text);
-    std::smatch m;
-    for (std::string line; std::getline(lines, line);) {
-        if (std::regex_search(line, m, page)) {
-            pages.emplace_back();
-            pages.back().width = std::stod(m[1]);
-        } else if (!pages.empty() && std::regex_search(line, m, word)) {
-            pages.back().words.push_back({m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
-        }
-    }
-    return pages;
-}
-
-// One page rendered by pdftoppm at dpi.
-wxImage PdfRender(const std::string& pdf, int page, int dpi, const std::string& prefix)
-{
-    const std::string n = std::to_string(page);
-    if (testutil::Run("pdftoppm -png -singlefile -r " + std::to_string(dpi) + " -f " + n + " -l " + n + " " +
-                      testutil::ShellQuote(pdf) + " " + testutil::ShellQuote(prefix)) != 0)
-        return wxImage();
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    return wxImage(wxString::FromUTF8(prefix + ".png"), wxBITMAP_TYPE_PNG);
-}
-
-bool Inked(const wxImage& image, int x, int y)
-{
-    return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 600;
-}
-
-} // namespace
-
 TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
 {
     // T1 twice (rows 0 and 2), then enough tags for several pages; the last
@@ -550,7 +489,7 @@ TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
     InstallTagPrintProjectTitle(nullptr);
     guiTextHeight = savedTextHeight;
 
-    const std::vector<PdfPage> pages = PdfWords(pdf, home.file("tags.html"));
+    const std::vector<guitest::PdfPage> pages = guitest::PdfWords(pdf, home.file("tags.html"));
     ASSERT_GE(pages.size(), 2u);
     std::string text;
     ASSERT_EQ(testutil::Run("pdftotext " + testutil::ShellQuote(pdf) + " -", &text), 0);
@@ -572,18 +511,18 @@ TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
     const int dpi = 150;
     const double px = dpi / 72.0;
     const int margin = static_cast<int>(15 / 25.4 * dpi);
-    const wxImage first = PdfRender(pdf, 1, dpi, home.file("page1"));
+    const wxImage first = guitest::PdfPageImage(pdf, 1, dpi, home.file("page1"));
     ASSERT_TRUE(first.IsOk());
-    auto markInk = [&](const PdfWord& name) {
+    auto markInk = [&](const guitest::PdfWord& name) {
         int dark = 0;
         for (int y = static_cast<int>(name.y0 * px) + 1; y < static_cast<int>(name.y1 * px) - 1; ++y)
             for (int x = margin + 4; x < static_cast<int>(name.x0 * px) - 8; ++x)
-                dark += Inked(first, x, y);
+                dark += guitest::Inked(first, x, y);
         return dark;
     };
-    const PdfWord* t1 = pages[0].Find("T1");
-    const PdfWord* t1again = pages[0].Find("T1", 1);
-    const PdfWord* t2 = pages[0].Find("T2");
+    const guitest::PdfWord* t1 = pages[0].Find("T1");
+    const guitest::PdfWord* t1again = pages[0].Find("T1", 1);
+    const guitest::PdfWord* t2 = pages[0].Find("T2");
     ASSERT_TRUE(t1 && t1again && t2);
     EXPECT_GT(markInk(*t1), 20);
     EXPECT_GT(markInk(*t1again), 20);
@@ -593,9 +532,9 @@ TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
     // units (the tag-name column's printed width gives their size in points):
     // rows t + 3 apart, the first row t + 4 below the table's top and the
     // title 3t / 2 above it.
-    const PdfWord* tagLabel = pages[0].Find("tag");
-    const PdfWord* valueLabel = pages[0].Find("value");
-    const PdfWord* title = pages[0].Find("plant");
+    const guitest::PdfWord* tagLabel = pages[0].Find("tag");
+    const guitest::PdfWord* valueLabel = pages[0].Find("value");
+    const guitest::PdfWord* title = pages[0].Find("plant");
     ASSERT_TRUE(tagLabel && valueLabel && title);
     const double unit = (valueLabel->x0 - tagLabel->x0) / page->Grid()->PrintColumnWidths()[1];
     const int t = shellTextHeight;
@@ -608,18 +547,18 @@ TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
     // The long description on the last page widens its column on every
     // page: the table's right border stands as far right on each page, just
     // past the long text (widest text + 15).
-    const PdfPage& lastPage = pages.back();
-    const PdfWord* widest = lastPage.Find(longText);
+    const guitest::PdfPage& lastPage = pages.back();
+    const guitest::PdfWord* widest = lastPage.Find(longText);
     ASSERT_NE(widest, nullptr);
     int border = -1;
     for (size_t p = 0; p < pages.size(); ++p) {
-        const wxImage image = p == 0 ? first : PdfRender(pdf, static_cast<int>(p) + 1, dpi, home.file("page"));
+        const wxImage image = p == 0 ? first : guitest::PdfPageImage(pdf, static_cast<int>(p) + 1, dpi, home.file("page"));
         ASSERT_TRUE(image.IsOk()) << p + 1;
-        const PdfWord* header = pages[p].Find("description");
+        const guitest::PdfWord* header = pages[p].Find("description");
         ASSERT_NE(header, nullptr) << p + 1;
         const int y = static_cast<int>((header->y0 + header->y1) / 2 * px);
         int x = image.GetWidth() - 1;
-        while (x > 0 && !Inked(image, x, y))
+        while (x > 0 && !guitest::Inked(image, x, y))
             --x;
         if (border < 0)
             border = x;
@@ -631,6 +570,38 @@ TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
     EXPECT_GT(border, widest->x1 * px);
     const double ladderScale = (right - margin) / TagPrint_LadderPageWidth();
     EXPECT_LE(border - widest->x1 * px, 15 * ladderScale);
+}
+
+// The preview pages are the printed pages made smaller or larger: the tags
+// printed through GTK's print dialog to a PDF file, and the preview's first
+// page painted at 70, 120 and 200 % agree.
+TEST_F(TagEditTest, PreviewPagesShowWhatPrints)
+{
+    std::string tags;
+    for (int i = 0; i < 120; ++i)
+        tags += "T" + std::to_string(i) + ",vw" + std::to_string(2 * i) + ",d" + std::to_string(i) + "\r\n";
+    tagedit* page = Page(tags.c_str());
+    InstallTagPrintProjectTitle([] { return wxString("plant"); });
+    const std::string pdf = home.file("tags.pdf");
+    const wxPrintData saved = ViewPrintData();
+    ViewPrintData().SetPaperId(wxPAPER_A4);
+    ViewPrintData().SetOrientation(wxPORTRAIT);
+    ASSERT_TRUE(gtkprint::PrintToPdfFile(ViewPrintData(), pdf));
+    {
+        gtkprint::DialogAnswer answer;
+        wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
+        page->ProcessWindowEvent(print);
+        ASSERT_TRUE(answer.Answered());
+    }
+    ViewPrintData() = saved;
+    ViewPrintData().SetPaperId(wxPAPER_A4);
+
+    Click(page, wxID_PREVIEW);
+    wxPreviewFrame* frame = nullptr;
+    ASSERT_TRUE(guitest::YieldUntil([&] { return (frame = guitest::ShownPreviewFrame()) != nullptr; }));
+    guitest::PreviewCloser closer(frame);
+    EXPECT_EQ(guitest::PreviewDiffersFromPrint(frame, pdf, home.path(), "tag_preview"), std::vector<std::string>{});
+    InstallTagPrintProjectTitle(nullptr);
 }
 
 TEST_F(TagEditTest, PreviewFrameShowsEveryPage)

@@ -18,6 +18,38 @@ TEST(PrintLayout, PrintableRectangleInsetsTheMargins)
     EXPECT_EQ(Print_PrintableRect({0, 0, 100, 100}, 100, 100, wide).width, 1);
 }
 
+// A page laid out in the printer's pixels is drawn on the device in use: a
+// preview's bitmap at its zoom, the printer's page itself at 1.
+TEST(PrintLayout, PagePixelsOnTheDeviceInUse)
+{
+    struct Case {
+        int pageWidth, deviceWidth;
+        double factor;
+    };
+    // A4 at 600 dpi is 4961 pixels wide; at 70 % on a 96 dpi screen 555.
+    for (const Case& c : std::vector<Case>{{4961, 4961, 1.0},
+                                           {4961, 555, 555.0 / 4961},
+                                           {4961, 1588, 1588.0 / 4961},
+                                           {4961, 0, 1.0},
+                                           {0, 555, 1.0}})
+        EXPECT_DOUBLE_EQ(Print_DeviceFactor(c.pageWidth, c.deviceWidth), c.factor)
+            << c.pageWidth << " on " << c.deviceWidth;
+
+    // The printable area of that page at 15 mm, half size: both edges scale.
+    const PrintRect area = Print_PrintableRect({0, 0, 4961, 7016}, 210, 297, PrintMargins());
+    const PrintRect half = Print_OnDevice(area, 0.5);
+    EXPECT_EQ(half.x, area.x / 2);
+    EXPECT_EQ(half.y, area.y / 2);
+    EXPECT_EQ(half.x + half.width, (area.x + area.width) / 2);
+    EXPECT_EQ(half.y + half.height, (area.y + area.height) / 2);
+    const PrintRect same = Print_OnDevice(area, 1.0);
+    EXPECT_EQ(same.x, area.x);
+    EXPECT_EQ(same.width, area.width);
+    EXPECT_EQ(same.height, area.height);
+    // However small the device, the area keeps a pixel.
+    EXPECT_EQ(Print_OnDevice(area, 1e-6).width, 1);
+}
+
 TEST(PrintLayout, RowsPerPageAndRanges)
 {
     // 740 screen pixels over 4252 device pixels; rows of 19 pixels.

@@ -12,6 +12,9 @@
 #include "editor/gui/services/ViewFrameServices.h"
 #include "editor/views/CrossGridText.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/gui/GtkPrintToFile.h"
+#include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/PrintPreviewPages.h"
 #include "tests/editor/gui/views/ViewsGuiEnv.h"
 
 using namespace viewstest;
@@ -299,6 +302,46 @@ TEST(CrossView, PrintoutPagesHeadersAndFooters)
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->grid, Grid(frame, 2));
     EXPECT_EQ(printout.FindPage(expected + 1), nullptr);
+}
+
+// The preview pages of the table printouts are the printed pages made
+// smaller or larger: the cross reference printed through GTK's print dialog
+// to a PDF file, and the preview's first page painted at 70, 120 and 200 %
+// agree.
+TEST(CrossView, PreviewPagesShowWhatPrints)
+{
+    ViewsEnv env;
+    std::vector<crosstest::Rows> rungs;
+    for (int i = 0; i < 40; ++i)
+        rungs.push_back({"||:M" + std::to_string(i % 16) + "." + std::to_string(i % 8) + " OUT:Q0." +
+                         std::to_string(i % 8)});
+    env.project->Fill(env.project->Main(), rungs);
+    ASSERT_EQ(env.project->Compile(), 0);
+    env.Doc().SetTitle("demo.devx");
+    env.project->Table().ShowView();
+    CCrossChildFrame* frame = env.Host().Cross();
+    ASSERT_NE(frame, nullptr);
+    testutil::TempDir dir;
+    const std::string pdf = dir.file("cross.pdf");
+    const wxPrintData saved = ViewPrintData();
+    ViewPrintData().SetPaperId(wxPAPER_A4);
+    ViewPrintData().SetOrientation(wxPORTRAIT);
+    ASSERT_TRUE(gtkprint::PrintToPdfFile(ViewPrintData(), pdf));
+    {
+        gtkprint::DialogAnswer answer;
+        wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
+        frame->GetEventHandler()->ProcessEvent(print);
+        ASSERT_TRUE(guitest::YieldUntil([&] { return answer.Answered(); }));
+    }
+    ViewPrintData() = saved;
+    ViewPrintData().SetPaperId(wxPAPER_A4);
+
+    wxCommandEvent preview(wxEVT_MENU, wxID_PREVIEW);
+    frame->GetEventHandler()->ProcessEvent(preview);
+    wxPreviewFrame* shown = nullptr;
+    ASSERT_TRUE(guitest::YieldUntil([&] { return (shown = guitest::ShownPreviewFrame()) != nullptr; }));
+    guitest::PreviewCloser closer(shown);
+    EXPECT_EQ(guitest::PreviewDiffersFromPrint(shown, pdf, dir.path(), "cross_preview"), std::vector<std::string>{});
 }
 
 TEST(CrossView, EmptyAndWidePrintouts)

@@ -26,6 +26,8 @@
 #include "ladder/model/rungs/Rung.h"
 #include "tests/common/TestUtil.h"
 #include "editor/gui/services/ViewFrameServices.h"
+#include "tests/common/gui/GtkPrintToFile.h"
+#include "tests/common/gui/PrintPreviewPages.h"
 #include "tests/editor/gui/views/ViewsGuiEnv.h"
 
 using namespace viewstest;
@@ -476,4 +478,71 @@ TEST(LadderFrame, PrintSettingsKeptOnlyAfterASuccessfulPrint)
     }
     ViewPrintData().SetOrientation(wxPORTRAIT);
     ViewPrintData().SetNoCopies(1);
+}
+
+// The preview pages are the printed pages made smaller or larger: the page
+// printed through GTK's print dialog to a PDF file, and the preview's first
+// page painted at 70, 120 and 200 % agree; on paper and in the preview at each
+// zoom every rung of the page has ink where the page layout puts it.
+TEST(LadderFrame, PreviewPagesShowWhatPrints)
+{
+    LadderViewEnv v;
+    ASSERT_NE(v.frame, nullptr);
+    // Main's rungs of one, two and three rows, the widest setting the scale.
+    v.env.project->Fill(v.env.project->Main(),
+                        {{"||:I0.0 ||:I0.1 ||:I0.2 ||:I0.3 ||:I0.4 ||:I0.5 ||:I0.6 ||:I0.7 ||:I1.0 ||:I1.1 "
+                          "||:I1.2 ||:I1.3 ||:I1.4 ||:I1.5 OUT:Q0.0"},
+                         {"||:M0.1 OUT:Q0.1", "+||:M0.2"},
+                         {"|/|:M0.3 OUT:Q0.2", "+||:M0.4", "+||:M0.5"},
+                         {"||:I0.0 OUT:Q0.3"}});
+    v.env.Doc().NotifyAllBlocks(ViewCode::Refresh);
+    testutil::TempDir dir;
+    const std::string pdf = dir.file("ladder.pdf");
+    const wxPrintData saved = ViewPrintData();
+    ViewPrintData().SetPaperId(wxPAPER_A4);
+    ViewPrintData().SetOrientation(wxPORTRAIT);
+    ASSERT_TRUE(gtkprint::PrintToPdfFile(ViewPrintData(), pdf));
+    {
+        gtkprint::DialogAnswer answer;
+        v.Command(LadderCommand::Print);
+        ASSERT_TRUE(guitest::YieldUntil([&] { return answer.Answered(); }));
+    }
+    ViewPrintData() = saved;
+    ViewPrintData().SetPaperId(wxPAPER_A4);
+    const std::vector<guitest::PdfPage> words = guitest::PdfWords(pdf, dir.file("words.html"));
+    ASSERT_FALSE(words.empty());
+    ASSERT_NE(words[0].Find("demo.devx"), nullptr);
+    ASSERT_NE(words[0].Find("004"), nullptr);
+
+    v.Command(LadderCommand::PrintPreview);
+    wxPreviewFrame* frame = nullptr;
+    ASSERT_TRUE(guitest::YieldUntil([&] { return (frame = guitest::ShownPreviewFrame()) != nullptr; }));
+    guitest::PreviewCloser closer(frame);
+    EXPECT_EQ(guitest::PreviewDiffersFromPrint(frame, pdf, dir.path(), "ladder_preview"), std::vector<std::string>{});
+
+    // Where the page layout puts the rungs of page 1, in fractions of the page.
+    auto* shown = dynamic_cast<CLadderPrintout*>(guitest::PreviewControlBar(frame)->GetPrintPreview()->GetPrintout());
+    ASSERT_NE(shown, nullptr);
+    const CLadderPrintout::LadderPrintOjb& main = *shown->GetObjects().at(0);
+    CNetworkList& networks = *v.env.project->Main().GetNetworks();
+    ASSERT_EQ(main.pageStarts.size() > 1 ? main.pageStarts[1] : networks.GetRungCount(), 4);
+    int pageWidth = 0, pageHeight = 0;
+    shown->GetPageSizePixels(&pageWidth, &pageHeight);
+    const PrintRect& area = shown->GetPrintRect();
+    const int t0 = networks.GetRung(0)->GetTop();
+    auto rungsInked = [&](const wxImage& page) {
+        std::vector<int> missing;
+        for (int i = 0; i < 4; ++i) {
+            CRung& r = *networks.GetRung(i);
+            const double top = area.y + (main.gridHeight + r.GetTop() - t0) * shown->GetScale();
+            if (!guitest::InkWithin(page, top / pageHeight, (top + r.GetHeight() * shown->GetScale()) / pageHeight,
+                                    static_cast<double>(area.x) / pageWidth,
+                                    (area.x + r.GetRightEdge() * shown->GetScale()) / pageWidth))
+                missing.push_back(i + 1);
+        }
+        return missing;
+    };
+    EXPECT_EQ(rungsInked(guitest::PdfPageImage(pdf, 1, 100, dir.file("page1"))), std::vector<int>{});
+    for (int zoom : {70, 120, 200})
+        EXPECT_EQ(rungsInked(guitest::PaintedPreviewPage(frame, zoom)), std::vector<int>{}) << zoom << " %";
 }
