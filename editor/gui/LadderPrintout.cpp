@@ -124,6 +124,7 @@ bool CLadderPrintout::OnPrintPage(int page)
     }
     style_->SetPrintMode(true);
     dc->SetFont(style_->GetTextFont());
+    style_->SetDrawingTextColour(*dc);
     dc->SetUserScale(scale_, scale_);
     const int pageHeight = LadderPrint_PageHeight(printRect_.height, scale_);
     const int g = ViewTextHeight();

@@ -60,6 +60,11 @@ void CLadderViewStyle::RestoreDC(wxDC& dc)
         dc.SetTextForeground(savedTextFore);
 }
 
+void CLadderViewStyle::SetDrawingTextColour(wxDC& dc) const
+{
+    dc.SetTextForeground(textColour.IsOk() ? textColour : *wxBLACK);
+}
+
 void CLadderViewStyle::DrawPowerBand(wxDC& dc, int x, int y, int w, int h)
 {
     dc.SetPen(powerPen);
@@ -369,6 +374,7 @@ void CLadderViewStyle::DrawElementBody(wxDC& dc, const LadderCellDraw& cell)
 {
     const uint32_t type = static_cast<uint32_t>(cell.type);
     const int y = cell.y + cell.yOffset;
+    SetDrawingTextColour(dc);
     if (cell.type == ElemId::HLINE) {
         DrawHLine(dc, cell.x, y, cell.w, cell.h, cell.bodyPowered);
     } else if (ElemType_IsContact(type)) {

@@ -1,13 +1,16 @@
 // The ladder and monitor canvases under the system's appearance: the drawn window
-// and its black operand texts keep the contrast a reader needs. CTest runs this
-// test once more under GTK_THEME=Adwaita:dark, where the canvases keep a white
-// window while the rest of the interface turns dark.
+// and its black texts keep the contrast a reader needs, and the window shows
+// every mark its drawing makes on a memory context, whose texts start black as
+// a light theme's do. CTest runs this test once more under
+// GTK_THEME=Adwaita:dark, where the canvases keep a white window while the rest
+// of the interface turns dark.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
@@ -62,6 +65,20 @@ wxColour StrongestAgainst(const wxImage& img, const wxRect& r, const wxColour& b
             if (Contrast(PixelAt(img, x, y), back) > Contrast(best, back))
                 best = PixelAt(img, x, y);
     return best;
+}
+
+// The canvas's drawing on a memory context of its size, on its window colour.
+wxImage DrawnOnMemory(wxScrolledWindow& canvas, const wxColour& back)
+{
+    const wxSize size = canvas.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(back));
+        dc.Clear();
+        canvas.OnDraw(dc);
+    }
+    return bitmap.ConvertToImage();
 }
 
 bool DarkThemeAsked()
@@ -121,6 +138,21 @@ protected:
             EXPECT_GE(Contrast(text, back), 4.5) << operand->GetText() << ": " << text.GetAsString(wxC2S_HTML_SYNTAX)
                                                  << " on " << back.GetAsString(wxC2S_HTML_SYNTAX);
         }
+        // One pixel of a text's rectangle may be a wire's: every mark the drawing
+        // makes (rung number, operands, instruction names) shows on the window.
+        const wxImage drawn = DrawnOnMemory(*scrolled, back);
+        int marks = 0, lost = 0;
+        std::string where;
+        for (int y = 0; y < std::min(img.GetHeight(), drawn.GetHeight()); ++y)
+            for (int x = 0; x < std::min(img.GetWidth(), drawn.GetWidth()); ++x) {
+                if (Contrast(PixelAt(drawn, x, y), back) < 3.5)
+                    continue;
+                ++marks;
+                if (Contrast(PixelAt(img, x, y), back) < 3 && ++lost <= 5)
+                    where += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        EXPECT_GT(marks, 300);
+        EXPECT_EQ(lost, 0) << lost << " of the drawing's " << marks << " marks do not show on the window, at" << where;
     }
 
     StyleEnv env;
