@@ -1,8 +1,9 @@
 // KavelStudio run as a program on one project under GTK's light and dark
 // Adwaita themes, its screen taken by ImageMagick's import each time: every
 // mark the ladder and monitor canvases draw dark on the light theme's white
-// stands out as much on the dark theme's canvas, the block tabs too, and the
-// tool bars' icons stay visible on the dark tool bar.
+// stands out as much on the dark theme's canvas, the block tabs under the
+// canvas and the local symbol strip above it stay readable, and the tool bars'
+// pictures stay visible on the dark tool bar.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -256,14 +257,17 @@ LostMarks CanvasMarks(const wxImage& light, const wxImage& dark, const wxRect& r
     return m;
 }
 
-// Every pixel that a reader sees on the light tabs (4.5 : 1 against what it is
-// drawn on: the labels) stands out (3 : 1) from what it is drawn on in the dark.
+// Every core pixel of the dark labels on the light tabs or strip (darker than
+// what it is drawn on, 7 : 1) stands out (3 : 1) from what it is drawn on in
+// the dark. The theme draws some labels light on dark there, whose smoothed
+// edges keep less contrast than dark on light: the cores are compared.
 LostMarks TabMarks(const wxImage& light, const wxImage& dark, const wxRect& r)
 {
     LostMarks m;
     for (int y = r.y; y <= r.GetBottom(); ++y)
         for (int x = r.x; x <= r.GetRight(); ++x) {
-            if (Contrast(LuminanceAt(light, x, y), LocalBackgroundAt(light, x, y)) < 4.5)
+            const double mark = LuminanceAt(light, x, y), back = LocalBackgroundAt(light, x, y);
+            if (mark >= back || Contrast(mark, back) < 7)
                 continue;
             ++m.marks;
             if (Contrast(LuminanceAt(dark, x, y), LocalBackgroundAt(dark, x, y)) < 3)
@@ -410,20 +414,24 @@ protected:
                              << " dark pixels do not stand out on the dark theme's canvas, at" << m.where;
     }
 
-    // The block tabs under the canvas: the tab strip of the ladder view's block notebook.
-    void ExpectBlockTabsReadable(const Shot& light, const Shot& dark)
+    // The canvas's tabs and strips: the block tabs under it (the tab strip of
+    // the ladder view's block notebook) and the local symbol strip above it.
+    void ExpectTabsAndStripReadable(const Shot& light, const Shot& dark)
     {
         const ReportedWindow* view = FindWindow(light, "LadderwxAuiNotebook");
         ASSERT_NE(view, nullptr);
-        const ReportedWindow* tabs = FindWindow(light, "wxAuiTabCtrl", view->outer);
-        ASSERT_NE(tabs, nullptr) << "no block tabs";
-        ASSERT_NE(FindWindow(dark, "wxAuiTabCtrl", view->outer), nullptr);
-        EXPECT_EQ(FindWindow(dark, "wxAuiTabCtrl", view->outer)->client, tabs->client);
-        const wxRect r = tabs->client.Intersect(wxRect(light.screen.GetSize()));
-        const LostMarks m = TabMarks(light.screen, dark.screen, r);
-        EXPECT_GT(m.marks, 100) << "the light tabs show their labels";
-        EXPECT_EQ(m.lost, 0) << m.lost << " of the light tabs' " << m.marks
-                             << " label pixels do not stand out on the dark tabs, at" << m.where;
+        for (const char* part : {"wxAuiTabCtrl", "CLocalVarGrid"}) {
+            SCOPED_TRACE(part);
+            const ReportedWindow* l = FindWindow(light, part, view->outer);
+            const ReportedWindow* d = FindWindow(dark, part, view->outer);
+            ASSERT_TRUE(l && d) << "not on the screen";
+            EXPECT_EQ(d->client, l->client);
+            const wxRect r = l->client.Intersect(wxRect(light.screen.GetSize()));
+            const LostMarks m = TabMarks(light.screen, dark.screen, r);
+            EXPECT_GT(m.marks, 100) << "the light one shows its labels";
+            EXPECT_EQ(m.lost, 0) << m.lost << " of the light one's " << m.marks
+                                 << " label pixels do not stand out on the dark one, at" << m.where;
+        }
     }
 
     // Each tool bar picture keeps at least half as many pixels standing out
@@ -468,12 +476,12 @@ TEST_F(ThemeContrast, CanvasesTabsAndToolPicturesStayVisibleUnderADarkTheme)
     {
         SCOPED_TRACE("editing");
         ExpectCanvasMarksKept(light[0], dark[0], "CLadderCanvas");
-        ExpectBlockTabsReadable(light[0], dark[0]);
+        ExpectTabsAndStripReadable(light[0], dark[0]);
         ExpectToolPicturesVisible(light[0], dark[0]);
     }
     {
         SCOPED_TRACE("monitoring");
         ExpectCanvasMarksKept(light[1], dark[1], "CLadderDebugCanvas");
-        ExpectBlockTabsReadable(light[1], dark[1]);
+        ExpectTabsAndStripReadable(light[1], dark[1]);
     }
 }
