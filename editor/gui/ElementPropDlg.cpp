@@ -265,6 +265,7 @@ void CElementPropDlg::OnPaint(wxPaintEvent& /*event*/)
         dc.SetBrush(wxBrush(window));
         dc.DrawRectangle(0, cell.y, client.x, cell.h);
     }
+    style->SetDrawingTextColour(dc);
     dc.SetPen(style->wirePen);
     style->DrawElementBody(dc, cell);
 }

@@ -374,7 +374,6 @@ void CLadderViewStyle::DrawElementBody(wxDC& dc, const LadderCellDraw& cell)
 {
     const uint32_t type = static_cast<uint32_t>(cell.type);
     const int y = cell.y + cell.yOffset;
-    SetDrawingTextColour(dc);
     if (cell.type == ElemId::HLINE) {
         DrawHLine(dc, cell.x, y, cell.w, cell.h, cell.bodyPowered);
     } else if (ElemType_IsContact(type)) {
