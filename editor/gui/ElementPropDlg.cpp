@@ -118,7 +118,8 @@ CElementPropDlg::CElementPropDlg(CElement* element, wxWindow* parent, const wxPo
                              wxTB_FLAT | wxTB_NODIVIDER | wxTB_HORIZONTAL, "toolBar");
     toolBar_->SetToolBitmapSize(FromDIP(wxSize(12, 11)));
     toolBar_->SetMargins(2, 2);
-    toolBar_->AddTool(ElementPropBrowseId, wxString::FromUTF8("Browse elements元件例表"), ToolBitmap(toolBar_, [](wxDC& dc) {
+    toolBar_->AddTool(ElementPropBrowseId, wxString::FromUTF8("Browse elements元件例表"),
+                      ToolBitmap(toolBar_, [](wxDC& dc) {
                           dc.SetPen(*wxBLACK_PEN);
                           for (int y = 1; y < 11; y += 3)
                               dc.DrawLine(1, y, 11, y);

@@ -121,7 +121,8 @@ void DamPage::SetModeImage(int image)
 {
     if (!m_toolBar)
         return;
-    m_toolBar->SetToolNormalBitmap(ID_MONITOR_MODE, ToolBarPicture(ImageXpm_ToBitmap(myXpm_Monitor(image), 16, m_toolBar), *m_toolBar));
+    m_toolBar->SetToolNormalBitmap(ID_MONITOR_MODE,
+                                   ToolBarPicture(ImageXpm_ToBitmap(myXpm_Monitor(image), 16, m_toolBar), *m_toolBar));
 }
 
 void DamPage::CloseEditor(wxGrid* grid)

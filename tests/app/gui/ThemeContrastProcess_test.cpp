@@ -385,11 +385,12 @@ protected:
             }
             Shot shot;
             shot.windows = ReadReport(report);
-            std::filesystem::copy_file(report, guitest::ScreenshotDir() + "/theme-contrast-" + name + "-" +
-                                                   std::to_string(shots.size()) + ".txt",
+            // The screens and reports stay in the screenshots folder for review.
+            const std::string kept = "theme-contrast-" + name + "-" + std::to_string(shots.size());
+            std::filesystem::copy_file(report, guitest::ScreenshotDir() + "/" + kept + ".txt",
                                        std::filesystem::copy_options::overwrite_existing);
             shot.screen = TakeScreen(dir.path() + "/screen.png");
-            guitest::SaveScreenshot(wxBitmap(shot.screen), "theme-contrast-" + name + "-" + std::to_string(shots.size()));
+            guitest::SaveScreenshot(wxBitmap(shot.screen), kept);
             shots.push_back(shot);
             std::filesystem::remove(report);
         }
