@@ -10,6 +10,7 @@
 #include "editor/gui/drawing/LadderViewStyle.h"
 #include "editor/style/LadderCellDraw.h"
 #include "support/gui/CanvasColours.h"
+#include "support/gui/ToolBarPictures.h"
 #include "ladder/model/rungs/ElemDesc.h"
 #include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/rungs/Element.h"
@@ -64,8 +65,9 @@ void CElemTextCtrl::OnEnter(wxCommandEvent& /*event*/)
 
 namespace {
 
-// A small tool picture drawn at run time, 12 x 11 device-independent pixels.
-wxBitmap ToolBitmap(const wxWindow* w, const std::function<void(wxDC&)>& paint)
+// A small tool picture drawn at run time, 12 x 11 device-independent pixels,
+// as it shows on the bar.
+wxBitmap ToolBitmap(const wxWindow* bar, const std::function<void(wxDC&)>& paint)
 {
     wxBitmap bitmap(12, 11, 24);
     {
@@ -76,9 +78,9 @@ wxBitmap ToolBitmap(const wxWindow* w, const std::function<void(wxDC&)>& paint)
     }
     wxImage image = bitmap.ConvertToImage();
     image.SetMaskColour(255, 0, 255);
-    const wxSize s = w->FromDIP(wxSize(12, 11));
+    const wxSize s = bar->FromDIP(wxSize(12, 11));
     image.Rescale(s.x, s.y, wxIMAGE_QUALITY_NEAREST);
-    return wxBitmap(image);
+    return ToolBarPicture(wxBitmap(image), *bar);
 }
 
 } // namespace
@@ -116,19 +118,20 @@ CElementPropDlg::CElementPropDlg(CElement* element, wxWindow* parent, const wxPo
                              wxTB_FLAT | wxTB_NODIVIDER | wxTB_HORIZONTAL, "toolBar");
     toolBar_->SetToolBitmapSize(FromDIP(wxSize(12, 11)));
     toolBar_->SetMargins(2, 2);
-    toolBar_->AddTool(ElementPropBrowseId, wxString::FromUTF8("Browse elements元件例表"), ToolBitmap(this, [](wxDC& dc) {
+    toolBar_->AddTool(ElementPropBrowseId, wxString::FromUTF8("Browse elements元件例表"),
+                      ToolBitmap(toolBar_, [](wxDC& dc) {
                           dc.SetPen(*wxBLACK_PEN);
                           for (int y = 1; y < 11; y += 3)
                               dc.DrawLine(1, y, 11, y);
                       }),
                       wxString::FromUTF8("Browse elements元件例表"));
-    toolBar_->AddTool(wxID_OK, wxString::FromUTF8("Save changes保存"), ToolBitmap(this, [](wxDC& dc) {
+    toolBar_->AddTool(wxID_OK, wxString::FromUTF8("Save changes保存"), ToolBitmap(toolBar_, [](wxDC& dc) {
                           dc.SetPen(wxPen(wxColour(0, 128, 0), 2));
                           dc.DrawLine(1, 6, 4, 9);
                           dc.DrawLine(4, 9, 11, 1);
                       }),
                       wxString::FromUTF8("Save changes保存"));
-    toolBar_->AddTool(wxID_CANCEL, wxString::FromUTF8("Cancel取消"), ToolBitmap(this, [](wxDC& dc) {
+    toolBar_->AddTool(wxID_CANCEL, wxString::FromUTF8("Cancel取消"), ToolBitmap(toolBar_, [](wxDC& dc) {
                           dc.SetPen(wxPen(*wxRED, 2));
                           dc.DrawLine(1, 1, 10, 10);
                           dc.DrawLine(10, 1, 1, 10);
@@ -263,6 +266,7 @@ void CElementPropDlg::OnPaint(wxPaintEvent& /*event*/)
         dc.SetBrush(wxBrush(window));
         dc.DrawRectangle(0, cell.y, client.x, cell.h);
     }
+    style->SetDrawingTextColour(dc);
     dc.SetPen(style->wirePen);
     style->DrawElementBody(dc, cell);
 }

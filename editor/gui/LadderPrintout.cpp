@@ -124,6 +124,7 @@ bool CLadderPrintout::OnPrintPage(int page)
     }
     style_->SetPrintMode(true);
     dc->SetFont(style_->GetTextFont());
+    style_->SetDrawingTextColour(*dc);
     // The page is laid out in the page's pixels and drawn in the device's:
     // a preview's bitmap is smaller than the printer's page.
     const double f = PrintoutDeviceFactor(*this);

@@ -14,3 +14,11 @@ bool CanvasOnDarkSystem();
 // appearance a light one (window and highlights white, window text black, button
 // face and shadow light and mid grey, the selection a pale blue).
 wxColour CanvasColour(wxSystemColour id);
+
+// The contrast ratio of two colours, 1 to 21, as the accessibility guidelines
+// define it (relative luminance, with 0.05 added to each).
+double ColourContrast(const wxColour& a, const wxColour& b);
+
+// `preferred` where it reads on `fill` (4.5 : 1 or more), else black or white,
+// whichever reads better: a caption on a fill the theme did not choose.
+wxColour ReadableTextColour(const wxColour& fill, const wxColour& preferred);

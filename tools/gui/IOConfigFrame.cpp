@@ -14,6 +14,7 @@
 #include "tools/gui/IOConfigShell.h"
 #include "tools/gui/IODeviceList.h"
 #include "support/gui/OpenFileDialogs.h"
+#include "support/gui/ToolBarPictures.h"
 #include "tools/ioconfig/IOConfigProject.h"
 
 namespace {
@@ -106,7 +107,8 @@ void CIOConfigFrame::CreateToolBar_()
     toolbar_->SetMargins(2, 2);
     toolbar_->SetToolBitmapSize(wxSize(16, 15));
     auto tool = [this](int id, const char* label, const char* help, IOConfigPicture picture) {
-        toolbar_->AddTool(id, wxString::FromUTF8(label), IOConfigImages_Bitmap(picture), wxString::FromUTF8(help));
+        toolbar_->AddTool(id, wxString::FromUTF8(label), ToolBarPicture(IOConfigImages_Bitmap(picture), *toolbar_),
+                          wxString::FromUTF8(help));
     };
     tool(IOConfigId::New, "New新建组态文件", "Create a new Device Configuration File.", IOConfigPicture::New);
     tool(IOConfigId::Open, "Open打开已有组态文件", "Open a existing Device Configuration File.",

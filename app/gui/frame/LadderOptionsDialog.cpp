@@ -192,6 +192,7 @@ void LadderPreviewPanel::OnPaint(wxPaintEvent& /*event*/)
     if (!style_)
         return;
     dc.SetFont(style_->GetTextFont());
+    style_->SetDrawingTextColour(dc);
     dc.SetPen(style_->wirePen);
     for (const ElementDrawRecord& record : LadderSampleRung()) {
         const LadderCellDraw cell = record.ToCell();

@@ -9,6 +9,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "ladder/gui/LadderToolBitmap.h"
 #include "sdlog/gui/SdCfgMenu.h"
+#include "support/gui/ToolBarPictures.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/resources/ImageSets.h"
 
@@ -97,12 +98,12 @@ void AppendRow(wxMenu* menu, const MenuRow& row)
     menu->Append(item);
 }
 
-// A picture for a tool: an empty one where the set has none.
+// A picture for a tool as it shows on the bar: an empty one where the set has none.
 wxBitmap ToolPicture(const MenuPicture& picture, const wxToolBar& bar)
 {
     wxBitmap bitmap = MenuPicture_Bitmap(picture);
     if (bitmap.IsOk())
-        return bitmap;
+        return ToolBarPicture(bitmap, bar);
     const wxSize size = bar.GetToolBitmapSize();
     wxImage empty(size.x, size.y);
     empty.InitAlpha();

@@ -17,6 +17,7 @@
 #include "config/doc/catalogue/PageRegistry.h"
 #include "config/shell/ConfigShell.h"
 #include "support/gui/OwnLabelButton.h"
+#include "support/gui/ToolBarPictures.h"
 #include "support/gui/grid/GridPanel.h"
 #include "support/gui/grid/MonitorGridTable.h"
 #include "support/gui/images/ImageBitmaps.h"
@@ -120,7 +121,8 @@ void DamPage::SetModeImage(int image)
 {
     if (!m_toolBar)
         return;
-    m_toolBar->SetToolNormalBitmap(ID_MONITOR_MODE, ImageXpm_ToBitmap(myXpm_Monitor(image), 16, m_toolBar));
+    m_toolBar->SetToolNormalBitmap(ID_MONITOR_MODE,
+                                   ToolBarPicture(ImageXpm_ToBitmap(myXpm_Monitor(image), 16, m_toolBar), *m_toolBar));
 }
 
 void DamPage::CloseEditor(wxGrid* grid)

@@ -13,6 +13,7 @@
 bool LadderRung_Draw(wxDC& dc, CLadderViewStyle& s, CRung& rung, int number, bool print, int fillWidth,
                      int symbolX0)
 {
+    s.SetDrawingTextColour(dc);
     const wxColour fill = rung.IsSelected() && !print ? s.selectColour : s.windowColour;
     dc.SetBrush(wxBrush(fill));
     dc.SetPen(wxPen(fill, 1));

@@ -60,6 +60,11 @@ void CLadderViewStyle::RestoreDC(wxDC& dc)
         dc.SetTextForeground(savedTextFore);
 }
 
+void CLadderViewStyle::SetDrawingTextColour(wxDC& dc) const
+{
+    dc.SetTextForeground(textColour.IsOk() ? textColour : *wxBLACK);
+}
+
 void CLadderViewStyle::DrawPowerBand(wxDC& dc, int x, int y, int w, int h)
 {
     dc.SetPen(powerPen);

@@ -54,6 +54,10 @@ public:
     void SetPrintMode(bool print);
     void SaveDC(wxDC& dc);
     void RestoreDC(wxDC& dc);
+    // Gives the context the drawing's text colour, textColour (black before the
+    // first metrics update): the texts drawn in the context's colour never take
+    // the theme's window text.
+    void SetDrawingTextColour(wxDC& dc) const;
 
     // Settings of the edit settings file (widths clamped, colours 24 bits).
     void LoadSettings(wxConfigBase& config);

@@ -72,6 +72,7 @@ void CRungSymbolComment::DrawFrame(wxDC& dc, CLadderViewStyle& style)
         dc.SetBrush(wxBrush(style.windowColour));
         dc.DrawRectangle(x0, y0 + hh, x3 - x0, H - hh);
     }
+    style.SetDrawingTextColour(dc);
     dc.DrawText(Title(0), x0 + 5, top_ + 6);
     dc.DrawText(Title(1), x1 + 5, top_ + 6);
     dc.DrawText(Title(2), x2 + 5, top_ + 6);

@@ -134,6 +134,7 @@ void CLadderDebugCanvas::OnDraw(wxDC& dc)
         return;
     CLadderViewStyle& s = *style_;
     dc.SetFont(s.GetTextFont());
+    s.SetDrawingTextColour(dc);
     s.Metrics();
     dc.SetPen(wxPen(s.windowColour, 1));
     dc.SetBrush(wxBrush(s.windowColour));
@@ -179,6 +180,7 @@ void CLadderDebugCanvas::DrawRung(wxDC& dc, CRung& rung, int number)
     if (!style_)
         return;
     CLadderViewStyle& s = *style_;
+    s.SetDrawingTextColour(dc);
     if (CElement* head = rung.GetHeadElement())
         head->Draw(dc, s, false);
     for (int r = 0; r < rung.GetRowCount(); ++r) {

@@ -12,6 +12,7 @@
 #include "editor/gui/services/ViewFrameServices.h"
 #include "ladder/model/catalogue/PlcModuleAccess.h"
 #include "ladder/model/symbols/MemoryTables.h"
+#include "support/gui/ToolBarPictures.h"
 #include "support/gui/images/ImageBitmaps.h"
 
 namespace {
@@ -70,10 +71,11 @@ wxToolBar* OwnMonitorToolBar(wxWindow* corner)
     auto* bar = new wxToolBar(corner, wxID_ANY, wxPoint(2, 2), wxDefaultSize, wxTB_FLAT | wxTB_NODIVIDER | wxNO_BORDER,
                               "toolbar");
     bar->SetToolBitmapSize(corner->FromDIP(wxSize(16, 16)));
-    bar->AddTool(CmdStart, wxGetTranslation("Start monitor"), myXpm_GetBitmap16(3),
+    bar->AddTool(CmdStart, wxGetTranslation("Start monitor"), ToolBarPicture(myXpm_GetBitmap16(3), *bar),
                  wxGetTranslation("Start monitor of data"));
-    bar->AddTool(CmdStop, wxGetTranslation("Stop monitor"), myXpm_GetBitmap16(4), wxGetTranslation("Stop monitor of data"));
-    bar->AddTool(CmdSetRange, wxGetTranslation("Set range"), myXpm_GetBitmap16(5),
+    bar->AddTool(CmdStop, wxGetTranslation("Stop monitor"), ToolBarPicture(myXpm_GetBitmap16(4), *bar),
+                 wxGetTranslation("Stop monitor of data"));
+    bar->AddTool(CmdSetRange, wxGetTranslation("Set range"), ToolBarPicture(myXpm_GetBitmap16(5), *bar),
                  wxGetTranslation("Set the range of the table"));
     bar->Realize();
     return bar;

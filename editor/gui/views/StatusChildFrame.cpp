@@ -4,6 +4,7 @@
 
 #include "editor/gui/services/ViewFrameServices.h"
 #include "ladder/doc/BlockPages.h"
+#include "support/gui/ToolBarPictures.h"
 #include "support/gui/images/ImageBitmaps.h"
 
 namespace {
@@ -27,9 +28,9 @@ wxToolBar* MakeToolBar_StatusMonitor(wxWindow* parent)
     auto* bar = new wxToolBar(parent, wxID_ANY, wxPoint(4, 4), parent->FromDIP(wxSize(20, 20)),
                               wxNO_BORDER | wxTB_NODIVIDER | wxTB_FLAT, "toolbar");
     bar->SetToolBitmapSize(wxSize(16, 16));
-    bar->AddTool(StatusCmdStart, wxGetTranslation("Start monitor"), myXpm_GetBitmap16(3),
+    bar->AddTool(StatusCmdStart, wxGetTranslation("Start monitor"), ToolBarPicture(myXpm_GetBitmap16(3), *bar),
                  wxGetTranslation("Start monitor of data"));
-    bar->AddTool(StatusCmdStop, wxGetTranslation("Stop monitor"), myXpm_GetBitmap16(4),
+    bar->AddTool(StatusCmdStop, wxGetTranslation("Stop monitor"), ToolBarPicture(myXpm_GetBitmap16(4), *bar),
                  wxGetTranslation("Stop monitor of data"));
     bar->Realize();
     return bar;

@@ -4,6 +4,10 @@
 #include <wx/aui/auibook.h>
 #include <wx/control.h>
 #include <wx/dc.h>
+#include <wx/settings.h>
+
+#include "support/gui/CanvasColours.h"
+#include "support/gui/ToolBarPictures.h"
 
 namespace {
 
@@ -19,7 +23,17 @@ wxBitmap CloseBitmap(const wxBitmapBundle& bundle, wxWindow* wnd)
 
 } // namespace
 
-wxAuiMyWorkTabArt::wxAuiMyWorkTabArt() = default;
+wxAuiMyWorkTabArt::wxAuiMyWorkTabArt()
+{
+    // The strip's buttons (scroll, window list) are black: on a dark strip
+    // they take the tool bars' light pictures.
+    const wxColour strip = m_bkBrush.GetColour();
+    if (!ToolBarIsDark(strip))
+        return;
+    for (wxBitmapBundle* button : {&m_activeLeftBmp, &m_activeRightBmp, &m_activeWindowListBmp})
+        if (button->IsOk())
+            *button = wxBitmapBundle::FromBitmap(ToolBarPicture(button->GetBitmap(button->GetDefaultSize()), strip));
+}
 
 wxAuiMyWorkTabArt::~wxAuiMyWorkTabArt() = default;
 
@@ -65,6 +79,10 @@ void wxAuiMyWorkTabArt::DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage
     const int tabY = inRect.y + inRect.height - h;
 
     int tw, th;
+    // The caption in the theme's button text where that reads on the tab's
+    // fill: the active tab is white under a dark theme too.
+    const wxColour fill = page.active ? m_selectedBkBrush.GetColour() : m_normalBkBrush.GetColour();
+    dc.SetTextForeground(ReadableTextColour(fill, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT)));
     if (page.active) {
         dc.SetPen(m_selectedBkPen);
         dc.SetBrush(m_selectedBkBrush);

@@ -1,5 +1,6 @@
 // The tab painter of the work-tab notebooks: the simple tab art with
-// trapezoid tabs hanging from the top of the tab area and centred captions.
+// trapezoid tabs hanging from the top of the tab area and centred captions,
+// each in a colour that reads on its tab.
 #pragma once
 
 #include <wx/aui/tabart.h>

@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 #include <wx/toolbar.h>
 
+#include "support/gui/ToolBarPictures.h"
 #include "support/gui/images/ImageBitmaps.h"
 #include "support/resources/ImageSets.h"
 
@@ -13,12 +14,10 @@ wxToolBar* MonitorToolBar_Create(wxWindow* parent)
     bar->SetToolBitmapSize(wxSize(16, 16));
     const wxString modeHelp = _("Mode select:") + "\"" + _("monitor") + "\",\"" + _("Pin Invert") +
                               "\",\"" + _("Count Enable") + "\"";
-    bar->AddTool(ID_MONITOR_START, _("Start monitor"), ImageXpm_ToBitmap(myXpm_Monitor(15), 16, bar),
-                 _("Start monitor of data"));
-    bar->AddTool(ID_MONITOR_STOP, _("Stop monitor"), ImageXpm_ToBitmap(myXpm_Monitor(16), 16, bar),
-                 _("Stop monitor of data"));
-    bar->AddTool(ID_MONITOR_MODE, _("Mode select"), ImageXpm_ToBitmap(myXpm_Monitor(13), 16, bar),
-                 modeHelp);
+    auto picture = [bar](int n) { return ToolBarPicture(ImageXpm_ToBitmap(myXpm_Monitor(n), 16, bar), *bar); };
+    bar->AddTool(ID_MONITOR_START, _("Start monitor"), picture(15), _("Start monitor of data"));
+    bar->AddTool(ID_MONITOR_STOP, _("Stop monitor"), picture(16), _("Stop monitor of data"));
+    bar->AddTool(ID_MONITOR_MODE, _("Mode select"), picture(13), modeHelp);
     bar->Realize();
     return bar;
 }

@@ -8,6 +8,8 @@
 #include <wx/button.h>
 #include <wx/clrpicker.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
@@ -22,8 +24,10 @@
 #include "app/shell/CommandRules.h"
 #include "editor/style/LadderMetrics.h"
 #include "ladder/model/codes/ElemTypes.h"
+#include "support/gui/CanvasColours.h"
 #include "tests/app/common/ShellHome.h"
 #include "tests/app/gui/ShellTestEnv.h"
+#include "tests/common/gui/GuiTestUtil.h"
 
 namespace {
 
@@ -333,4 +337,58 @@ TEST_F(LadderOptions, TheCommandAppliesOnOkOnly)
     EXPECT_EQ(edit["ElemColor/COLOR_ID_Error"], std::to_string(9 + 256 * 8 + 65536 * 7));
     EXPECT_EQ(edit["LadderShow/Show_Symbol"], "1");
     EXPECT_NE(env.frame->FindChildView("ld"), nullptr);
+}
+
+// The preview draws the sample rung in the canvas's colours: every mark of the
+// rung drawn on a memory context (whose texts start black, as a light theme's
+// do) shows on the preview. CTest runs this once more under
+// GTK_THEME=Adwaita:dark.
+TEST_F(LadderOptions, PreviewShowsTheSampleRungAsAMemoryContextDrawsIt)
+{
+    dlg_LadderOptions dlg(env.frame);
+    dlg.Show();
+    dlg.Notebook()->SetSelection(1);
+    LadderPreviewPanel* preview = dlg.DisplayPage()->Preview();
+    preview->Refresh();
+    preview->Update();
+    guitest::Yield(100);
+    const wxImage shown = guitest::Capture(preview).ConvertToImage();
+    const wxSize size = preview->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(style().GetTextFont());
+        dc.SetPen(style().wirePen);
+        for (const ElementDrawRecord& record : LadderSampleRung()) {
+            const LadderCellDraw cell = record.ToCell();
+            style().DrawWireCell(dc, cell);
+            style().DrawElementBody(dc, cell);
+        }
+    }
+    const wxImage drawn = bitmap.ConvertToImage();
+    auto standsOut = [](const wxImage& img, int x, int y, double ratio) {
+        return x >= 0 && y >= 0 && x < img.GetWidth() && y < img.GetHeight() &&
+               ColourContrast(wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)), *wxWHITE) >= ratio;
+    };
+    // The preview's texts may fall a pixel away from the memory context's.
+    auto shownNear = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (standsOut(shown, x + dx, y + dy, 3))
+                    return true;
+        return false;
+    };
+    int marks = 0, lost = 0;
+    for (int y = 0; y < drawn.GetHeight(); ++y)
+        for (int x = 0; x < drawn.GetWidth(); ++x) {
+            if (!standsOut(drawn, x, y, 3.5))
+                continue;
+            ++marks;
+            lost += !shownNear(x, y);
+        }
+    EXPECT_GT(marks, 500);
+    EXPECT_EQ(lost, 0) << lost << " of the sample rung's " << marks << " marks do not show on the preview";
+    dlg.Hide();
 }

@@ -1,22 +1,31 @@
 // The ladder and monitor canvases under the system's appearance: the drawn window
-// and its black operand texts keep the contrast a reader needs. CTest runs this
-// test once more under GTK_THEME=Adwaita:dark, where the canvases keep a white
-// window while the rest of the interface turns dark.
+// and its black texts keep the contrast a reader needs, and the window shows
+// every mark its drawing makes on a memory context, whose texts start black as
+// a light theme's do. CTest runs this test once more under
+// GTK_THEME=Adwaita:dark, where the canvases keep a white window while the rest
+// of the interface turns dark.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
 #include "editor/InstallPoints.h"
+#include "editor/gui/ElementPropDlg.h"
 #include "editor/gui/LadderCanvas.h"
 #include "editor/gui/monitor/LadderMonitorCanvas.h"
 #include "editor/gui/LadderPanel.h"
+#include "editor/style/LadderCellDraw.h"
 #include "ladder/doc/ProgramBlock.h"
 #include "ladder/doc/ProgramBlocks.h"
+#include "ladder/model/codes/ElemTypes.h"
 #include "ladder/model/project/ViewCodes.h"
 #include "ladder/model/rungs/Element.h"
 #include "ladder/model/rungs/ElementParam.h"
@@ -62,6 +71,40 @@ wxColour StrongestAgainst(const wxImage& img, const wxRect& r, const wxColour& b
             if (Contrast(PixelAt(img, x, y), back) > Contrast(best, back))
                 best = PixelAt(img, x, y);
     return best;
+}
+
+// The canvas's drawing on a memory context of its size, on its window colour.
+wxImage DrawnOnMemory(wxScrolledWindow& canvas, const wxColour& back)
+{
+    const wxSize size = canvas.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(back));
+        dc.Clear();
+        canvas.OnDraw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// The most frequent colour of the rectangle outside the excluded ones.
+wxColour MostFrequentColour(const wxImage& img, const wxRect& r, const std::vector<wxRect>& excluded)
+{
+    std::map<unsigned long, int> counts;
+    for (int y = std::max(r.y, 0); y < std::min(r.GetBottom() + 1, img.GetHeight()); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.GetRight() + 1, img.GetWidth()); ++x)
+            if (std::none_of(excluded.begin(), excluded.end(), [&](const wxRect& e) { return e.Contains(x, y); }))
+                ++counts[(static_cast<unsigned long>(img.GetRed(x, y)) << 16) | (img.GetGreen(x, y) << 8) |
+                         img.GetBlue(x, y)];
+    unsigned long most = 0xFFFFFF;
+    int best = 0;
+    for (const auto& [colour, n] : counts)
+        if (n > best) {
+            best = n;
+            most = colour;
+        }
+    return wxColour(static_cast<unsigned char>(most >> 16), static_cast<unsigned char>(most >> 8),
+                    static_cast<unsigned char>(most));
 }
 
 bool DarkThemeAsked()
@@ -121,6 +164,21 @@ protected:
             EXPECT_GE(Contrast(text, back), 4.5) << operand->GetText() << ": " << text.GetAsString(wxC2S_HTML_SYNTAX)
                                                  << " on " << back.GetAsString(wxC2S_HTML_SYNTAX);
         }
+        // One pixel of a text's rectangle may be a wire's: every mark the drawing
+        // makes (rung number, operands, instruction names) shows on the window.
+        const wxImage drawn = DrawnOnMemory(*scrolled, back);
+        int marks = 0, lost = 0;
+        std::string where;
+        for (int y = 0; y < std::min(img.GetHeight(), drawn.GetHeight()); ++y)
+            for (int x = 0; x < std::min(img.GetWidth(), drawn.GetWidth()); ++x) {
+                if (Contrast(PixelAt(drawn, x, y), back) < 3.5)
+                    continue;
+                ++marks;
+                if (Contrast(PixelAt(img, x, y), back) < 3 && ++lost <= 5)
+                    where += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        EXPECT_GT(marks, 300);
+        EXPECT_EQ(lost, 0) << lost << " of the drawing's " << marks << " marks do not show on the window, at" << where;
     }
 
     StyleEnv env;
@@ -146,4 +204,57 @@ TEST_F(CanvasTheme, OperandTextsStandOutFromTheCanvas)
     ASSERT_NE(panel->GetMonitorCanvas(), nullptr);
     Check(panel->GetMonitorCanvas()->GetWindow(), "monitor canvas");
     panel->ViewHint(ViewCode::MonitorOff);
+}
+
+// The element properties editor draws the element's body as the canvas does: its
+// instruction name and frame show on the window as on a memory context.
+TEST_F(CanvasTheme, ElementPropertiesPreviewShowsTheBody)
+{
+    CElement e;
+    e.Init(ElemType_FromName("ADD_I"), nullptr, nullptr, 0);
+    CElementPropDlg dlg(&e, frame, wxPoint(40, 40));
+    dlg.Show();
+    dlg.Refresh();
+    dlg.Update();
+    guitest::Yield(50);
+    const wxImage img = guitest::Capture(&dlg).ConvertToImage();
+
+    // The body where the editor's paint puts it, on the canvas's white.
+    CLadderViewStyle& style = *env.style;
+    const wxSize client = dlg.GetClientSize();
+    LadderCellDraw cell;
+    cell.x = 0;
+    cell.y = dlg.GetDrawTop() - style.bandHeight;
+    cell.w = client.x - dlg.GetMetrics().margin;
+    cell.h = client.y - dlg.GetDrawTop() + style.bandHeight;
+    cell.type = e.GetType();
+    wxBitmap bitmap(client.x, client.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(style.GetTextFont());
+        dc.SetPen(style.wirePen);
+        style.DrawElementBody(dc, cell);
+    }
+    const wxImage drawn = bitmap.ConvertToImage();
+
+    std::vector<wxRect> covered;
+    for (const wxWindow* child : dlg.GetChildren())
+        covered.push_back(child->GetRect());
+    const wxRect body(cell.x, cell.y, cell.w, cell.h);
+    const wxColour back = MostFrequentColour(img, body, covered);
+    int marks = 0, lost = 0;
+    for (int y = body.y; y < std::min(body.GetBottom() + 1, img.GetHeight()); ++y)
+        for (int x = body.x; x < std::min(body.GetRight() + 1, img.GetWidth()); ++x) {
+            if (Contrast(PixelAt(drawn, x, y), *wxWHITE) < 3.5 ||
+                std::any_of(covered.begin(), covered.end(), [&](const wxRect& r) { return r.Contains(x, y); }))
+                continue;
+            ++marks;
+            lost += Contrast(PixelAt(img, x, y), back) < 3;
+        }
+    EXPECT_GT(marks, 100);
+    EXPECT_EQ(lost, 0) << lost << " of the body's " << marks << " marks do not show on "
+                       << back.GetAsString(wxC2S_HTML_SYNTAX);
+    dlg.Hide();
 }
