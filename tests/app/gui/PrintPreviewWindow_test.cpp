@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -177,6 +178,22 @@ std::string Answer(const std::string& command)
     return out;
 }
 
+// The first window shown whose name matches `pattern`, searched again until one
+// is there or `seconds` have gone; "" when none came. A search fails when a
+// window goes while xdotool walks the tree (the splash closing), so one failed
+// search is not the answer.
+std::string FindShownWindow(const std::string& pattern, int seconds)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        const std::string id =
+            Answer("xdotool search --onlyvisible --name " + testutil::ShellQuote(pattern) + " 2>/dev/null | head -n 1");
+        if (!id.empty() || std::chrono::steady_clock::now() > limit)
+            return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 // A window's size as xdotool reads it ("WIDTHxHEIGHT" of its geometry line).
 wxSize WindowSize(const std::string& id)
 {
@@ -204,7 +221,7 @@ TEST_F(PreviewWindow, TheProgramsFirstPreviewComesUpAtItsSize)
     guitest::XWatch display;
     std::string main, preview;
     [&] {
-        main = Answer("timeout 120 xdotool search --sync --onlyvisible --name '^KavelStudio - ' | head -n 1");
+        main = FindShownWindow("^KavelStudio - ", 120);
         ASSERT_FALSE(main.empty()) << "no main window";
         // File (Alt+F) over the main window, then the item's mnemonic once the menu is mapped.
         testutil::Run("xdotool windowactivate --sync " + main + " mousemove --window " + main + " 400 300");
@@ -214,7 +231,7 @@ TEST_F(PreviewWindow, TheProgramsFirstPreviewComesUpAtItsSize)
         while (display.Mapped() == 0 && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         testutil::Run("xdotool key v");
-        preview = Answer("timeout 60 xdotool search --sync --onlyvisible --name '^Ladder \\[' | head -n 1");
+        preview = FindShownWindow("^Ladder \\[", 60);
         ASSERT_FALSE(preview.empty()) << "no preview frame";
         // At least the size asked for (600 by 650), bounded against a frame that never gets there.
         wxSize size;
