@@ -351,7 +351,8 @@ TEST_F(ConvertPageTest, ConvertNeverWritesOverTheLog)
         EXPECT_EQ(chooser.asked.back(), "save|Save as|" + wxString::FromUTF8(dir) + "|230101.xls");
         EXPECT_EQ(host.messages.size(), 1u);
         if (!host.messages.empty()) {
-            EXPECT_TRUE(host.messages[0].text.StartsWith("\"" + wxString::FromUTF8(target) +
+            // The log's own name, typed without extension, stands for its ".xls" (the link).
+            EXPECT_TRUE(host.messages[0].text.StartsWith("\"" + wxString::FromUTF8(dir + "/230101.xls") +
                                                          "\" is the data-log file being exported"))
                 << host.messages[0].text;
         }
