@@ -242,13 +242,13 @@ TEST_F(ConvertPageTest, FailedCheckDisablesPagingExportAndTheEditor)
     }
 }
 
-TEST_F(ConvertPageTest, SetNoneDisablesExportButNotTheSetItems)
+TEST_F(ConvertPageTest, SetNoneDisablesExportButNotTheSetItemsNorTheEditor)
 {
     MakePage();
     Open(Log("45", std::string(sdtest::FixtureArgs()) + " --records 45"));
     ASSERT_EQ(SdCfg_CurName(), "None");
     EXPECT_FALSE(MenuEnabled(SdExcel_IdExport));
-    EXPECT_FALSE(MenuEnabled(SdCfg_IdFormatEditor));
+    EXPECT_TRUE(MenuEnabled(SdCfg_IdFormatEditor)) << "the editor makes the first set";
     EXPECT_FALSE(Enabled(panel->ConvertButton()));
     EXPECT_TRUE(MenuEnabled(SdCfg_IdFirstSet));
     // Neither the button nor the command starts an export then.

@@ -16,6 +16,7 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/aui/aui.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -28,7 +29,11 @@
 #include <wx/weakref.h>
 
 #include "sdlog/InstallPoints.h"
+#include "sdlog/gui/BugsGridFrame.h"
+#include "sdlog/gui/SdConvertPage.h"
 #include "sdlog/gui/SdFileChooser.h"
+#include "sdlog/gui/SdFileFrame.h"
+#include "sdlog/gui/SdPages.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
@@ -336,16 +341,17 @@ F Gtk(const char* name)
     return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
 }
 
-// Whether the keys typed over the chooser reach a text field of it: GTK has
-// put its focus there (the display's focus follows the pointer).
-inline bool TakesKeys(wxDialog* dialog)
+// Whether the keys typed over the chooser reach a widget of it (a text field
+// when `field`): GTK has put its focus there (the display's focus follows the
+// pointer).
+inline bool TakesKeys(wxDialog* dialog, bool field)
 {
     static const auto focus = Gtk<void* (*)(void*)>("gtk_window_get_focus");
     static const auto entryType = Gtk<size_t (*)()>("gtk_entry_get_type");
     static const auto isA = Gtk<int (*)(void*, size_t)>("g_type_check_instance_is_a");
     void* window = dialog->GetHandle();
     void* focused = window ? focus(window) : nullptr;
-    return focused && isA(focused, entryType());
+    return focused && (!field || isA(focused, entryType()));
 }
 
 // GTK's message dialog up now (its question whether to replace a file), or null.
@@ -401,7 +407,7 @@ inline bool PointAtFileChooser(wxUIActionSimulator& sim, wxDialog* dialog)
         return false;
     const wxRect r = chooser::ScreenRect(dialog);
     sim.MouseMove(r.x + r.width / 2, r.y + 10);
-    return guitest::SettleInput(sim) && guitest::YieldUntil([&] { return chooser::TakesKeys(dialog); });
+    return guitest::SettleInput(sim) && guitest::YieldUntil([&] { return chooser::TakesKeys(dialog, false); });
 }
 
 // Types `path` into the chooser `dialog` and presses Return, through the
@@ -412,7 +418,7 @@ inline bool TypeIntoFileChooser(wxDialog* dialog, const std::string& path)
     if (!PointAtFileChooser(sim, dialog))
         return false;
     sim.Char('l', wxMOD_CONTROL);
-    if (!guitest::SettleInput(sim) || !guitest::YieldUntil([&] { return chooser::TakesKeys(dialog); }))
+    if (!guitest::SettleInput(sim) || !guitest::YieldUntil([&] { return chooser::TakesKeys(dialog, true); }))
         return false;
     sim.Char('a', wxMOD_CONTROL);
     sim.Text(path.c_str());
@@ -526,6 +532,79 @@ inline bool ChooseByMnemonics(wxFrame* frame, char menu, char item)
         return false;
     sim.Char(item);
     return true;
+}
+
+// The viewer frame (KavelSdView's main window and KavelStudio's viewer) or
+// KavelStudio's converter page, on the display.
+class ViewerWindow
+{
+public:
+    explicit ViewerWindow(bool page)
+    {
+        // The chooser keeps its settings in memory, not in the desktop's store.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        if (!page) {
+            viewer_ = new sdfilefram(nullptr);
+            viewer_->SetSize(1000, 700);
+            viewer_->Show();
+            top_ = viewer_;
+        } else {
+            main_ = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1000, 700));
+            // The main frame has a bar of its own, as KavelStudio's has.
+            wxMenuBar* own = new wxMenuBar;
+            own->Append(new wxMenu, "&Main");
+            main_->SetMenuBar(own);
+            main_->Show();
+            page_ = SdPages_OpenConverter(*main_);
+            top_ = main_;
+        }
+        guitest::Yield();
+    }
+    ~ViewerWindow()
+    {
+        delete g_SdConvertPage;
+        top_->Destroy();
+        guitest::Yield();
+    }
+    wxFrame* Top() const { return top_; }
+    wxListCtrl* HeadList() const { return viewer_ ? viewer_->HeadList() : page_->Panel()->HeadList(); }
+    wxListCtrl* RecordList() const { return viewer_ ? viewer_->RecordList() : page_->Panel()->RecordList(); }
+    wxTextCtrl* Report() const { return viewer_ ? viewer_->Report() : page_->Panel()->Report(); }
+    BugsGridFrame* FormatEditor() const { return viewer_ ? viewer_->FormatEditor() : page_->Panel()->FormatEditor(); }
+    // The menu bar the window shows (the main frame shows the page's).
+    wxMenuBar* MenuBar() const { return top_->GetMenuBar(); }
+    // File > Open chosen with the keys and `path` typed into the chooser; true
+    // once the report names the file.
+    bool OpenByHand(const std::string& path)
+    {
+        FileChooserHand hand({path});
+        return ChooseByMnemonics(top_, 'f', 'o') && guitest::YieldUntil([&] { return hand.Done(); }) &&
+               guitest::YieldUntil([&] { return Report()->GetValue().StartsWith(wxString::FromUTF8(path)); });
+    }
+    int Open(const std::string& path)
+    {
+        SdFile_RememberPath(wxString::FromUTF8(path));
+        return viewer_ ? viewer_->SdFileCheck(wxString::FromUTF8(path))
+                       : page_->Panel()->SdFileCheck(wxString::FromUTF8(path));
+    }
+
+private:
+    sdfilefram* viewer_ = nullptr;
+    wxAuiMDIParentFrame* main_ = nullptr;
+    SysSdFileConvertFrame* page_ = nullptr;
+    wxFrame* top_ = nullptr;
+};
+
+// Clicks the middle of a window through the display; true once handled.
+inline bool ClickOn(wxWindow* window)
+{
+    wxUIActionSimulator sim;
+    const wxRect r = window->GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    if (!guitest::SettleInput(sim))
+        return false;
+    sim.MouseClick();
+    return guitest::SettleInput(sim);
 }
 
 } // namespace sdgui

@@ -1,7 +1,8 @@
-// The export's save-as question through GTK's own file chooser, in the viewer
-// frame and the converter page: File > Export chosen with the keys, the target
-// typed into the chooser as a hand types it. A name without extension is the
-// workbook ".xls" beside it, so another log of that name keeps its bytes.
+// The file questions of the viewer frame and the converter page through GTK's
+// own file chooser: File > Open and File > Export chosen with the keys, the
+// path typed into the chooser as a hand types it. A log opened shows its own
+// layout, also without records; a name typed without extension to export to is
+// the workbook ".xls" beside it, so another log of that name keeps its bytes.
 #include <gtest/gtest.h>
 #include <chrono>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include "sdlog/InstallPoints.h"
 #include "sdlog/export/SdExcel.h"
@@ -30,52 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The viewer frame (both programs') or KavelStudio's converter page, on the display.
-class ExportWindow
-{
-public:
-    explicit ExportWindow(bool page)
-    {
-        // The chooser keeps its settings in memory, not in the desktop's store.
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        if (!page) {
-            viewer_ = new sdfilefram(nullptr);
-            viewer_->SetSize(1000, 700);
-            viewer_->Show();
-            top_ = viewer_;
-        } else {
-            main_ = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1000, 700));
-            // The main frame has a bar of its own, as KavelStudio's has.
-            wxMenuBar* own = new wxMenuBar;
-            own->Append(new wxMenu, "&Main");
-            main_->SetMenuBar(own);
-            main_->Show();
-            page_ = SdPages_OpenConverter(*main_);
-            top_ = main_;
-        }
-        guitest::Yield();
-    }
-    ~ExportWindow()
-    {
-        delete g_SdConvertPage;
-        top_->Destroy();
-        guitest::Yield();
-    }
-    wxFrame* Top() const { return top_; }
-    int Open(const std::string& path)
-    {
-        SdFile_RememberPath(wxString::FromUTF8(path));
-        return viewer_ ? viewer_->SdFileCheck(wxString::FromUTF8(path))
-                       : page_->Panel()->SdFileCheck(wxString::FromUTF8(path));
-    }
-
-private:
-    sdfilefram* viewer_ = nullptr;
-    wxAuiMDIParentFrame* main_ = nullptr;
-    SysSdFileConvertFrame* page_ = nullptr;
-    wxFrame* top_ = nullptr;
-};
-
 void WaitForExportEnd()
 {
     EXPECT_TRUE(guitest::YieldUntil([] { return !SdExcel_IsRunning(); }));
@@ -89,10 +45,10 @@ std::string Bytes(const std::string& path)
     return bytes;
 }
 
-class ExportDialog : public ::testing::TestWithParam<bool>
+class FileDialogs : public ::testing::TestWithParam<bool>
 {
 protected:
-    ExportDialog()
+    FileDialogs()
     {
         DataTypeNames_Init();
         g_ExportDir.clear();
@@ -101,7 +57,7 @@ protected:
         fs::create_directories(g.setDir());
         EXPECT_TRUE(testutil::WriteFile(g.setDir() + "A.txls", "[colinfo]\ncols=1\n[col0]\nalias=a\n"));
     }
-    ~ExportDialog() override
+    ~FileDialogs() override
     {
         g_ExportDir.clear();
         g_ExportName.clear();
@@ -114,9 +70,64 @@ protected:
 
 } // namespace
 
-TEST_P(ExportDialog, ANameTypedWithoutExtensionIsTheWorkbookBesideTheOtherLog)
+// The cells of a list's row.
+std::vector<wxString> Row(wxListCtrl* list, long row)
 {
-    ExportWindow window(GetParam());
+    std::vector<wxString> cells;
+    for (int c = 0; c < list->GetColumnCount(); ++c)
+        cells.push_back(list->GetItemText(row, c));
+    return cells;
+}
+
+// The headings of a list's columns.
+std::vector<wxString> Headings(wxListCtrl* list)
+{
+    std::vector<wxString> headings;
+    for (int c = 0; c < list->GetColumnCount(); ++c) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(c, item);
+        headings.push_back(item.GetText());
+    }
+    return headings;
+}
+
+TEST_P(FileDialogs, ALogWithoutRecordsShowsItsOwnLayoutNotThePreviousRows)
+{
+    sdgui::ViewerWindow window(GetParam());
+    const std::string copy = g.file("copy.dat"), empty = g.file("231229"), bad = g.file("bad");
+    ASSERT_TRUE(sdtest::WriteLog(copy, std::string(sdtest::FixtureArgs()) + " --records 45"));
+    ASSERT_TRUE(sdtest::WriteLog(empty, "--version 2 --stamp 0 --col MB:uint_8:0:2 --col VB:float:20:1 --records 0"));
+    ASSERT_TRUE(sdtest::WriteLog(bad, "--version 3 --col VB:int_16:100:3"));
+    auto open = [&](const std::string& path) { ASSERT_TRUE(window.OpenByHand(path)) << path; };
+    open(copy);
+    ASSERT_EQ(window.RecordList()->GetItemCount(), 21);
+    EXPECT_EQ(Headings(window.RecordList()), (std::vector<wxString>{"", "", "VW100", "VW102", "VW104"}));
+
+    open(empty);
+    EXPECT_TRUE(window.Report()->GetValue().EndsWith("total records: 0\n")) << window.Report()->GetValue();
+    ASSERT_EQ(window.HeadList()->GetItemCount(), 2);
+    EXPECT_EQ(Row(window.HeadList(), 0), (std::vector<wxString>{"MB", "0", "2", "uint_8", "2"}));
+    EXPECT_EQ(Row(window.HeadList(), 1), (std::vector<wxString>{"VB", "20", "1", "float", "4"}));
+    // The heading row of the new layout (set A's alias over its first value), and no record.
+    wxListCtrl* list = window.RecordList();
+    EXPECT_EQ(Headings(list), (std::vector<wxString>{"", "", "MB0", "MB1", "VD20"}));
+    ASSERT_EQ(list->GetItemCount(), 1) << "only the heading row";
+    EXPECT_EQ(Row(list, 0), (std::vector<wxString>{"RecIdx", "Time Stamp", "a", "", ""}));
+    guitest::Yield(100);
+    guitest::SaveScreenshot(guitest::Capture(window.Top()),
+                            std::string("sd-empty-log-after-copy-") + (GetParam() ? "page" : "viewer"));
+
+    // A file that fails its check leaves the list as it was.
+    open(bad);
+    EXPECT_TRUE(window.Report()->GetValue().EndsWith("sd file check error, code 3\n"));
+    EXPECT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(Headings(list), (std::vector<wxString>{"", "", "MB0", "MB1", "VD20"}));
+}
+
+TEST_P(FileDialogs, ANameTypedWithoutExtensionIsTheWorkbookBesideTheOtherLog)
+{
+    sdgui::ViewerWindow window(GetParam());
     const std::string dir = g.file("2312");
     fs::create_directories(dir);
     const std::string opened = dir + "/231231", other = dir + "/231230";
@@ -138,9 +149,9 @@ TEST_P(ExportDialog, ANameTypedWithoutExtensionIsTheWorkbookBesideTheOtherLog)
     EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
 }
 
-TEST_P(ExportDialog, AWorkbookOfThatNameIsReplacedOnlyWhenTheUserSaysSo)
+TEST_P(FileDialogs, AWorkbookOfThatNameIsReplacedOnlyWhenTheUserSaysSo)
 {
-    ExportWindow window(GetParam());
+    sdgui::ViewerWindow window(GetParam());
     const std::string dir = g.file("2312");
     fs::create_directories(dir);
     const std::string opened = dir + "/231231", other = dir + "/231230";
@@ -189,7 +200,7 @@ TEST_P(ExportDialog, AWorkbookOfThatNameIsReplacedOnlyWhenTheUserSaysSo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ExportDialog, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Windows, FileDialogs, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "ConverterPage" : "ViewerFrame";
                          });
