@@ -11,6 +11,7 @@
 #include "app/gui/views/SysBlockFrame.h"
 #include "app/gui/views/WorkspaceTreePanel.h"
 #include "app/online/OnlinePasswordPrompt.h"
+#include "comm/datalog/DlogCmdDef.h"
 #include "comm/modbus/ParamPassword.h"
 #include "config/InstallPoints.h"
 #include "config/gui/ConfigDocDialogs.h"
@@ -149,6 +150,8 @@ void ProgramWiring_Start(ProgramParts& parts)
     // editor and config: what the views ask of the main frame and its project.
     InstallLadderStatusBar(&parts.statusBar);
     InstallTagPrintProjectTitle(&OpenProjectTitle);
+    // comm: the value formats' names in the interface language, set before this.
+    DataTypeNames_Init();
 }
 
 void ProgramWiring_Exit(ProgramParts& parts)

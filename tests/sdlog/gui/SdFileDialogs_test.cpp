@@ -68,8 +68,6 @@ protected:
     testutil::LogRecorder log;
 };
 
-} // namespace
-
 // The cells of a list's row.
 std::vector<wxString> Row(wxListCtrl* list, long row)
 {
@@ -91,6 +89,8 @@ std::vector<wxString> Headings(wxListCtrl* list)
     }
     return headings;
 }
+
+} // namespace
 
 TEST_P(FileDialogs, ALogWithoutRecordsShowsItsOwnLayoutNotThePreviousRows)
 {

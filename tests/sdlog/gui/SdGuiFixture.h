@@ -29,6 +29,7 @@
 #include <wx/weakref.h>
 
 #include "sdlog/InstallPoints.h"
+#include "sdlog/file/SdFileState.h"
 #include "sdlog/gui/BugsGridFrame.h"
 #include "sdlog/gui/SdConvertPage.h"
 #include "sdlog/gui/SdFileChooser.h"
