@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +42,7 @@
 #include "sdlog/gui/SdFileFrame.h"
 #include "support/platform/ToolkitLocale.h"
 #include "tests/app/gui/AppRunFixture.h"
+#include "tests/app/gui/ToolkitEnvironment.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/WxText.h"
@@ -56,31 +56,6 @@ namespace chinese_window_texts {
 using testutil::Utf8;
 
 const char* const kChineseChoice = "简体中文(Chinese Simplified)";
-
-// The environment the program's main prepares for the toolkit, given back after.
-class ToolkitEnvironment
-{
-public:
-    ToolkitEnvironment()
-    {
-        for (const char* name : {"LANGUAGE", "LC_ALL"})
-            if (const char* value = std::getenv(name))
-                saved_[name] = value;
-    }
-    ~ToolkitEnvironment()
-    {
-        for (const char* name : {"LANGUAGE", "LC_ALL"}) {
-            const auto it = saved_.find(name);
-            if (it == saved_.end())
-                unsetenv(name);
-            else
-                setenv(name, it->second.c_str(), 1);
-        }
-    }
-
-private:
-    std::map<std::string, std::string> saved_;
-};
 
 // The whole display, as it shows the windows and their pop-ups.
 wxBitmap CaptureScreen()
@@ -101,19 +76,6 @@ std::vector<std::string> Column(wxListCtrl* list, int column)
     for (long row = 0; row < list->GetItemCount(); ++row)
         texts.push_back(Utf8(list->GetItemText(row, column)));
     return texts;
-}
-
-// The radio items of the "Format Set" menu, by label, with a '*' on the checked one.
-std::vector<std::string> SetItems(wxMenuBar* bar)
-{
-    std::vector<std::string> items;
-    wxMenu* menu = nullptr;
-    if (!bar || !bar->FindItem(SdCfg_IdFormatEditor, &menu) || !menu)
-        return items;
-    for (wxMenuItem* item : menu->GetMenuItems())
-        if (item->IsRadio())
-            items.push_back(Utf8(item->GetItemLabelText()) + (item->IsChecked() ? "*" : ""));
-    return items;
 }
 
 // Chooses the item `id` of a menu of `frame`'s bar with the keys: Alt and the
@@ -208,7 +170,7 @@ protected:
         if (locales.empty())
             return;
         testutil::WithLocalePath(locales, [] {
-            const ToolkitEnvironment environment;
+            const shelltest::ToolkitEnvironment environment;
             ToolkitLocale_Prepare(AppLanguage_Stored());
             ShellApp_Construct();
         });
@@ -272,7 +234,7 @@ TEST_P(ChineseWindows, TheSdViewerNamesTheValueFormatsInChinese)
     ASSERT_TRUE(OpenLog(viewer, viewer->Report(), path));
     ASSERT_EQ(viewer->HeadList()->GetItemCount(), 3);
     EXPECT_EQ(Column(viewer->HeadList(), 3), kThreeFormatNames);
-    EXPECT_EQ(SetItems(viewer->GetMenuBar()), (std::vector<std::string>{"无*"}));
+    EXPECT_EQ(sdgui::FormatSetItems(viewer->GetMenuBar()), (std::vector<wxString>{wxString::FromUTF8("无*")}));
     guitest::Yield(100);
     guitest::SaveScreenshot(guitest::Capture(viewer), Name("chinese-sd-viewer"));
     viewer->Destroy();
@@ -313,7 +275,7 @@ TEST_P(ChineseWindows, TheConverterPageFromTheTreeNamesTheValueFormatsInChinese)
     ASSERT_TRUE(OpenLog(frame, panel->Report(), path));
     ASSERT_EQ(panel->HeadList()->GetItemCount(), 3);
     EXPECT_EQ(Column(panel->HeadList(), 3), kThreeFormatNames);
-    EXPECT_EQ(SetItems(frame->GetMenuBar()), (std::vector<std::string>{"无*"}));
+    EXPECT_EQ(sdgui::FormatSetItems(frame->GetMenuBar()), (std::vector<wxString>{wxString::FromUTF8("无*")}));
     guitest::Yield(100);
     guitest::SaveScreenshot(guitest::Capture(frame), Name("chinese-sd-converter"));
 }

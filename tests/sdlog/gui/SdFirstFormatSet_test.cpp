@@ -30,19 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The radio items of the "Format Set" menu, by label, with a '*' on the checked one.
-std::vector<wxString> SetItems(wxMenuBar* bar)
-{
-    std::vector<wxString> items;
-    wxMenu* menu = nullptr;
-    if (!bar->FindItem(SdCfg_IdFormatEditor, &menu) || !menu)
-        return items;
-    for (wxMenuItem* item : menu->GetMenuItems())
-        if (item->IsRadio())
-            items.push_back(item->GetItemLabelText() + (item->IsChecked() ? "*" : ""));
-    return items;
-}
-
 // Chooses a menu item with the keys, the pointer over `frame`: F10 opens the
 // first menu of its bar, Right goes on `right` menus, Up `up` times from the
 // bottom of the menu to the item (the same whether F10 selected the menu's
@@ -92,7 +79,7 @@ TEST_P(FirstFormatSet, IsMadeInTheEditorAndTheWorkbookFollowsIt)
 {
     ASSERT_FALSE(fs::exists(g.setDir())) << "a fresh settings folder";
     sdgui::ViewerWindow window(GetParam());
-    EXPECT_EQ(SetItems(window.MenuBar()), (std::vector<wxString>{"None*"}));
+    EXPECT_EQ(sdgui::FormatSetItems(window.MenuBar()), (std::vector<wxString>{"None*"}));
     const std::string log = g.file("231231");
     ASSERT_TRUE(sdtest::WriteLog(log, std::string(sdtest::FixtureArgs()) + " --records 45"));
     ASSERT_TRUE(window.OpenByHand(log));
@@ -149,7 +136,7 @@ TEST_P(FirstFormatSet, IsMadeInTheEditorAndTheWorkbookFollowsIt)
     EXPECT_NE(stored.find("[col0]\nen=1\nalias=pump\n"), std::string::npos) << stored;
     EXPECT_EQ(SdCfg_CurName(), "pump set");
     EXPECT_EQ(editor->GetTitle(), "pump set Device");
-    EXPECT_EQ(SetItems(window.MenuBar()), (std::vector<wxString>{"None", "pump set*"}));
+    EXPECT_EQ(sdgui::FormatSetItems(window.MenuBar()), (std::vector<wxString>{"None", "pump set*"}));
     EXPECT_TRUE(sdgui::ItemEnabled(window.Top(), SdExcel_IdExport));
     editor->Close();
     guitest::Yield(50);

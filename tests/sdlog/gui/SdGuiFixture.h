@@ -29,6 +29,7 @@
 #include <wx/weakref.h>
 
 #include "sdlog/InstallPoints.h"
+#include "sdlog/file/SdCfg.h"
 #include "sdlog/file/SdFileState.h"
 #include "sdlog/gui/BugsGridFrame.h"
 #include "sdlog/gui/SdConvertPage.h"
@@ -595,6 +596,20 @@ private:
     SysSdFileConvertFrame* page_ = nullptr;
     wxFrame* top_ = nullptr;
 };
+
+// The radio items of the "Format Set" menu of a bar, by label, with a '*' on
+// the checked one.
+inline std::vector<wxString> FormatSetItems(wxMenuBar* bar)
+{
+    std::vector<wxString> items;
+    wxMenu* menu = nullptr;
+    if (!bar || !bar->FindItem(SdCfg_IdFormatEditor, &menu) || !menu)
+        return items;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (item->IsRadio())
+            items.push_back(item->GetItemLabelText() + (item->IsChecked() ? "*" : ""));
+    return items;
+}
 
 // Clicks the middle of a window through the display; true once handled.
 inline bool ClickOn(wxWindow* window)
