@@ -14,6 +14,7 @@
 #include "app/gui/views/WorkspaceTreePanel.h"
 #include "app/online/OnlinePasswordPrompt.h"
 #include "comm/InstallPoints.h"
+#include "comm/datalog/DlogCmdDef.h"
 #include "comm/modbus/ParamPassword.h"
 #include "config/InstallPoints.h"
 #include "config/datalog/FsHostNames.h"
@@ -175,6 +176,8 @@ void ProgramWiring_Start(ProgramParts& parts)
     // editor and config: what the views ask of the main frame and its project.
     InstallLadderStatusBar(&parts.statusBar);
     InstallTagPrintProjectTitle(&OpenProjectTitle);
+    // comm: the value formats' names in the interface language, set before this.
+    DataTypeNames_Init();
 }
 
 void ProgramWiring_FrameMade(CMainFrame& frame)

@@ -1,5 +1,6 @@
 #include "app/online/AboutText.h"
 
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include "support/version/ProductSettings.h"
@@ -39,11 +40,11 @@ wxString Escaped(const wxString& text)
 
 wxString About_Description(const wxString& lineEnd, const wxString& library)
 {
-    wxString text = "This software interface is simple and convenient to use." + lineEnd;
-    text += wxString::Format("GUI Library: %s.", library) + lineEnd;
-    text += wxString::Format("Running under %s.", wxGetOsDescription()) + lineEnd;
-    text += wxString::Format("Built with %s.", "g++ " __VERSION__) + lineEnd;
-    text += wxString::Format("Built on %s %s.", __DATE__, __TIME__) + lineEnd;
+    wxString text = _("This software interface is simple and convenient to use.") + lineEnd;
+    text += wxString::Format(_("GUI Library: %s."), library) + lineEnd;
+    text += wxString::Format(_("Running under %s."), wxGetOsDescription()) + lineEnd;
+    text += wxString::Format(_("Built with %s."), "g++ " __VERSION__) + lineEnd;
+    text += wxString::Format(_("Built on %s %s."), __DATE__, __TIME__) + lineEnd;
     return text;
 }
 

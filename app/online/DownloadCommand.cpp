@@ -1,5 +1,7 @@
 #include "app/online/DownloadCommand.h"
 
+#include <wx/translation.h>
+
 #include "app/download/DownloadObjSel.h"
 #include "app/online/OnlineConfigDoc.h"
 #include "app/online/OnlineFrame.h"
@@ -38,7 +40,7 @@ int CDownloadCommand::CompileProject(int target) { return Compile_AllForTarget(t
 void CDownloadCommand::OnPlcDownload()
 {
     if (!GetRS232().TryOpen()) {
-        Online_Line("Communication Error");
+        Online_Line(_("Communication Error"));
         return;
     }
     DownloadObjSelRec sel;
@@ -88,7 +90,7 @@ void CDownloadCommand::OfferRun()
 void CDownloadCommand::LadderRoad(DownloadObjSelRec& sel)
 {
     if (comApp_DevParamReadFails())
-        Online_Line("DevParamFactory updata Error");
+        Online_Line(_("DevParamFactory updata Error"));
     sel.sysParamAvail = OnlineConfigDoc().Exists() ? 1 : 0;
     TestProjectAndLock(sel);
     if (!Select(sel))
@@ -96,7 +98,7 @@ void CDownloadCommand::LadderRoad(DownloadObjSelRec& sel)
     if (sel.plcAvail) {
         CLadderDoc* doc = frame_.Document();
         if (sel.plcSrc && !(doc && PrepareSource(*doc))) {
-            Online_Line("download src Prepare error ");
+            Online_Line(_("download src Prepare error "));
             sel.plcSrc = 0;
         }
         if (sel.plcParam || sel.plcRunPrg) {

@@ -1,5 +1,5 @@
 // The output lines and questions of the online commands, the download and the
-// transfers, from texts written in the sources (UTF-8).
+// transfers, from texts written in the sources (UTF-8) or translated.
 #pragma once
 
 #include <wx/string.h>
@@ -10,6 +10,8 @@ inline void Online_Line(const char* text)
 {
     Host().OutputLine(wxString::FromUTF8(text));
 }
+
+inline void Online_Line(const wxString& text) { Host().OutputLine(text); }
 
 // True when the user answers OK.
 inline bool Online_AskOk(const char* text, const char* caption)

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include <wx/translation.h>
+
 #include "app/download/DownloadObjSel.h"
 #include "app/online/OnlineConfigDoc.h"
 #include "app/online/OnlineFrame.h"
@@ -28,11 +30,11 @@ namespace {
 
 void MismatchLine(const wxString& device, const wxString& doc)
 {
-    Host().OutputLine(wxString::Format("error, down type %s not match doc type %s", device, doc));
+    Host().OutputLine(wxString::Format(_("error, down type %s not match doc type %s"), device, doc));
 }
 
 // The error lines of the last device-parameter transfer, or `none` when there are none.
-void ListOr(const char* none)
+void ListOr(const wxString& none)
 {
     const std::vector<wxString> lines = DevParamErrorList();
     if (lines.empty())
@@ -63,51 +65,51 @@ bool CPlcTransfers::plc_download(const DownloadObjSelRec& sel)
     if (!GetVirtualPlc().IsOnlinePlcTypeMatch(true))
         return false;
     if (!sel.anySelected) {
-        Online_Line("plc download Obj Selected None");
+        Online_Line(_("plc download Obj Selected None"));
         return true;
     }
     if (sel.forceDownload) {
-        Online_Line("plc download Obj Selected Force download");
+        Online_Line(_("plc download Obj Selected Force download"));
         if (!comm_EraseProgram()) {
-            Online_Line("plc download delete Force Obj error");
+            Online_Line(_("plc download delete Force Obj error"));
             return false;
         }
-        Online_Line("plc download delete Force Obj ok");
+        Online_Line(_("plc download delete Force Obj ok"));
     } else {
         if (sel.plcParam) {
             if (!comm_EraseParam1() || !comm_EraseParam2()) {
-                Online_Line("plc download delete Param Obj error");
+                Online_Line(_("plc download delete Param Obj error"));
                 return false;
             }
-            Online_Line("plc download delete Param Obj ok");
+            Online_Line(_("plc download delete Param Obj ok"));
         }
         if (sel.plcRunPrg) {
             // The source goes with the program, also when it is not sent again.
             if (!comm_EraseSrcArea() || !comm_ErasePrgArea()) {
-                Online_Line("plc download delete prg Obj error");
+                Online_Line(_("plc download delete prg Obj error"));
                 return false;
             }
-            Online_Line("plc download delete prg Obj ok");
+            Online_Line(_("plc download delete prg Obj ok"));
         }
     }
     if (sel.plcParam) {
         if (!Param1_Download() || !Param2_Download()) {
-            Online_Line("plc download plc param download error");
+            Online_Line(_("plc download plc param download error"));
             return false;
         }
-        Online_Line("plc download plc param download ok");
+        Online_Line(_("plc download plc param download ok"));
     }
     if (!sel.plcRunPrg)
         return true;
     if (!UserPrg_Download()) {
-        Online_Line("plc download plc prg download error");
+        Online_Line(_("plc download plc prg download error"));
         return false;
     }
     if (sel.plcSrc && !Src_Download()) {
-        Online_Line("plc download plc src download error");
+        Online_Line(_("plc download plc src download error"));
         return false;
     }
-    Online_Line("plc download plc prg download ok");
+    Online_Line(_("plc download plc prg download ok"));
     return true;
 }
 
@@ -121,12 +123,12 @@ bool CPlcTransfers::sysParam_download()
             MismatchLine(device, doc);
             return false;
         }
-        Online_Line("Simulate version ...");
+        Online_Line(_("Simulate version ..."));
     }
     DevParamErrorList_Clear();
     const bool failed = comApp_DevParamDownload();
     // A transfer that sent nothing is not reported as done.
-    ListOr(failed ? "sysParam download fault" : "sysParam download ok");
+    ListOr(failed ? _("sysParam download fault") : _("sysParam download ok"));
     return true;
 }
 
@@ -141,7 +143,7 @@ bool CPlcTransfers::sysParam_upload()
             return false;
         }
     } else if (!cfg.Create(device)) {
-        Online_Line("sysParam upload sysParam Doc error");
+        Online_Line(_("sysParam upload sysParam Doc error"));
         return false;
     }
     DevParamErrorList_Clear();
@@ -149,10 +151,10 @@ bool CPlcTransfers::sysParam_upload()
     const std::vector<uint8_t> before = cfg.CopyImage();
     if (comApp_DevParamUpload()) {
         cfg.RestoreImage(before);
-        ListOr("sysParam upload fault");
+        ListOr(_("sysParam upload fault"));
         return false;
     }
-    ListOr("sysParam upload ok");
+    ListOr(_("sysParam upload ok"));
     cfg.SaveRef();
     cfg.RefreshViews();
     return true;
@@ -163,7 +165,7 @@ bool CPlcTransfers::file_upload_open()
     // Nothing of an earlier upload or another controller enters the project.
     UploadedParamBlock_Clear();
     if (!GetRS232().TryOpen()) {
-        Online_Line("Communication Error");
+        Online_Line(_("Communication Error"));
         return false;
     }
     return GetVirtualPlc().GetPlcMode() == 3 ? UploadInfoBlockRoad() : UploadLadderRoad();
@@ -172,9 +174,9 @@ bool CPlcTransfers::file_upload_open()
 bool CPlcTransfers::UploadLadderRoad()
 {
     if (comApp_DevParamReadFails())
-        Online_Line("DevParamFactory updata Error");
+        Online_Line(_("DevParamFactory updata Error"));
     if (GetVirtualPlc().CheckPlcLockForTransfer(false) != CVirtualPlc::LOCK_FREE && !PromptOnlinePassword(frame_)) {
-        Online_Line("Password Error");
+        Online_Line(_("Password Error"));
         return false;
     }
     CLadderDoc* doc = frame_.Document();
@@ -198,7 +200,7 @@ bool CPlcTransfers::UploadLadderRoad()
         return true;
     }
     if (UploadProgramPart(*doc)) {
-        Online_Line("plc upload ok");
+        Online_Line(_("plc upload ok"));
     } else {
         // The empty project of the device's model.
         doc->SetPlcType(static_cast<uint32_t>(dev.plcType));
@@ -218,31 +220,31 @@ bool CPlcTransfers::UploadLadderRoad()
 bool CPlcTransfers::UploadProgramPart(CLadderDoc& doc)
 {
     if (!Param_Upload()) {
-        Online_Line("PlcParam upload Error");
+        Online_Line(_("PlcParam upload Error"));
         return false;
     }
     if (!comm_PlcSrcHeadRead()) {
-        Online_Line("Read PlcSrcHead Error");
+        Online_Line(_("Read PlcSrcHead Error"));
         return false;
     }
     CLadderSrcMrg& src = LadderSrcMrg();
     if (!src.ReleaseImage()) {
-        Online_Line("No Plc Src, Error ");
+        Online_Line(_("No Plc Src, Error "));
         return false;
     }
     if (!Src_Upload()) {
-        Online_Line("PlcSrc upload Error");
+        Online_Line(_("PlcSrc upload Error"));
         return false;
     }
     // The project's bytes stay in memory: no temporary file.
     std::string dev;
     if (!src.UnpackUpload(dev)) {
-        Online_Line("PlcSrc data Error");
+        Online_Line(_("PlcSrc data Error"));
         return false;
     }
     doc.SetPlcType(static_cast<uint32_t>(frame_.Device().plcType));
     if (!doc.LoadKeepViews(dev)) {
-        Online_Line("PlcSrc data open Error");
+        Online_Line(_("PlcSrc data open Error"));
         return false;
     }
     return true;
@@ -274,22 +276,22 @@ bool CPlcTransfers::UploadInfoBlockRoad()
     if (GetVirtualPlc().CheckPlcLockForTransfer(false) != CVirtualPlc::LOCK_FREE)
         ok = PromptOnlinePassword(frame_);
     if (!ok) {
-        Online_Line("Password Error");
+        Online_Line(_("Password Error"));
         return false;
     }
     if (DevPm_All_Src_Upload() != 0) {
-        Online_Line("DevPm upload fault");
+        Online_Line(_("DevPm upload fault"));
         return false;
     }
     CLadderDoc* doc = frame_.Document();
     if (doc) {
         const bool closed = doc->CloseProject();
-        Online_Line("close ladder doc ");
+        Online_Line(_("close ladder doc "));
         if (!closed)
             return false;
     } else {
         doc = frame_.MakeDocument();
-        Online_Line("creat ladder doc ");
+        Online_Line(_("creat ladder doc "));
     }
     OnlineDeviceFields& dev = frame_.Device();
     dev.cfgTypeName = infoText;
@@ -304,9 +306,9 @@ bool CPlcTransfers::UploadInfoBlockRoad()
             return false;
         }
     } else {
-        Host().OutputLine(wxString::Format("creat doc type %s", dev.cfgTypeName));
+        Host().OutputLine(wxString::Format(_("creat doc type %s"), dev.cfgTypeName));
         if (!cfg.Create(dev.cfgTypeName))
-            Online_Line("sysParam upload sysParam Doc error");
+            Online_Line(_("sysParam upload sysParam Doc error"));
     }
     if (cfg.Exists()) {
         const ByteBuf& packet = GetDevParamBuf();
@@ -316,12 +318,12 @@ bool CPlcTransfers::UploadInfoBlockRoad()
     bool opened = false;
     std::string bytes;
     if (!LadderSrcMrg().UnpackUpload(bytes)) {
-        Online_Line("PlcSrc data Error");
+        Online_Line(_("PlcSrc data Error"));
     } else {
         doc->SetPlcType(static_cast<uint32_t>(dev.plcType));
         opened = doc->LoadKeepViews(bytes);
         if (!opened)
-            Online_Line("PlcSrc data open Error");
+            Online_Line(_("PlcSrc data open Error"));
     }
     if (opened) {
         // This road reads no controller parameters: nothing is taken over.

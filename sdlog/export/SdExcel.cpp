@@ -21,6 +21,15 @@ wxString SdExcel_WorkbookName(const wxString& logName)
     return name.GetFullName();
 }
 
+wxString SdExcel_TargetPath(const wxString& chosen)
+{
+    wxFileName name(chosen);
+    name.MakeAbsolute();
+    if (name.GetExt().empty() && !name.GetName().empty())
+        name.SetExt("xls");
+    return name.GetFullPath();
+}
+
 namespace {
 
 // What the info sheet copies from the header at its start; the data sheets use it too.

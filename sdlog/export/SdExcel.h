@@ -30,6 +30,10 @@ extern wxString g_ExportName;
 // The workbook name offered for the log named `logName`: its extension, if
 // any, replaced by ".xls" ("230101" gives "230101.xls", "copy.dat" "copy.xls").
 wxString SdExcel_WorkbookName(const wxString& logName);
+// The workbook file a name chosen in the save-as question stands for: made
+// absolute, and ".xls" appended when the name has no extension ("231230" gives
+// "231230.xls"; "a.xls", "a.XLS" and "a.txt" stay).
+wxString SdExcel_TargetPath(const wxString& chosen);
 
 // Receives the stage texts ("Save excel file, wait.", "delete temp data, wait.").
 using SdExcel_StageFn = std::function<void(const wxString&)>;

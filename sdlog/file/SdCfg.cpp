@@ -118,7 +118,12 @@ wxString& SdCfg_CurName()
 
 bool SdCfg_HasFormatSet()
 {
-    return !g_SdCfgName.empty() && g_SdCfgName != kNone;
+    return !g_SdCfgName.empty() && !SdCfg_IsNoSetName(g_SdCfgName);
+}
+
+bool SdCfg_IsNoSetName(const wxString& name)
+{
+    return name == kNone;
 }
 
 void SdCfg_ClearParsers()
@@ -242,6 +247,11 @@ bool SdCfg_Save(const wxString& name, wxString* error)
                                   : wxString::Format(_("\"%s\" is not a plain file name"), name);
         return false;
     }
+    if (SdCfg_IsNoSetName(name)) {
+        if (error)
+            *error = _("\"None\" stands for no format set");
+        return false;
+    }
     if (SdExcel_IsRunning()) {
         if (error)
             *error = _("an export is running; save the format set when it has finished");
@@ -275,6 +285,28 @@ bool SdCfg_Save(const wxString& name, wxString* error)
             *error = wxString::Format("%s: %s", path, why);
         return false;
     }
+    return true;
+}
+
+bool SdCfg_SaveNew(const wxString& name, wxString* error)
+{
+    wxVector<_SdCfg*> loaded;
+    std::swap(loaded, g_SdCfgList);
+    for (const SetViewData* row : g_SetViewList) {
+        _SdCfg* c = new _SdCfg;
+        c->en = row->enable;
+        c->alias = SdView_Text(row->alias);
+        c->paras = SdView_Text(row->paras);
+        g_SdCfgList.push_back(c);
+    }
+    if (!SdCfg_Save(name, error)) {
+        DeleteAll(g_SdCfgList);
+        std::swap(loaded, g_SdCfgList);
+        return false;
+    }
+    DeleteAll(loaded);
+    g_SdCfgName = name;
+    SdCfg_Load(name);
     return true;
 }
 

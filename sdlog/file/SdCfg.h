@@ -75,6 +75,8 @@ wxString Sd_ExeDir();
 wxString& SdCfg_CurName();
 // True when the current name is neither empty nor "None".
 bool SdCfg_HasFormatSet();
+// True for "None", the name that stands for no set: no set is saved under it.
+bool SdCfg_IsNoSetName(const wxString& name);
 
 // Empties the columns and parsers, reads the set's file and makes the parsers.
 // 0 loaded, -1 no such file (both lists stay empty).
@@ -84,10 +86,15 @@ void SdCfg_MakeParsers();
 // Rebuilds g_SetViewList from the value records and the loaded columns. Returns 0.
 int SdCfg_Apply();
 // Copies the rows into the loaded columns and writes the set's file whole. False
-// when `name` is empty or not one path component, when an export runs, or when the
-// file cannot be written; `error` (when given) then says why.
+// when `name` is empty, "None" or not one path component, when an export runs, or
+// when the file cannot be written; `error` (when given) then says why.
 // While an export runs, Load, Apply and OnMenuSelect change nothing either.
 bool SdCfg_Save(const wxString& name, wxString* error = nullptr);
+// The first set, made while no set is current: one stored column per row (its
+// export flag, alias and script) written under `name`, which becomes the
+// current set and is loaded. False, with nothing changed, where SdCfg_Save fails
+// and for "None".
+bool SdCfg_SaveNew(const wxString& name, wxString* error = nullptr);
 void SdCfg_WriteConfig(wxConfigBase& config);
 
 // The stored set names of the folder (without ".txls"), sorted, case-sensitive;

@@ -6,6 +6,7 @@
 #include "sdlog/InstallPoints.h"
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/gui/BugsGridTable.h"
+#include "sdlog/gui/SdCfgMenu.h"
 #include "sdlog/gui/SdFormatSaveDlg.h"
 #include "support/gui/grid/CheckBoxRenderer.h"
 #include "support/gui/grid/MonitorGrid.h"
@@ -99,8 +100,13 @@ void BugsGridFrame::Save(const wxString& name)
                        IHost::StyleOk | IHost::IconError);
 }
 
-void BugsGridFrame::OnSave(wxCommandEvent&)
+void BugsGridFrame::OnSave(wxCommandEvent& event)
 {
+    // With no set current there is no file to save to: the name is asked.
+    if (!SdCfg_HasFormatSet()) {
+        OnSaveAdvanced(event);
+        return;
+    }
     if (RefusedWhileExporting())
         return;
     grid->SaveEditControlValue();
@@ -112,10 +118,24 @@ void BugsGridFrame::OnSaveAdvanced(wxCommandEvent&)
     if (RefusedWhileExporting())
         return;
     grid->SaveEditControlValue();
-    sdformatsavedlg dlg(this, SdCfg_CurName(), SdFormatSave_IdDialog, _("sdformatsavedlg"), wxDefaultPosition,
-                        wxSize(400, 300), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-    if (dlg.ShowModal() == wxID_OK)
+    const bool first = !SdCfg_HasFormatSet();
+    sdformatsavedlg dlg(this, first ? wxString() : SdCfg_CurName(), SdFormatSave_IdDialog, _("sdformatsavedlg"),
+                        wxDefaultPosition, wxSize(400, 300), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    if (!first) {
         Save(dlg.name);
+        return;
+    }
+    // The first set: it becomes the current one, in every "Format Set" menu.
+    wxString error;
+    if (!SdCfg_SaveNew(dlg.name, &error)) {
+        Host().Message(wxString::Format(_("The format set \"%s\" was not saved: %s"), dlg.name, error), GetTitle(),
+                       IHost::StyleOk | IHost::IconError);
+        return;
+    }
+    SdCfg_RefillFormatSetMenus();
+    SetTitle(wxString::Format("%s Device", SdCfg_CurName()));
 }
 
 void BugsGridFrame::OnCellLeftClick(wxGridEvent& event)

@@ -1,4 +1,4 @@
-// The "Format Set" menu: "None" and one radio item per stored set, a separator,
+// The "Format Set" menu: "None" (translated) and one radio item per stored set, a separator,
 // "Format Set" (the format editor) and "Paras test..." (the expression test).
 #pragma once
 
@@ -14,3 +14,6 @@ extern wxVector<wxMenuItem*> g_SdCfgMenuItems;
 void SdCfg_FillFormatSetMenu(wxMenu* menu);
 // The same on a new menu when given null; returns the menu.
 wxMenu* SdCfg_FormatSetMenu(wxMenu* menu);
+// Fills every living menu filled before again from the folder (after a new
+// set was stored and made current).
+void SdCfg_RefillFormatSetMenus();

@@ -37,7 +37,7 @@ wxBEGIN_EVENT_TABLE(SysSdFileConvert, wxScrolledWindow)
     EVT_UPDATE_UI(SdFrame_IdOpen, SysSdFileConvert::OnUpdateOpen)
     EVT_UPDATE_UI(SdExcel_IdExport, SysSdFileConvert::OnUpdateExport)
     EVT_UPDATE_UI(SdConvert_IdConvert, SysSdFileConvert::OnUpdateExport)
-    EVT_UPDATE_UI(SdCfg_IdFormatEditor, SysSdFileConvert::OnUpdateExport)
+    EVT_UPDATE_UI(SdCfg_IdFormatEditor, SysSdFileConvert::OnUpdateFormatSetItem)
     EVT_UPDATE_UI_RANGE(SdCfg_IdFirstSet, SdCfg_IdLastSet, SysSdFileConvert::OnUpdateFormatSetItem)
     EVT_UPDATE_UI(SdCfg_IdParserTest, SysSdFileConvert::OnUpdateParserTest)
     EVT_UPDATE_UI(SdConvert_IdRead, SysSdFileConvert::OnUpdateRead)
@@ -118,8 +118,16 @@ int SysSdFileConvert::SdFileCheck(const wxString& path)
     const int code = SdFile_OpenIntoFields(path, {m_headList, m_report, m_offset, m_count},
                                            [this](bool allowed) { SetSpinAllowed(allowed); });
     if (SdCheck_IsUsable(code))
-        ShowPage(0, 0, StepValue());
+        ShowFirstPage();
     return code;
+}
+
+void SysSdFileConvert::ShowFirstPage()
+{
+    // A log without records shows the heading row of its own layout, never the
+    // rows of the log shown before.
+    if (ShowPage(0, 0, StepValue()) == 0)
+        sdfilefram::RecordPageShow(m_recordList, nullptr, 0);
 }
 
 int SysSdFileConvert::ShowPage(int mode, int start, int count)
@@ -204,13 +212,16 @@ void SysSdFileConvert::OnFormatSet(wxCommandEvent&)
 void SysSdFileConvert::On_FormatSet_Finish(wxCommandEvent& event)
 {
     m_editor = nullptr;
-    if (event.GetInt() == 1) {
+    // With no set ("None") the edited rows have no file to go to.
+    if (event.GetInt() == 1 && !SdCfg_HasFormatSet()) {
+        ShowFirstPage();
+    } else if (event.GetInt() == 1) {
         wxString error;
         if (!SdCfg_Save(SdCfg_CurName(), &error))
             Host().Message(wxString::Format(_("The format set \"%s\" was not saved: %s"), SdCfg_CurName(), error),
                            _("Format Set"), IHost::StyleOk | IHost::IconError);
         SdCfg_Load(SdCfg_CurName());
-        ShowPage(0, 0, StepValue());
+        ShowFirstPage();
     }
     wxLogVerbose("On_FormatSet_Finish");
 }
@@ -227,7 +238,7 @@ void SysSdFileConvert::OnFormatSetSelect(wxCommandEvent& event)
     if (SdExcel_IsRunning())
         return;
     SdCfg_OnMenuSelect(event.GetId());
-    ShowPage(0, 0, StepValue());
+    ShowFirstPage();
 }
 
 void SysSdFileConvert::OnUpdateOpen(wxUpdateUIEvent& event)
@@ -320,7 +331,9 @@ void SysSdFileConvertFrame::OnMenuForward(wxCommandEvent& event)
 
 void SysSdFileConvertFrame::OnUpdateMenu(wxUpdateUIEvent& event)
 {
-    if (event.GetId() >= SdCfg_IdFirstSet && event.GetId() <= SdCfg_IdLastSet)
+    // The format editor also with "None" current: it makes the first set.
+    if ((event.GetId() >= SdCfg_IdFirstSet && event.GetId() <= SdCfg_IdLastSet) ||
+        event.GetId() == SdCfg_IdFormatEditor)
         event.Enable(SysSdFileConvert::FormatSetItemAllowed());
     else if (event.GetId() == SdFrame_IdOpen || event.GetId() == SdCfg_IdParserTest)
         event.Enable(!SdExcel_IsRunning());

@@ -53,6 +53,8 @@ public:
     int SdFileCheck(const wxString& path);
     // Shows `count` records from `start` (mode 0); the number shown.
     int ShowPage(int mode, int start, int count);
+    // Page 0 of the opened file; the heading row alone when it shows no record.
+    void ShowFirstPage();
     // The log line of a page that could not be shown (mode 0; other modes do nothing).
     void RecordPrint(int mode, const uint8_t* records = nullptr, int count = 0);
 
@@ -70,7 +72,8 @@ public:
     BugsGridFrame* FormatEditor() const { return m_editor.get(); }
     SdExportController* Export() const { return m_export.get(); }
 
-    // The update rules the page frame shares for its menu items.
+    // The update rules the page frame shares for its menu items: Export also
+    // needs a format set; the set items and the format editor a file that passed.
     static bool ExportAllowed();
     static bool FormatSetItemAllowed();
 

@@ -44,19 +44,37 @@ void SdExportController::OnFileExport(wxCommandEvent&)
     if (g_ExportDir.empty())
         g_ExportDir = g_SdState.g_SdFileDir;
     g_ExportName = SdExcel_WorkbookName(g_SdState.g_SdFileName);
-    const wxString chosen =
-        SdFileChooser().SaveAs(nullptr, _("Save as"), g_ExportDir, g_ExportName, "xls", "Excel files(*.xls)|*.xls");
-    if (chosen.empty())
+    const wxString path = AskTarget();
+    if (path.empty())
         return;
-    wxFileName name(chosen);
-    name.MakeAbsolute();
-    // Refused like a cancel: nothing moves.
-    if (RefusedAsTarget(name.GetFullPath()))
-        return;
-    g_ExportDir = name.GetPath(wxPATH_GET_VOLUME);
+    g_ExportDir = wxFileName(path).GetPath(wxPATH_GET_VOLUME);
     if (m_targetChosen)
         m_targetChosen();
-    Start(name.GetFullPath());
+    Start(path);
+}
+
+wxString SdExportController::AskTarget()
+{
+    wxString dir = g_ExportDir, name = g_ExportName;
+    for (;;) {
+        const wxString chosen =
+            SdFileChooser().SaveAs(nullptr, _("Save as"), dir, name, "xls", "Excel files(*.xls)|*.xls");
+        if (chosen.empty())
+            return wxString();
+        // The name as the workbook gets it, before it is refused or replaces a file.
+        const wxString path = SdExcel_TargetPath(chosen);
+        // Refused like a cancel: nothing moves.
+        if (RefusedAsTarget(path))
+            return wxString();
+        if (!wxFileExists(path) ||
+            Host().Message(wxString::Format(_("\"%s\" already exists.\nDo you want to replace it?"), path),
+                           _("Save as"), IHost::StyleYesNo | IHost::IconWarning) == IHost::Yes)
+            return path;
+        // Not replaced: the question again, at that name.
+        const wxFileName asked(path);
+        dir = asked.GetPath(wxPATH_GET_VOLUME);
+        name = asked.GetFullName();
+    }
 }
 
 void SdExportController::Start(const wxString& path)

@@ -1,5 +1,6 @@
 // The export of the opened log as a window runs it: command 6278 asks for the
-// target (never the log itself), applies the stored format set, shows the
+// target (".xls" added to a name without extension, never the log itself, an
+// existing file replaced only when the user says so), applies the stored format set, shows the
 // pulsing progress dialog (which disables the owner) and starts the worker; the
 // end notice 6279 closes the dialog and reports a failed write. The viewer frame and the converter page bind one each.
 #pragma once
@@ -50,6 +51,10 @@ private:
     void OnStage(wxThreadEvent& event);
     void OnTimer(wxTimerEvent& event);
     void CloseProgress();
+    // The save-as question until it gives a workbook path that may be written
+    // (".xls" added, not the log, an existing file only when the user replaces
+    // it); "" when cancelled or refused.
+    wxString AskTarget();
     // Tells the user and answers true when `path` is the opened log itself.
     bool RefusedAsTarget(const wxString& path);
 

@@ -25,7 +25,7 @@ public:
     wxString SaveAs(wxWindow* parent, const wxString& message, const wxString& dir, const wxString& name,
                     const wxString& extension, const wxString& wildcard) override
     {
-        return wxFileSelector(message, dir, name, extension, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+        return wxFileSelector(message, dir, name, extension, wildcard, wxFD_SAVE, parent);
     }
 };
 

@@ -13,6 +13,8 @@ public:
     // The chosen file, or "" when the user cancels.
     virtual wxString Open(wxWindow* parent, const wxString& message, const wxString& dir,
                           const wxString& wildcard) = 0;
+    // The name chosen to save to, as typed; the caller asks before an existing
+    // file is replaced.
     virtual wxString SaveAs(wxWindow* parent, const wxString& message, const wxString& dir,
                             const wxString& name, const wxString& extension, const wxString& wildcard) = 0;
     // The chosen folder, or "" when the user cancels; the library's folder dialog

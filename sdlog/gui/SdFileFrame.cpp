@@ -182,8 +182,16 @@ int sdfilefram::SdFileCheck(const wxString& path)
     const int code = SdFile_OpenIntoFields(path, {m_headList, m_report, m_offset, m_count},
                                            [this](bool allowed) { SetSpinAllowed(allowed); });
     if (SdCheck_IsUsable(code))
-        ShowPage(0, RecordsPerPage());
+        ShowFirstPage();
     return code;
+}
+
+void sdfilefram::ShowFirstPage()
+{
+    // A log without records shows the heading row of its own layout, never the
+    // rows of the log shown before.
+    if (ShowPage(0, RecordsPerPage()) == 0)
+        RecordPageShow(m_recordList, nullptr, 0);
 }
 
 int sdfilefram::ShowPage(int start, int n)
@@ -328,12 +336,17 @@ void sdfilefram::OnFormatSet(wxCommandEvent&)
 
 void sdfilefram::SaveAndReloadFormatSet()
 {
+    // With no set ("None") the edited rows have no file to go to.
+    if (!SdCfg_HasFormatSet()) {
+        ShowFirstPage();
+        return;
+    }
     wxString error;
     if (!SdCfg_Save(SdCfg_CurName(), &error))
         Host().Message(wxString::Format(_("The format set \"%s\" was not saved: %s"), SdCfg_CurName(), error),
                        _("Format Set"), IHost::StyleOk | IHost::IconError);
     SdCfg_Load(SdCfg_CurName());
-    ShowPage(0, RecordsPerPage());
+    ShowFirstPage();
 }
 
 void sdfilefram::On_FormatSet_Finish(wxCommandEvent& event)
@@ -353,7 +366,8 @@ void sdfilefram::FormatEditorClosed(bool modified)
 
 void sdfilefram::OnUpdateFormatSet(wxUpdateUIEvent& event)
 {
-    event.Enable(g_SdState.g_SdFileOk && SdCfg_HasFormatSet() && !SdExcel_IsRunning());
+    // Also with "None" current: the editor makes the first set.
+    event.Enable(g_SdState.g_SdFileOk && !SdExcel_IsRunning());
 }
 
 void sdfilefram::OnParserTest(wxCommandEvent&)
@@ -373,7 +387,7 @@ void sdfilefram::OnFormatSetSelect(wxCommandEvent& event)
     if (SdExcel_IsRunning())
         return;
     SdCfg_OnMenuSelect(event.GetId());
-    ShowPage(0, RecordsPerPage());
+    ShowFirstPage();
 }
 
 void sdfilefram::OnUpdateFormatSetItem(wxUpdateUIEvent& event)

@@ -59,6 +59,8 @@ public:
     int SdFileCheck(const wxString& path);
     // Shows n records from `start`; returns the number shown.
     int ShowPage(int start, int n);
+    // Page 0 of the opened file; the heading row alone when it shows no record.
+    void ShowFirstPage();
     // Fills `list` with n records of `records` (the converter page passes its own list).
     static void RecordPageShow(wxListCtrl* list, uint8_t* records, int n);
     void RecordPrint();

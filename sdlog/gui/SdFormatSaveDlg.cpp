@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
+#include "sdlog/file/SdCfg.h"
 #include "support/file/SafeFile.h"
 #include "support/host/Host.h"
 
@@ -85,6 +86,11 @@ void sdformatsavedlg::OnOK(wxCommandEvent& event)
                                     : wxString::Format(_("\"%s\" cannot be a format set name: use a name "
                                                          "without '/' or '\\'."),
                                                        name),
+                       _("Save Advanced"), IHost::StyleOk | IHost::IconWarning);
+        return;
+    }
+    if (SdCfg_IsNoSetName(name)) {
+        Host().Message(wxString::Format(_("\"%s\" stands for no format set: choose another name."), name),
                        _("Save Advanced"), IHost::StyleOk | IHost::IconWarning);
         return;
     }

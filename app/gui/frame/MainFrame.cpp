@@ -418,7 +418,7 @@ void CMainFrame::AddWorkspacePane()
     m_workspace->Window()->Bind(wxEVT_DESTROY, &CMainFrame::OnChildDestroyed, this);
     m_mgr.AddPane(m_workspace->Window(), wxAuiPaneInfo()
                                              .Name(kPaneWorkspace)
-                                             .Caption("TreeBrow")
+                                             .Caption(_("TreeBrow"))
                                              .Left()
                                              .Layer(2)
                                              .Row(0)

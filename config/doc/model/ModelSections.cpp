@@ -1,5 +1,6 @@
 // The MACHINE, MCU, EMAIL, SOE, DLOGFS and rom_map sections of a device model.
 #include <wx/log.h>
+#include <wx/translation.h>
 
 #include "config/doc/image/DevParam.h"
 #include "config/doc/model/MachineComm.h"
@@ -54,6 +55,13 @@ TriggerMode ReadNameTwo(const wxString& item)
         LeadingInt(item, at, t.highest);
     return t;
 }
+
+// The trigger names of the defaults below and of the shipped models, which the
+// data-log and e-mail pages show through the translation lookup.
+[[maybe_unused]] const char* const kTriggerNamesShownTranslated[] = {
+    wxTRANSLATE("ExTrigger"), wxTRANSLATE("ms_Ex"), wxTRANSLATE("Second_Ex"),
+    wxTRANSLATE("Minute_Ex"), wxTRANSLATE("Hour_Ex"),
+};
 
 const char* const kEmailTriggers = "<None>,0,0|ExTrigger,0,0|Minute_Ex,10,1000|Hour_Ex,1,1000";
 const char* const kEmailSources = "0,sys log|1,controller log";

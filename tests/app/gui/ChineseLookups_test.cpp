@@ -39,6 +39,7 @@
 #include "support/host/Host.h"
 #include "support/platform/ToolkitLocale.h"
 #include "tests/app/gui/AppRunFixture.h"
+#include "tests/app/gui/ToolkitEnvironment.h"
 #include "tests/common/EnvironmentInPlace.h"
 #include "tests/common/LogRecorder.h"
 #include "tests/common/TestUtil.h"
@@ -51,31 +52,6 @@ namespace {
 using testutil::Utf8;
 
 const char* const kChineseChoice = "简体中文(Chinese Simplified)";
-
-// The environment the program's main prepares for the toolkit, given back after.
-class ToolkitEnvironment
-{
-public:
-    ToolkitEnvironment()
-    {
-        for (const char* name : {"LANGUAGE", "LC_ALL"})
-            if (const char* value = std::getenv(name))
-                saved_[name] = value;
-    }
-    ~ToolkitEnvironment()
-    {
-        for (const char* name : {"LANGUAGE", "LC_ALL"}) {
-            const auto it = saved_.find(name);
-            if (it == saved_.end())
-                unsetenv(name);
-            else
-                setenv(name, it->second.c_str(), 1);
-        }
-    }
-
-private:
-    std::map<std::string, std::string> saved_;
-};
 
 // The buttons of a window and below it, by id.
 void CollectButtons(wxWindow* w, std::multimap<int, wxButton*>& out)
@@ -139,7 +115,7 @@ protected:
         testutil::WithLocalePath(locales, [] {
             // As the program's main gives the toolkit its environment, here in
             // place; the programs this one starts later see the test's own.
-            const ToolkitEnvironment environment;
+            const shelltest::ToolkitEnvironment environment;
             testutil::SetEnvironmentInPlace(ToolkitLocale_Environment(AppLanguage_Stored()));
             ShellApp_Construct();
         });

@@ -1,10 +1,11 @@
 // What `cmake --install` lays out for the desktop: both programs' entries as the
-// desktop's validator reads them, KavelStudio's icon at the theme's sizes, and its
+// desktop's validator reads them and their Chinese names, KavelStudio's icon at the theme's sizes, and its
 // project file type as the desktop's own tools answer it, in either case.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "tests/common/TestUtil.h"
@@ -93,6 +94,31 @@ TEST_F(DesktopIntegration, BothEntriesAreValidAndNameWhatIsInstalled)
     EXPECT_EQ(keys.at("Exec"), "/opt/kavel/bin/KavelStudio %f") << "a file manager passes the project";
     EXPECT_EQ(keys.at("MimeType"), "application/x-kavelstudio-project;");
     EXPECT_EQ(keys.at("StartupWMClass"), "KavelStudio") << "the main window's WM_CLASS";
+}
+
+// A desktop in Chinese names and describes both programs in Chinese.
+TEST_F(DesktopIntegration, BothEntriesNameTheProgramsInChinese)
+{
+    const std::map<std::string, std::map<std::string, std::string>> chinese = {
+        {"kavelstudio",
+         {{"Name[zh_CN]", "KavelStudio 梯形图编程"},
+          {"GenericName[zh_CN]", "梯形图编程"},
+          {"Comment[zh_CN]", "编写、编译并下载 Kavel 控制器的梯形图程序"}}},
+        {"kavelsdview",
+         {{"Name[zh_CN]", "KavelSdView SD数据记录查看器"},
+          {"GenericName[zh_CN]", "SD数据记录查看器"},
+          {"Comment[zh_CN]", "查看 Kavel 控制器的数据记录文件，并导出为 .xls 工作簿"}}},
+    };
+    for (const auto& [name, texts] : chinese) {
+        SCOPED_TRACE(name);
+        std::string text;
+        ASSERT_TRUE(testutil::ReadFile(Staged("/opt/kavel/share/applications/" + name + ".desktop"), text));
+        const auto keys = EntryKeys(text);
+        for (const auto& [key, value] : texts) {
+            ASSERT_TRUE(keys.count(key)) << key;
+            EXPECT_EQ(keys.at(key), value) << key;
+        }
+    }
 }
 
 TEST_F(DesktopIntegration, IconAtTheThemesSizes)

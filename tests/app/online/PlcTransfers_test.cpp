@@ -1,7 +1,7 @@
 // The transfer bodies against the controller simulator: the erases and writes
 // of the chosen controller objects, the device parameters in both directions
 // with their type check, and the upload that opens a controller's project as a
-// new untitled project.
+// new untitled project; in Chinese, the lines are Chinese.
 #include "app/online/PlcTransfers.h"
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include "comm/transfer/Transfer.h"
 #include "ladder/doc/files/ProjectFileNames.h"
 #include "tests/app/online/OnlineTestEnv.h"
+#include "tests/common/ProgramCatalogue.h"
 
 using namespace onlinetest;
 
@@ -276,4 +277,40 @@ TEST_F(Transfers, UploadOpensTheControllersProjectUntitled)
     const wxString second = env.doc->GetTitle();
     EXPECT_NE(second, first);
     EXPECT_TRUE(second.StartsWith(wxString::FromUTF8("上载Untitled-")));
+}
+
+TEST_F(Transfers, InChineseTheLinesAreChinese)
+{
+    const testutil::ProgramCatalogue chinese;
+    ASSERT_TRUE(chinese.Loaded());
+    using R = DownloadObjSelRec;
+    Ready();
+    EXPECT_TRUE(transfers.plc_download(Sel({})));
+    EXPECT_TRUE(Logged("PLC下载：未选择对象"));
+    env.out.lines.clear();
+    EXPECT_TRUE(transfers.plc_download(Sel({&R::anySelected, &R::plcParam, &R::plcRunPrg, &R::plcSrc})));
+    EXPECT_EQ(env.out.lines, (std::vector<wxString> {wxString::FromUTF8("PLC下载：删除参数对象成功"),
+                                                     wxString::FromUTF8("PLC下载：删除程序对象成功"),
+                                                     wxString::FromUTF8("PLC下载：PLC参数下载成功"),
+                                                     wxString::FromUTF8("PLC下载：PLC程序下载成功")}));
+
+    cfgDoc.exists = true;
+    SetDeviceType("KV-M20");
+    env.out.lines.clear();
+    EXPECT_TRUE(transfers.sysParam_download());
+    EXPECT_TRUE(Logged("系统参数下载成功"));
+    SetDeviceType("KV-Other");
+    env.out.lines.clear();
+    EXPECT_FALSE(transfers.sysParam_download());
+    EXPECT_TRUE(Logged("错误，下载类型 KV-Other 与文档类型 KV-M20 不符"));
+    SetDeviceType("KV-M20");
+
+    env.doc->SetModified(false);
+    GetRS232().Close();
+    env.out.lines.clear();
+    EXPECT_TRUE(transfers.file_upload_open());
+    EXPECT_TRUE(Logged("系统参数上载成功"));
+    EXPECT_TRUE(Logged("PLC上载成功"));
+    for (const wxString& line : env.out.lines)
+        EXPECT_FALSE(line.Contains("upload") || line.Contains("download")) << Str(line);
 }

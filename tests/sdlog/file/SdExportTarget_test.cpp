@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
+#include <wx/filename.h>
 
 #include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdFileState.h"
@@ -21,6 +22,22 @@ TEST(SdExportTarget, WorkbookNameReplacesTheLogsExtension)
                           Case{"LOG.XLS", "LOG.xls"}, Case{".hidden", ".hidden.xls"}, Case{"ends.", "ends.xls"},
                           Case{"记录.dat", "记录.xls"}})
         EXPECT_EQ(SdExcel_WorkbookName(wxString::FromUTF8(c.log)), wxString::FromUTF8(c.workbook)) << c.log;
+}
+
+TEST(SdExportTarget, ANameWithoutExtensionIsTheWorkbookBesideIt)
+{
+    struct Case {
+        const char* chosen;
+        const char* target;
+    };
+    // The controller names its logs without extension: such a name is never written over.
+    for (const Case& c : {Case{"/d/2312/231230", "/d/2312/231230.xls"}, Case{"/d/a.xls", "/d/a.xls"},
+                          Case{"/d/A.XLS", "/d/A.XLS"}, Case{"/d/a.txt", "/d/a.txt"},
+                          Case{"/d/ends.", "/d/ends.xls"}, Case{"/d/.hidden", "/d/.hidden.xls"},
+                          Case{"/d/run.2024", "/d/run.2024"}, Case{"/d/记录", "/d/记录.xls"}})
+        EXPECT_EQ(SdExcel_TargetPath(wxString::FromUTF8(c.chosen)), wxString::FromUTF8(c.target)) << c.chosen;
+    // A relative name is made absolute.
+    EXPECT_EQ(SdExcel_TargetPath("231230"), wxFileName::GetCwd() + "/231230.xls");
 }
 
 TEST(SdExportTarget, TheOpenedLogUnderAnyNameIsTheOpenedFile)

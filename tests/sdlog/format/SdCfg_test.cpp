@@ -262,7 +262,8 @@ TEST(SdCfg, SaveRefusesNamesThatAreNotOneComponent)
     sdtest::StateGuard g;
     WriteSet(g, "a", "[colinfo]\ncols=1\n[col0]\nalias=z\n");
     ASSERT_EQ(SdCfg_Load("a"), 0);
-    for (const char* name : {"", "..", ".", "x/y", "../up", "/tmp/abs", "a\\b"}) {
+    // "None" stands for no set: a file of that name could never be chosen as one.
+    for (const char* name : {"", "..", ".", "x/y", "../up", "/tmp/abs", "a\\b", "None"}) {
         SCOPED_TRACE(name);
         wxString error;
         EXPECT_FALSE(SdCfg_Save(name, &error));
@@ -277,6 +278,47 @@ TEST(SdCfg, SaveRefusesNamesThatAreNotOneComponent)
     wxString error;
     EXPECT_FALSE(SdCfg_Save("blocked", &error));
     EXPECT_TRUE(error.Contains("blocked.txls")) << error;
+}
+
+TEST(SdCfg, TheFirstSetStoresEveryRowAndBecomesCurrent)
+{
+    sdtest::StateGuard g;
+    OpenLog(g, 3);
+    g_SdCfgName = "None";
+    SdCfg_Load(g_SdCfgName);
+    SdCfg_Apply();
+    ASSERT_EQ(g_SetViewList.size(), 3u);
+    ASSERT_TRUE(g_SdCfgList.empty());
+    SdView_SetText(g_SetViewList[0]->alias, "pump");
+    SdView_SetText(g_SetViewList[1]->paras, "x*2");
+    g_SetViewList[2]->enable = false;
+
+    // Refused: the rows, the loaded columns and "None" stay.
+    for (const char* name : {"None", "", "a/b"}) {
+        SCOPED_TRACE(name);
+        wxString error;
+        EXPECT_FALSE(SdCfg_SaveNew(name, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(SdCfg_CurName(), "None");
+        EXPECT_TRUE(g_SdCfgList.empty());
+        EXPECT_EQ(Alias(0), "pump");
+    }
+    EXPECT_FALSE(std::filesystem::exists(g.setDir() + "None.txls"));
+
+    wxString error;
+    ASSERT_TRUE(SdCfg_SaveNew("first", &error)) << error;
+    EXPECT_EQ(SdCfg_CurName(), "first");
+    EXPECT_TRUE(SdCfg_HasFormatSet());
+    const auto peer = PeerRead(g.setDir() + "first.txls");
+    EXPECT_EQ(peer.at("colinfo.cols"), "3");
+    EXPECT_EQ(peer.at("col0.alias"), "pump");
+    EXPECT_EQ(peer.at("col1.paras"), "x*2");
+    EXPECT_EQ(peer.at("col2.en"), "0");
+    // Loaded: its columns and the parser of its script.
+    ASSERT_EQ(g_SdCfgList.size(), 3u);
+    ASSERT_EQ(g_ParserList.size(), 3u);
+    EXPECT_NE(g_ParserList[1], nullptr);
+    EXPECT_EQ(Alias(0), "pump") << "the rows as they were";
 }
 
 TEST(SdCfg, FilesReadBackByConfigparserAndFromWindowsText)

@@ -297,7 +297,7 @@ TEST_F(EditorTest, SaveDialogRefusesNamesThatAreNotOnePlainName)
     sdgui::ModalDriver driver;
     std::vector<bool> stayedOpen;
     driver.ExpectClass<sdformatsavedlg>([&](sdformatsavedlg* d) {
-        for (const wxString& bad : {wxString(), wxString("../up"), wxString("a/b")}) {
+        for (const wxString& bad : {wxString(), wxString("../up"), wxString("a/b"), wxString("None")}) {
             d->name = bad;
             wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
             d->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
@@ -306,8 +306,10 @@ TEST_F(EditorTest, SaveDialogRefusesNamesThatAreNotOnePlainName)
         d->EndModal(wxID_CANCEL);
     });
     Command(e, BugsGrid_IdSaveAdvanced);
-    EXPECT_EQ(stayedOpen, (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(host.messages.size(), 3u);
+    EXPECT_EQ(stayedOpen, (std::vector<bool>{true, true, true, true}));
+    ASSERT_EQ(host.messages.size(), 4u);
+    EXPECT_EQ(host.messages[3].text, "\"None\" stands for no format set: choose another name.");
+    EXPECT_FALSE(fs::exists(g.setDir() + "None.txls"));
     EXPECT_FALSE(fs::exists(g.setDir() + ".txls"));
     EXPECT_FALSE(fs::exists(g.home() + "/up.txls"));
 }

@@ -242,13 +242,13 @@ TEST_F(ConvertPageTest, FailedCheckDisablesPagingExportAndTheEditor)
     }
 }
 
-TEST_F(ConvertPageTest, SetNoneDisablesExportButNotTheSetItems)
+TEST_F(ConvertPageTest, SetNoneDisablesExportButNotTheSetItemsNorTheEditor)
 {
     MakePage();
     Open(Log("45", std::string(sdtest::FixtureArgs()) + " --records 45"));
     ASSERT_EQ(SdCfg_CurName(), "None");
     EXPECT_FALSE(MenuEnabled(SdExcel_IdExport));
-    EXPECT_FALSE(MenuEnabled(SdCfg_IdFormatEditor));
+    EXPECT_TRUE(MenuEnabled(SdCfg_IdFormatEditor)) << "the editor makes the first set";
     EXPECT_FALSE(Enabled(panel->ConvertButton()));
     EXPECT_TRUE(MenuEnabled(SdCfg_IdFirstSet));
     // Neither the button nor the command starts an export then.
@@ -351,7 +351,8 @@ TEST_F(ConvertPageTest, ConvertNeverWritesOverTheLog)
         EXPECT_EQ(chooser.asked.back(), "save|Save as|" + wxString::FromUTF8(dir) + "|230101.xls");
         EXPECT_EQ(host.messages.size(), 1u);
         if (!host.messages.empty()) {
-            EXPECT_TRUE(host.messages[0].text.StartsWith("\"" + wxString::FromUTF8(target) +
+            // The log's own name, typed without extension, stands for its ".xls" (the link).
+            EXPECT_TRUE(host.messages[0].text.StartsWith("\"" + wxString::FromUTF8(dir + "/230101.xls") +
                                                          "\" is the data-log file being exported"))
                 << host.messages[0].text;
         }

@@ -236,7 +236,8 @@ TEST_F(ExportFrameTest, TheLogItselfIsNeverATarget)
     const std::string log = logDir + "/230101";
     std::string bytes, after;
     ASSERT_TRUE(testutil::ReadFile(log, bytes));
-    // Asked, and started directly.
+    // Asked (the name typed gets ".xls", which links to the log), and started directly.
+    fs::create_symlink("230101", logDir + "/230101.xls");
     chooser.answers.push_back(wxString::FromUTF8(log));
     Export();
     WaitForEnd();  // of an export that should not have started
@@ -254,5 +255,6 @@ TEST_F(ExportFrameTest, TheLogItselfIsNeverATarget)
     EXPECT_TRUE(events.empty()) << "no worker ran";
     ASSERT_TRUE(testutil::ReadFile(log, after));
     EXPECT_EQ(after, bytes);
-    EXPECT_EQ(std::distance(fs::directory_iterator(logDir), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(logDir), fs::directory_iterator()), 2) << "the log and the link";
+    EXPECT_TRUE(host.messages[0].text.StartsWith("\"" + wxString::FromUTF8(log) + ".xls\"")) << host.messages[0].text;
 }

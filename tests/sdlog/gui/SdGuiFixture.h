@@ -7,15 +7,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/aui/aui.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -25,7 +29,13 @@
 #include <wx/weakref.h>
 
 #include "sdlog/InstallPoints.h"
+#include "sdlog/file/SdCfg.h"
+#include "sdlog/file/SdFileState.h"
+#include "sdlog/gui/BugsGridFrame.h"
+#include "sdlog/gui/SdConvertPage.h"
 #include "sdlog/gui/SdFileChooser.h"
+#include "sdlog/gui/SdFileFrame.h"
+#include "sdlog/gui/SdPages.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 
@@ -318,6 +328,299 @@ inline void PageThroughTheDisplay(const PagingControls& c, int n, int records)
         press(turn++ % 2 ? WXK_DOWN : WXK_LEFT, at);
     press(WXK_LEFT, 0);
     press(WXK_DOWN, 0);
+}
+
+// GTK's own file chooser, the real dialog of the file questions, as a hand
+// answers it on the display: the pointer over it, Ctrl+L for the field of the
+// name (a save chooser's name, an open chooser's location), the whole path
+// typed there and Return. It ends the chooser, or leaves it up behind GTK's
+// own question about a file that exists.
+namespace chooser {
+
+template <typename F>
+F Gtk(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+// Whether the keys typed over the chooser reach a widget of it (a text field
+// when `field`): GTK has put its focus there (the display's focus follows the
+// pointer).
+inline bool TakesKeys(wxDialog* dialog, bool field)
+{
+    static const auto focus = Gtk<void* (*)(void*)>("gtk_window_get_focus");
+    static const auto entryType = Gtk<size_t (*)()>("gtk_entry_get_type");
+    static const auto isA = Gtk<int (*)(void*, size_t)>("g_type_check_instance_is_a");
+    void* window = dialog->GetHandle();
+    void* focused = window ? focus(window) : nullptr;
+    return focused && (!field || isA(focused, entryType()));
+}
+
+// GTK's message dialog up now (its question whether to replace a file), or null.
+inline void* GtkQuestion()
+{
+    struct List {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    static const auto toplevels = Gtk<List* (*)()>("gtk_window_list_toplevels");
+    static const auto freeList = Gtk<void (*)(List*)>("g_list_free");
+    static const auto mapped = Gtk<int (*)(void*)>("gtk_widget_get_mapped");
+    static const auto messageType = Gtk<size_t (*)()>("gtk_message_dialog_get_type");
+    static const auto isA = Gtk<int (*)(void*, size_t)>("g_type_check_instance_is_a");
+    void* shown = nullptr;
+    List* windows = toplevels();
+    for (List* w = windows; w; w = w->next)
+        if (!shown && isA(w->data, messageType()) && mapped(w->data))
+            shown = w->data;
+    freeList(windows);
+    return shown;
+}
+
+// Where a GTK window is on the screen (empty until GTK has mapped it).
+inline wxRect WidgetRect(void* widget)
+{
+    static const auto gdkWindow = Gtk<void* (*)(void*)>("gtk_widget_get_window");
+    static const auto mapped = Gtk<int (*)(void*)>("gtk_widget_get_mapped");
+    static const auto origin = Gtk<int (*)(void*, int*, int*)>("gdk_window_get_origin");
+    static const auto width = Gtk<int (*)(void*)>("gdk_window_get_width");
+    static const auto height = Gtk<int (*)(void*)>("gdk_window_get_height");
+    void* window = widget && mapped(widget) ? gdkWindow(widget) : nullptr;
+    if (!window)
+        return wxRect();
+    int x = 0, y = 0;
+    origin(window, &x, &y);
+    return wxRect(x, y, width(window), height(window));
+}
+
+inline wxRect ScreenRect(wxDialog* dialog)
+{
+    return WidgetRect(dialog->GetHandle());
+}
+
+} // namespace chooser
+
+// Moves the pointer onto the chooser `dialog` once GTK shows it; true once its
+// text field takes the keys.
+inline bool PointAtFileChooser(wxUIActionSimulator& sim, wxDialog* dialog)
+{
+    if (!guitest::YieldUntil([&] { return !chooser::ScreenRect(dialog).IsEmpty(); }))
+        return false;
+    const wxRect r = chooser::ScreenRect(dialog);
+    sim.MouseMove(r.x + r.width / 2, r.y + 10);
+    return guitest::SettleInput(sim) && guitest::YieldUntil([&] { return chooser::TakesKeys(dialog, false); });
+}
+
+// Types `path` into the chooser `dialog` and presses Return, through the
+// display; true once the keys were handled.
+inline bool TypeIntoFileChooser(wxDialog* dialog, const std::string& path)
+{
+    wxUIActionSimulator sim;
+    if (!PointAtFileChooser(sim, dialog))
+        return false;
+    sim.Char('l', wxMOD_CONTROL);
+    if (!guitest::SettleInput(sim) || !guitest::YieldUntil([&] { return chooser::TakesKeys(dialog, true); }))
+        return false;
+    sim.Char('a', wxMOD_CONTROL);
+    sim.Text(path.c_str());
+    if (!guitest::SettleInput(sim))
+        return false;
+    sim.Char(WXK_RETURN);
+    return guitest::SettleInput(sim);
+}
+
+// A hand at GTK's file choosers for its lifetime: each chooser that comes up
+// takes the next answer, a path typed (TypeIntoFileChooser), or Escape for
+// "" (Cancel). When GTK then asks whether to replace a file, Return over the
+// question answers it as the hand did ("Replace"); the question runs a loop of
+// GTK's own, where only a timer reaches it. The choosers are native: they are
+// found through the modal-dialog hook (a chooser passes it twice on its way to
+// the screen).
+class FileChooserHand : public wxModalDialogHook, public wxEvtHandler
+{
+public:
+    explicit FileChooserHand(std::deque<std::string> paths) : answers(std::move(paths)), timer_(this)
+    {
+        Register();
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { AnswerQuestion(); });
+        timer_.Start(50);
+    }
+    ~FileChooserHand() override
+    {
+        timer_.Stop();
+        Unregister();
+    }
+
+    std::deque<std::string> answers;
+    int shown = 0;             // choosers that came up
+    int replaceQuestions = 0;  // GTK's questions whether to replace a file
+    // Whether every answer was given and no chooser is up.
+    bool Done() const { return answers.empty() && open_.empty(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (!dynamic_cast<wxFileDialog*>(dialog) || Open(dialog))
+            return wxID_NONE;
+        open_.push_back(dialog);
+        ++shown;
+        std::string answer;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        wxTheApp->CallAfter([this, dialog, answer] { Answer(dialog, answer); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override { open_.erase(std::remove(open_.begin(), open_.end(), dialog), open_.end()); }
+
+private:
+    bool Open(wxDialog* dialog) const { return std::find(open_.begin(), open_.end(), dialog) != open_.end(); }
+    // The answer runs inside the chooser's modal loop, which ends after it: a
+    // chooser that has answered is one GTK no longer shows.
+    bool Up(wxDialog* dialog) const { return Open(dialog) && !chooser::ScreenRect(dialog).IsEmpty(); }
+    void Answer(wxDialog* dialog, const std::string& path)
+    {
+        if (path.empty()) {
+            wxUIActionSimulator sim;
+            EXPECT_TRUE(PointAtFileChooser(sim, dialog));
+            sim.Char(WXK_ESCAPE);
+            EXPECT_TRUE(guitest::SettleInput(sim));
+            EXPECT_TRUE(guitest::YieldUntil([&] { return !Up(dialog); }));
+            return;
+        }
+        EXPECT_TRUE(TypeIntoFileChooser(dialog, path)) << path;
+        EXPECT_TRUE(guitest::YieldUntil([&] { return !Up(dialog); }));
+    }
+    // Once the question is up: the pointer onto it, and, when GTK has put its
+    // focus on a button there, Return.
+    void AnswerQuestion()
+    {
+        void* question = chooser::GtkQuestion();
+        if (!question || question == answered_)
+            return;
+        static const auto focus = chooser::Gtk<void* (*)(void*)>("gtk_window_get_focus");
+        const wxRect r = chooser::WidgetRect(question);
+        wxUIActionSimulator sim;
+        if (!r.Contains(wxGetMousePosition())) {
+            sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+            return;
+        }
+        if (!focus(question))
+            return;
+        answered_ = question;
+        ++replaceQuestions;
+        sim.Char(WXK_RETURN);
+    }
+    wxTimer timer_;
+    void* answered_ = nullptr;
+    std::vector<wxDialog*> open_;
+};
+
+// Chooses a menu item of `frame`'s menu bar with the keys of its mnemonics
+// (Alt and the menu's letter, then the item's letter), the pointer over the
+// frame; true once the menu has opened and the item's key is sent. The caller
+// waits for what the item does (a dialog it opens takes the pointer).
+inline bool ChooseByMnemonics(wxFrame* frame, char menu, char item)
+{
+    wxUIActionSimulator sim;
+    const wxRect r = frame->GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    if (!guitest::SettleInput(sim))
+        return false;
+    sim.Char(menu, wxMOD_ALT);
+    if (!guitest::SettleInput(sim))
+        return false;
+    sim.Char(item);
+    return true;
+}
+
+// The viewer frame (KavelSdView's main window and KavelStudio's viewer) or
+// KavelStudio's converter page, on the display.
+class ViewerWindow
+{
+public:
+    explicit ViewerWindow(bool page)
+    {
+        // The chooser keeps its settings in memory, not in the desktop's store.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        if (!page) {
+            viewer_ = new sdfilefram(nullptr);
+            viewer_->SetSize(1000, 700);
+            viewer_->Show();
+            top_ = viewer_;
+        } else {
+            main_ = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1000, 700));
+            // The main frame has a bar of its own, as KavelStudio's has.
+            wxMenuBar* own = new wxMenuBar;
+            own->Append(new wxMenu, "&Main");
+            main_->SetMenuBar(own);
+            main_->Show();
+            page_ = SdPages_OpenConverter(*main_);
+            top_ = main_;
+        }
+        guitest::Yield();
+    }
+    ~ViewerWindow()
+    {
+        delete g_SdConvertPage;
+        top_->Destroy();
+        guitest::Yield();
+    }
+    wxFrame* Top() const { return top_; }
+    wxListCtrl* HeadList() const { return viewer_ ? viewer_->HeadList() : page_->Panel()->HeadList(); }
+    wxListCtrl* RecordList() const { return viewer_ ? viewer_->RecordList() : page_->Panel()->RecordList(); }
+    wxTextCtrl* Report() const { return viewer_ ? viewer_->Report() : page_->Panel()->Report(); }
+    BugsGridFrame* FormatEditor() const { return viewer_ ? viewer_->FormatEditor() : page_->Panel()->FormatEditor(); }
+    // The menu bar the window shows (the main frame shows the page's).
+    wxMenuBar* MenuBar() const { return top_->GetMenuBar(); }
+    // File > Open chosen with the keys and `path` typed into the chooser; true
+    // once the report names the file.
+    bool OpenByHand(const std::string& path)
+    {
+        FileChooserHand hand({path});
+        return ChooseByMnemonics(top_, 'f', 'o') && guitest::YieldUntil([&] { return hand.Done(); }) &&
+               guitest::YieldUntil([&] { return Report()->GetValue().StartsWith(wxString::FromUTF8(path)); });
+    }
+    int Open(const std::string& path)
+    {
+        SdFile_RememberPath(wxString::FromUTF8(path));
+        return viewer_ ? viewer_->SdFileCheck(wxString::FromUTF8(path))
+                       : page_->Panel()->SdFileCheck(wxString::FromUTF8(path));
+    }
+
+private:
+    sdfilefram* viewer_ = nullptr;
+    wxAuiMDIParentFrame* main_ = nullptr;
+    SysSdFileConvertFrame* page_ = nullptr;
+    wxFrame* top_ = nullptr;
+};
+
+// The radio items of the "Format Set" menu of a bar, by label, with a '*' on
+// the checked one.
+inline std::vector<wxString> FormatSetItems(wxMenuBar* bar)
+{
+    std::vector<wxString> items;
+    wxMenu* menu = nullptr;
+    if (!bar || !bar->FindItem(SdCfg_IdFormatEditor, &menu) || !menu)
+        return items;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (item->IsRadio())
+            items.push_back(item->GetItemLabelText() + (item->IsChecked() ? "*" : ""));
+    return items;
+}
+
+// Clicks the middle of a window through the display; true once handled.
+inline bool ClickOn(wxWindow* window)
+{
+    wxUIActionSimulator sim;
+    const wxRect r = window->GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    if (!guitest::SettleInput(sim))
+        return false;
+    sim.MouseClick();
+    return guitest::SettleInput(sim);
 }
 
 } // namespace sdgui
