@@ -12,7 +12,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/common/BackgroundProcess.h"
 
 namespace xtest {
 
@@ -295,15 +294,10 @@ public:
             std::vector<std::string> args = {"Xvfb",      "-displayfd", "3",   "-screen", "0",
                                              "1024x768x24", "-nolisten", "tcp", "-noreset"};
             args.insert(args.end(), arguments.begin(), arguments.end());
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+            const bool spawned = server_.StartProgram(args, &actions);
             posix_spawn_file_actions_destroy(&actions);
             close(fds[1]);
-            if (spawned != 0) {
-                pid_ = -1;
+            if (!spawned) {
                 close(fds[0]);
                 return false;
             }
@@ -330,19 +324,14 @@ public:
     }
     void Stop()
     {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        int status;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
+        server_.Stop();
         number_ = -1;
     }
     std::string display() const { return ":" + std::to_string(number_); }
     int number() const { return number_; }
 
 private:
-    pid_t pid_ = -1;
+    testutil::BackgroundProcess server_;
     int number_ = -1;
 };
 
