@@ -105,21 +105,9 @@ public:
     // The program's environment now, by name.
     std::map<std::string, std::string> Environment() const
     {
-        std::map<std::string, std::string> env;
         std::string text;
         ReadFile("/proc/" + std::to_string(pid_) + "/environ", text);
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = text.find('\0', at);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string entry = text.substr(at, end - at);
-            const size_t equals = entry.find('=');
-            if (equals != std::string::npos)
-                env[entry.substr(0, equals)] = entry.substr(equals + 1);
-            at = end + 1;
-        }
-        return env;
+        return KeyValueLines(text, '\0');
     }
 
 private:

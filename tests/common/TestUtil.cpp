@@ -35,19 +35,19 @@ TempDir::~TempDir()
     }
 }
 
-std::map<std::string, std::string> KeyValueLines(const std::string& text)
+std::map<std::string, std::string> KeyValueLines(const std::string& text, char end)
 {
     std::map<std::string, std::string> fields;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(pos, end - pos);
+        size_t lineEnd = text.find(end, pos);
+        if (lineEnd == std::string::npos)
+            lineEnd = text.size();
+        const std::string line = text.substr(pos, lineEnd - pos);
         const size_t eq = line.find('=');
         if (eq != std::string::npos)
             fields[line.substr(0, eq)] = line.substr(eq + 1);
-        pos = end + 1;
+        pos = lineEnd + 1;
     }
     return fields;
 }

@@ -35,8 +35,9 @@ private:
 // Its standard output goes to `out` when given; `input` is fed to its standard input.
 int Run(const std::string& command, std::string* out = nullptr, const std::string* input = nullptr);
 
-// The "key=value" lines of a tool's output, by key (lines without '=' are skipped).
-std::map<std::string, std::string> KeyValueLines(const std::string& text);
+// The "key=value" lines of a tool's output, by key (lines without '=' are skipped);
+// the lines end with `end` (a process's environment: '\0').
+std::map<std::string, std::string> KeyValueLines(const std::string& text, char end = '\n');
 
 // Quotes a text for the shell.
 std::string ShellQuote(const std::string& s);

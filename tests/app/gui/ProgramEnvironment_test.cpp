@@ -82,20 +82,12 @@ protected:
     std::map<std::string, std::string> set;
 };
 
-// The environment a recorder wrote, by name ("" when it never ran).
+// The environment a recorder wrote, by name (none when it never ran).
 std::map<std::string, std::string> RecordedEnvironment(const std::string& file)
 {
-    std::map<std::string, std::string> env;
     std::string text;
-    if (!testutil::ReadFile(file, text))
-        return env;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            env[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return env;
+    testutil::ReadFile(file, text);
+    return testutil::KeyValueLines(text);
 }
 
 } // namespace
