@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
@@ -123,6 +124,13 @@ bool WriteFile(const std::string& path, const std::string& data)
         return false;
     f.write(data.data(), static_cast<std::streamsize>(data.size()));
     return static_cast<bool>(f);
+}
+
+bool WriteEnvironmentRecorder(const std::string& script, const std::string& record)
+{
+    return WriteFile(script, "#!/bin/sh\nenv > " + ShellQuote(record + ".new") + " && mv " +
+                                 ShellQuote(record + ".new") + " " + ShellQuote(record) + "\n") &&
+           chmod(script.c_str(), 0700) == 0;
 }
 
 std::string Hex(const void* data, size_t len)

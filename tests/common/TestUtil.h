@@ -46,6 +46,10 @@ std::string ShellQuote(const std::string& s);
 bool ReadFile(const std::string& path, std::string& data);
 bool WriteFile(const std::string& path, const std::string& data);
 
+// An executable shell script at `script` that, when it runs, writes its environment
+// (env's "name=value" lines) to `record`, the whole file at once.
+bool WriteEnvironmentRecorder(const std::string& script, const std::string& record);
+
 // Runs `body` with LOCPATH naming `folder`, where the C library finds no
 // compiled locale, and gives LOCPATH back its value after. The C library keeps
 // the paths it searched then without a pointer the leak check can see, so

@@ -263,10 +263,7 @@ TEST(AboutDialog, TheWebSiteOpensInTheUsersOwnEnvironment)
 {
     testutil::TempDir dir;
     const std::string record = dir.file("xdg-open.env");
-    ASSERT_TRUE(testutil::WriteFile(dir.file("xdg-open"), "#!/bin/sh\nenv > " + testutil::ShellQuote(record + ".new") +
-                                                               " && mv " + testutil::ShellQuote(record + ".new") +
-                                                               " " + testutil::ShellQuote(record) + "\n"));
-    ASSERT_EQ(chmod(dir.file("xdg-open").c_str(), 0700), 0);
+    ASSERT_TRUE(testutil::WriteEnvironmentRecorder(dir.file("xdg-open"), record));
     ASSERT_EQ(mkdir(dir.file("empty").c_str(), 0700), 0);
     const char* path = std::getenv("PATH");
     // As a program in Chinese runs: the toolkit's values, the user's kept aside.
