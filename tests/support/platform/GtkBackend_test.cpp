@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <future>
 #include <memory>
 #include <string>
@@ -15,37 +14,13 @@
 #include <vector>
 
 #include "support/platform/GtkBackend.h"
+#include "tests/common/ScopedEnvironment.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/XServers.h"
 
 namespace {
 
 using xtest::FakeXServer;
-
-// Sets an environment variable for the object's life.
-class EnvironmentValue
-{
-public:
-    EnvironmentValue(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* was = std::getenv(name))
-            was_ = std::make_unique<std::string>(was);
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentValue()
-    {
-        if (was_)
-            setenv(name_, was_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    EnvironmentValue(const EnvironmentValue&) = delete;
-    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
-
-private:
-    const char* name_;
-    std::unique_ptr<std::string> was_;
-};
 
 // The answer of GtkBackend_XServerReachable(display), asked on a thread of its own;
 // no answer within a minute (the call hangs) is a failure, and the thread is left.
@@ -81,7 +56,7 @@ std::string AuthorityFile(const testutil::TempDir& dir, const std::string& name,
 TEST(XServerReachable, OnlyAServerThatTakesTheClientIs)
 {
     testutil::TempDir dir;
-    const EnvironmentValue noCookie("XAUTHORITY", dir.file("none"));
+    const testutil::ScopedEnvironment noCookie({{"XAUTHORITY", dir.file("none")}});
     struct Case {
         const char* what;
         FakeXServer::Behaviour behaviour;
@@ -133,7 +108,7 @@ TEST(XServerReachable, SendsTheConnectionSetupAsLibX11Does)
         AuthorityFile(dir, "auth", {other + " ffeeddccbbaa99887766554433221100", display + " " + cookie});
     for (const std::string& authority : {withCookie, dir.file("none")}) {
         SCOPED_TRACE(authority);
-        const EnvironmentValue file("XAUTHORITY", authority);
+        const testutil::ScopedEnvironment file({{"XAUTHORITY", authority}});
         std::string out;
         testutil::Run("DISPLAY=" + display + " xdotool getmouselocation 2>&1", &out);
         bool reachable = true;
@@ -179,7 +154,7 @@ TEST(XServerReachable, AnXvfbWithAccessControlTakesTheRightCookieOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const EnvironmentValue file("XAUTHORITY", c.authority);
+        const testutil::ScopedEnvironment file({{"XAUTHORITY", c.authority}});
         bool reachable = !c.reachable;
         ASSERT_TRUE(Reachable(xvfb.display(), reachable));
         EXPECT_EQ(reachable, c.reachable);
