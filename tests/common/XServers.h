@@ -2,7 +2,8 @@
 // number (the socket /tmp/.X11-unix/X<n>, the number held with the lock file the X
 // servers use) whose listen queue is full, that take connections and never answer,
 // or that answer the connection setup with a given first byte and keep the requests
-// they read; and an Xvfb of the test's own, with the arguments the test gives.
+// they read; an Xvfb of the test's own, with the arguments the test gives; and the X
+// authority files the clients and servers read.
 #pragma once
 
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "tests/common/BackgroundProcess.h"
+#include "tests/common/TestUtil.h"
 
 namespace xtest {
 
@@ -267,6 +269,22 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
 };
+
+// Writes the X authority file `file` with xauth: an MIT-MAGIC-COOKIE-1 entry for
+// each "<display> <cookie in hex>" of `entries`. What xauth said when it failed,
+// else "".
+inline std::string WriteAuthority(const std::string& file, const std::vector<std::string>& entries)
+{
+    for (const std::string& entry : entries) {
+        const size_t space = entry.find(' ');
+        const std::string command = "xauth -q -f " + testutil::ShellQuote(file) + " add " + entry.substr(0, space) +
+                                    " MIT-MAGIC-COOKIE-1 " + entry.substr(space + 1) + " 2>&1";
+        std::string out;
+        if (testutil::Run(command, &out) != 0)
+            return command + "\n" + out;
+    }
+    return std::string();
+}
 
 // An Xvfb of the test's own (1024x768x24, no TCP), started with `arguments` (as
 // "-auth <file>"); its display number is the one it chose and wrote.

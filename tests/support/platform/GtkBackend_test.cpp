@@ -40,14 +40,8 @@ std::string AuthorityFile(const testutil::TempDir& dir, const std::string& name,
                           const std::vector<std::string>& entries)
 {
     const std::string file = dir.file(name);
-    for (const std::string& entry : entries) {
-        const size_t space = entry.find(' ');
-        const std::string command = "xauth -q -f " + testutil::ShellQuote(file) + " add " + entry.substr(0, space) +
-                                    " MIT-MAGIC-COOKIE-1 " + entry.substr(space + 1) + " 2>&1";
-        std::string out;
-        if (testutil::Run(command, &out) != 0)
-            ADD_FAILURE() << command << "\n" << out;
-    }
+    if (const std::string failed = xtest::WriteAuthority(file, entries); !failed.empty())
+        ADD_FAILURE() << failed;
     return file;
 }
 
