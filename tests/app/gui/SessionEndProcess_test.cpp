@@ -93,12 +93,9 @@ protected:
         testutil::ReadFile(home.path() + "/program.log", text);
         return text;
     }
-    Window MainWindow()
-    {
-        return display.WaitFor([&](const XWatch::TopLevel& t) { return t.title.find("KavelStudio - ") == 0; }, 120);
-    }
-    bool IsSplash(const XWatch::TopLevel& t) { return display.TypeOf(t.id) == "_NET_WM_WINDOW_TYPE_SPLASH"; }
     static bool IsMain(const XWatch::TopLevel& t) { return t.title.find("KavelStudio - ") == 0; }
+    Window MainWindow() { return display.WaitFor(IsMain, 120); }
+    bool IsSplash(const XWatch::TopLevel& t) { return display.TypeOf(t.id) == "_NET_WM_WINDOW_TYPE_SPLASH"; }
 
     // On line, the project modified, every inhibitor of a running program held.
     bool Running()
