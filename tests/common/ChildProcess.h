@@ -154,22 +154,25 @@ public:
         if (pid_ > 0)
             kill(-pid_, SIGKILL);
     }
+    // Started and not ended (one that has ended is reaped, its status kept).
+    bool Running()
+    {
+        if (pid_ <= 0 || exited_)
+            return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_)
+            return true;
+        exited_ = true;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
     // The exit status once it has ended within `seconds` (128 + the signal when a
     // signal ended it), else -1.
     int Wait(int seconds)
     {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (pid_ > 0 && !exited_) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                break;
-            }
-            if (std::chrono::steady_clock::now() >= limit)
-                break;
+        while (Running() && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
         return exited_ ? status_ : -1;
     }
 
