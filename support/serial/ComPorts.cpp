@@ -17,6 +17,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 #include "support/InstallPoints.h"
@@ -274,57 +275,35 @@ bool BusyWith(const std::string& path, const std::set<dev_t>& held)
     return StateOf(path, held) != PortState::Free;
 }
 
-// Calls `lookup(buffer, size, &name)` (a getgrgid_r or getpwuid_r) with a buffer that
-// grows while the entry does not fit (ERANGE: a group of many members); the name it
-// found, else "".
-template <typename Lookup> std::string LookUpName(long sizeHint, Lookup lookup)
+// The name a database entry gives `id` (`lookup` is getgrgid_r or getpwuid_r, `name`
+// the entry's name field), else its number: the buffer grows while the entry does
+// not fit (ERANGE: a group of many members), from the size `sizeHint` suggests.
+template <typename Entry, typename Id>
+wxString EntryName(int (*lookup)(Id, Entry*, char*, size_t, Entry**), char* Entry::*name,
+                   std::type_identity_t<Id> id, int sizeHint)
 {
     constexpr size_t kMostBytes = size_t(64) << 20;
-    size_t size = sizeHint > 0 ? static_cast<size_t>(sizeHint) : 1024;
-    for (;;) {
+    const long hint = sysconf(sizeHint);
+    for (size_t size = hint > 0 ? static_cast<size_t>(hint) : 1024;; size *= 2) {
         std::vector<char> buf(size);
-        const char* name = nullptr;
-        const int error = lookup(buf.data(), buf.size(), &name);
-        if (error == 0)
-            return name ? std::string(name) : std::string();
+        Entry entry;
+        Entry* found = nullptr;
+        const int error = lookup(id, &entry, buf.data(), buf.size(), &found);
+        if (error == 0 && found && found->*name && *(found->*name))
+            return wxString(found->*name, *wxConvFileName);
         if (error != ERANGE || size >= kMostBytes)
-            return std::string();
-        size *= 2;
+            return wxString::Format("%u", static_cast<unsigned>(id));
     }
-}
-
-// A database name, else the number.
-wxString NameOrNumber(const std::string& name, unsigned id)
-{
-    return name.empty() ? wxString::Format("%u", id) : wxString(name.c_str(), *wxConvFileName);
 }
 
 wxString GroupName(gid_t gid)
 {
-    return NameOrNumber(LookUpName(sysconf(_SC_GETGR_R_SIZE_MAX),
-                                   [gid](char* buf, size_t size, const char** name) {
-                                       group entry;
-                                       group* found = nullptr;
-                                       const int error = getgrgid_r(gid, &entry, buf, size, &found);
-                                       if (error == 0 && found)
-                                           *name = found->gr_name;
-                                       return error;
-                                   }),
-                        static_cast<unsigned>(gid));
+    return EntryName(getgrgid_r, &group::gr_name, gid, _SC_GETGR_R_SIZE_MAX);
 }
 
 wxString UserName(uid_t uid)
 {
-    return NameOrNumber(LookUpName(sysconf(_SC_GETPW_R_SIZE_MAX),
-                                   [uid](char* buf, size_t size, const char** name) {
-                                       passwd entry;
-                                       passwd* found = nullptr;
-                                       const int error = getpwuid_r(uid, &entry, buf, size, &found);
-                                       if (error == 0 && found)
-                                           *name = found->pw_name;
-                                       return error;
-                                   }),
-                        static_cast<unsigned>(uid));
+    return EntryName(getpwuid_r, &passwd::pw_name, uid, _SC_GETPW_R_SIZE_MAX);
 }
 
 } // namespace

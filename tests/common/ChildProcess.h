@@ -1,11 +1,13 @@
-// A program the test starts directly (its process id is the program's), with the
-// test's environment changed as the test says and its output into a file; ended by
-// force with the object.
+// Programs the test starts and ends: directly (its process id is the program's),
+// with the test's environment changed as the test says and its output into a file,
+// ended by force with the object; or by a shell command, in a process group of its
+// own, killed with its group if it outlives the test.
 #pragma once
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,27 +105,81 @@ public:
     // The program's environment now, by name.
     std::map<std::string, std::string> Environment() const
     {
-        std::map<std::string, std::string> env;
         std::string text;
         ReadFile("/proc/" + std::to_string(pid_) + "/environ", text);
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = text.find('\0', at);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string entry = text.substr(at, end - at);
-            const size_t equals = entry.find('=');
-            if (equals != std::string::npos)
-                env[entry.substr(0, equals)] = entry.substr(equals + 1);
-            at = end + 1;
-        }
-        return env;
+        return KeyValueLines(text, '\0');
     }
 
 private:
     std::string log_;
     pid_t pid_ = -1;
     bool ended_ = false;
+};
+
+// A program started by a shell command (which execs it, so that its signals reach
+// the program), in a process group of its own; the group is killed when the object
+// goes while it runs, and the program when the test process ends first.
+class ShellProgram
+{
+public:
+    explicit ShellProgram(const std::string& command)
+    {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~ShellProgram()
+    {
+        if (pid_ > 0 && !exited_) {
+            Kill();
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    ShellProgram(const ShellProgram&) = delete;
+    ShellProgram& operator=(const ShellProgram&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    void Signal(int signal) const
+    {
+        if (pid_ > 0)
+            kill(pid_, signal);
+    }
+    // Kills the program's whole group.
+    void Kill() const
+    {
+        if (pid_ > 0)
+            kill(-pid_, SIGKILL);
+    }
+    // Started and not ended (one that has ended is reaped, its status kept).
+    bool Running()
+    {
+        if (pid_ <= 0 || exited_)
+            return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_)
+            return true;
+        exited_ = true;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
+    // The exit status once it has ended within `seconds` (128 + the signal when a
+    // signal ended it), else -1.
+    int Wait(int seconds)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (Running() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return exited_ ? status_ : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int status_ = -1;
 };
 
 } // namespace testutil

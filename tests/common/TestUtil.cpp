@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
@@ -35,19 +36,19 @@ TempDir::~TempDir()
     }
 }
 
-std::map<std::string, std::string> KeyValueLines(const std::string& text)
+std::map<std::string, std::string> KeyValueLines(const std::string& text, char end)
 {
     std::map<std::string, std::string> fields;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(pos, end - pos);
+        size_t lineEnd = text.find(end, pos);
+        if (lineEnd == std::string::npos)
+            lineEnd = text.size();
+        const std::string line = text.substr(pos, lineEnd - pos);
         const size_t eq = line.find('=');
         if (eq != std::string::npos)
             fields[line.substr(0, eq)] = line.substr(eq + 1);
-        pos = end + 1;
+        pos = lineEnd + 1;
     }
     return fields;
 }
@@ -123,6 +124,13 @@ bool WriteFile(const std::string& path, const std::string& data)
         return false;
     f.write(data.data(), static_cast<std::streamsize>(data.size()));
     return static_cast<bool>(f);
+}
+
+bool WriteEnvironmentRecorder(const std::string& script, const std::string& record)
+{
+    return WriteFile(script, "#!/bin/sh\nenv > " + ShellQuote(record + ".new") + " && mv " +
+                                 ShellQuote(record + ".new") + " " + ShellQuote(record) + "\n") &&
+           chmod(script.c_str(), 0700) == 0;
 }
 
 std::string Hex(const void* data, size_t len)

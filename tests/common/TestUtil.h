@@ -35,8 +35,9 @@ private:
 // Its standard output goes to `out` when given; `input` is fed to its standard input.
 int Run(const std::string& command, std::string* out = nullptr, const std::string* input = nullptr);
 
-// The "key=value" lines of a tool's output, by key (lines without '=' are skipped).
-std::map<std::string, std::string> KeyValueLines(const std::string& text);
+// The "key=value" lines of a tool's output, by key (lines without '=' are skipped);
+// the lines end with `end` (a process's environment: '\0').
+std::map<std::string, std::string> KeyValueLines(const std::string& text, char end = '\n');
 
 // Quotes a text for the shell.
 std::string ShellQuote(const std::string& s);
@@ -44,6 +45,10 @@ std::string ShellQuote(const std::string& s);
 // Whole-file read and write of bytes.
 bool ReadFile(const std::string& path, std::string& data);
 bool WriteFile(const std::string& path, const std::string& data);
+
+// An executable shell script at `script` that, when it runs, writes its environment
+// (env's "name=value" lines) to `record`, the whole file at once.
+bool WriteEnvironmentRecorder(const std::string& script, const std::string& record);
 
 // Runs `body` with LOCPATH naming `folder`, where the C library finds no
 // compiled locale, and gives LOCPATH back its value after. The C library keeps

@@ -2,7 +2,8 @@
 // number (the socket /tmp/.X11-unix/X<n>, the number held with the lock file the X
 // servers use) whose listen queue is full, that take connections and never answer,
 // or that answer the connection setup with a given first byte and keep the requests
-// they read; and an Xvfb of the test's own, with the arguments the test gives.
+// they read; an Xvfb of the test's own, with the arguments the test gives; and the X
+// authority files the clients and servers read.
 #pragma once
 
 #include <fcntl.h>
@@ -12,7 +13,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,7 +26,8 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/common/BackgroundProcess.h"
+#include "tests/common/TestUtil.h"
 
 namespace xtest {
 
@@ -269,6 +270,22 @@ private:
     std::vector<std::string> requests_;
 };
 
+// Writes the X authority file `file` with xauth: an MIT-MAGIC-COOKIE-1 entry for
+// each "<display> <cookie in hex>" of `entries`. What xauth said when it failed,
+// else "".
+inline std::string WriteAuthority(const std::string& file, const std::vector<std::string>& entries)
+{
+    for (const std::string& entry : entries) {
+        const size_t space = entry.find(' ');
+        const std::string command = "xauth -q -f " + testutil::ShellQuote(file) + " add " + entry.substr(0, space) +
+                                    " MIT-MAGIC-COOKIE-1 " + entry.substr(space + 1) + " 2>&1";
+        std::string out;
+        if (testutil::Run(command, &out) != 0)
+            return command + "\n" + out;
+    }
+    return std::string();
+}
+
 // An Xvfb of the test's own (1024x768x24, no TCP), started with `arguments` (as
 // "-auth <file>"); its display number is the one it chose and wrote.
 class Xvfb
@@ -295,15 +312,10 @@ public:
             std::vector<std::string> args = {"Xvfb",      "-displayfd", "3",   "-screen", "0",
                                              "1024x768x24", "-nolisten", "tcp", "-noreset"};
             args.insert(args.end(), arguments.begin(), arguments.end());
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+            const bool spawned = server_.StartProgram(args, &actions);
             posix_spawn_file_actions_destroy(&actions);
             close(fds[1]);
-            if (spawned != 0) {
-                pid_ = -1;
+            if (!spawned) {
                 close(fds[0]);
                 return false;
             }
@@ -330,19 +342,14 @@ public:
     }
     void Stop()
     {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        int status;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
+        server_.Stop();
         number_ = -1;
     }
     std::string display() const { return ":" + std::to_string(number_); }
     int number() const { return number_; }
 
 private:
-    pid_t pid_ = -1;
+    testutil::BackgroundProcess server_;
     int number_ = -1;
 };
 

@@ -4,10 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,40 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/BackgroundProcess.h"
 #include "tests/common/TestUtil.h"
-
-extern char** environ;
 
 namespace ptytest {
 
 // One shell command run in the background; ended (SIGTERM) and reaped by Stop or the destructor.
-class Background
-{
-public:
-    Background() = default;
-    ~Background() { Stop(); }
-    Background(const Background&) = delete;
-    Background& operator=(const Background&) = delete;
-
-    bool Start(const std::string& command)
-    {
-        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-        return posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) == 0;
-    }
-    void Stop()
-    {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        int st;
-        waitpid(pid_, &st, 0);
-        pid_ = -1;
-    }
-    pid_t pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-};
+using Background = testutil::BackgroundProcess;
 
 // Waits up to `ms` for `test` to become true.
 template <class F> bool WaitFor(F test, int ms = 10000)

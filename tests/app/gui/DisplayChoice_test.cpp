@@ -83,13 +83,10 @@ TEST_P(DisplayChoice, RunsWhereTheDisplayCanServe)
         break;
     case XServerKind::Refusing: {
         // Access control with a cookie the client does not have.
-        ASSERT_EQ(testutil::Run("xauth -q -f " + testutil::ShellQuote(dir.file("server")) +
-                                " add :0 MIT-MAGIC-COOKIE-1 0123456789abcdef0123456789abcdef 2>/dev/null"),
-                  0);
+        ASSERT_EQ(xtest::WriteAuthority(dir.file("server"), {":0 0123456789abcdef0123456789abcdef"}), "");
         ASSERT_TRUE(xvfb.Start({"-auth", dir.file("server")}));
-        ASSERT_EQ(testutil::Run("xauth -q -f " + testutil::ShellQuote(dir.file("client")) + " add " + xvfb.display() +
-                                " MIT-MAGIC-COOKIE-1 fedcba9876543210fedcba9876543210 2>/dev/null"),
-                  0);
+        ASSERT_EQ(xtest::WriteAuthority(dir.file("client"), {xvfb.display() + " fedcba9876543210fedcba9876543210"}),
+                  "");
         set["DISPLAY"] = xvfb.display();
         set["XAUTHORITY"] = dir.file("client");
         break;

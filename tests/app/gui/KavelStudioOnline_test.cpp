@@ -6,12 +6,6 @@
 // command.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/prctl.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -44,6 +38,7 @@
 #include "tests/app/gui/ShellTestEnv.h"
 #include "tests/app/gui/online/LampRungs.h"
 #include "tests/comm/sim/Simulator.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/FixedClock.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
@@ -61,59 +56,12 @@ using TopLevel = XWatch::TopLevel;
 const char* const kDownloadCaption = "Download(下载程序)";
 const char* const kSelectionCaption = "选择下载对象";
 
-// The program in a process group of its own, killed if it outlives the test
-// or the test process ends first.
-class Program
+// KavelStudio with its environment and arguments, its output into `log`.
+std::string StudioCommand(const std::string& env, const std::string& args, const std::string& log)
 {
-public:
-    Program(const std::string& env, const std::string& args, const std::string& log)
-    {
-        const std::string command = env + "GDK_CORE_DEVICE_EVENTS=1 exec " + shelltest::KavelStudioPath() + " " +
-                                    args + " >" + testutil::ShellQuote(log) + " 2>&1";
-        pid_ = fork();
-        if (pid_ == 0) {
-            setpgid(0, 0);
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Program()
-    {
-        if (pid_ > 0 && !exited_) {
-            Kill();
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    void Kill() const
-    {
-        if (pid_ > 0)
-            kill(-pid_, SIGKILL);
-    }
-    // The exit status once it has ended within the time, else -1.
-    int Wait(int seconds)
-    {
-        const auto limit = Clock::now() + std::chrono::seconds(seconds);
-        while (pid_ > 0 && !exited_) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                break;
-            }
-            if (Clock::now() >= limit)
-                return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return exited_ ? status_ : -1;
-    }
-    bool started() const { return pid_ > 0; }
-
-private:
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    int status_ = -1;
-};
+    return env + "GDK_CORE_DEVICE_EVENTS=1 exec " + shelltest::KavelStudioPath() + " " + args + " >" +
+           testutil::ShellQuote(log) + " 2>&1";
+}
 
 // Ends the test process with a failure when the test has not finished in
 // time, so that a program that stops answering cannot hold the run; the last
@@ -121,7 +69,10 @@ private:
 class Watchdog
 {
 public:
-    Watchdog(int seconds, const Program& program) : program_(program), thread_([this, seconds] { Watch(seconds); }) {}
+    Watchdog(int seconds, const testutil::ShellProgram& program)
+        : program_(program), thread_([this, seconds] { Watch(seconds); })
+    {
+    }
     ~Watchdog()
     {
         {
@@ -150,7 +101,7 @@ private:
         std::_Exit(1);
     }
 
-    const Program& program_;
+    const testutil::ShellProgram& program_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool done_ = false;
@@ -322,7 +273,8 @@ protected:
 TEST_F(KavelStudioOnline, DownloadAndUploadThroughTheMenuBar)
 {
     SaveProject();
-    Program studio(shelltest::KavelStudioEnv(home), testutil::ShellQuote(projectPath), home.path() + "/studio.log");
+    testutil::ShellProgram studio(
+        StudioCommand(shelltest::KavelStudioEnv(home), testutil::ShellQuote(projectPath), home.path() + "/studio.log"));
     ASSERT_TRUE(studio.started());
     Watchdog watchdog(420, studio);
     watchdog.Step("the main window");

@@ -82,20 +82,12 @@ protected:
     std::map<std::string, std::string> set;
 };
 
-// The environment a recorder wrote, by name ("" when it never ran).
+// The environment a recorder wrote, by name (none when it never ran).
 std::map<std::string, std::string> RecordedEnvironment(const std::string& file)
 {
-    std::map<std::string, std::string> env;
     std::string text;
-    if (!testutil::ReadFile(file, text))
-        return env;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            env[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return env;
+    testutil::ReadFile(file, text);
+    return testutil::KeyValueLines(text);
 }
 
 } // namespace
@@ -138,14 +130,8 @@ TEST_P(ProgramEnvironment, ProgramsStartedForTheUserGetTheUsersOwn)
     // the desktop's handler of web pages.
     const std::string bin = home.path() + "/bin";
     fs::create_directories(bin);
-    for (const char* recorder : {"xdg-open", "browser"}) {
-        const std::string record = home.path() + "/" + recorder + ".env";
-        const std::string script = bin + "/" + recorder;
-        ASSERT_TRUE(testutil::WriteFile(script, "#!/bin/sh\nenv > " + testutil::ShellQuote(record + ".new") +
-                                                    " && mv " + testutil::ShellQuote(record + ".new") + " " +
-                                                    testutil::ShellQuote(record) + "\n"));
-        fs::permissions(script, fs::perms::owner_all);
-    }
+    for (const char* recorder : {"xdg-open", "browser"})
+        ASSERT_TRUE(testutil::WriteEnvironmentRecorder(bin + "/" + recorder, home.path() + "/" + recorder + ".env"));
     const std::string applications = home.path() + "/home/.local/share/applications";
     fs::create_directories(applications);
     ASSERT_TRUE(testutil::WriteFile(applications + "/kavel-test-browser.desktop",

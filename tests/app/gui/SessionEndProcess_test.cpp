@@ -10,10 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/prctl.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -26,6 +22,7 @@
 #include "tests/app/common/ShellHome.h"
 #include "tests/comm/ShippedModels.h"
 #include "tests/comm/sim/Simulator.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/PrivateBus.h"
 #include "tests/common/TestUtil.h"
 // Xlib last: its macros would change the names of the headers above.
@@ -49,53 +46,6 @@ bool WaitUntil(F done, int seconds = 60)
     }
     return true;
 }
-
-// A program started by a shell command (which execs it, so that its signals
-// reach the program), in a process group of its own, killed if it outlives
-// the test.
-class Child
-{
-public:
-    explicit Child(const std::string& command)
-    {
-        pid_ = fork();
-        if (pid_ == 0) {
-            setpgid(0, 0);
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Child()
-    {
-        if (pid_ > 0 && !exited_) {
-            kill(-pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    void Signal(int signal) const { kill(pid_, signal); }
-    // The exit status once it has ended within the time (128 + signal when a
-    // signal ended it), else -1.
-    int Wait(int seconds)
-    {
-        WaitUntil(
-            [&] {
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) != pid_)
-                    return false;
-                exited_ = true;
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                return true;
-            },
-            seconds);
-        return exited_ ? status_ : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    int status_ = -1;
-};
 
 class SessionEndProcess : public ::testing::Test
 {
@@ -143,12 +93,9 @@ protected:
         testutil::ReadFile(home.path() + "/program.log", text);
         return text;
     }
-    Window MainWindow()
-    {
-        return display.WaitFor([&](const XWatch::TopLevel& t) { return t.title.find("KavelStudio - ") == 0; }, 120);
-    }
-    bool IsSplash(const XWatch::TopLevel& t) { return display.TypeOf(t.id) == "_NET_WM_WINDOW_TYPE_SPLASH"; }
     static bool IsMain(const XWatch::TopLevel& t) { return t.title.find("KavelStudio - ") == 0; }
+    Window MainWindow() { return display.WaitFor(IsMain, 120); }
+    bool IsSplash(const XWatch::TopLevel& t) { return display.TypeOf(t.id) == "_NET_WM_WINDOW_TYPE_SPLASH"; }
 
     // On line, the project modified, every inhibitor of a running program held.
     bool Running()
@@ -197,7 +144,7 @@ TEST_F(SessionEndProcess, TerminationSignalsEndTheProgramWithoutAQuestionAndWith
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
         WriteSettings();
-        Child program(Command(Scripted(), "online,modify"));
+        testutil::ShellProgram program(Command(Scripted(), "online,modify"));
         ASSERT_NE(MainWindow(), 0u) << Log();
         ASSERT_TRUE(Running()) << Log();
         display.Mapped();
@@ -226,7 +173,7 @@ TEST_F(SessionEndProcess, TerminationSignalsWhileTheSplashIsUpEndTheProgramAsAtA
             SCOPED_TRACE(std::string(m.name) + (signal == SIGTERM ? ", SIGTERM" : ", SIGHUP"));
             WriteSettings();
             display.Mapped();
-            Child program(Command(Scripted(), ""));
+            testutil::ShellProgram program(Command(Scripted(), ""));
             ASSERT_NE(display.WaitForMap([&](const XWatch::TopLevel& t) { return IsSplash(t); }, 120), 0u) << Log();
             if (m.atMainWindow) {
                 ASSERT_NE(display.WaitForMap(IsMain, 120), 0u) << Log();
@@ -254,7 +201,7 @@ TEST_F(SessionEndProcess, OnceItsServicesHaveStoppedASignalEndsAnExitThatHangs)
                          Case{"closed by its window, then SIGHUP", true, SIGHUP}}) {
         SCOPED_TRACE(c.name);
         WriteSettings();
-        Child program(Command(Scripted(), "hang-at-exit"));
+        testutil::ShellProgram program(Command(Scripted(), "hang-at-exit"));
         const Window main = MainWindow();
         ASSERT_NE(main, 0u) << Log();
         ASSERT_TRUE(WaitUntil([&] { return bus.HeldCount("portal", "4") == 1; }, 120)) << Log();
@@ -270,7 +217,7 @@ TEST_F(SessionEndProcess, OnceItsServicesHaveStoppedASignalEndsAnExitThatHangs)
 
 TEST_F(SessionEndProcess, ATerminationSignalWhileTheSaveQuestionIsOpenEndsTheProgramAsWell)
 {
-    Child program(Command(Scripted(), "online,modify"));
+    testutil::ShellProgram program(Command(Scripted(), "online,modify"));
     const Window main = MainWindow();
     ASSERT_NE(main, 0u) << Log();
     ASSERT_TRUE(Running()) << Log();
@@ -291,7 +238,7 @@ TEST_F(SessionEndProcess, ACloseOfTheWindowRightAfterATerminationSignalAsksNothi
 {
     // The desktop ends the session and closes the windows: the close comes
     // while the signal's shut-down runs, or after it.
-    Child program(Command(Scripted(), "online,modify"));
+    testutil::ShellProgram program(Command(Scripted(), "online,modify"));
     const Window main = MainWindow();
     ASSERT_NE(main, 0u) << Log();
     ASSERT_TRUE(Running()) << Log();
@@ -303,7 +250,7 @@ TEST_F(SessionEndProcess, ACloseOfTheWindowRightAfterATerminationSignalAsksNothi
 
 TEST_F(SessionEndProcess, WhenTheBusComesBackTheProgramHoldsItsInhibitorsAgainAndFollowsTheSessionAsBefore)
 {
-    Child program(Command(Scripted(), "online,modify"));
+    testutil::ShellProgram program(Command(Scripted(), "online,modify"));
     ASSERT_NE(MainWindow(), 0u) << Log();
     ASSERT_TRUE(Running()) << Log();
     bus.StopDaemon();
@@ -322,7 +269,7 @@ TEST_F(SessionEndProcess, WhenTheBusComesBackTheProgramHoldsItsInhibitorsAgainAn
 
 TEST_F(SessionEndProcess, KavelStudioHoldsTheKeepAwakeInhibitorFromItsStartToItsEnd)
 {
-    Child program(Command(shelltest::KavelStudioPath(), ""));
+    testutil::ShellProgram program(Command(shelltest::KavelStudioPath(), ""));
     const Window main = MainWindow();
     ASSERT_NE(main, 0u) << Log();
     ASSERT_TRUE(WaitUntil([&] { return bus.HeldCount("portal", "4") == 1; }, 120)) << Log();

@@ -3,20 +3,13 @@
 // small output): its socket in a runtime folder of its own, ended with the object.
 #pragma once
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
-#include <utility>
 
+#include "tests/common/BackgroundProcess.h"
 #include "tests/common/TestUtil.h"
-
-extern char** environ;
 
 namespace guitest {
 
@@ -47,34 +40,11 @@ public:
             " --width=" + std::to_string(output_.width) + " --height=" + std::to_string(output_.height) +
             (output_.debugClients ? " --use-pixman --debug" : "") + " --idle-time=0 >" +
             testutil::ShellQuote(runtime_.file("weston.log")) + " 2>&1";
-        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-        if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            pid_ = -1;
-            return false;
-        }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         struct stat st;
-        while (stat(runtime_.file(socket_).c_str(), &st) != 0) {
-            int status;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return false;
-            }
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return weston_.Start(command) &&
+               weston_.WaitUntilReady([&] { return stat(runtime_.file(socket_).c_str(), &st) == 0; });
     }
-    void Stop()
-    {
-        if (pid_ <= 0)
-            return;
-        kill(pid_, SIGTERM);
-        int status;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
+    void Stop() { weston_.Stop(); }
 
     // The environment a client needs, as shell assignments.
     std::string Environment() const
@@ -128,7 +98,7 @@ private:
     WaylandOutput output_;
     testutil::TempDir runtime_;
     std::string socket_ = "wayland-kavel-test";
-    pid_t pid_ = -1;
+    testutil::BackgroundProcess weston_;
 };
 
 } // namespace guitest

@@ -1,16 +1,9 @@
 #include "tests/common/gui/WindowManager.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
-#include <thread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
-extern char** environ;
 
 namespace guitest {
 
@@ -56,35 +49,15 @@ bool WindowManagerRuns()
 
 bool WindowManager::Start()
 {
-    if (pid_ > 0)
+    if (openbox_.Started())
         return WindowManagerRuns();
-    const char* argv[] = {"/bin/sh", "-c", "exec openbox >/dev/null 2>&1", nullptr};
-    if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-        pid_ = -1;
-        return false;
-    }
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!WindowManagerRuns()) {
-        int status;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return false;
-        }
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return openbox_.Start("exec openbox >/dev/null 2>&1") &&
+           openbox_.WaitUntilReady(WindowManagerRuns, 60, std::chrono::milliseconds(50));
 }
 
 void WindowManager::Stop()
 {
-    if (pid_ <= 0)
-        return;
-    kill(pid_, SIGTERM);
-    int status;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
+    openbox_.Stop();
 }
 
 } // namespace guitest

@@ -3,7 +3,7 @@
 // them: ended with the object.
 #pragma once
 
-#include <sys/types.h>
+#include "tests/common/BackgroundProcess.h"
 
 namespace guitest {
 
@@ -21,7 +21,7 @@ public:
     void Stop();
 
 private:
-    pid_t pid_ = -1;
+    testutil::BackgroundProcess openbox_;
 };
 
 // True once a window manager has announced itself on the display's root.

@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 #include <wx/button.h>
 #include <wx/collpane.h>
@@ -21,6 +19,7 @@
 #include <wx/uiaction.h>
 
 #include "support/gui/AboutDialog.h"
+#include "tests/common/ScopedEnvironment.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/common/gui/LayoutCheck.h"
@@ -263,28 +262,18 @@ TEST(AboutDialog, TheWebSiteOpensInTheUsersOwnEnvironment)
 {
     testutil::TempDir dir;
     const std::string record = dir.file("xdg-open.env");
-    ASSERT_TRUE(testutil::WriteFile(dir.file("xdg-open"), "#!/bin/sh\nenv > " + testutil::ShellQuote(record + ".new") +
-                                                               " && mv " + testutil::ShellQuote(record + ".new") +
-                                                               " " + testutil::ShellQuote(record) + "\n"));
-    ASSERT_EQ(chmod(dir.file("xdg-open").c_str(), 0700), 0);
+    ASSERT_TRUE(testutil::WriteEnvironmentRecorder(dir.file("xdg-open"), record));
     ASSERT_EQ(mkdir(dir.file("empty").c_str(), 0700), 0);
     const char* path = std::getenv("PATH");
     // As a program in Chinese runs: the toolkit's values, the user's kept aside.
-    const std::vector<std::pair<const char*, std::string>> values = {
-        {"PATH", dir.path() + ":" + (path ? path : "/usr/bin:/bin")},
-        {"XDG_DATA_DIRS", dir.file("empty")},
-        {"XDG_DATA_HOME", dir.file("empty")},
-        {"XDG_CONFIG_DIRS", dir.file("empty")},
-        {"XDG_CONFIG_HOME", dir.file("empty")},
-        {"LANGUAGE", "zh_CN"},
-        {"LC_ALL", "C.UTF-8"},
-        {"KAVEL_USER_ENVIRONMENT", "LANGUAGE=de_DE:de\nLC_ALL"}};
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    for (const auto& [name, value] : values) {
-        const char* was = std::getenv(name);
-        saved.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
-        setenv(name, value.c_str(), 1);
-    }
+    const testutil::ScopedEnvironment environment({{"PATH", dir.path() + ":" + (path ? path : "/usr/bin:/bin")},
+                                                   {"XDG_DATA_DIRS", dir.file("empty")},
+                                                   {"XDG_DATA_HOME", dir.file("empty")},
+                                                   {"XDG_CONFIG_DIRS", dir.file("empty")},
+                                                   {"XDG_CONFIG_HOME", dir.file("empty")},
+                                                   {"LANGUAGE", "zh_CN"},
+                                                   {"LC_ALL", "C.UTF-8"},
+                                                   {"KAVEL_USER_ENVIRONMENT", "LANGUAGE=de_DE:de\nLC_ALL"}});
 
     wxGenericAboutDialog_my* dlg = new wxGenericAboutDialog_my;
     ASSERT_TRUE(dlg->Create(Info(), nullptr, nullptr));
@@ -303,12 +292,6 @@ TEST(AboutDialog, TheWebSiteOpensInTheUsersOwnEnvironment)
     struct stat st;
     EXPECT_TRUE(guitest::YieldUntil([&] { return stat(record.c_str(), &st) == 0; }));
     dlg->Destroy();
-    for (const auto& [name, value] : saved) {
-        if (value)
-            setenv(name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
 
     std::string text;
     ASSERT_TRUE(testutil::ReadFile(record, text));

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <future>
 #include <memory>
 #include <string>
@@ -15,37 +14,13 @@
 #include <vector>
 
 #include "support/platform/GtkBackend.h"
+#include "tests/common/ScopedEnvironment.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/XServers.h"
 
 namespace {
 
 using xtest::FakeXServer;
-
-// Sets an environment variable for the object's life.
-class EnvironmentValue
-{
-public:
-    EnvironmentValue(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* was = std::getenv(name))
-            was_ = std::make_unique<std::string>(was);
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentValue()
-    {
-        if (was_)
-            setenv(name_, was_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    EnvironmentValue(const EnvironmentValue&) = delete;
-    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
-
-private:
-    const char* name_;
-    std::unique_ptr<std::string> was_;
-};
 
 // The answer of GtkBackend_XServerReachable(display), asked on a thread of its own;
 // no answer within a minute (the call hangs) is a failure, and the thread is left.
@@ -65,14 +40,8 @@ std::string AuthorityFile(const testutil::TempDir& dir, const std::string& name,
                           const std::vector<std::string>& entries)
 {
     const std::string file = dir.file(name);
-    for (const std::string& entry : entries) {
-        const size_t space = entry.find(' ');
-        const std::string command = "xauth -q -f " + testutil::ShellQuote(file) + " add " + entry.substr(0, space) +
-                                    " MIT-MAGIC-COOKIE-1 " + entry.substr(space + 1) + " 2>&1";
-        std::string out;
-        if (testutil::Run(command, &out) != 0)
-            ADD_FAILURE() << command << "\n" << out;
-    }
+    if (const std::string failed = xtest::WriteAuthority(file, entries); !failed.empty())
+        ADD_FAILURE() << failed;
     return file;
 }
 
@@ -81,7 +50,7 @@ std::string AuthorityFile(const testutil::TempDir& dir, const std::string& name,
 TEST(XServerReachable, OnlyAServerThatTakesTheClientIs)
 {
     testutil::TempDir dir;
-    const EnvironmentValue noCookie("XAUTHORITY", dir.file("none"));
+    const testutil::ScopedEnvironment noCookie({{"XAUTHORITY", dir.file("none")}});
     struct Case {
         const char* what;
         FakeXServer::Behaviour behaviour;
@@ -133,7 +102,7 @@ TEST(XServerReachable, SendsTheConnectionSetupAsLibX11Does)
         AuthorityFile(dir, "auth", {other + " ffeeddccbbaa99887766554433221100", display + " " + cookie});
     for (const std::string& authority : {withCookie, dir.file("none")}) {
         SCOPED_TRACE(authority);
-        const EnvironmentValue file("XAUTHORITY", authority);
+        const testutil::ScopedEnvironment file({{"XAUTHORITY", authority}});
         std::string out;
         testutil::Run("DISPLAY=" + display + " xdotool getmouselocation 2>&1", &out);
         bool reachable = true;
@@ -179,7 +148,7 @@ TEST(XServerReachable, AnXvfbWithAccessControlTakesTheRightCookieOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const EnvironmentValue file("XAUTHORITY", c.authority);
+        const testutil::ScopedEnvironment file({{"XAUTHORITY", c.authority}});
         bool reachable = !c.reachable;
         ASSERT_TRUE(Reachable(xvfb.display(), reachable));
         EXPECT_EQ(reachable, c.reachable);
