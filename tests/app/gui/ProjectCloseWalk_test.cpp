@@ -85,21 +85,6 @@ public:
     bool Done() const { return stage_ == 3; }
 
 private:
-    void* Chooser() const
-    {
-        using gtktexts::Function;
-        using gtktexts::List;
-        static const auto toplevels = Function<List* (*)()>("gtk_window_list_toplevels");
-        static const auto freeList = Function<void (*)(List*)>("g_list_free");
-        static const auto mapped = Function<int (*)(void*)>("gtk_widget_get_mapped");
-        void* found = nullptr;
-        List* windows = toplevels();
-        for (List* w = windows; w && !found; w = w->next)
-            if (gtktexts::IsA(w->data, "gtk_file_chooser_dialog_get_type") && mapped(w->data))
-                found = w->data;
-        freeList(windows);
-        return found;
-    }
     void Step()
     {
         using gtktexts::Function;
@@ -107,7 +92,7 @@ private:
         static const auto release = Function<void (*)(void*)>("g_free");
         static const auto windowOf = Function<void* (*)(void*)>("gtk_widget_get_window");
         static const auto origin = Function<int (*)(void*, int*, int*)>("gdk_window_get_origin");
-        void* chooser = stage_ < 3 ? Chooser() : nullptr;
+        void* chooser = stage_ < 3 ? gtktexts::MappedToplevel("gtk_file_chooser_dialog_get_type") : nullptr;
         if (!chooser)
             return;
         switch (stage_) {
