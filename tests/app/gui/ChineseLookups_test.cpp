@@ -46,6 +46,7 @@
 #include "tests/common/WxText.h"
 #include "tests/common/gui/GtkTexts.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/WindowTree.h"
 
 namespace {
 
@@ -60,16 +61,6 @@ void CollectButtons(wxWindow* w, std::multimap<int, wxButton*>& out)
         out.emplace(b->GetId(), b);
     for (wxWindow* child : w->GetChildren())
         CollectButtons(child, out);
-}
-
-wxBookCtrlBase* FindBook(wxWindow* w)
-{
-    if (auto* book = dynamic_cast<wxBookCtrlBase*>(w))
-        return book;
-    for (wxWindow* child : w->GetChildren())
-        if (wxBookCtrlBase* book = FindBook(child))
-            return book;
-    return nullptr;
 }
 
 bool HasLatinWordOnly(const std::string& text)
@@ -188,7 +179,7 @@ TEST_P(ChineseLookups, ConfigurationPageNamesProtocolTitlesAndTheirButtons)
             pagesWithApply += id == wxID_APPLY && first != last;
         }
         // A channel page's protocols, under their titles.
-        if (wxBookCtrlBase* protocols = FindBook(page))
+        if (wxBookCtrlBase* protocols = guitest::FindBelow<wxBookCtrlBase>(page))
             for (size_t p = 0; p < protocols->GetPageCount(); ++p)
                 titles.insert(Utf8(protocols->GetPageText(p)));
     }

@@ -48,6 +48,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/common/WxText.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/WindowTree.h"
 #include "tests/sdlog/SdlogFixture.h"
 #include "tests/sdlog/gui/SdGuiFixture.h"
 
@@ -123,33 +124,6 @@ wxTreeItemId FindItem(wxTreeCtrl* tree, const wxTreeItemId& item, const wxString
         if (const wxTreeItemId found = FindItem(tree, child, text); found.IsOk())
             return found;
     return wxTreeItemId();
-}
-
-template <class T>
-T* FindBelow(wxWindow* w)
-{
-    if (auto* found = dynamic_cast<T*>(w))
-        return found;
-    for (wxWindow* child : w->GetChildren())
-        if (T* found = FindBelow<T>(child))
-            return found;
-    return nullptr;
-}
-
-void CollectStaticTexts(wxWindow* w, std::vector<std::string>& out)
-{
-    if (auto* text = dynamic_cast<wxStaticText*>(w))
-        out.push_back(Utf8(text->GetLabel()));
-    for (wxWindow* child : w->GetChildren())
-        CollectStaticTexts(child, out);
-}
-
-bool AnyContains(const std::vector<std::string>& texts, const std::string& part)
-{
-    for (const std::string& t : texts)
-        if (t.find(part) != std::string::npos)
-            return true;
-    return false;
 }
 
 // A log of three value formats (a signed 16-bit, an unsigned 8-bit and a float
@@ -256,7 +230,7 @@ TEST_P(ChineseWindows, TheConverterPageFromTheTreeNamesTheValueFormatsInChinese)
 
     // A click on the tree's "文件转Execl" opens the converter page.
     ASSERT_NE(frame->GetWorkspacePanel(), nullptr);
-    wxTreeCtrl* tree = FindBelow<wxTreeCtrl>(frame->GetWorkspacePanel()->Window());
+    wxTreeCtrl* tree = guitest::FindBelow<wxTreeCtrl>(frame->GetWorkspacePanel()->Window());
     ASSERT_NE(tree, nullptr);
     const wxTreeItemId item = FindItem(tree, tree->GetRootItem(), wxString::FromUTF8("文件转Execl"));
     ASSERT_TRUE(item.IsOk());
@@ -291,19 +265,19 @@ TEST_P(ChineseWindows, TheAboutBoxDescribesTheProgramInChinese)
     driver.Expect([](wxDialog*) { return true; },
                   [&](wxDialog* about) {
                       guitest::Yield(200);
-                      CollectStaticTexts(about, texts);
+                      guitest::CollectStaticTexts(about, texts);
                       guitest::SaveScreenshot(CaptureScreen(), Name("chinese-about-box"));
                       EXPECT_TRUE(sdgui::ClickOn(about->FindWindow(wxID_OK)));
                   });
     ASSERT_TRUE(sdgui::ChooseByMnemonics(frame, 'h', 'a'));
     ASSERT_TRUE(guitest::YieldUntil([&] { return driver.Pending() == 0 && !texts.empty(); }));
     guitest::Yield(100);
-    EXPECT_TRUE(AnyContains(texts, "本软件界面简洁，使用方便。")) << texts.size();
-    EXPECT_TRUE(AnyContains(texts, "图形界面库："));
-    EXPECT_TRUE(AnyContains(texts, "运行于 "));
-    EXPECT_TRUE(AnyContains(texts, "编译器：g++ "));
-    EXPECT_TRUE(AnyContains(texts, "编译于 "));
-    EXPECT_FALSE(AnyContains(texts, "This software interface"));
+    EXPECT_TRUE(guitest::AnyContains(texts, "本软件界面简洁，使用方便。")) << texts.size();
+    EXPECT_TRUE(guitest::AnyContains(texts, "图形界面库："));
+    EXPECT_TRUE(guitest::AnyContains(texts, "运行于 "));
+    EXPECT_TRUE(guitest::AnyContains(texts, "编译器：g++ "));
+    EXPECT_TRUE(guitest::AnyContains(texts, "编译于 "));
+    EXPECT_FALSE(guitest::AnyContains(texts, "This software interface"));
 }
 
 TEST_P(ChineseWindows, TheDataLogPageOffersItsTriggerModesInChinese)

@@ -36,6 +36,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GtkTexts.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/WindowTree.h"
 
 namespace {
 
@@ -45,16 +46,6 @@ void SaveDisplay(const std::string& name)
 {
     guitest::Yield(100);
     guitest::RunPumping("import -window root " + guitest::ScreenshotDir() + "/" + name + ".png");
-}
-
-CProjectTreeCtrl* FindProjectTree(wxWindow* w)
-{
-    if (auto* tree = dynamic_cast<CProjectTreeCtrl*>(w))
-        return tree;
-    for (wxWindow* child : w->GetChildren())
-        if (CProjectTreeCtrl* tree = FindProjectTree(child))
-            return tree;
-    return nullptr;
 }
 
 wxTreeItemId FindItemLabelled(const wxTreeCtrl& tree, const wxTreeItemId& parent, const wxString& label)
@@ -193,7 +184,7 @@ protected:
     // system block tab shows that page.
     _WidgetsPage* OpenPage(const wxString& label)
     {
-        CProjectTreeCtrl* tree = FindProjectTree(frame);
+        CProjectTreeCtrl* tree = guitest::FindBelow<CProjectTreeCtrl>(frame);
         EXPECT_NE(tree, nullptr);
         if (!tree)
             return nullptr;
