@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -37,11 +36,7 @@
 #include "editor/views/SysBlockPlan.h"
 #include "ladder/doc/LadderDoc.h"
 #include "support/host/Host.h"
-#include "support/platform/ToolkitLocale.h"
-#include "tests/app/gui/AppRunFixture.h"
-#include "tests/app/gui/ToolkitEnvironment.h"
-#include "tests/common/EnvironmentInPlace.h"
-#include "tests/common/LogRecorder.h"
+#include "tests/app/gui/ChineseAppRun.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/WxText.h"
 #include "tests/common/gui/GtkTexts.h"
@@ -51,8 +46,6 @@
 namespace {
 
 using testutil::Utf8;
-
-const char* const kChineseChoice = "简体中文(Chinese Simplified)";
 
 // The buttons of a window and below it, by id.
 void CollectButtons(wxWindow* w, std::multimap<int, wxButton*>& out)
@@ -92,26 +85,9 @@ protected:
 };
 
 // With the system's locale or without it.
-class ChineseLookups : public AppRun, public ::testing::WithParamInterface<bool>
+class ChineseLookups : public ChineseAppRun
 {
 protected:
-    ChineseLookups() : AppRun(AppRun::Deferred {})
-    {
-        home.Write(home.data() + "/KavelStudio/cfgLocale/KavelStudio.lng",
-                   std::string("Language=") + kChineseChoice + "\n");
-        std::filesystem::create_directories(home.path() + "/no-locales");
-        locales = GetParam() ? testutil::ChineseLocaleFolder() : home.path() + "/no-locales";
-        if (locales.empty())
-            return;
-        testutil::WithLocalePath(locales, [] {
-            // As the program's main gives the toolkit its environment, here in
-            // place; the programs this one starts later see the test's own.
-            const shelltest::ToolkitEnvironment environment;
-            testutil::SetEnvironmentInPlace(ToolkitLocale_Environment(AppLanguage_Stored()));
-            ShellApp_Construct();
-        });
-        constructed = true;
-    }
     void SetUp() override
     {
         if (!constructed)
@@ -120,12 +96,6 @@ protected:
         ASSERT_EQ(AppLanguage_Chosen(), 2);
         EXPECT_EQ(AppLanguage_LocaleNote().empty(), GetParam()) << Utf8(AppLanguage_LocaleNote());
     }
-    ~ChineseLookups() override
-    {
-        if (!constructed)
-            started = false;
-    }
-
     // The system block frame over the shipped KV-M20 model.
     CSysBlockFrame* OpenConfiguration()
     {
@@ -142,10 +112,6 @@ protected:
         sysblock->GetEventHandler()->ProcessEvent(e);
         guitest::Yield(10);
     }
-
-    testutil::LogRecorder log;
-    std::string locales;
-    bool constructed = false;
 };
 
 } // namespace
@@ -260,7 +226,4 @@ TEST_P(ChineseLookups, TheWelcomePageIsTheChineseQuickStart)
     EXPECT_TRUE(page->ShownFile().EndsWith("QuickStart_zh_CN.html")) << Utf8(page->ShownFile());
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemLocale, ChineseLookups, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithTheSystemLocale" : "WithoutTheSystemLocale";
-                         });
+INSTANTIATE_TEST_SUITE_P(SystemLocale, ChineseLookups, ::testing::Values(false, true), ChineseAppRun::LocaleName);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,11 +39,7 @@
 #include "sdlog/file/SdFileState.h"
 #include "sdlog/gui/SdConvertPage.h"
 #include "sdlog/gui/SdFileFrame.h"
-#include "support/platform/ToolkitLocale.h"
-#include "tests/app/gui/AppRunFixture.h"
-#include "tests/app/gui/ToolkitEnvironment.h"
-#include "tests/common/EnvironmentInPlace.h"
-#include "tests/common/LogRecorder.h"
+#include "tests/app/gui/ChineseAppRun.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/WxText.h"
 #include "tests/common/gui/GuiTestUtil.h"
@@ -56,8 +51,6 @@
 namespace chinese_window_texts {
 
 using testutil::Utf8;
-
-const char* const kChineseChoice = "简体中文(Chinese Simplified)";
 
 // The whole display, as it shows the windows and their pop-ups.
 wxBitmap CaptureScreen()
@@ -133,23 +126,13 @@ const char* const kThreeFormats = "--version 2 --stamp 0 --col VB:int_16:100:3 -
 const std::vector<std::string> kThreeFormatNames = {"有符号16位整数", "无符号8位整数", "浮点数"};
 
 // With the system's locale or without it.
-class ChineseWindows : public AppRun, public ::testing::WithParamInterface<bool>
+class ChineseWindows : public ChineseAppRun
 {
 protected:
-    ChineseWindows() : AppRun(AppRun::Deferred {})
+    ChineseWindows()
     {
-        home.Write(home.data() + "/KavelStudio/cfgLocale/KavelStudio.lng",
-                   std::string("Language=") + kChineseChoice + "\n");
-        std::filesystem::create_directories(home.path() + "/no-locales");
-        locales = GetParam() ? testutil::ChineseLocaleFolder() : home.path() + "/no-locales";
-        if (locales.empty())
+        if (!constructed)
             return;
-        testutil::WithLocalePath(locales, [] {
-            const shelltest::ToolkitEnvironment environment;
-            testutil::SetEnvironmentInPlace(ToolkitLocale_Environment(AppLanguage_Stored()));
-            ShellApp_Construct();
-        });
-        constructed = true;
         // The file chooser keeps its settings in memory, not in the desktop's store.
         setenv("GSETTINGS_BACKEND", "memory", 1);
         g_SdState.Reset();
@@ -157,8 +140,6 @@ protected:
     }
     ~ChineseWindows() override
     {
-        if (!constructed)
-            started = false;
         g_SdState.Reset();
         SdCfg_ResetState();
     }
@@ -183,10 +164,6 @@ protected:
     {
         return what + (GetParam() ? "-with-locale" : "-without-locale");
     }
-
-    testutil::LogRecorder log;
-    std::string locales;
-    bool constructed = false;
 };
 
 TEST_P(ChineseWindows, TheSdViewerNamesTheValueFormatsInChinese)
@@ -332,9 +309,6 @@ TEST_P(ChineseWindows, TheDataLogPageOffersItsTriggerModesInChinese)
     EXPECT_EQ(time->GetMin(), 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemLocale, ChineseWindows, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithTheSystemLocale" : "WithoutTheSystemLocale";
-                         });
+INSTANTIATE_TEST_SUITE_P(SystemLocale, ChineseWindows, ::testing::Values(false, true), ChineseAppRun::LocaleName);
 
 } // namespace chinese_window_texts
