@@ -132,7 +132,7 @@ private:
     int waited_ = 0;
 };
 
-class ProjectCloseWalk : public AppRun
+class ProjectCloseWalk : public appwalk::Walk
 {
 protected:
     void SetUp() override
@@ -140,40 +140,16 @@ protected:
         Start({});
         guitest::WaitLaidOut(frame);
     }
-    void Move(const wxPoint& at)
-    {
-        sim.MouseMove(at);
-        ASSERT_TRUE(guitest::SettleInput(sim));
-    }
-    void Click(const wxPoint& at)
-    {
-        Move(at);
-        sim.MouseClick();
-        ASSERT_TRUE(guitest::SettleInput(sim));
-    }
     void ClickWindow(wxWindow* w)
     {
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(guitest::YieldUntil([&] { return w->IsShownOnScreen(); }));
         Click(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
     }
-    // A key over the middle of the main frame.
-    void FrameKey(int key, int modifiers, bool opensDialog = false)
-    {
-        Move(frame->GetScreenRect().GetPosition() + frame->GetSize() / 2);
-        sim.KeyDown(key, modifiers);
-        sim.KeyUp(key, modifiers);
-        if (!opensDialog)
-            ASSERT_TRUE(guitest::SettleInput(sim));
-    }
     // File > New Project (Ctrl+N): the first device type, OK; its ladder view opens.
     void NewProject()
     {
-        appwalk::ModalAnswers answers({{appwalk::Is<dlgFileNew>, [](wxDialog* d, wxUIActionSimulator& s) {
-                                            appwalk::ClickButton(d, wxID_OK, s);
-                                        }}});
-        FrameKey('N', wxMOD_CONTROL, true);
-        ASSERT_TRUE(guitest::YieldUntil([&] { return answers.Done(); })) << "no new-project dialog";
+        ASSERT_NO_FATAL_FAILURE(ChooseNewProject());
         ASSERT_TRUE(guitest::YieldUntil([&] {
             return frame->GetDocument() && frame->GetDocument()->IsOpen() && frame->FindChildView("ld");
         })) << "no new project";
@@ -254,8 +230,6 @@ protected:
             *messages = box.Seen();
         return box.Text();
     }
-
-    wxUIActionSimulator sim;
 };
 
 } // namespace
