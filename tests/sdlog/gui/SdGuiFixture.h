@@ -27,7 +27,9 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include "comm/datalog/DlogCmdDef.h"
 #include "sdlog/InstallPoints.h"
+#include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdCfg.h"
 #include "sdlog/file/SdFileState.h"
 #include "sdlog/gui/BugsGridFrame.h"
@@ -35,9 +37,12 @@
 #include "sdlog/gui/SdFileChooser.h"
 #include "sdlog/gui/SdFileFrame.h"
 #include "sdlog/gui/SdPages.h"
+#include "tests/common/LogRecorder.h"
+#include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GtkTexts.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/sdlog/SdlogFixture.h"
 
 namespace sdgui {
 
@@ -572,6 +577,36 @@ private:
     wxAuiMDIParentFrame* main_ = nullptr;
     SysSdFileConvertFrame* page_ = nullptr;
     wxFrame* top_ = nullptr;
+};
+
+// A test run once in the viewer frame and once in the converter page (the
+// parameter true), from a fresh state and settings folder, with the value
+// formats' names filled and no export folder or name remembered.
+class ViewerWindowsTest : public ::testing::TestWithParam<bool>
+{
+public:
+    // The names of the two runs of a test.
+    static std::string WindowName(const ::testing::TestParamInfo<bool>& info)
+    {
+        return info.param ? "ConverterPage" : "ViewerFrame";
+    }
+
+protected:
+    ViewerWindowsTest()
+    {
+        DataTypeNames_Init();
+        g_ExportDir.clear();
+        g_ExportName.clear();
+    }
+    ~ViewerWindowsTest() override
+    {
+        g_ExportDir.clear();
+        g_ExportName.clear();
+    }
+
+    sdtest::StateGuard g;
+    RecordingHost host;
+    testutil::LogRecorder log;
 };
 
 // The radio items of the "Format Set" menu of a bar, by label, with a '*' on
