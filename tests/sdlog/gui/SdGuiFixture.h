@@ -518,6 +518,19 @@ inline bool ChooseByMnemonics(wxFrame* frame, char menu, char item)
     return true;
 }
 
+// A stand-in of KavelStudio's main frame for the SD pages, shown: a work area
+// frame with a menu bar of its own, as KavelStudio's has, which comes back
+// when no page shows its bar.
+inline wxAuiMDIParentFrame* ShowMainFrame(const wxSize& size)
+{
+    auto* main = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, size);
+    wxMenuBar* own = new wxMenuBar;
+    own->Append(new wxMenu, "&Main");
+    main->SetMenuBar(own);
+    main->Show();
+    return main;
+}
+
 // The viewer frame (KavelSdView's main window and KavelStudio's viewer) or
 // KavelStudio's converter page, on the display.
 class ViewerWindow
@@ -533,12 +546,7 @@ public:
             viewer_->Show();
             top_ = viewer_;
         } else {
-            main_ = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1000, 700));
-            // The main frame has a bar of its own, as KavelStudio's has.
-            wxMenuBar* own = new wxMenuBar;
-            own->Append(new wxMenu, "&Main");
-            main_->SetMenuBar(own);
-            main_->Show();
+            main_ = ShowMainFrame(wxSize(1000, 700));
             page_ = SdPages_OpenConverter(*main_);
             top_ = main_;
         }
