@@ -292,13 +292,9 @@ bool SdCfg_SaveNew(const wxString& name, wxString* error)
 {
     wxVector<_SdCfg*> loaded;
     std::swap(loaded, g_SdCfgList);
-    for (const SetViewData* row : g_SetViewList) {
-        _SdCfg* c = new _SdCfg;
-        c->en = row->enable;
-        c->alias = SdView_Text(row->alias);
-        c->paras = SdView_Text(row->paras);
-        g_SdCfgList.push_back(c);
-    }
+    // One column per row, which the save fills from its row.
+    for (size_t i = 0; i < g_SetViewList.size(); ++i)
+        g_SdCfgList.push_back(new _SdCfg);
     if (!SdCfg_Save(name, error)) {
         DeleteAll(g_SdCfgList);
         std::swap(loaded, g_SdCfgList);

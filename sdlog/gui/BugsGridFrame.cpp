@@ -198,3 +198,14 @@ void OpenFormatEditor(wxWindow* owner, wxWeakRef<BugsGridFrame>& editor)
     opened->Show();
     opened->Centre();
 }
+
+void FormatEditor_SaveAndReload()
+{
+    if (!SdCfg_HasFormatSet())
+        return;
+    wxString error;
+    if (!SdCfg_Save(SdCfg_CurName(), &error))
+        Host().Message(wxString::Format(_("The format set \"%s\" was not saved: %s"), SdCfg_CurName(), error),
+                       _("Format Set"), IHost::StyleOk | IHost::IconError);
+    SdCfg_Load(SdCfg_CurName());
+}

@@ -61,3 +61,8 @@ private:
 // (`editor`) to the front, or else opens a new one for `owner` and keeps it in
 // `editor`; while an export runs no new editor opens.
 void OpenFormatEditor(wxWindow* owner, wxWeakRef<BugsGridFrame>& editor);
+// The end of a window's format editor that changed rows: they are saved to the
+// current set (the user is told when they cannot be) and the set is loaded
+// again. With no set current ("None") the rows have no file to go to and stay
+// as they are. The window shows its first page again after it.
+void FormatEditor_SaveAndReload();

@@ -20,7 +20,6 @@
 #include "sdlog/gui/SdFileFrame.h"
 #include "sdlog/gui/SdPages.h"
 #include "sdlog/view/SdRecordPage.h"
-#include "support/host/Host.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(SysSdFileConvert, wxScrolledWindow);
 
@@ -212,15 +211,8 @@ void SysSdFileConvert::OnFormatSet(wxCommandEvent&)
 void SysSdFileConvert::On_FormatSet_Finish(wxCommandEvent& event)
 {
     m_editor = nullptr;
-    // With no set ("None") the edited rows have no file to go to.
-    if (event.GetInt() == 1 && !SdCfg_HasFormatSet()) {
-        ShowFirstPage();
-    } else if (event.GetInt() == 1) {
-        wxString error;
-        if (!SdCfg_Save(SdCfg_CurName(), &error))
-            Host().Message(wxString::Format(_("The format set \"%s\" was not saved: %s"), SdCfg_CurName(), error),
-                           _("Format Set"), IHost::StyleOk | IHost::IconError);
-        SdCfg_Load(SdCfg_CurName());
+    if (event.GetInt() == 1) {
+        FormatEditor_SaveAndReload();
         ShowFirstPage();
     }
     wxLogVerbose("On_FormatSet_Finish");

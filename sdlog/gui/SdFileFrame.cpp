@@ -336,16 +336,7 @@ void sdfilefram::OnFormatSet(wxCommandEvent&)
 
 void sdfilefram::SaveAndReloadFormatSet()
 {
-    // With no set ("None") the edited rows have no file to go to.
-    if (!SdCfg_HasFormatSet()) {
-        ShowFirstPage();
-        return;
-    }
-    wxString error;
-    if (!SdCfg_Save(SdCfg_CurName(), &error))
-        Host().Message(wxString::Format(_("The format set \"%s\" was not saved: %s"), SdCfg_CurName(), error),
-                       _("Format Set"), IHost::StyleOk | IHost::IconError);
-    SdCfg_Load(SdCfg_CurName());
+    FormatEditor_SaveAndReload();
     ShowFirstPage();
 }
 

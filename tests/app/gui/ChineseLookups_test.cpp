@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -37,21 +36,16 @@
 #include "editor/views/SysBlockPlan.h"
 #include "ladder/doc/LadderDoc.h"
 #include "support/host/Host.h"
-#include "support/platform/ToolkitLocale.h"
-#include "tests/app/gui/AppRunFixture.h"
-#include "tests/app/gui/ToolkitEnvironment.h"
-#include "tests/common/EnvironmentInPlace.h"
-#include "tests/common/LogRecorder.h"
+#include "tests/app/gui/ChineseAppRun.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/WxText.h"
 #include "tests/common/gui/GtkTexts.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/WindowTree.h"
 
 namespace {
 
 using testutil::Utf8;
-
-const char* const kChineseChoice = "简体中文(Chinese Simplified)";
 
 // The buttons of a window and below it, by id.
 void CollectButtons(wxWindow* w, std::multimap<int, wxButton*>& out)
@@ -60,16 +54,6 @@ void CollectButtons(wxWindow* w, std::multimap<int, wxButton*>& out)
         out.emplace(b->GetId(), b);
     for (wxWindow* child : w->GetChildren())
         CollectButtons(child, out);
-}
-
-wxBookCtrlBase* FindBook(wxWindow* w)
-{
-    if (auto* book = dynamic_cast<wxBookCtrlBase*>(w))
-        return book;
-    for (wxWindow* child : w->GetChildren())
-        if (wxBookCtrlBase* book = FindBook(child))
-            return book;
-    return nullptr;
 }
 
 bool HasLatinWordOnly(const std::string& text)
@@ -101,26 +85,9 @@ protected:
 };
 
 // With the system's locale or without it.
-class ChineseLookups : public AppRun, public ::testing::WithParamInterface<bool>
+class ChineseLookups : public ChineseAppRun
 {
 protected:
-    ChineseLookups() : AppRun(AppRun::Deferred {})
-    {
-        home.Write(home.data() + "/KavelStudio/cfgLocale/KavelStudio.lng",
-                   std::string("Language=") + kChineseChoice + "\n");
-        std::filesystem::create_directories(home.path() + "/no-locales");
-        locales = GetParam() ? testutil::ChineseLocaleFolder() : home.path() + "/no-locales";
-        if (locales.empty())
-            return;
-        testutil::WithLocalePath(locales, [] {
-            // As the program's main gives the toolkit its environment, here in
-            // place; the programs this one starts later see the test's own.
-            const shelltest::ToolkitEnvironment environment;
-            testutil::SetEnvironmentInPlace(ToolkitLocale_Environment(AppLanguage_Stored()));
-            ShellApp_Construct();
-        });
-        constructed = true;
-    }
     void SetUp() override
     {
         if (!constructed)
@@ -129,12 +96,6 @@ protected:
         ASSERT_EQ(AppLanguage_Chosen(), 2);
         EXPECT_EQ(AppLanguage_LocaleNote().empty(), GetParam()) << Utf8(AppLanguage_LocaleNote());
     }
-    ~ChineseLookups() override
-    {
-        if (!constructed)
-            started = false;
-    }
-
     // The system block frame over the shipped KV-M20 model.
     CSysBlockFrame* OpenConfiguration()
     {
@@ -151,10 +112,6 @@ protected:
         sysblock->GetEventHandler()->ProcessEvent(e);
         guitest::Yield(10);
     }
-
-    testutil::LogRecorder log;
-    std::string locales;
-    bool constructed = false;
 };
 
 } // namespace
@@ -188,7 +145,7 @@ TEST_P(ChineseLookups, ConfigurationPageNamesProtocolTitlesAndTheirButtons)
             pagesWithApply += id == wxID_APPLY && first != last;
         }
         // A channel page's protocols, under their titles.
-        if (wxBookCtrlBase* protocols = FindBook(page))
+        if (wxBookCtrlBase* protocols = guitest::FindBelow<wxBookCtrlBase>(page))
             for (size_t p = 0; p < protocols->GetPageCount(); ++p)
                 titles.insert(Utf8(protocols->GetPageText(p)));
     }
@@ -269,7 +226,4 @@ TEST_P(ChineseLookups, TheWelcomePageIsTheChineseQuickStart)
     EXPECT_TRUE(page->ShownFile().EndsWith("QuickStart_zh_CN.html")) << Utf8(page->ShownFile());
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemLocale, ChineseLookups, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithTheSystemLocale" : "WithoutTheSystemLocale";
-                         });
+INSTANTIATE_TEST_SUITE_P(SystemLocale, ChineseLookups, ::testing::Values(false, true), ChineseAppRun::LocaleName);

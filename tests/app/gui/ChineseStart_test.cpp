@@ -36,6 +36,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/common/gui/ProgramRun.h"
+#include "tests/common/gui/WindowTree.h"
 
 namespace fs = std::filesystem;
 
@@ -65,16 +66,6 @@ bool Contains(const std::vector<wxString>& texts, const char* utf8)
         if (t.Find(wanted) != wxNOT_FOUND)
             return true;
     return false;
-}
-
-wxTreeCtrl* FindTree(wxWindow* w)
-{
-    if (auto* tree = dynamic_cast<wxTreeCtrl*>(w))
-        return tree;
-    for (wxWindow* child : w->GetChildren())
-        if (wxTreeCtrl* tree = FindTree(child))
-            return tree;
-    return nullptr;
 }
 
 void CollectItems(wxTreeCtrl* tree, const wxTreeItemId& item, std::vector<wxString>& out)
@@ -215,7 +206,7 @@ TEST_F(ChineseRun, MenuBarWorkspaceTreeAndCommunicationPageInChinese)
 
     // The workspace tree.
     ASSERT_NE(frame->GetWorkspacePanel(), nullptr);
-    wxTreeCtrl* tree = FindTree(frame->GetWorkspacePanel()->Window());
+    wxTreeCtrl* tree = guitest::FindBelow<wxTreeCtrl>(frame->GetWorkspacePanel()->Window());
     ASSERT_NE(tree, nullptr);
     std::vector<wxString> nodes;
     CollectItems(tree, tree->GetRootItem(), nodes);

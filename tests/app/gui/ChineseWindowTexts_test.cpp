@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,14 +39,11 @@
 #include "sdlog/file/SdFileState.h"
 #include "sdlog/gui/SdConvertPage.h"
 #include "sdlog/gui/SdFileFrame.h"
-#include "support/platform/ToolkitLocale.h"
-#include "tests/app/gui/AppRunFixture.h"
-#include "tests/app/gui/ToolkitEnvironment.h"
-#include "tests/common/EnvironmentInPlace.h"
-#include "tests/common/LogRecorder.h"
+#include "tests/app/gui/ChineseAppRun.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/WxText.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/WindowTree.h"
 #include "tests/sdlog/SdlogFixture.h"
 #include "tests/sdlog/gui/SdGuiFixture.h"
 
@@ -55,8 +51,6 @@
 namespace chinese_window_texts {
 
 using testutil::Utf8;
-
-const char* const kChineseChoice = "简体中文(Chinese Simplified)";
 
 // The whole display, as it shows the windows and their pop-ups.
 wxBitmap CaptureScreen()
@@ -125,33 +119,6 @@ wxTreeItemId FindItem(wxTreeCtrl* tree, const wxTreeItemId& item, const wxString
     return wxTreeItemId();
 }
 
-template <class T>
-T* FindBelow(wxWindow* w)
-{
-    if (auto* found = dynamic_cast<T*>(w))
-        return found;
-    for (wxWindow* child : w->GetChildren())
-        if (T* found = FindBelow<T>(child))
-            return found;
-    return nullptr;
-}
-
-void CollectStaticTexts(wxWindow* w, std::vector<std::string>& out)
-{
-    if (auto* text = dynamic_cast<wxStaticText*>(w))
-        out.push_back(Utf8(text->GetLabel()));
-    for (wxWindow* child : w->GetChildren())
-        CollectStaticTexts(child, out);
-}
-
-bool AnyContains(const std::vector<std::string>& texts, const std::string& part)
-{
-    for (const std::string& t : texts)
-        if (t.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
 // A log of three value formats (a signed 16-bit, an unsigned 8-bit and a float
 // column), three records.
 const char* const kThreeFormats = "--version 2 --stamp 0 --col VB:int_16:100:3 --col MB:uint_8:0:2 "
@@ -159,23 +126,13 @@ const char* const kThreeFormats = "--version 2 --stamp 0 --col VB:int_16:100:3 -
 const std::vector<std::string> kThreeFormatNames = {"有符号16位整数", "无符号8位整数", "浮点数"};
 
 // With the system's locale or without it.
-class ChineseWindows : public AppRun, public ::testing::WithParamInterface<bool>
+class ChineseWindows : public ChineseAppRun
 {
 protected:
-    ChineseWindows() : AppRun(AppRun::Deferred {})
+    ChineseWindows()
     {
-        home.Write(home.data() + "/KavelStudio/cfgLocale/KavelStudio.lng",
-                   std::string("Language=") + kChineseChoice + "\n");
-        std::filesystem::create_directories(home.path() + "/no-locales");
-        locales = GetParam() ? testutil::ChineseLocaleFolder() : home.path() + "/no-locales";
-        if (locales.empty())
+        if (!constructed)
             return;
-        testutil::WithLocalePath(locales, [] {
-            const shelltest::ToolkitEnvironment environment;
-            testutil::SetEnvironmentInPlace(ToolkitLocale_Environment(AppLanguage_Stored()));
-            ShellApp_Construct();
-        });
-        constructed = true;
         // The file chooser keeps its settings in memory, not in the desktop's store.
         setenv("GSETTINGS_BACKEND", "memory", 1);
         g_SdState.Reset();
@@ -183,8 +140,6 @@ protected:
     }
     ~ChineseWindows() override
     {
-        if (!constructed)
-            started = false;
         g_SdState.Reset();
         SdCfg_ResetState();
     }
@@ -209,10 +164,6 @@ protected:
     {
         return what + (GetParam() ? "-with-locale" : "-without-locale");
     }
-
-    testutil::LogRecorder log;
-    std::string locales;
-    bool constructed = false;
 };
 
 TEST_P(ChineseWindows, TheSdViewerNamesTheValueFormatsInChinese)
@@ -256,7 +207,7 @@ TEST_P(ChineseWindows, TheConverterPageFromTheTreeNamesTheValueFormatsInChinese)
 
     // A click on the tree's "文件转Execl" opens the converter page.
     ASSERT_NE(frame->GetWorkspacePanel(), nullptr);
-    wxTreeCtrl* tree = FindBelow<wxTreeCtrl>(frame->GetWorkspacePanel()->Window());
+    wxTreeCtrl* tree = guitest::FindBelow<wxTreeCtrl>(frame->GetWorkspacePanel()->Window());
     ASSERT_NE(tree, nullptr);
     const wxTreeItemId item = FindItem(tree, tree->GetRootItem(), wxString::FromUTF8("文件转Execl"));
     ASSERT_TRUE(item.IsOk());
@@ -291,19 +242,19 @@ TEST_P(ChineseWindows, TheAboutBoxDescribesTheProgramInChinese)
     driver.Expect([](wxDialog*) { return true; },
                   [&](wxDialog* about) {
                       guitest::Yield(200);
-                      CollectStaticTexts(about, texts);
+                      guitest::CollectStaticTexts(about, texts);
                       guitest::SaveScreenshot(CaptureScreen(), Name("chinese-about-box"));
                       EXPECT_TRUE(sdgui::ClickOn(about->FindWindow(wxID_OK)));
                   });
     ASSERT_TRUE(sdgui::ChooseByMnemonics(frame, 'h', 'a'));
     ASSERT_TRUE(guitest::YieldUntil([&] { return driver.Pending() == 0 && !texts.empty(); }));
     guitest::Yield(100);
-    EXPECT_TRUE(AnyContains(texts, "本软件界面简洁，使用方便。")) << texts.size();
-    EXPECT_TRUE(AnyContains(texts, "图形界面库："));
-    EXPECT_TRUE(AnyContains(texts, "运行于 "));
-    EXPECT_TRUE(AnyContains(texts, "编译器：g++ "));
-    EXPECT_TRUE(AnyContains(texts, "编译于 "));
-    EXPECT_FALSE(AnyContains(texts, "This software interface"));
+    EXPECT_TRUE(guitest::AnyContains(texts, "本软件界面简洁，使用方便。")) << texts.size();
+    EXPECT_TRUE(guitest::AnyContains(texts, "图形界面库："));
+    EXPECT_TRUE(guitest::AnyContains(texts, "运行于 "));
+    EXPECT_TRUE(guitest::AnyContains(texts, "编译器：g++ "));
+    EXPECT_TRUE(guitest::AnyContains(texts, "编译于 "));
+    EXPECT_FALSE(guitest::AnyContains(texts, "This software interface"));
 }
 
 TEST_P(ChineseWindows, TheDataLogPageOffersItsTriggerModesInChinese)
@@ -358,9 +309,6 @@ TEST_P(ChineseWindows, TheDataLogPageOffersItsTriggerModesInChinese)
     EXPECT_EQ(time->GetMin(), 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemLocale, ChineseWindows, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithTheSystemLocale" : "WithoutTheSystemLocale";
-                         });
+INSTANTIATE_TEST_SUITE_P(SystemLocale, ChineseWindows, ::testing::Values(false, true), ChineseAppRun::LocaleName);
 
 } // namespace chinese_window_texts

@@ -50,7 +50,7 @@ ModalAnswers::Answer Operand(const char* text)
             }};
 }
 
-class FirstWalk : public AppRun
+class FirstWalk : public appwalk::Walk
 {
 protected:
     CLadderCanvas* Canvas() const
@@ -74,26 +74,6 @@ protected:
         return Canvas()->ClientToScreen(
             Canvas()->CalcScrolledPosition(wxPoint(p.GetX() + (x < 0 ? p.GetWidth() / 2 : x), y)));
     }
-    void Move(const wxPoint& at)
-    {
-        sim.MouseMove(at);
-        ASSERT_TRUE(guitest::SettleInput(sim));
-    }
-    void Click(const wxPoint& at)
-    {
-        Move(at);
-        sim.MouseClick();
-        ASSERT_TRUE(guitest::SettleInput(sim));
-    }
-    // A key to the window under the pointer; one that opens a dialog is not
-    // waited for here (its dialog's answers move the pointer).
-    void Key(int key, int modifiers = wxMOD_NONE, bool opensDialog = false)
-    {
-        sim.KeyDown(key, modifiers);
-        sim.KeyUp(key, modifiers);
-        if (!opensDialog)
-            ASSERT_TRUE(guitest::SettleInput(sim));
-    }
     static bool PickerShown()
     {
         for (wxWindow* w : wxTopLevelWindows)
@@ -101,7 +81,6 @@ protected:
                 return true;
         return false;
     }
-    wxUIActionSimulator sim;
 };
 
 } // namespace
@@ -111,13 +90,7 @@ TEST_F(FirstWalk, NewProjectContactCoilAndCompile)
     Start({});
     guitest::WaitLaidOut(frame);
 
-    // File > New Project (Ctrl+N): the first device type is chosen, OK.
-    {
-        ModalAnswers answers({{Is<dlgFileNew>, [](wxDialog* d, wxUIActionSimulator& s) { ClickButton(d, wxID_OK, s); }}});
-        Move(frame->GetScreenRect().GetPosition() + wxPoint(frame->GetSize().x / 2, frame->GetSize().y / 2));
-        Key('N', wxMOD_CONTROL, true);
-        ASSERT_TRUE(guitest::YieldUntil([&] { return answers.Done(); })) << "no new-project dialog";
-    }
+    ASSERT_NO_FATAL_FAILURE(ChooseNewProject());
     ASSERT_TRUE(guitest::YieldUntil([&] {
         return Canvas() && FirstRung() && FirstRung()->GetElementAt(0, 0)->GetPosition().GetWidth() > 0 &&
                Canvas()->IsShownOnScreen();

@@ -1,6 +1,6 @@
-// The modal dialogs of a walk through KavelStudio's windows, answered as a
-// hand answers them: keys and clicks through the display, each once its
-// dialog is up and has the keyboard focus.
+// A walk through KavelStudio's windows as a hand walks it: keys and clicks
+// through the display, and the modal dialogs answered the same way, each once
+// its dialog is up and has the keyboard focus.
 #pragma once
 
 #include <chrono>
@@ -13,6 +13,10 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
+
+#include "config/gui/DlgFileNew.h"
+#include "tests/app/gui/AppRunFixture.h"
+#include "tests/common/gui/GuiTestUtil.h"
 
 namespace appwalk {
 
@@ -100,5 +104,46 @@ inline void ClickButton(wxDialog* dialog, wxWindowID id, wxUIActionSimulator& si
     sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
     sim.MouseClick();
 }
+
+// The application of AppRun walked with the pointer and the keys.
+class Walk : public AppRun
+{
+protected:
+    void Move(const wxPoint& at)
+    {
+        sim.MouseMove(at);
+        ASSERT_TRUE(guitest::SettleInput(sim));
+    }
+    void Click(const wxPoint& at)
+    {
+        Move(at);
+        sim.MouseClick();
+        ASSERT_TRUE(guitest::SettleInput(sim));
+    }
+    // A key to the window under the pointer; one that opens a dialog is not
+    // waited for here (its dialog's answers move the pointer).
+    void Key(int key, int modifiers = wxMOD_NONE, bool opensDialog = false)
+    {
+        sim.KeyDown(key, modifiers);
+        sim.KeyUp(key, modifiers);
+        if (!opensDialog)
+            ASSERT_TRUE(guitest::SettleInput(sim));
+    }
+    // A key over the middle of the main frame.
+    void FrameKey(int key, int modifiers, bool opensDialog = false)
+    {
+        Move(frame->GetScreenRect().GetPosition() + frame->GetSize() / 2);
+        Key(key, modifiers, opensDialog);
+    }
+    // File > New Project (Ctrl+N): the first device type is chosen, OK.
+    void ChooseNewProject()
+    {
+        ModalAnswers answers({{Is<dlgFileNew>, [](wxDialog* d, wxUIActionSimulator& s) { ClickButton(d, wxID_OK, s); }}});
+        FrameKey('N', wxMOD_CONTROL, true);
+        ASSERT_TRUE(guitest::YieldUntil([&] { return answers.Done(); })) << "no new-project dialog";
+    }
+
+    wxUIActionSimulator sim;
+};
 
 } // namespace appwalk

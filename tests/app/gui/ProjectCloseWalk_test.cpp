@@ -36,6 +36,7 @@
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GtkTexts.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/WindowTree.h"
 
 namespace {
 
@@ -45,16 +46,6 @@ void SaveDisplay(const std::string& name)
 {
     guitest::Yield(100);
     guitest::RunPumping("import -window root " + guitest::ScreenshotDir() + "/" + name + ".png");
-}
-
-CProjectTreeCtrl* FindProjectTree(wxWindow* w)
-{
-    if (auto* tree = dynamic_cast<CProjectTreeCtrl*>(w))
-        return tree;
-    for (wxWindow* child : w->GetChildren())
-        if (CProjectTreeCtrl* tree = FindProjectTree(child))
-            return tree;
-    return nullptr;
 }
 
 wxTreeItemId FindItemLabelled(const wxTreeCtrl& tree, const wxTreeItemId& parent, const wxString& label)
@@ -85,21 +76,6 @@ public:
     bool Done() const { return stage_ == 3; }
 
 private:
-    void* Chooser() const
-    {
-        using gtktexts::Function;
-        using gtktexts::List;
-        static const auto toplevels = Function<List* (*)()>("gtk_window_list_toplevels");
-        static const auto freeList = Function<void (*)(List*)>("g_list_free");
-        static const auto mapped = Function<int (*)(void*)>("gtk_widget_get_mapped");
-        void* found = nullptr;
-        List* windows = toplevels();
-        for (List* w = windows; w && !found; w = w->next)
-            if (gtktexts::IsA(w->data, "gtk_file_chooser_dialog_get_type") && mapped(w->data))
-                found = w->data;
-        freeList(windows);
-        return found;
-    }
     void Step()
     {
         using gtktexts::Function;
@@ -107,7 +83,7 @@ private:
         static const auto release = Function<void (*)(void*)>("g_free");
         static const auto windowOf = Function<void* (*)(void*)>("gtk_widget_get_window");
         static const auto origin = Function<int (*)(void*, int*, int*)>("gdk_window_get_origin");
-        void* chooser = stage_ < 3 ? Chooser() : nullptr;
+        void* chooser = stage_ < 3 ? gtktexts::MappedToplevel("gtk_file_chooser_dialog_get_type") : nullptr;
         if (!chooser)
             return;
         switch (stage_) {
@@ -156,7 +132,7 @@ private:
     int waited_ = 0;
 };
 
-class ProjectCloseWalk : public AppRun
+class ProjectCloseWalk : public appwalk::Walk
 {
 protected:
     void SetUp() override
@@ -164,40 +140,16 @@ protected:
         Start({});
         guitest::WaitLaidOut(frame);
     }
-    void Move(const wxPoint& at)
-    {
-        sim.MouseMove(at);
-        ASSERT_TRUE(guitest::SettleInput(sim));
-    }
-    void Click(const wxPoint& at)
-    {
-        Move(at);
-        sim.MouseClick();
-        ASSERT_TRUE(guitest::SettleInput(sim));
-    }
     void ClickWindow(wxWindow* w)
     {
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(guitest::YieldUntil([&] { return w->IsShownOnScreen(); }));
         Click(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
     }
-    // A key over the middle of the main frame.
-    void FrameKey(int key, int modifiers, bool opensDialog = false)
-    {
-        Move(frame->GetScreenRect().GetPosition() + frame->GetSize() / 2);
-        sim.KeyDown(key, modifiers);
-        sim.KeyUp(key, modifiers);
-        if (!opensDialog)
-            ASSERT_TRUE(guitest::SettleInput(sim));
-    }
     // File > New Project (Ctrl+N): the first device type, OK; its ladder view opens.
     void NewProject()
     {
-        appwalk::ModalAnswers answers({{appwalk::Is<dlgFileNew>, [](wxDialog* d, wxUIActionSimulator& s) {
-                                            appwalk::ClickButton(d, wxID_OK, s);
-                                        }}});
-        FrameKey('N', wxMOD_CONTROL, true);
-        ASSERT_TRUE(guitest::YieldUntil([&] { return answers.Done(); })) << "no new-project dialog";
+        ASSERT_NO_FATAL_FAILURE(ChooseNewProject());
         ASSERT_TRUE(guitest::YieldUntil([&] {
             return frame->GetDocument() && frame->GetDocument()->IsOpen() && frame->FindChildView("ld");
         })) << "no new project";
@@ -208,7 +160,7 @@ protected:
     // system block tab shows that page.
     _WidgetsPage* OpenPage(const wxString& label)
     {
-        CProjectTreeCtrl* tree = FindProjectTree(frame);
+        CProjectTreeCtrl* tree = guitest::FindBelow<CProjectTreeCtrl>(frame);
         EXPECT_NE(tree, nullptr);
         if (!tree)
             return nullptr;
@@ -278,8 +230,6 @@ protected:
             *messages = box.Seen();
         return box.Text();
     }
-
-    wxUIActionSimulator sim;
 };
 
 } // namespace

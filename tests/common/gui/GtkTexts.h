@@ -35,6 +35,24 @@ inline bool IsA(void* instance, const char* typeGetter)
     return instance && type && check && check(instance, type());
 }
 
+// The first GTK top-level window of a type (named by its type function, as
+// "gtk_message_dialog_get_type") that is mapped now, or null.
+inline void* MappedToplevel(const char* typeGetter)
+{
+    auto toplevels = Function<List* (*)()>("gtk_window_list_toplevels");
+    auto freeList = Function<void (*)(List*)>("g_list_free");
+    auto mapped = Function<int (*)(void*)>("gtk_widget_get_mapped");
+    if (!toplevels || !freeList || !mapped)
+        return nullptr;
+    void* found = nullptr;
+    List* windows = toplevels();
+    for (List* w = windows; w && !found; w = w->next)
+        if (IsA(w->data, typeGetter) && mapped(w->data))
+            found = w->data;
+    freeList(windows);
+    return found;
+}
+
 // The texts of the labels in a GTK widget and below it, joined with "|".
 inline std::string LabelsIn(void* widget)
 {
@@ -93,29 +111,22 @@ public:
 private:
     void Look()
     {
-        auto toplevels = Function<List* (*)()>("gtk_window_list_toplevels");
-        auto freeList = Function<void (*)(List*)>("g_list_free");
-        auto mapped = Function<int (*)(void*)>("gtk_widget_get_mapped");
         auto button = Function<void* (*)(void*, int)>("gtk_dialog_get_widget_for_response");
         auto respond = Function<void (*)(void*, int)>("gtk_dialog_response");
-        if (answered_ || !toplevels || !freeList || !mapped || !button || !respond)
+        if (answered_ || !button || !respond)
             return;
-        List* windows = toplevels();
-        for (List* w = windows; w; w = w->next) {
-            if (!IsA(w->data, "gtk_message_dialog_get_type") || !mapped(w->data))
-                continue;
-            text_ = LabelsIn(w->data);
-            auto title = Function<const char* (*)(void*)>("gtk_window_get_title");
-            const char* shown = title ? title(w->data) : nullptr;
-            title_ = shown ? shown : "";
-            for (int response : {Ok, Cancel, Yes, No})
-                if (void* b = button(w->data, response))
-                    buttons_[response] = LabelsIn(b);
-            respond(w->data, answer_);
-            answered_ = true;
-            break;
-        }
-        freeList(windows);
+        void* dialog = MappedToplevel("gtk_message_dialog_get_type");
+        if (!dialog)
+            return;
+        text_ = LabelsIn(dialog);
+        auto title = Function<const char* (*)(void*)>("gtk_window_get_title");
+        const char* shown = title ? title(dialog) : nullptr;
+        title_ = shown ? shown : "";
+        for (int response : {Ok, Cancel, Yes, No})
+            if (void* b = button(dialog, response))
+                buttons_[response] = LabelsIn(b);
+        respond(dialog, answer_);
+        answered_ = true;
     }
     int answer_;
     wxTimer timer_;
@@ -148,22 +159,15 @@ private:
     };
     void Look()
     {
-        auto toplevels = Function<List* (*)()>("gtk_window_list_toplevels");
-        auto freeList = Function<void (*)(List*)>("g_list_free");
         auto mapped = Function<int (*)(void*)>("gtk_widget_get_mapped");
         auto button = Function<void* (*)(void*, int)>("gtk_dialog_get_widget_for_response");
         auto windowOf = Function<void* (*)(void*)>("gtk_widget_get_window");
         auto origin = Function<int (*)(void*, int*, int*)>("gdk_window_get_origin");
         auto allocation = Function<void (*)(void*, Allocation*)>("gtk_widget_get_allocation");
         auto title = Function<const char* (*)(void*)>("gtk_window_get_title");
-        if (!toplevels || !freeList || !mapped || !button || !windowOf || !origin || !allocation)
+        if (!mapped || !button || !windowOf || !origin || !allocation)
             return;
-        List* windows = toplevels();
-        void* dialog = nullptr;
-        for (List* w = windows; w && !dialog; w = w->next)
-            if (IsA(w->data, "gtk_message_dialog_get_type") && mapped(w->data))
-                dialog = w->data;
-        freeList(windows);
+        void* dialog = MappedToplevel("gtk_message_dialog_get_type");
         if (!dialog) {
             // The dialog clicked has gone: the next one may come.
             if (clicked_)

@@ -12,6 +12,7 @@
 #include "config/io/AiPageRules.h"
 #include "config/io/DamDebugThread.h"
 #include "tests/comm/link/LinkFixture.h"
+#include "tests/config/io/AiTestChannels.h"
 
 using namespace linktest;
 
@@ -23,15 +24,7 @@ protected:
     void SetUp() override
     {
         LinkOnSimulator::SetUp();
-        STypeInit();
-        AIChns().init();
-        DamAi_DescClearAll();
-        ASSERT_EQ(AIChns().AddTypeSubInfo("+/- 2V", "stype0"), 0);
-        ASSERT_EQ(AIChns().AddTypeInfo("Single_Voltage,stype0", "type0"), 0);
-        for (int ch = 0; ch < 14; ++ch)
-            ASSERT_EQ(DamAi_ChannelParse(ch, "type0&12"), 0);
-        DamAi_ChannelCountSet(14);
-        DamAi_ChannelsBuild();
+        ASSERT_NO_FATAL_FAILURE(iotest::MakeVoltageChannels("+/- 2V", "type0&12", 14));
         // runs (0, 8), (9, 2) and (12, 2)
         DamAiModel().channels[8].area = 0;
         DamAiModel().channels[11].area = 0;

@@ -18,6 +18,7 @@
 #include "config/io/DigitalPageRules.h"
 #include "config/io/DoCards.h"
 #include "tests/config/doc/ModelEnv.h"
+#include "tests/config/io/AiTestChannels.h"
 
 namespace sharedfields {
 
@@ -75,15 +76,7 @@ protected:
     void SetUp() override
     {
         DevParamStore().Reset();
-        STypeInit();
-        AIChns().init();
-        DamAi_DescClearAll();
-        ASSERT_EQ(AIChns().AddTypeSubInfo("0 - 10V,0 - 5V", "stype0"), 0);
-        ASSERT_EQ(AIChns().AddTypeInfo("Single_Voltage,stype0", "type0"), 0);
-        for (int ch = 0; ch < 4; ++ch)
-            ASSERT_EQ(DamAi_ChannelParse(ch, "type0@Single_Voltage,0 - 5V"), 0);
-        DamAi_ChannelCountSet(4);
-        DamAi_ChannelsBuild();
+        ASSERT_NO_FATAL_FAILURE(iotest::MakeVoltageChannels("0 - 10V,0 - 5V", "type0@Single_Voltage,0 - 5V", 4));
     }
 };
 

@@ -49,12 +49,7 @@ protected:
         folder.dir = wxString::FromUTF8(tmp.path()) + "/logs/";
         folder.path = folder.dir;
         FsUploadFolderSettings().Set(folder);
-        main = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1200, 800));
-        // The main frame has a bar of its own, which comes back when no page shows its bar.
-        wxMenuBar* own = new wxMenuBar;
-        own->Append(new wxMenu, "&Main");
-        main->SetMenuBar(own);
-        main->Show();
+        main = sdgui::ShowMainFrame(wxSize(1200, 800));
         page = SdPages_OpenBrowser(*main);
         panel = page->Panel();
         guitest::Yield(50);

@@ -55,12 +55,7 @@ protected:
         previousClear = InstallSdOutputClear(&CountOutputClear);
         g_ExportDir.clear();
         g_ExportName.clear();
-        main = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1200, 800));
-        // The main frame has a bar of its own, which comes back when no page shows its bar.
-        wxMenuBar* own = new wxMenuBar;
-        own->Append(new wxMenu, "&Main");
-        main->SetMenuBar(own);
-        main->Show();
+        main = sdgui::ShowMainFrame(wxSize(1200, 800));
         guitest::Yield();
     }
     ~ConvertPageTest() override

@@ -45,27 +45,25 @@ std::string Bytes(const std::string& path)
     return bytes;
 }
 
-class FileDialogs : public ::testing::TestWithParam<bool>
+class FileDialogs : public sdgui::ViewerWindowsTest
 {
 protected:
     FileDialogs()
     {
-        DataTypeNames_Init();
-        g_ExportDir.clear();
-        g_ExportName.clear();
         // A set is current: the converter page exports only with one.
         fs::create_directories(g.setDir());
         EXPECT_TRUE(testutil::WriteFile(g.setDir() + "A.txls", "[colinfo]\ncols=1\n[col0]\nalias=a\n"));
     }
-    ~FileDialogs() override
+    // The folder "2312" with two logs named without extension, as the
+    // controller names them: `opened` (45 records), to open, and `other`.
+    void WriteTwoLogs()
     {
-        g_ExportDir.clear();
-        g_ExportName.clear();
+        fs::create_directories(dir);
+        ASSERT_TRUE(sdtest::WriteLog(opened, std::string(sdtest::FixtureArgs()) + " --records 45"));
+        ASSERT_TRUE(sdtest::WriteLog(other, "--version 2 --col VB:uint_8:0:2 --records 3"));
     }
 
-    sdtest::StateGuard g;
-    RecordingHost host;
-    testutil::LogRecorder log;
+    const std::string dir = g.file("2312"), opened = dir + "/231231", other = dir + "/231230";
 };
 
 // The cells of a list's row.
@@ -128,11 +126,7 @@ TEST_P(FileDialogs, ALogWithoutRecordsShowsItsOwnLayoutNotThePreviousRows)
 TEST_P(FileDialogs, ANameTypedWithoutExtensionIsTheWorkbookBesideTheOtherLog)
 {
     sdgui::ViewerWindow window(GetParam());
-    const std::string dir = g.file("2312");
-    fs::create_directories(dir);
-    const std::string opened = dir + "/231231", other = dir + "/231230";
-    ASSERT_TRUE(sdtest::WriteLog(opened, std::string(sdtest::FixtureArgs()) + " --records 45"));
-    ASSERT_TRUE(sdtest::WriteLog(other, "--version 2 --col VB:uint_8:0:2 --records 3"));
+    ASSERT_NO_FATAL_FAILURE(WriteTwoLogs());
     const std::string otherBytes = Bytes(other);
     ASSERT_EQ(window.Open(opened), SdCheck_Ok);
 
@@ -152,11 +146,7 @@ TEST_P(FileDialogs, ANameTypedWithoutExtensionIsTheWorkbookBesideTheOtherLog)
 TEST_P(FileDialogs, AWorkbookOfThatNameIsReplacedOnlyWhenTheUserSaysSo)
 {
     sdgui::ViewerWindow window(GetParam());
-    const std::string dir = g.file("2312");
-    fs::create_directories(dir);
-    const std::string opened = dir + "/231231", other = dir + "/231230";
-    ASSERT_TRUE(sdtest::WriteLog(opened, std::string(sdtest::FixtureArgs()) + " --records 45"));
-    ASSERT_TRUE(sdtest::WriteLog(other, "--version 2 --col VB:uint_8:0:2 --records 3"));
+    ASSERT_NO_FATAL_FAILURE(WriteTwoLogs());
     ASSERT_TRUE(testutil::WriteFile(other + ".xls", "an older workbook"));
     ASSERT_EQ(window.Open(opened), SdCheck_Ok);
     const std::map<std::string, std::string> before = sdgui::FolderContent(dir);
@@ -200,7 +190,4 @@ TEST_P(FileDialogs, AWorkbookOfThatNameIsReplacedOnlyWhenTheUserSaysSo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, FileDialogs, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "ConverterPage" : "ViewerFrame";
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, FileDialogs, ::testing::Values(false, true), sdgui::ViewerWindowsTest::WindowName);

@@ -53,25 +53,7 @@ bool ChooseByArrows(wxFrame* frame, int right, int up)
     return true;
 }
 
-class FirstFormatSet : public ::testing::TestWithParam<bool>
-{
-protected:
-    FirstFormatSet()
-    {
-        DataTypeNames_Init();
-        g_ExportDir.clear();
-        g_ExportName.clear();
-    }
-    ~FirstFormatSet() override
-    {
-        g_ExportDir.clear();
-        g_ExportName.clear();
-    }
-
-    sdtest::StateGuard g;
-    RecordingHost host;
-    testutil::LogRecorder log;
-};
+class FirstFormatSet : public sdgui::ViewerWindowsTest {};
 
 } // namespace
 
@@ -161,7 +143,4 @@ TEST_P(FirstFormatSet, IsMadeInTheEditorAndTheWorkbookFollowsIt)
                             std::string("sd-first-format-set-") + (GetParam() ? "page" : "viewer"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstFormatSet, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "ConverterPage" : "ViewerFrame";
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, FirstFormatSet, ::testing::Values(false, true), sdgui::ViewerWindowsTest::WindowName);

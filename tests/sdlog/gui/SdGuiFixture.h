@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
-#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -28,7 +27,9 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include "comm/datalog/DlogCmdDef.h"
 #include "sdlog/InstallPoints.h"
+#include "sdlog/export/SdExcel.h"
 #include "sdlog/file/SdCfg.h"
 #include "sdlog/file/SdFileState.h"
 #include "sdlog/gui/BugsGridFrame.h"
@@ -36,8 +37,12 @@
 #include "sdlog/gui/SdFileChooser.h"
 #include "sdlog/gui/SdFileFrame.h"
 #include "sdlog/gui/SdPages.h"
+#include "tests/common/LogRecorder.h"
+#include "tests/common/RecordingHost.h"
 #include "tests/common/TestUtil.h"
+#include "tests/common/gui/GtkTexts.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/sdlog/SdlogFixture.h"
 
 namespace sdgui {
 
@@ -337,55 +342,32 @@ inline void PageThroughTheDisplay(const PagingControls& c, int n, int records)
 // own question about a file that exists.
 namespace chooser {
 
-template <typename F>
-F Gtk(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
 // Whether the keys typed over the chooser reach a widget of it (a text field
 // when `field`): GTK has put its focus there (the display's focus follows the
 // pointer).
 inline bool TakesKeys(wxDialog* dialog, bool field)
 {
-    static const auto focus = Gtk<void* (*)(void*)>("gtk_window_get_focus");
-    static const auto entryType = Gtk<size_t (*)()>("gtk_entry_get_type");
-    static const auto isA = Gtk<int (*)(void*, size_t)>("g_type_check_instance_is_a");
+    static const auto focus = gtktexts::Function<void* (*)(void*)>("gtk_window_get_focus");
     void* window = dialog->GetHandle();
     void* focused = window ? focus(window) : nullptr;
-    return focused && (!field || isA(focused, entryType()));
+    return focused && (!field || gtktexts::IsA(focused, "gtk_entry_get_type"));
 }
 
 // GTK's message dialog up now (its question whether to replace a file), or null.
 inline void* GtkQuestion()
 {
-    struct List {
-        void* data;
-        List* next;
-        List* prev;
-    };
-    static const auto toplevels = Gtk<List* (*)()>("gtk_window_list_toplevels");
-    static const auto freeList = Gtk<void (*)(List*)>("g_list_free");
-    static const auto mapped = Gtk<int (*)(void*)>("gtk_widget_get_mapped");
-    static const auto messageType = Gtk<size_t (*)()>("gtk_message_dialog_get_type");
-    static const auto isA = Gtk<int (*)(void*, size_t)>("g_type_check_instance_is_a");
-    void* shown = nullptr;
-    List* windows = toplevels();
-    for (List* w = windows; w; w = w->next)
-        if (!shown && isA(w->data, messageType()) && mapped(w->data))
-            shown = w->data;
-    freeList(windows);
-    return shown;
+    return gtktexts::MappedToplevel("gtk_message_dialog_get_type");
 }
 
 // Where a GTK window is on the screen (empty until GTK has mapped it).
 inline wxRect WidgetRect(void* widget)
 {
-    static const auto gdkWindow = Gtk<void* (*)(void*)>("gtk_widget_get_window");
-    static const auto mapped = Gtk<int (*)(void*)>("gtk_widget_get_mapped");
-    static const auto origin = Gtk<int (*)(void*, int*, int*)>("gdk_window_get_origin");
-    static const auto width = Gtk<int (*)(void*)>("gdk_window_get_width");
-    static const auto height = Gtk<int (*)(void*)>("gdk_window_get_height");
+    using gtktexts::Function;
+    static const auto gdkWindow = Function<void* (*)(void*)>("gtk_widget_get_window");
+    static const auto mapped = Function<int (*)(void*)>("gtk_widget_get_mapped");
+    static const auto origin = Function<int (*)(void*, int*, int*)>("gdk_window_get_origin");
+    static const auto width = Function<int (*)(void*)>("gdk_window_get_width");
+    static const auto height = Function<int (*)(void*)>("gdk_window_get_height");
     void* window = widget && mapped(widget) ? gdkWindow(widget) : nullptr;
     if (!window)
         return wxRect();
@@ -500,7 +482,7 @@ private:
         void* question = chooser::GtkQuestion();
         if (!question || question == answered_)
             return;
-        static const auto focus = chooser::Gtk<void* (*)(void*)>("gtk_window_get_focus");
+        static const auto focus = gtktexts::Function<void* (*)(void*)>("gtk_window_get_focus");
         const wxRect r = chooser::WidgetRect(question);
         wxUIActionSimulator sim;
         if (!r.Contains(wxGetMousePosition())) {
@@ -536,6 +518,19 @@ inline bool ChooseByMnemonics(wxFrame* frame, char menu, char item)
     return true;
 }
 
+// A stand-in of KavelStudio's main frame for the SD pages, shown: a work area
+// frame with a menu bar of its own, as KavelStudio's has, which comes back
+// when no page shows its bar.
+inline wxAuiMDIParentFrame* ShowMainFrame(const wxSize& size)
+{
+    auto* main = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, size);
+    wxMenuBar* own = new wxMenuBar;
+    own->Append(new wxMenu, "&Main");
+    main->SetMenuBar(own);
+    main->Show();
+    return main;
+}
+
 // The viewer frame (KavelSdView's main window and KavelStudio's viewer) or
 // KavelStudio's converter page, on the display.
 class ViewerWindow
@@ -551,12 +546,7 @@ public:
             viewer_->Show();
             top_ = viewer_;
         } else {
-            main_ = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1000, 700));
-            // The main frame has a bar of its own, as KavelStudio's has.
-            wxMenuBar* own = new wxMenuBar;
-            own->Append(new wxMenu, "&Main");
-            main_->SetMenuBar(own);
-            main_->Show();
+            main_ = ShowMainFrame(wxSize(1000, 700));
             page_ = SdPages_OpenConverter(*main_);
             top_ = main_;
         }
@@ -595,6 +585,36 @@ private:
     wxAuiMDIParentFrame* main_ = nullptr;
     SysSdFileConvertFrame* page_ = nullptr;
     wxFrame* top_ = nullptr;
+};
+
+// A test run once in the viewer frame and once in the converter page (the
+// parameter true), from a fresh state and settings folder, with the value
+// formats' names filled and no export folder or name remembered.
+class ViewerWindowsTest : public ::testing::TestWithParam<bool>
+{
+public:
+    // The names of the two runs of a test.
+    static std::string WindowName(const ::testing::TestParamInfo<bool>& info)
+    {
+        return info.param ? "ConverterPage" : "ViewerFrame";
+    }
+
+protected:
+    ViewerWindowsTest()
+    {
+        DataTypeNames_Init();
+        g_ExportDir.clear();
+        g_ExportName.clear();
+    }
+    ~ViewerWindowsTest() override
+    {
+        g_ExportDir.clear();
+        g_ExportName.clear();
+    }
+
+    sdtest::StateGuard g;
+    RecordingHost host;
+    testutil::LogRecorder log;
 };
 
 // The radio items of the "Format Set" menu of a bar, by label, with a '*' on

@@ -57,6 +57,7 @@
 #include "tests/ladder/compiler/CompilerTestUtil.h"
 #include "tests/common/WxText.h"
 #include "tests/common/gui/LayoutCheck.h"
+#include "tests/common/gui/WindowTree.h"
 
 using namespace shelltest;
 
@@ -136,23 +137,6 @@ void PressInDialog(wxDialog& dialog, int id)
     if (wxWindow* button = dialog.FindWindow(id))
         press.SetEventObject(button);
     dialog.GetEventHandler()->ProcessEvent(press);
-}
-
-// All label texts of a window and its children.
-void Labels(wxWindow* w, std::vector<std::string>& out)
-{
-    if (auto* text = dynamic_cast<wxStaticText*>(w))
-        out.push_back(Utf8(text->GetLabel()));
-    for (wxWindow* child : w->GetChildren())
-        Labels(child, out);
-}
-
-bool Contains(const std::vector<std::string>& texts, const std::string& part)
-{
-    for (const std::string& t : texts)
-        if (t.find(part) != std::string::npos)
-            return true;
-    return false;
 }
 
 class OnlineFrame : public ::testing::Test
@@ -422,7 +406,7 @@ TEST_F(OnlineFrame, AboutBoxNamesTheProgramAndTheLibrary)
         if (!dynamic_cast<wxGenericAboutDialog_my*>(&d))
             return false;
         title = Utf8(d.GetTitle());
-        Labels(&d, labels);
+        guitest::CollectStaticTexts(&d, labels);
         guitest::SaveScreenshot(guitest::Capture(&d), "online_frame_about_box");
         PressInDialog(d, wxID_OK);
         if (d.IsModal())
@@ -432,9 +416,9 @@ TEST_F(OnlineFrame, AboutBoxNamesTheProgramAndTheLibrary)
     Command(Cmd::About);
     EXPECT_TRUE(driver.Done());
     EXPECT_TRUE(driver.unexpected.empty()) << testing::PrintToString(driver.unexpected);
-    EXPECT_TRUE(Contains(labels, Utf8(VsVersionInfo::GetProductVersion()))) << testing::PrintToString(labels);
-    EXPECT_TRUE(Contains(labels, Utf8(wxGetLibraryVersionInfo().GetVersionString()))) << testing::PrintToString(labels);
+    EXPECT_TRUE(guitest::AnyContains(labels, Utf8(VsVersionInfo::GetProductVersion()))) << testing::PrintToString(labels);
+    EXPECT_TRUE(guitest::AnyContains(labels, Utf8(wxGetLibraryVersionInfo().GetVersionString()))) << testing::PrintToString(labels);
     wxAboutDialogInfo copyright;
     copyright.SetCopyright(VsVersionInfo::GetStringValue("LegalCopyright"));
-    EXPECT_TRUE(Contains(labels, Utf8(copyright.GetCopyrightToDisplay()))) << testing::PrintToString(labels);
+    EXPECT_TRUE(guitest::AnyContains(labels, Utf8(copyright.GetCopyrightToDisplay()))) << testing::PrintToString(labels);
 }

@@ -17,6 +17,7 @@
 #include "config/io/gui/DamAiPage.h"
 #include "support/gui/grid/MonitorGrid.h"
 #include "tests/common/RecordingHost.h"
+#include "tests/config/io/AiTestChannels.h"
 #include "tests/config/io/gui/PageAtSimulator.h"
 
 using namespace damsim;
@@ -29,15 +30,7 @@ protected:
     void SetUp() override
     {
         PageAtSimulator::SetUp();
-        STypeInit();
-        AIChns().init();
-        DamAi_DescClearAll();
-        ASSERT_EQ(AIChns().AddTypeSubInfo("+/- 2V", "stype0"), 0);
-        ASSERT_EQ(AIChns().AddTypeInfo("Single_Voltage,stype0", "type0"), 0);
-        for (int ch = 0; ch < 11; ++ch)
-            ASSERT_EQ(DamAi_ChannelParse(ch, "type0&12"), 0);
-        DamAi_ChannelCountSet(11);
-        DamAi_ChannelsBuild();
+        ASSERT_NO_FATAL_FAILURE(iotest::MakeVoltageChannels("+/- 2V", "type0&12", 11));
         DamAiModel().channels[8].area = 0; // runs (0, 8) and (9, 2)
     }
     DamAi* OpenPage()
