@@ -39,22 +39,17 @@
 #include "tests/comm/sim/Simulator.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/WindowManager.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
-// Xlib last: its macros would change the names of the headers above.
-#include "tests/common/gui/ProgramWindows.h"
-
-using guitest::XWatch;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 template <class F>
 bool PollUntil(F done, int seconds = 120)
 {
-    const auto limit = Clock::now() + std::chrono::seconds(seconds);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done()) {
-        if (Clock::now() >= limit)
+        if (std::chrono::steady_clock::now() >= limit)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -319,13 +314,8 @@ class ThemeContrast : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(display.ok());
         // A window manager, so that the main frame is maximised as on a desktop.
-        manager = std::thread([this] {
-            testutil::Run("echo $$ >" + testutil::ShellQuote(dir.path() + "/openbox.pid") +
-                          "; exec openbox >/dev/null 2>&1");
-        });
-        ASSERT_TRUE(PollUntil([&] { return display.WindowManagerRuns(); }, 60)) << "openbox did not start";
+        ASSERT_TRUE(manager.Start()) << "openbox did not start";
         port = sim.ServeTcp(0);
         ASSERT_GT(port, 0);
         project = dir.path() + "/Pump.devx";
@@ -349,14 +339,6 @@ protected:
         list.Renumber();
         list.LayoutRungs();
         ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(project)));
-    }
-
-    void TearDown() override
-    {
-        if (manager.joinable()) {
-            testutil::Run("kill \"$(cat " + testutil::ShellQuote(dir.path() + "/openbox.pid") + ")\"");
-            manager.join();
-        }
     }
 
     // The program on the project under a theme, its link at the simulator;
@@ -458,8 +440,7 @@ protected:
     }
 
     testutil::TempDir dir;
-    XWatch display;
-    std::thread manager;
+    guitest::WindowManager manager;
     std::string project;
     ctrlsim::Simulator sim;
     int port = 0;

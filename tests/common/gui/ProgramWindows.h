@@ -1,7 +1,8 @@
 // The windows of a program the test started, seen through the test display:
-// top-level windows by title, window maps, whether a window manager runs, and
-// key presses, clicks and closes sent to them. The program needs GDK_CORE_DEVICE_EVENTS=1 to take the keys and
-// clicks (GTK reads sent events only as core events).
+// top-level windows by title, window maps, and key presses, clicks and closes
+// sent to them. The program needs GDK_CORE_DEVICE_EVENTS=1 to take the keys and
+// clicks (GTK reads sent events only as core events). Whether a window manager
+// runs is WindowManagerRuns (tests/common/gui/WindowManager.h).
 #pragma once
 
 #include <X11/Xatom.h>
@@ -116,21 +117,6 @@ public:
             if (t.id == w)
                 return t;
         return {0, "", 0, 0, 0, 0};
-    }
-    // True once a window manager has announced itself on the display's root.
-    bool WindowManagerRuns()
-    {
-        Atom type;
-        int format;
-        unsigned long items = 0, after;
-        unsigned char* data = nullptr;
-        const bool found =
-            XGetWindowProperty(d_, DefaultRootWindow(d_), XInternAtom(d_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1,
-                               False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
-            items == 1;
-        if (data)
-            XFree(data);
-        return found;
     }
     // A key press and release; modifiers ControlMask, ShiftMask, Mod1Mask.
     void Key(Window w, const char* keysym, unsigned int modifiers = 0)
