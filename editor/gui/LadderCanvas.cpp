@@ -204,7 +204,6 @@ void CLadderCanvas::OnDraw(wxDC& dc)
         return;
     dc.SetFont(style_->GetTextFont());
     style_->windowColour = CanvasColour(wxSYS_COLOUR_WINDOW);
-    style_->SetDrawingTextColour(dc);
     dc.SetBackground(wxBrush(style_->windowColour));
     dc.SetPen(wxPen(style_->windowColour, 1));
     dc.SetBrush(wxBrush(dc.GetBackground().GetColour()));

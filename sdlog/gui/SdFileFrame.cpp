@@ -56,11 +56,16 @@ void sdfilefram_Open()
                                                     wxMAXIMIZE_BOX | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT);
     g_SdFrame = frame;
     frame->SetSlot(&g_SdFrame);
-    wxSize least = frame->GetMinSize();
-    least.IncTo(frame->FromDIP(wxSize(800, 600)));
-    DisplayArea_SetLeastSize(frame, least);
-    frame->Maximize();
-    frame->Show();
+    frame->ShowMaximised();
+}
+
+void sdfilefram::ShowMaximised()
+{
+    wxSize least = GetMinSize();
+    least.IncTo(FromDIP(wxSize(800, 600)));
+    DisplayArea_SetLeastSize(this, least);
+    Maximize();
+    Show();
 }
 
 wxIMPLEMENT_CLASS(sdfilefram, wxFrame);

@@ -81,6 +81,10 @@ public:
     BugsGridFrame* FormatEditor() const { return m_editor.get(); }
     SdExportController* Export() const { return m_export.get(); }
 
+    // Shows the frame maximised, its least size at least 800 by 600 and never
+    // less than the controls need, where the display has room for them.
+    void ShowMaximised();
+
     // The slot that refers to this frame (g_SdFrame when opened by sdfilefram_Open).
     void SetSlot(sdfilefram** slot) { m_slot = slot; }
 

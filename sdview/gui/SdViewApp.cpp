@@ -17,7 +17,6 @@
 #include "sdview/lang/SdViewLanguage.h"
 #include "support/InstallPoints.h"
 #include "support/file/AppPaths.h"
-#include "support/gui/DisplayArea.h"
 #include "support/platform/DpiAware.h"
 #include "support/text/InterfaceLanguage.h"
 #include "support/version/ProgramVersion.h"
@@ -150,13 +149,7 @@ sdfilefram* MyApp::CreateMainFrame()
     sdfilefram* frame = new sdfilefram(nullptr);
     if (wxTheApp)
         wxTheApp->SetTopWindow(frame);
-    // At least 800 by 600, and never less than the controls need, where the
-    // display has room for them.
-    wxSize least = frame->GetMinSize();
-    least.IncTo(frame->FromDIP(wxSize(800, 600)));
-    DisplayArea_SetLeastSize(frame, least);
-    frame->Maximize();
-    frame->Show();
+    frame->ShowMaximised();
     return frame;
 }
 

@@ -31,8 +31,6 @@ wxColour CanvasColour(wxSystemColour id)
     }
 }
 
-namespace {
-
 double RelativeLuminance(const wxColour& c)
 {
     auto channel = [](unsigned char v) {
@@ -41,8 +39,6 @@ double RelativeLuminance(const wxColour& c)
     };
     return 0.2126 * channel(c.Red()) + 0.7152 * channel(c.Green()) + 0.0722 * channel(c.Blue());
 }
-
-} // namespace
 
 double ColourContrast(const wxColour& a, const wxColour& b)
 {

@@ -15,6 +15,10 @@ bool CanvasOnDarkSystem();
 // face and shadow light and mid grey, the selection a pale blue).
 wxColour CanvasColour(wxSystemColour id);
 
+// A colour's relative luminance as the accessibility guidelines define it: 0
+// for black to 1 for white.
+double RelativeLuminance(const wxColour& c);
+
 // The contrast ratio of two colours, 1 to 21, as the accessibility guidelines
 // define it (relative luminance, with 0.05 added to each).
 double ColourContrast(const wxColour& a, const wxColour& b);

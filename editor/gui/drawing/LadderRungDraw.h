@@ -1,6 +1,8 @@
 // Drawing of one rung with the display style, for the canvas and the printout:
 // the background (the selection colour on screen), the comment box, the head
-// cell, the rows with the rung number in the margin, and the symbol rows.
+// cell, the rows with the rung number in the margin, and the symbol rows. It
+// starts from the drawing's text colour (SetDrawingTextColour), whatever the
+// context held.
 #pragma once
 
 class CLadderViewStyle;

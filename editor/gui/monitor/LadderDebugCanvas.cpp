@@ -134,7 +134,6 @@ void CLadderDebugCanvas::OnDraw(wxDC& dc)
         return;
     CLadderViewStyle& s = *style_;
     dc.SetFont(s.GetTextFont());
-    s.SetDrawingTextColour(dc);
     s.Metrics();
     dc.SetPen(wxPen(s.windowColour, 1));
     dc.SetBrush(wxBrush(s.windowColour));

@@ -102,13 +102,10 @@ TEST_F(AppRun, ThePrintedTagPageCarriesTheProjectTitle)
     page->Show();
     const std::string pdf = home.path() + "/tags.pdf";
     const wxPrintData saved = ViewPrintData();
-    ASSERT_TRUE(gtkprint::PrintToPdfFile(ViewPrintData(), pdf));
-    {
-        gtkprint::DialogAnswer answer;
+    EXPECT_TRUE(gtkprint::PrintedThroughTheDialog(ViewPrintData(), pdf, [&] {
         wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
         page->ProcessWindowEvent(print);
-        EXPECT_TRUE(answer.Answered());
-    }
+    }));
     ViewPrintData() = saved;
     page->Destroy();
     guitest::Yield();

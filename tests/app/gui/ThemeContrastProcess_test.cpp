@@ -12,12 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,27 +31,24 @@
 #include "ladder/model/rungs/RungText.h"
 #include "ladder/model/symbols/SymbolTable.h"
 #include "ladder/model/symbols/SymbolTables.h"
+#include "support/gui/CanvasColours.h"
 #include "tests/app/common/ShellHome.h"
 #include "tests/comm/ShippedModels.h"
 #include "tests/comm/sim/Simulator.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/ImageColours.h"
+#include "tests/common/gui/WindowManager.h"
 #include "tests/ladder/compiler/CompilerTestUtil.h"
-// Xlib last: its macros would change the names of the headers above.
-#include "tests/common/gui/ProgramWindows.h"
-
-using guitest::XWatch;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 template <class F>
 bool PollUntil(F done, int seconds = 120)
 {
-    const auto limit = Clock::now() + std::chrono::seconds(seconds);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done()) {
-        if (Clock::now() >= limit)
+        if (std::chrono::steady_clock::now() >= limit)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -138,76 +132,17 @@ private:
     bool exited_ = false;
 };
 
-// Relative luminance and contrast ratio as the accessibility guidelines define them.
-double Luminance(unsigned char r, unsigned char g, unsigned char b)
-{
-    auto channel = [](unsigned char v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
-}
-
-double Contrast(double la, double lb)
-{
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-double LuminanceAt(const wxImage& img, int x, int y)
-{
-    return Luminance(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
-}
-
-// The most frequent colour's luminance in a rectangle: the window's own colour.
-double BackgroundOf(const wxImage& img, const wxRect& r)
-{
-    std::map<unsigned long, int> counts;
-    for (int y = r.y; y < r.GetBottom() + 1; ++y)
-        for (int x = r.x; x < r.GetRight() + 1; ++x)
-            ++counts[(static_cast<unsigned long>(img.GetRed(x, y)) << 16) | (img.GetGreen(x, y) << 8) |
-                     img.GetBlue(x, y)];
-    unsigned long most = 0;
-    int best = -1;
-    for (const auto& [colour, n] : counts)
-        if (n > best) {
-            best = n;
-            most = colour;
-        }
-    return Luminance(static_cast<unsigned char>(most >> 16), static_cast<unsigned char>(most >> 8),
-                     static_cast<unsigned char>(most));
-}
-
 // One screen of a program run, with the report the program wrote for it.
 struct Shot {
     wxImage screen;
     std::vector<ReportedWindow> windows;
 };
 
-
-// The most frequent colour's luminance in the (2r + 1)-square around (x, y):
-// the colour a mark at (x, y) is drawn on.
-double LocalBackgroundAt(const wxImage& img, int x, int y, int r = 4)
+// The colour a mark at (x, y) is drawn on: the most frequent one of the
+// 9-pixel square around it.
+wxColour LocalBackgroundAt(const wxImage& img, int x, int y)
 {
-    std::vector<unsigned long> colours;
-    for (int py = std::max(0, y - r); py <= std::min(img.GetHeight() - 1, y + r); ++py)
-        for (int px = std::max(0, x - r); px <= std::min(img.GetWidth() - 1, x + r); ++px)
-            colours.push_back((static_cast<unsigned long>(img.GetRed(px, py)) << 16) | (img.GetGreen(px, py) << 8) |
-                              img.GetBlue(px, py));
-    std::sort(colours.begin(), colours.end());
-    unsigned long most = colours.front();
-    size_t best = 0;
-    for (size_t i = 0; i < colours.size();) {
-        size_t j = i;
-        while (j < colours.size() && colours[j] == colours[i])
-            ++j;
-        if (j - i > best) {
-            best = j - i;
-            most = colours[i];
-        }
-        i = j;
-    }
-    return Luminance(static_cast<unsigned char>(most >> 16), static_cast<unsigned char>(most >> 8),
-                     static_cast<unsigned char>(most));
+    return guitest::MostFrequentColour(img, wxRect(x - 4, y - 4, 9, 9));
 }
 
 const ReportedWindow* FindWindow(const Shot& shot, const std::string& className, const wxRect& within = wxRect())
@@ -245,13 +180,13 @@ struct LostMarks {
 LostMarks CanvasMarks(const wxImage& light, const wxImage& dark, const wxRect& r)
 {
     LostMarks m;
-    const double backLight = BackgroundOf(light, r), backDark = BackgroundOf(dark, r);
+    const wxColour backLight = guitest::MostFrequentColour(light, r), backDark = guitest::MostFrequentColour(dark, r);
     for (int y = r.y; y <= r.GetBottom(); ++y)
         for (int x = r.x; x <= r.GetRight(); ++x) {
-            if (Contrast(LuminanceAt(light, x, y), backLight) < 3.5)
+            if (ColourContrast(guitest::PixelAt(light, x, y), backLight) < 3.5)
                 continue;
             ++m.marks;
-            if (Contrast(LuminanceAt(dark, x, y), backDark) < 3)
+            if (ColourContrast(guitest::PixelAt(dark, x, y), backDark) < 3)
                 m.Add(x, y);
         }
     return m;
@@ -266,11 +201,11 @@ LostMarks TabMarks(const wxImage& light, const wxImage& dark, const wxRect& r)
     LostMarks m;
     for (int y = r.y; y <= r.GetBottom(); ++y)
         for (int x = r.x; x <= r.GetRight(); ++x) {
-            const double mark = LuminanceAt(light, x, y), back = LocalBackgroundAt(light, x, y);
-            if (mark >= back || Contrast(mark, back) < 7)
+            const wxColour mark = guitest::PixelAt(light, x, y), back = LocalBackgroundAt(light, x, y);
+            if (RelativeLuminance(mark) >= RelativeLuminance(back) || ColourContrast(mark, back) < 7)
                 continue;
             ++m.marks;
-            if (Contrast(LuminanceAt(dark, x, y), LocalBackgroundAt(dark, x, y)) < 3)
+            if (ColourContrast(guitest::PixelAt(dark, x, y), LocalBackgroundAt(dark, x, y)) < 3)
                 m.Add(x, y);
         }
     return m;
@@ -281,7 +216,7 @@ LostMarks TabMarks(const wxImage& light, const wxImage& dark, const wxRect& r)
 // to eight columns, wider than a separator or a grip.
 std::vector<wxRect> ToolPictures(const wxImage& light, const wxRect& bar)
 {
-    const double back = BackgroundOf(light, bar);
+    const wxColour back = guitest::MostFrequentColour(light, bar);
     std::vector<wxRect> out;
     int start = -1, last = -1;
     auto close = [&] {
@@ -292,7 +227,7 @@ std::vector<wxRect> ToolPictures(const wxImage& light, const wxRect& bar)
     for (int x = bar.x; x <= bar.GetRight(); ++x) {
         bool mark = false;
         for (int y = bar.y; y <= bar.GetBottom() && !mark; ++y)
-            mark = Contrast(LuminanceAt(light, x, y), back) >= 3;
+            mark = ColourContrast(guitest::PixelAt(light, x, y), back) >= 3;
         if (!mark)
             continue;
         if (start >= 0 && x - last > 8)
@@ -305,12 +240,12 @@ std::vector<wxRect> ToolPictures(const wxImage& light, const wxRect& bar)
     return out;
 }
 
-int PixelsStandingOut(const wxImage& img, const wxRect& r, double back)
+int PixelsStandingOut(const wxImage& img, const wxRect& r, const wxColour& back)
 {
     int n = 0;
     for (int y = r.y; y <= r.GetBottom(); ++y)
         for (int x = r.x; x <= r.GetRight(); ++x)
-            n += Contrast(LuminanceAt(img, x, y), back) >= 3;
+            n += ColourContrast(guitest::PixelAt(img, x, y), back) >= 3;
     return n;
 }
 
@@ -319,13 +254,8 @@ class ThemeContrast : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(display.ok());
         // A window manager, so that the main frame is maximised as on a desktop.
-        manager = std::thread([this] {
-            testutil::Run("echo $$ >" + testutil::ShellQuote(dir.path() + "/openbox.pid") +
-                          "; exec openbox >/dev/null 2>&1");
-        });
-        ASSERT_TRUE(PollUntil([&] { return display.WindowManagerRuns(); }, 60)) << "openbox did not start";
+        ASSERT_TRUE(manager.Start()) << "openbox did not start";
         port = sim.ServeTcp(0);
         ASSERT_GT(port, 0);
         project = dir.path() + "/Pump.devx";
@@ -349,14 +279,6 @@ protected:
         list.Renumber();
         list.LayoutRungs();
         ASSERT_TRUE(doc.SaveFile(wxString::FromUTF8(project)));
-    }
-
-    void TearDown() override
-    {
-        if (manager.joinable()) {
-            testutil::Run("kill \"$(cat " + testutil::ShellQuote(dir.path() + "/openbox.pid") + ")\"");
-            manager.join();
-        }
     }
 
     // The program on the project under a theme, its link at the simulator;
@@ -408,7 +330,8 @@ protected:
         ASSERT_EQ(l->client, d->client) << "the two themes place the canvas alike";
         const wxRect r = l->client.Intersect(wxRect(light.screen.GetSize()));
         ASSERT_GT(r.width * r.height, 20000);
-        EXPECT_GT(BackgroundOf(dark.screen, r), 0.9) << "the canvas keeps its light window";
+        EXPECT_GT(RelativeLuminance(guitest::MostFrequentColour(dark.screen, r)), 0.9)
+            << "the canvas keeps its light window";
         const LostMarks m = CanvasMarks(light.screen, dark.screen, r);
         EXPECT_GT(m.marks, 2000) << "the light canvas shows the rungs";
         EXPECT_EQ(m.lost, 0) << m.lost << " of the light canvas's " << m.marks
@@ -444,8 +367,9 @@ protected:
         int pictures = 0;
         for (const ReportedWindow* bar : bars) {
             const wxRect r = bar->client.Intersect(wxRect(light.screen.GetSize()));
-            const double backLight = BackgroundOf(light.screen, r), backDark = BackgroundOf(dark.screen, r);
-            EXPECT_LT(backDark, 0.1) << "the tool bar follows the dark theme";
+            const wxColour backLight = guitest::MostFrequentColour(light.screen, r);
+            const wxColour backDark = guitest::MostFrequentColour(dark.screen, r);
+            EXPECT_LT(RelativeLuminance(backDark), 0.1) << "the tool bar follows the dark theme";
             for (const wxRect& picture : ToolPictures(light.screen, r)) {
                 ++pictures;
                 const int seen = PixelsStandingOut(light.screen, picture, backLight);
@@ -458,8 +382,7 @@ protected:
     }
 
     testutil::TempDir dir;
-    XWatch display;
-    std::thread manager;
+    guitest::WindowManager manager;
     std::string project;
     ctrlsim::Simulator sim;
     int port = 0;

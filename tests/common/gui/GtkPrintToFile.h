@@ -1,18 +1,23 @@
 // The GTK print system driven from a test: print settings that send a job to
-// GTK's own "Print to File" printer as a PDF file, and an answer of GTK's
-// print dialog that presses Print once the dialog is up. The GTK calls are
-// looked up in the running program (the toolkit is there under wx).
+// GTK's own "Print to File" printer as a PDF file, an answer of GTK's print
+// dialog that presses Print once the dialog is up, and the two together for a
+// print command. The GTK calls are looked up in the running program (the
+// toolkit is there under wx).
 #pragma once
 
 #include <dlfcn.h>
 
+#include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/gtk/print.h>
 #include <wx/print.h>
 #include <wx/timer.h>
+
+#include "tests/common/gui/GuiTestUtil.h"
 
 namespace gtkprint {
 
@@ -93,5 +98,20 @@ private:
     int seen_ = 0;
     bool answered_ = false;
 };
+
+// Prints to a PDF file at `path` as a hand does through GTK's print dialog:
+// `data` is pointed at the file printer, `print` sends the print command, and
+// the dialog it shows is answered with Print.
+inline ::testing::AssertionResult PrintedThroughTheDialog(wxPrintData& data, const std::string& path,
+                                                          const std::function<void()>& print)
+{
+    if (!PrintToPdfFile(data, path))
+        return ::testing::AssertionFailure() << "GTK's print settings are not there";
+    DialogAnswer answer;
+    print();
+    if (!guitest::YieldUntil([&] { return answer.Answered(); }))
+        return ::testing::AssertionFailure() << "no print dialog was answered";
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace gtkprint

@@ -1,7 +1,10 @@
 // The windows of a program the test started, seen through the test display:
-// top-level windows by title, window maps, whether a window manager runs, and
-// key presses, clicks and closes sent to them. The program needs GDK_CORE_DEVICE_EVENTS=1 to take the keys and
-// clicks (GTK reads sent events only as core events).
+// top-level windows by title, window maps, and key presses, clicks and closes
+// sent to them. The program needs GDK_CORE_DEVICE_EVENTS=1 to take the keys and
+// clicks (GTK reads sent events only as core events). The property, title and
+// close request of a window are free functions too, for a connection of a
+// test's own. Whether a window manager runs is WindowManagerRuns
+// (tests/common/gui/WindowManager.h).
 #pragma once
 
 #include <X11/Xatom.h>
@@ -17,6 +20,63 @@
 #include <vector>
 
 namespace guitest {
+
+// A window's property of 32-bit items (windows, atoms, cardinals), at most
+// `most` of them; none where the window has no such property of that type.
+inline std::vector<unsigned long> WindowItems(::Display* d, Window w, const char* property, Atom type, long most = 1024)
+{
+    std::vector<unsigned long> items;
+    Atom actual;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, most, False, type, &actual, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data)
+        XFree(data);
+    return items;
+}
+
+// The window's title as the toolkit sets it (UTF-8), else its plain name.
+inline std::string WindowTitle(::Display* d, Window w)
+{
+    std::string title;
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &items, &after, &data) == Success &&
+        data) {
+        title.assign(reinterpret_cast<char*>(data), items);
+        XFree(data);
+        return title;
+    }
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+// Asks the window to close, as a window manager's close button does.
+inline void CloseWindow(::Display* d, Window w)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+}
 
 class XWatch
 {
@@ -68,7 +128,7 @@ public:
             XWindowAttributes a;
             if (!XGetWindowAttributes(d_, children[i], &a) || a.map_state != IsViewable)
                 continue;
-            out.push_back({children[i], Title(children[i]), a.x, a.y, a.width, a.height});
+            out.push_back({children[i], WindowTitle(d_, children[i]), a.x, a.y, a.width, a.height});
         }
         if (children)
             XFree(children);
@@ -117,21 +177,6 @@ public:
                 return t;
         return {0, "", 0, 0, 0, 0};
     }
-    // True once a window manager has announced itself on the display's root.
-    bool WindowManagerRuns()
-    {
-        Atom type;
-        int format;
-        unsigned long items = 0, after;
-        unsigned char* data = nullptr;
-        const bool found =
-            XGetWindowProperty(d_, DefaultRootWindow(d_), XInternAtom(d_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1,
-                               False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
-            items == 1;
-        if (data)
-            XFree(data);
-        return found;
-    }
     // A key press and release; modifiers ControlMask, ShiftMask, Mod1Mask.
     void Key(Window w, const char* keysym, unsigned int modifiers = 0)
     {
@@ -173,20 +218,12 @@ public:
     std::string TypeOf(Window w)
     {
         std::string name;
-        Atom type;
-        int format;
-        unsigned long items, after;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(d_, w, XInternAtom(d_, "_NET_WM_WINDOW_TYPE", False), 0, 1, False, XA_ATOM, &type,
-                               &format, &items, &after, &data) == Success &&
-            data) {
-            if (items > 0)
-                if (char* atom = XGetAtomName(d_, *reinterpret_cast<Atom*>(data))) {
-                    name = atom;
-                    XFree(atom);
-                }
-            XFree(data);
-        }
+        const std::vector<unsigned long> types = WindowItems(d_, w, "_NET_WM_WINDOW_TYPE", XA_ATOM, 1);
+        if (!types.empty())
+            if (char* atom = XGetAtomName(d_, Atom(types.front()))) {
+                name = atom;
+                XFree(atom);
+            }
         return name;
     }
     // Waits up to `seconds` for a top-level window the test accepts to be
@@ -212,44 +249,9 @@ public:
         }
     }
     // Asks the window to close, as a window manager's close button does.
-    void Close(Window w)
-    {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(d_, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d_, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(d_, w, False, NoEventMask, &e);
-        XFlush(d_);
-    }
+    void Close(Window w) { CloseWindow(d_, w); }
 
 private:
-    // The window's title as the toolkit sets it (UTF-8), else its plain name.
-    std::string Title(Window w)
-    {
-        std::string title;
-        Atom type;
-        int format;
-        unsigned long items, after;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(d_, w, XInternAtom(d_, "_NET_WM_NAME", False), 0, 1024, False,
-                               XInternAtom(d_, "UTF8_STRING", False), &type, &format, &items, &after,
-                               &data) == Success &&
-            data) {
-            title.assign(reinterpret_cast<char*>(data), items);
-            XFree(data);
-            return title;
-        }
-        char* name = nullptr;
-        if (XFetchName(d_, w, &name) && name) {
-            title = name;
-            XFree(name);
-        }
-        return title;
-    }
-
     ::Display* d_;
 };
 

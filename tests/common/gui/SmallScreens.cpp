@@ -23,8 +23,7 @@
 #include "tests/common/gui/WindowManager.h"
 
 // Last: Xlib's macros (None, Bool, Status) would replace names of the headers above.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "tests/common/gui/ProgramWindows.h"
 
 namespace guitest {
 
@@ -150,46 +149,11 @@ std::string SaveSettledScreenshot(const std::function<wxImage()>& take, const st
     return last.IsOk() ? SaveScreenshot(wxBitmap(last), shot) : std::string();
 }
 
-// X11: a window's properties of 32-bit items.
-std::vector<unsigned long> Items(::Display* d, Window w, const char* name, Atom type)
-{
-    std::vector<unsigned long> items;
-    Atom actual;
-    int format;
-    unsigned long count = 0, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, type, &actual, &format, &count, &after,
-                           &data) == Success &&
-        data && format == 32) {
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        items.assign(values, values + count);
-    }
-    if (data)
-        XFree(data);
-    return items;
-}
-
-std::string TitleOf(::Display* d, Window w)
-{
-    Atom actual;
-    int format;
-    unsigned long count = 0, after;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
-                           XInternAtom(d, "UTF8_STRING", False), &actual, &format, &count, &after, &data) == Success &&
-        data)
-        title.assign(reinterpret_cast<const char*>(data), count);
-    if (data)
-        XFree(data);
-    return title;
-}
-
 // The managed window titled `title` (the window manager's client list); 0 when none.
 Window ClientTitled(::Display* d, const std::string& title)
 {
-    for (unsigned long w : Items(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW))
-        if (TitleOf(d, Window(w)) == title)
+    for (unsigned long w : WindowItems(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW))
+        if (WindowTitle(d, Window(w)) == title)
             return Window(w);
     return 0;
 }
@@ -228,24 +192,11 @@ wxRect PlaceOf(::Display* d, Window w)
 
 bool Maximised(::Display* d, Window w)
 {
-    const std::vector<unsigned long> state = Items(d, w, "_NET_WM_STATE", XA_ATOM);
+    const std::vector<unsigned long> state = WindowItems(d, w, "_NET_WM_STATE", XA_ATOM);
     auto has = [&](const char* name) {
         return std::find(state.begin(), state.end(), XInternAtom(d, name, False)) != state.end();
     };
     return has("_NET_WM_STATE_MAXIMIZED_HORZ") && has("_NET_WM_STATE_MAXIMIZED_VERT");
-}
-
-void CloseWindow(::Display* d, Window w)
-{
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, w, False, NoEventMask, &e);
-    XFlush(d);
 }
 
 wxImage ScreenImage(const wxSize& size)
@@ -319,7 +270,7 @@ ScreenPlacement PlaceMaximisedWithWindowManager(const std::string& program, cons
             if (!client || !Maximised(d, client))
                 return false;
             const std::vector<unsigned long> area =
-                Items(d, DefaultRootWindow(d), "_NET_WORKAREA", XA_CARDINAL);
+                WindowItems(d, DefaultRootWindow(d), "_NET_WORKAREA", XA_CARDINAL);
             placed.workArea = area.size() >= 4 ? wxRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]))
                                                : placed.screen;
             placed.frame = FrameOf(d, client);

@@ -2,8 +2,7 @@
 
 #include <chrono>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "tests/common/gui/ProgramWindows.h"
 
 namespace guitest {
 
@@ -13,18 +12,8 @@ namespace {
 // when the window is gone).
 Window SupportingCheck(::Display* d, Window w)
 {
-    Atom type;
-    int format;
-    unsigned long items = 0, after;
-    unsigned char* data = nullptr;
-    Window named = 0;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW, &type,
-                           &format, &items, &after, &data) == Success &&
-        items == 1 && data)
-        named = *reinterpret_cast<Window*>(data);
-    if (data)
-        XFree(data);
-    return named;
+    const std::vector<unsigned long> named = WindowItems(d, w, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+    return named.size() == 1 ? Window(named.front()) : 0;
 }
 
 int IgnoreXError(::Display*, XErrorEvent*) { return 0; }

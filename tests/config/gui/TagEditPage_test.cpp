@@ -474,17 +474,14 @@ TEST_F(TagEditTest, PrintedThroughTheGtkPrintDialogToAPdfFile)
     InstallTagPrintProjectTitle([] { return wxString("plant"); });
     const std::string pdf = home.file("tags.pdf");
     const wxPrintData saved = ViewPrintData();
-    ASSERT_TRUE(gtkprint::PrintToPdfFile(ViewPrintData(), pdf));
     // The main frame's measured text height, unlike the printer font's 16.
     const int shellTextHeight = 22;
     const int savedTextHeight = std::exchange(guiTextHeight, shellTextHeight);
-    {
-        // The page's Print goes through GTK's print dialog, answered with Print.
-        gtkprint::DialogAnswer answer;
+    // The page's Print goes through GTK's print dialog, answered with Print.
+    EXPECT_TRUE(gtkprint::PrintedThroughTheDialog(ViewPrintData(), pdf, [&] {
         wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
         page->ProcessWindowEvent(print);
-        EXPECT_TRUE(answer.Answered());
-    }
+    }));
     ViewPrintData() = saved;
     InstallTagPrintProjectTitle(nullptr);
     guiTextHeight = savedTextHeight;
@@ -586,13 +583,10 @@ TEST_F(TagEditTest, PreviewPagesShowWhatPrints)
     const wxPrintData saved = ViewPrintData();
     ViewPrintData().SetPaperId(wxPAPER_A4);
     ViewPrintData().SetOrientation(wxPORTRAIT);
-    ASSERT_TRUE(gtkprint::PrintToPdfFile(ViewPrintData(), pdf));
-    {
-        gtkprint::DialogAnswer answer;
+    ASSERT_TRUE(gtkprint::PrintedThroughTheDialog(ViewPrintData(), pdf, [&] {
         wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
         page->ProcessWindowEvent(print);
-        ASSERT_TRUE(answer.Answered());
-    }
+    }));
     ViewPrintData() = saved;
     ViewPrintData().SetPaperId(wxPAPER_A4);
 

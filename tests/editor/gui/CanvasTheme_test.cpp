@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <map>
-#include <vector>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -33,33 +31,13 @@
 #include "ladder/model/rungs/Rung.h"
 #include "support/gui/CanvasColours.h"
 #include "tests/common/gui/GuiTestUtil.h"
+#include "tests/common/gui/ImageColours.h"
 #include "tests/editor/gui/EditorGuiEnv.h"
 #include "tests/ladder/doc/ProjectTestEnv.h"
 
 using namespace editortest;
 
 namespace {
-
-// Relative luminance and contrast ratio as the accessibility guidelines define them.
-double Luminance(const wxColour& c)
-{
-    auto channel = [](unsigned char v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.Red()) + 0.7152 * channel(c.Green()) + 0.0722 * channel(c.Blue());
-}
-
-double Contrast(const wxColour& a, const wxColour& b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-wxColour PixelAt(const wxImage& img, int x, int y)
-{
-    return wxColour(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y));
-}
 
 // The pixel of the rectangle that stands out most against `back`: the core of a
 // text's strokes.
@@ -68,8 +46,8 @@ wxColour StrongestAgainst(const wxImage& img, const wxRect& r, const wxColour& b
     wxColour best = back;
     for (int y = std::max(r.y, 0); y < std::min(r.GetBottom() + 1, img.GetHeight()); ++y)
         for (int x = std::max(r.x, 0); x < std::min(r.GetRight() + 1, img.GetWidth()); ++x)
-            if (Contrast(PixelAt(img, x, y), back) > Contrast(best, back))
-                best = PixelAt(img, x, y);
+            if (ColourContrast(guitest::PixelAt(img, x, y), back) > ColourContrast(best, back))
+                best = guitest::PixelAt(img, x, y);
     return best;
 }
 
@@ -85,26 +63,6 @@ wxImage DrawnOnMemory(wxScrolledWindow& canvas, const wxColour& back)
         canvas.OnDraw(dc);
     }
     return bitmap.ConvertToImage();
-}
-
-// The most frequent colour of the rectangle outside the excluded ones.
-wxColour MostFrequentColour(const wxImage& img, const wxRect& r, const std::vector<wxRect>& excluded)
-{
-    std::map<unsigned long, int> counts;
-    for (int y = std::max(r.y, 0); y < std::min(r.GetBottom() + 1, img.GetHeight()); ++y)
-        for (int x = std::max(r.x, 0); x < std::min(r.GetRight() + 1, img.GetWidth()); ++x)
-            if (std::none_of(excluded.begin(), excluded.end(), [&](const wxRect& e) { return e.Contains(x, y); }))
-                ++counts[(static_cast<unsigned long>(img.GetRed(x, y)) << 16) | (img.GetGreen(x, y) << 8) |
-                         img.GetBlue(x, y)];
-    unsigned long most = 0xFFFFFF;
-    int best = 0;
-    for (const auto& [colour, n] : counts)
-        if (n > best) {
-            best = n;
-            most = colour;
-        }
-    return wxColour(static_cast<unsigned char>(most >> 16), static_cast<unsigned char>(most >> 8),
-                    static_cast<unsigned char>(most));
 }
 
 bool DarkThemeAsked()
@@ -149,7 +107,7 @@ protected:
         guitest::Yield(50);
         const wxImage img = guitest::Capture(canvas).ConvertToImage();
         ASSERT_GT(img.GetWidth(), 100);
-        const wxColour back = PixelAt(img, img.GetWidth() - 5, img.GetHeight() - 5);
+        const wxColour back = guitest::PixelAt(img, img.GetWidth() - 5, img.GetHeight() - 5);
         if (CanvasOnDarkSystem())
             EXPECT_EQ(back, *wxWHITE) << "the light window the drawing assumes";
         auto* scrolled = dynamic_cast<wxScrolledWindow*>(canvas);
@@ -161,7 +119,7 @@ protected:
             ASSERT_GT(r.width, 0) << column;
             const wxPoint at = scrolled->CalcScrolledPosition(wxPoint(r.x, r.y));
             const wxColour text = StrongestAgainst(img, wxRect(at.x, at.y, r.width, r.height), back);
-            EXPECT_GE(Contrast(text, back), 4.5) << operand->GetText() << ": " << text.GetAsString(wxC2S_HTML_SYNTAX)
+            EXPECT_GE(ColourContrast(text, back), 4.5) << operand->GetText() << ": " << text.GetAsString(wxC2S_HTML_SYNTAX)
                                                  << " on " << back.GetAsString(wxC2S_HTML_SYNTAX);
         }
         // One pixel of a text's rectangle may be a wire's: every mark the drawing
@@ -171,10 +129,10 @@ protected:
         std::string where;
         for (int y = 0; y < std::min(img.GetHeight(), drawn.GetHeight()); ++y)
             for (int x = 0; x < std::min(img.GetWidth(), drawn.GetWidth()); ++x) {
-                if (Contrast(PixelAt(drawn, x, y), back) < 3.5)
+                if (ColourContrast(guitest::PixelAt(drawn, x, y), back) < 3.5)
                     continue;
                 ++marks;
-                if (Contrast(PixelAt(img, x, y), back) < 3 && ++lost <= 5)
+                if (ColourContrast(guitest::PixelAt(img, x, y), back) < 3 && ++lost <= 5)
                     where += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
             }
         EXPECT_GT(marks, 300);
@@ -195,7 +153,7 @@ TEST_F(CanvasTheme, OperandTextsStandOutFromTheCanvas)
 {
     if (DarkThemeAsked()) {
         ASSERT_TRUE(CanvasOnDarkSystem()) << "the dark theme did not take";
-        EXPECT_LT(Luminance(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)), 0.2)
+        EXPECT_LT(RelativeLuminance(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)), 0.2)
             << "the rest of the interface follows the theme";
     }
     ASSERT_NE(panel->GetEditCanvas(), nullptr);
@@ -243,15 +201,15 @@ TEST_F(CanvasTheme, ElementPropertiesPreviewShowsTheBody)
     for (const wxWindow* child : dlg.GetChildren())
         covered.push_back(child->GetRect());
     const wxRect body(cell.x, cell.y, cell.w, cell.h);
-    const wxColour back = MostFrequentColour(img, body, covered);
+    const wxColour back = guitest::MostFrequentColour(img, body, covered);
     int marks = 0, lost = 0;
     for (int y = body.y; y < std::min(body.GetBottom() + 1, img.GetHeight()); ++y)
         for (int x = body.x; x < std::min(body.GetRight() + 1, img.GetWidth()); ++x) {
-            if (Contrast(PixelAt(drawn, x, y), *wxWHITE) < 3.5 ||
+            if (ColourContrast(guitest::PixelAt(drawn, x, y), *wxWHITE) < 3.5 ||
                 std::any_of(covered.begin(), covered.end(), [&](const wxRect& r) { return r.Contains(x, y); }))
                 continue;
             ++marks;
-            lost += Contrast(PixelAt(img, x, y), back) < 3;
+            lost += ColourContrast(guitest::PixelAt(img, x, y), back) < 3;
         }
     EXPECT_GT(marks, 100);
     EXPECT_EQ(lost, 0) << lost << " of the body's " << marks << " marks do not show on "

@@ -326,13 +326,10 @@ TEST(CrossView, PreviewPagesShowWhatPrints)
     const wxPrintData saved = ViewPrintData();
     ViewPrintData().SetPaperId(wxPAPER_A4);
     ViewPrintData().SetOrientation(wxPORTRAIT);
-    ASSERT_TRUE(gtkprint::PrintToPdfFile(ViewPrintData(), pdf));
-    {
-        gtkprint::DialogAnswer answer;
+    ASSERT_TRUE(gtkprint::PrintedThroughTheDialog(ViewPrintData(), pdf, [&] {
         wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
         frame->GetEventHandler()->ProcessEvent(print);
-        ASSERT_TRUE(guitest::YieldUntil([&] { return answer.Answered(); }));
-    }
+    }));
     ViewPrintData() = saved;
     ViewPrintData().SetPaperId(wxPAPER_A4);
 

@@ -501,12 +501,7 @@ TEST(LadderFrame, PreviewPagesShowWhatPrints)
     const wxPrintData saved = ViewPrintData();
     ViewPrintData().SetPaperId(wxPAPER_A4);
     ViewPrintData().SetOrientation(wxPORTRAIT);
-    ASSERT_TRUE(gtkprint::PrintToPdfFile(ViewPrintData(), pdf));
-    {
-        gtkprint::DialogAnswer answer;
-        v.Command(LadderCommand::Print);
-        ASSERT_TRUE(guitest::YieldUntil([&] { return answer.Answered(); }));
-    }
+    ASSERT_TRUE(gtkprint::PrintedThroughTheDialog(ViewPrintData(), pdf, [&] { v.Command(LadderCommand::Print); }));
     ViewPrintData() = saved;
     ViewPrintData().SetPaperId(wxPAPER_A4);
     const std::vector<guitest::PdfPage> words = guitest::PdfWords(pdf, dir.file("words.html"));
