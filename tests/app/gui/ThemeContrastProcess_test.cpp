@@ -7,10 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/prctl.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -35,6 +31,7 @@
 #include "tests/app/common/ShellHome.h"
 #include "tests/comm/ShippedModels.h"
 #include "tests/comm/sim/Simulator.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/TestUtil.h"
 #include "tests/common/gui/GuiTestUtil.h"
 #include "tests/common/gui/ImageColours.h"
@@ -88,49 +85,6 @@ wxImage TakeScreen(const std::string& png)
         wxImage::AddHandler(new wxPNGHandler);
     return wxImage(wxString::FromUTF8(png), wxBITMAP_TYPE_PNG);
 }
-
-// The program (the scripted application) in a process group of its own, killed
-// if it outlives the test.
-class ScriptedRun
-{
-public:
-    explicit ScriptedRun(const std::string& command)
-    {
-        pid_ = fork();
-        if (pid_ == 0) {
-            setpgid(0, 0);
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~ScriptedRun()
-    {
-        if (pid_ > 0 && !exited_) {
-            kill(-pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    void Signal(int signal) const { kill(pid_, signal); }
-    bool Running()
-    {
-        if (exited_)
-            return false;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_)
-            exited_ = true;
-        return !exited_;
-    }
-    // Ended within the time.
-    bool WaitExit(int seconds)
-    {
-        return PollUntil([&] { return !Running(); }, seconds);
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool exited_ = false;
-};
 
 // One screen of a program run, with the report the program wrote for it.
 struct Shot {
@@ -291,7 +245,7 @@ protected:
                                                         "\nTimerOutRec=3000\n");
         const std::string report = home.path() + "/windows.txt";
         const std::string log = home.path() + "/program.log";
-        ScriptedRun program(shelltest::KavelStudioEnv(home) + "GTK_THEME=" + theme + " KAVEL_SCRIPT=" + script +
+        testutil::ShellProgram program(shelltest::KavelStudioEnv(home) + "GTK_THEME=" + theme + " KAVEL_SCRIPT=" + script +
                             " KAVEL_SCRIPT_REPORT=" + testutil::ShellQuote(report) + " exec " +
                             testutil::BuildDir() + "/bin/ScriptedKavelStudio " + testutil::ShellQuote(project) +
                             " >" + testutil::ShellQuote(log) + " 2>&1");
@@ -317,7 +271,7 @@ protected:
             std::filesystem::remove(report);
         }
         program.Signal(SIGTERM);
-        EXPECT_TRUE(program.WaitExit(60)) << theme << ": the program did not end";
+        EXPECT_NE(program.Wait(60), -1) << theme << ": the program did not end";
         return shots;
     }
 
