@@ -20,6 +20,11 @@ std::string PeersDir() { return KAVEL_TEST_PEERS_DIR; }
 std::string BuildDir() { return KAVEL_BUILD_DIR; }
 std::string TestsDir() { return KAVEL_TESTS_DIR; }
 std::string Python() { return KAVEL_PYTHON; }
+std::string SelfProgram()
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
 
 TempDir::TempDir()
 {

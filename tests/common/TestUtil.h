@@ -15,6 +15,7 @@ std::string PeersDir();    // tests/peers: the independent Modbus slaves
 std::string BuildDir();   // the build tree
 std::string TestsDir();   // tests/ in the source tree
 std::string Python();     // Debian's python3
+std::string SelfProgram(); // this test program's own file, to run it again
 
 // A fresh, empty folder below the system temp folder, removed by the destructor.
 class TempDir

@@ -313,10 +313,8 @@ TEST(ComPorts, AGroupOfManyMembersIsNamedByName)
         line += (i ? "," : "") + std::string("kavelmember") + std::to_string(i);
     ASSERT_GT(line.size(), 16384u * 8) << "larger than the lookup's usual buffer";
     ASSERT_TRUE(testutil::WriteFile(dir.file("group"), groups + line + "\n"));
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = '\0';
+    const std::string self = testutil::SelfProgram();
+    ASSERT_FALSE(self.empty());
     std::string out;
     const int rc = testutil::Run("KAVEL_TEST_WIDE_GROUP=" + std::to_string(gid) +
                                      " unshare --mount sh -c 'mount --bind \"$1\" /etc/group && exec \"$2\" "

@@ -29,16 +29,6 @@ namespace guitest {
 
 namespace {
 
-std::string SelfPath()
-{
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return {};
-    self[n] = 0;
-    return self;
-}
-
 std::string Trimmed(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
@@ -242,7 +232,7 @@ int RunSelfOnScreen(const std::string& screen, const std::string& filter, const 
 {
     return testutil::Run("KAVEL_XVFB_SCREEN=" + screen + " " + env + " " +
                              testutil::ShellQuote(testutil::TestsDir() + "/common/gui/run-on-xvfb.sh") + " " +
-                             testutil::ShellQuote(SelfPath()) + " --gtest_filter=" + filter + " 2>&1",
+                             testutil::ShellQuote(testutil::SelfProgram()) + " --gtest_filter=" + filter + " 2>&1",
                          &out);
 }
 

@@ -97,13 +97,6 @@ private:
     wxPoint expected_;
 };
 
-std::string SelfProgram()
-{
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
-}
-
 } // namespace
 
 // Run by the test beside a compositor: says which backend GTK took; skipped on its own.
@@ -169,7 +162,7 @@ TEST(DisplayBackend, X11BesideAWaylandCompositorWhileAnXServerIsReachable)
 {
     guitest::WaylandCompositor weston;
     ASSERT_TRUE(weston.Start()) << weston.Log();
-    const std::string program = testutil::ShellQuote(SelfProgram());
+    const std::string program = testutil::ShellQuote(testutil::SelfProgram());
     // The children choose for themselves: no GDK_BACKEND.
     const std::string env = weston.Environment() + "ASAN_OPTIONS=detect_leaks=0 ";
     std::string out;

@@ -80,10 +80,8 @@ TEST(UserEnvironment, TheImageStartsAgainWithTheToolkitsEnvironment)
     if (std::getenv("KAVEL_TEST_ENTER_PID"))
         GTEST_SKIP() << "the inner run";
     testutil::TempDir dir;
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = '\0';
+    const std::string self = testutil::SelfProgram();
+    ASSERT_FALSE(self.empty());
     std::string out;
     const int rc = testutil::Run("env -u LC_ALL -u KAVEL_USER_ENVIRONMENT LANGUAGE=\"$(printf 'de_DE:de\\nx\\\\y')\" "
                                  "KAVEL_TEST_ENTER_PID=" + testutil::ShellQuote(dir.file("pid")) + " " +

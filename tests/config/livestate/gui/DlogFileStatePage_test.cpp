@@ -161,10 +161,8 @@ TEST_F(StatePageTest, TheListIsAsHighAsTheScreenAllows)
     EXPECT_GE(page->FileList()->GetSize().GetHeight(), page->FromDIP(DlogFileState_ListHeight(screen)));
 
     // On displays of other heights: this program again, each time on a display of its own.
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = 0;
+    const std::string self = testutil::SelfProgram();
+    ASSERT_FALSE(self.empty());
     for (const Case& c : {Case {720, 300}, Case {800, 400}, Case {1024, 500}}) {
         const std::string h = std::to_string(c.screen);
         std::string out;
